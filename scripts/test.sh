@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Builds and runs every test: the normal build, then the same suite under ASan + UBSan,
+# then each fuzz target for a bounded time when clang is present.
+set -euo pipefail
+ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+"$ROOT/scripts/install-deps.sh"
+
+JOBS="$(nproc)"
+FUZZ_SECONDS="${FYK_FUZZ_SECONDS:-20}"
+
+echo "== Release build (with debug info)"
+"$ROOT/scripts/build.sh" "$ROOT/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+(cd "$ROOT/build" && ctest --output-on-failure -j "$JOBS")
+
+echo "== AddressSanitizer + UBSan build"
+"$ROOT/scripts/build.sh" "$ROOT/build-asan" -DCMAKE_BUILD_TYPE=Debug -DFYK_SANITIZE=ON -DFYK_BUILD_BENCH=OFF
+(cd "$ROOT/build-asan" && \
+  ASAN_OPTIONS="halt_on_error=1:abort_on_error=1:detect_leaks=1" \
+  UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1" \
+  ctest --output-on-failure -j "$JOBS")
+
+if command -v clang++ >/dev/null 2>&1 && [ -n "$(ls "$ROOT"/fuzz/fuzz_*.cpp 2>/dev/null)" ]; then
+  echo "== Fuzz targets (${FUZZ_SECONDS}s each)"
+  "$ROOT/scripts/build.sh" "$ROOT/build-fuzz" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_CXX_COMPILER=clang++ -DFYK_BUILD_FUZZ=ON -DFYK_BUILD_UI=OFF -DFYK_BUILD_BENCH=OFF
+  "$ROOT/scripts/fuzz.sh" "$ROOT/build-fuzz" "$FUZZ_SECONDS"
+fi
+echo "All test stages passed."

@@ -1,0 +1,11 @@
+#pragma once
+// Shared helpers of the test executables.
+#include <QByteArray>
+#include <QString>
+
+namespace testenv {
+// Reads a whole file; empty when it cannot be opened.
+QByteArray readAll(const QString &path);
+// Writes bytes to a file, replacing it; false on any failure.
+bool writeAll(const QString &path, const QByteArray &bytes);
+}
