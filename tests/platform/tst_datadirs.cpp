@@ -1,0 +1,126 @@
+#include "platform/DataDirs.h"
+
+#include <QtTest>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+// Sets an environment variable for one scope and puts the old value back afterwards.
+class EnvGuard
+{
+public:
+    EnvGuard(const char *name, const QByteArray &value)
+        : m_name(name), m_had(qEnvironmentVariableIsSet(name)), m_old(qgetenv(name))
+    {
+        if (value.isNull())
+            qunsetenv(name);
+        else
+            qputenv(name, value);
+    }
+    ~EnvGuard()
+    {
+        if (m_had)
+            qputenv(m_name, m_old);
+        else
+            qunsetenv(m_name);
+    }
+
+private:
+    const char *m_name;
+    bool m_had;
+    QByteArray m_old;
+};
+
+class TestDataDirs : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void dataDirFollowsOverride_data()
+    {
+        QTest::addColumn<QByteArray>("env");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("with slash") << QByteArray("/tmp/fyk-a/") << QStringLiteral("/tmp/fyk-a/");
+        QTest::newRow("without slash") << QByteArray("/tmp/fyk-b") << QStringLiteral("/tmp/fyk-b/");
+    }
+
+    void dataDirFollowsOverride()
+    {
+        QFETCH(QByteArray, env);
+        QFETCH(QString, expected);
+        EnvGuard guard("FYK_DATA_DIR", env);
+        QCOMPARE(dataDir(), expected);
+        QCOMPARE(etcDir(), expected + QStringLiteral("etc/"));
+        QCOMPARE(localDataDir(), expected + QStringLiteral("localDataDir/"));
+        QCOMPARE(sDataDir(), expected + QStringLiteral("sDataDir/"));
+        QCOMPARE(uDataDir(), expected + QStringLiteral("uDataDir/"));
+    }
+
+    void dataDirWithoutOverride()
+    {
+        // Only the path is computed: nothing is created in the user's home.
+        EnvGuard guard("FYK_DATA_DIR", QByteArray());
+        const QString dir = dataDir();
+#ifdef Q_OS_WIN
+        QCOMPARE(dir, QStringLiteral("C://KAROVLIN/FYK_ANALYSIS/"));
+#else
+        QVERIFY(dir.endsWith(QStringLiteral("/KAROVLIN/FYK_ANALYSIS/")));
+        QVERIFY(QDir::isAbsolutePath(dir));
+        QVERIFY(!dir.contains(QStringLiteral("//")));
+#endif
+    }
+
+    void emptyOverrideIsIgnored()
+    {
+        EnvGuard guard("FYK_DATA_DIR", QByteArray(""));
+        QVERIFY(dataDir().endsWith(QStringLiteral("KAROVLIN/FYK_ANALYSIS/")));
+    }
+
+    void createDataDirsMakesAllFour()
+    {
+        QTemporaryDir tmp;
+        QVERIFY(tmp.isValid());
+        EnvGuard guard("FYK_DATA_DIR", (tmp.path() + "/nested/data").toUtf8());
+        QVERIFY(createDataDirs());
+        for (const QString &d : {etcDir(), localDataDir(), sDataDir(), uDataDir()})
+            QVERIFY2(QFileInfo(d).isDir(), qPrintable(d));
+        // A second call finds them in place.
+        QVERIFY(createDataDirs());
+    }
+
+    void createDataDirsReportsFailure()
+    {
+        // A regular file where the data directory should be: no directory can be made below it,
+        // whoever runs the test.
+        QTemporaryDir tmp;
+        QVERIFY(tmp.isValid());
+        const QString blocker = tmp.filePath("blocker");
+        QFile f(blocker);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.close();
+        EnvGuard guard("FYK_DATA_DIR", (blocker + "/data").toUtf8());
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("createDataDirs: cannot create .*"));
+        QVERIFY(!createDataDirs());
+    }
+
+    void configFileFollowsOverride()
+    {
+        EnvGuard guard("FYK_CONFIG_DIR", QByteArray("/tmp/fyk-conf"));
+        QCOMPARE(configDir(), QStringLiteral("/tmp/fyk-conf/"));
+        QCOMPARE(configFilePath(), QStringLiteral("/tmp/fyk-conf/config.ini"));
+    }
+
+    void configFileBesideWritableExecutable()
+    {
+        EnvGuard guard("FYK_CONFIG_DIR", QByteArray());
+        const QString appDir = QCoreApplication::applicationDirPath();
+        if (!QFileInfo(appDir).isWritable())
+            QSKIP("the test executable's folder is not writable here");
+        QCOMPARE(configFilePath(), appDir + QStringLiteral("/config.ini"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDataDirs)
+#include "tst_datadirs.moc"
