@@ -1,0 +1,185 @@
+#include <QtTest>
+
+#include "core/FykGlobals.h"
+
+#include <set>
+
+class TestGlobals : public QObject
+{
+    Q_OBJECT
+private slots:
+    // Runs first: nothing has touched the values yet.
+    void initialStateBeforeAnyFile()
+    {
+        QCOMPARE(g_nSectionMode, 3);
+        QCOMPARE(holeMedium(), 4);
+        QVERIFY(!isMudHoleFile());
+        QVERIFY(!isDryHoleFile());
+        QVERIFY(!isMixedHoleFile());
+        QCOMPARE(getMudGroupRange(), std::make_pair(-1, -1));
+        QCOMPARE(getDryGroupRange(), std::make_pair(-1, -1));
+        QCOMPARE(sampleLength(), 4096);
+        QCOMPARE(dryMudRangeRatio(), 1.0f);
+        QCOMPARE(screenScaleFactor(), 1.0);
+        QCOMPARE(printScaleFactor(), 3.125);
+        for (int c = 0; c < 4; ++c)
+            QCOMPARE(getSignalShift(c), 0);
+    }
+
+    void scaledRounding_data()
+    {
+        QTest::addColumn<double>("factor");
+        QTest::addColumn<int>("px");
+        QTest::addColumn<bool>("forPrint");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("7.5 goes up") << 1.5 << 5 << false << 8;
+        QTest::newRow("-7.5 goes up") << 1.5 << -5 << false << -7;
+        QTest::newRow("print 40.625") << 3.125 << 13 << true << 41;
+        QTest::newRow("2.5") << 2.5 << 1 << false << 3;
+        QTest::newRow("-2.5") << 2.5 << -1 << false << -2;
+        QTest::newRow("-2.6") << 2.6 << -1 << false << -3;
+        QTest::newRow("-2.4") << 2.4 << -1 << false << -2;
+        QTest::newRow("zero") << 1.75 << 0 << false << 0;
+        QTest::newRow("identity") << 1.0 << -13 << false << -13;
+    }
+    void scaledRounding()
+    {
+        QFETCH(double, factor);
+        QFETCH(int, px);
+        QFETCH(bool, forPrint);
+        QFETCH(int, expected);
+        const double screen = screenScaleFactor(), print = printScaleFactor();
+        // The other factor is set to something absurd so that a mix-up shows.
+        setScreenScaleFactor(forPrint ? 100.0 : factor);
+        setPrintScaleFactor(forPrint ? factor : 100.0);
+        QCOMPARE(scaled(px, forPrint), expected);
+        setScreenScaleFactor(screen);
+        setPrintScaleFactor(print);
+    }
+
+    void roundHalfUpAgreesWithToolkitRounding()
+    {
+        for (int i = -4000; i <= 4000; ++i) {
+            const double x = i / 8.0;
+            QCOMPARE(roundHalfUp(x), qRound(x));
+        }
+        QCOMPARE(roundHalfUp(std::nan("")), 0);
+        QCOMPARE(roundHalfUp(1e300), 2147483647);
+    }
+
+    void styleSheet_data()
+    {
+        QTest::addColumn<QString>("qss");
+        QTest::addColumn<float>("factor");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("factor 1 unchanged") << "font-size:12px;margin:3px 5px" << 1.0f << "font-size:12px;margin:3px 5px";
+        QTest::newRow("factor 2") << "font-size:12px;margin:3px 5px" << 2.0f << "font-size:24px;margin:6px 10px";
+        QTest::newRow("no px left alone") << "width: 10;" << 2.0f << "width: 10;";
+        QTest::newRow("adjacent") << "1px2px" << 2.0f << "2px4px";
+        QTest::newRow("half goes up") << "3px" << 1.5f << "5px";
+        QTest::newRow("growing digits") << "a:9px;b:99px;c:5px" << 1.75f << "a:16px;b:173px;c:9px";
+        QTest::newRow("empty") << "" << 2.0f << "";
+        QTest::newRow("px at end") << "border: 1px" << 3.0f << "border: 3px";
+    }
+    void styleSheet()
+    {
+        QFETCH(QString, qss);
+        QFETCH(float, factor);
+        QFETCH(QString, expected);
+        QCOMPARE(scaleStyleSheet(qss, factor), expected);
+    }
+
+    void sampleLengthClamp_data()
+    {
+        QTest::addColumn<int>("in");
+        QTest::addColumn<int>("stored");
+        QTest::newRow("100") << 100 << 400;
+        QTest::newRow("5000") << 5000 << 4096;
+        QTest::newRow("4096") << 4096 << 4096;
+        QTest::newRow("400") << 400 << 400;
+        QTest::newRow("negative") << -7 << 400;
+    }
+    void sampleLengthClamp()
+    {
+        QFETCH(int, in);
+        QFETCH(int, stored);
+        setSampleLength(in);
+        QCOMPARE(sampleLength(), stored);
+        setSampleLength(4096);
+    }
+
+    void namesAndSlots()
+    {
+        const char *names[] = {"Y'", "X", "Y", "X'"};
+        for (int c = 0; c < 4; ++c)
+            QCOMPARE(directionName(c), QString::fromLatin1(names[c]));
+        QCOMPARE(directionName(4), QStringLiteral("ERR"));
+        QCOMPARE(directionName(-1), QStringLiteral("ERR"));
+        const int dirs[] = {1, 3, 2, 0};
+        for (int s = 0; s < 4; ++s)
+            QCOMPARE(wallSlotToDirection(s), dirs[s]);
+        QCOMPARE(wallSlotToDirection(7), 1);
+    }
+
+    void holeMediumFromMode_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<int>("medium");
+        for (int m = 0; m <= 3; ++m)
+            QTest::addRow("mode %d", m) << m << 0;
+        for (int m = 4; m <= 6; ++m)
+            QTest::addRow("mode %d", m) << m << 1;
+        for (int m = 7; m <= 9; ++m)
+            QTest::addRow("mode %d", m) << m << 2;
+    }
+    void holeMediumFromMode()
+    {
+        QFETCH(int, mode);
+        QFETCH(int, medium);
+        QCOMPARE(holeMediumFromHoleMode(mode), medium);
+    }
+
+    // A bad channel must neither read nor write beside the four shifts.
+    void signalShiftChannelGuard()
+    {
+        setSignalShift(2, 37);
+        setSignalShift(4, 99);
+        setSignalShift(-1, 99);
+        QCOMPARE(getSignalShift(4), 0);
+        QCOMPARE(getSignalShift(-1), 0);
+        QCOMPARE(getSignalShift(0), 0);
+        QCOMPARE(getSignalShift(1), 0);
+        QCOMPARE(getSignalShift(2), 37);
+        QCOMPARE(getSignalShift(3), 0);
+        setSignalShift(2, 0);
+    }
+
+    // The generator's values stay in the 15-bit range the formulas are written for, restart
+    // after a reseed, and are not stuck.
+    void ownGeneratorRange()
+    {
+        fykSrand(1);
+        std::vector<int> first;
+        std::set<int> distinct;
+        int lo = 32767, hi = 0;
+        for (int i = 0; i < 20000; ++i) {
+            const int v = fykRand();
+            QVERIFY(v >= 0 && v <= 32767);
+            lo = std::min(lo, v);
+            hi = std::max(hi, v);
+            distinct.insert(v);
+            if (i < 8)
+                first.push_back(v);
+        }
+        QVERIFY(lo < 100);
+        QVERIFY(hi > 32600);
+        QVERIFY(distinct.size() > 10000);
+        fykSrand(1);
+        for (int v : first)
+            QCOMPARE(fykRand(), v);
+        QCOMPARE(first[0], 41);   // the classic first value of this generator for seed 1
+    }
+};
+
+QTEST_GUILESS_MAIN(TestGlobals)
+#include "tst_globals.moc"
