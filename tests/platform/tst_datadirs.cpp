@@ -1,3 +1,4 @@
+#include "common/ScopedEnv.h"
 #include "platform/DataDirs.h"
 
 #include <QtTest>
@@ -6,32 +7,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
-
-// Sets an environment variable for one scope and puts the old value back afterwards.
-class EnvGuard
-{
-public:
-    EnvGuard(const char *name, const QByteArray &value)
-        : m_name(name), m_had(qEnvironmentVariableIsSet(name)), m_old(qgetenv(name))
-    {
-        if (value.isNull())
-            qunsetenv(name);
-        else
-            qputenv(name, value);
-    }
-    ~EnvGuard()
-    {
-        if (m_had)
-            qputenv(m_name, m_old);
-        else
-            qunsetenv(m_name);
-    }
-
-private:
-    const char *m_name;
-    bool m_had;
-    QByteArray m_old;
-};
 
 class TestDataDirs : public QObject
 {
@@ -50,7 +25,7 @@ private slots:
     {
         QFETCH(QByteArray, env);
         QFETCH(QString, expected);
-        EnvGuard guard("FYK_DATA_DIR", env);
+        ScopedEnv guard("FYK_DATA_DIR", env);
         QCOMPARE(dataDir(), expected);
         QCOMPARE(etcDir(), expected + QStringLiteral("etc/"));
         QCOMPARE(localDataDir(), expected + QStringLiteral("localDataDir/"));
@@ -61,7 +36,7 @@ private slots:
     void dataDirWithoutOverride()
     {
         // Only the path is computed: nothing is created in the user's home.
-        EnvGuard guard("FYK_DATA_DIR", QByteArray());
+        ScopedEnv guard("FYK_DATA_DIR", QByteArray());
         const QString dir = dataDir();
 #ifdef Q_OS_WIN
         QCOMPARE(dir, QStringLiteral("C://KAROVLIN/FYK_ANALYSIS/"));
@@ -74,7 +49,7 @@ private slots:
 
     void emptyOverrideIsIgnored()
     {
-        EnvGuard guard("FYK_DATA_DIR", QByteArray(""));
+        ScopedEnv guard("FYK_DATA_DIR", QByteArray(""));
         QVERIFY(dataDir().endsWith(QStringLiteral("KAROVLIN/FYK_ANALYSIS/")));
     }
 
@@ -82,7 +57,7 @@ private slots:
     {
         QTemporaryDir tmp;
         QVERIFY(tmp.isValid());
-        EnvGuard guard("FYK_DATA_DIR", (tmp.path() + "/nested/data").toUtf8());
+        ScopedEnv guard("FYK_DATA_DIR", (tmp.path() + "/nested/data").toUtf8());
         QVERIFY(createDataDirs());
         for (const QString &d : {etcDir(), localDataDir(), sDataDir(), uDataDir()})
             QVERIFY2(QFileInfo(d).isDir(), qPrintable(d));
@@ -100,21 +75,21 @@ private slots:
         QFile f(blocker);
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.close();
-        EnvGuard guard("FYK_DATA_DIR", (blocker + "/data").toUtf8());
+        ScopedEnv guard("FYK_DATA_DIR", (blocker + "/data").toUtf8());
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("createDataDirs: cannot create .*"));
         QVERIFY(!createDataDirs());
     }
 
     void configFileFollowsOverride()
     {
-        EnvGuard guard("FYK_CONFIG_DIR", QByteArray("/tmp/fyk-conf"));
+        ScopedEnv guard("FYK_CONFIG_DIR", QByteArray("/tmp/fyk-conf"));
         QCOMPARE(configDir(), QStringLiteral("/tmp/fyk-conf/"));
         QCOMPARE(configFilePath(), QStringLiteral("/tmp/fyk-conf/config.ini"));
     }
 
     void configFileBesideWritableExecutable()
     {
-        EnvGuard guard("FYK_CONFIG_DIR", QByteArray());
+        ScopedEnv guard("FYK_CONFIG_DIR", QByteArray());
         const QString appDir = QCoreApplication::applicationDirPath();
         if (!QFileInfo(appDir).isWritable())
             QSKIP("the test executable's folder is not writable here");

@@ -1,0 +1,46 @@
+#pragma once
+// The user settings file config.ini (INI format, read and written through QSettings).
+// Every call opens the file afresh, so a value written anywhere is seen by the next read.
+// Safe to call from any thread: each call uses its own QSettings object.
+
+#include <QString>
+#include <QVariant>
+
+// Groups, keys and the defaults that readers pass.
+namespace ConfigKey {
+constexpr const char *GROUP_SETTING = "setting";
+constexpr const char *LANG = "lang";                        // "zh_CN" or "en_US"
+constexpr const char *TEST_UNIT = "testUnit";
+constexpr const char *TEST_UNIT_LOCKED = "testUnitLocked";
+constexpr const char *TEST_PERSON = "testPerson";
+constexpr const char *TEST_PERSON_LOCKED = "testPersonLocked";
+constexpr const char *TEST_DATE = "testDate";
+constexpr const char *TEST_DATE_LOCKED = "testDateLocked";
+constexpr const char *REPORT_TITLE = "reportTitle";
+constexpr const char *REPORT_TITLE_LOCKED = "reportTitleLocked";
+constexpr const char *TEST_METHOD = "testMethod";
+constexpr const char *TEST_METHOD_LOCKED = "testMethodLocked";
+constexpr const char *DEVICE_TYPE = "deviceType";
+constexpr const char *DEVICE_TYPE_LOCKED = "deviceTypeLocked";
+
+constexpr const char *GROUP_APP = "App";
+constexpr const char *FILE_DIR = "fileDir";                 // last used directory
+
+constexpr const char *GROUP_VIEW = "View";
+constexpr const char *SHOW_FOCUS_WAVE = "showFocusWave";    // int 0 or 1
+
+constexpr const char *LANG_ZH = "zh_CN";
+constexpr const char *LANG_EN = "en_US";
+constexpr const char *DEFAULT_LANG = LANG_ZH;
+constexpr const char *DEFAULT_REPORT_TITLE = "Ultrasonic Drilling Hole (Trench) Testing Report";
+constexpr const char *DEFAULT_TEST_METHOD = "Ultrasonic Method";
+}
+
+// The value stored under key in group, or defaultValue when the key is absent (a key that is
+// present with an empty value gives the empty value). A missing or unreadable file gives the
+// default.
+QVariant readConfig(const QString &group, const QString &key, const QVariant &defaultValue = QVariant());
+
+// Stores value under key in group and writes the file to disk. True only when the file was
+// written; a failure is logged and the value is not kept.
+bool writeConfig(const QString &group, const QString &key, const QVariant &value);
