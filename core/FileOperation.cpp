@@ -1,0 +1,693 @@
+#include "FileOperation.h"
+
+#include <QDebug>
+#include <QDir>
+#include <QFileInfo>
+#include <QTextCodec>
+
+#include <algorithm>
+#include <cstring>
+
+#if defined(Q_OS_WIN)
+#include <io.h>
+#include <windows.h>
+#else
+#include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
+static_assert(Q_BYTE_ORDER == Q_LITTLE_ENDIAN, "the data files are little-endian and read byte for byte");
+
+namespace {
+
+const char *const kTempSuffix = ".tempwavedata";
+constexpr int kVersionBytes = 24;
+
+// File names in log lines, in the local 8-bit encoding.
+QByteArray local8(const QString &name)
+{
+    return QFile::encodeName(name);
+}
+
+bool syncToDisk(QFile &file)
+{
+    if (!file.flush())
+        return false;
+#if defined(Q_OS_WIN)
+    return ::_commit(file.handle()) == 0;
+#else
+    return ::fsync(file.handle()) == 0;
+#endif
+}
+
+// Replaces to by from in one step; to may exist. Both lie in the same folder.
+bool replaceFile(const QString &from, const QString &to)
+{
+#if defined(Q_OS_WIN)
+    return ::MoveFileExW(reinterpret_cast<const wchar_t *>(QDir::toNativeSeparators(from).utf16()),
+                         reinterpret_cast<const wchar_t *>(QDir::toNativeSeparators(to).utf16()),
+                         MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+#else
+    return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+#endif
+}
+
+// Makes a finished rename durable; a failure here does not undo the replace.
+void syncFolder(const QString &folder)
+{
+#if !defined(Q_OS_WIN)
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+#else
+    Q_UNUSED(folder);
+#endif
+}
+
+// The file that a write replaces: a symbolic link is followed, so the link itself survives.
+QString replaceTarget(const QString &path)
+{
+    const QFileInfo info(path);
+    if (info.isSymLink())
+        return info.symLinkTarget();
+    return info.absoluteFilePath();
+}
+
+bool validSampleLen(int s)
+{
+    return s >= 1 && s <= MAX_SAMPLE_LEN;
+}
+
+} // namespace
+
+FileOperation::CzLayout FileOperation::czLayout(qint64 fileSize, qint32 headerPointCount)
+{
+    CzLayout layout;
+    const qint64 count = headerPointCount;
+    if (count < 1 || count > CZ_MAX_POINT_COUNT) {
+        // The count field is not trusted: take what the file holds, never below zero.
+        if (fileSize >= FILE_HEAD_SIZE) {
+            layout.pointCount = (fileSize - FILE_HEAD_SIZE) / CZ_POINT_SIZE;
+        } else {
+            layout.oldForm = true;
+            layout.dataOffset = CZ_OLD_HEAD_SIZE;
+            layout.pointCount = std::max<qint64>(0, (fileSize - CZ_OLD_HEAD_SIZE) / CZ_POINT_SIZE);
+        }
+        return layout;
+    }
+    if (fileSize < FILE_HEAD_SIZE + CZ_POINT_SIZE * count) {
+        layout.oldForm = true;
+        layout.dataOffset = CZ_OLD_HEAD_SIZE;
+        layout.pointCount = std::min(count, std::max<qint64>(0, (fileSize - CZ_OLD_HEAD_SIZE) / CZ_POINT_SIZE));
+    } else {
+        layout.pointCount = count;
+    }
+    return layout;
+}
+
+FileOperation::FileOperation(QObject *parent)
+    : QObject(parent)
+{
+    std::memset(&m_header, 0, sizeof(m_header));
+}
+
+FileOperation::~FileOperation()
+{
+    if (!m_file.isOpen())
+        return;
+    if (m_nMode == ModeWrite || m_nMode == ModeWriteRaw)
+        abandonTemp(); // never finished: the target stays as it was
+    else
+        m_file.close();
+}
+
+bool FileOperation::open(const QString &path, int mode, int kind, _file_header_info *record)
+{
+    if (m_file.isOpen()) {
+        qWarning("open: %s is still open, close it first", local8(m_file.fileName()).constData());
+        return false;
+    }
+    m_nMode = mode;
+    m_nKind = kind;
+    m_strTargetPath = path;
+    m_nHeaderSize = FILE_HEAD_SIZE;
+    m_nCzDataOffset = FILE_HEAD_SIZE;
+    m_bWriteFailed = false;
+
+    switch (mode) {
+    case ModeRead:
+    case ModeReadWrite: {
+        if (mode == ModeReadWrite && !QFileInfo::exists(path)) {
+            qWarning("%s is not exist\r\n", local8(path).constData());
+            return false;
+        }
+        m_file.setFileName(path);
+        const QIODevice::OpenMode flags = (mode == ModeRead ? QIODevice::ReadOnly : QIODevice::ReadWrite);
+        if (!m_file.open(flags | QIODevice::Unbuffered)) {
+            qWarning("open: %s cannot be opened: %s", local8(path).constData(),
+                     qPrintable(m_file.errorString()));
+            return false;
+        }
+        std::memset(&m_header, 0, sizeof(m_header));
+        if (kind == KindFyk || kind == KindCz) {
+            m_header.nFileKind = kind;
+            if (!readFileHeader(&m_header) || !checkReadHeader(m_file.size())) {
+                m_file.close();
+                std::memset(&m_header, 0, sizeof(m_header));
+                refreshRawFlag();
+                return false;
+            }
+        }
+        refreshRawFlag();
+        if (record)
+            std::memcpy(record, &m_header, sizeof(m_header));
+        m_file.seek(kind == KindCz ? m_nCzDataOffset : FILE_HEAD_SIZE);
+        return true;
+    }
+    case ModeWrite:
+    case ModeWriteRaw: {
+        if (!record && (kind == KindFyk || kind == KindCz)) {
+            qWarning("open: no header record to write to %s", local8(path).constData());
+            return false;
+        }
+        if (record && kind == KindFyk && !checkWriteHeader(*record))
+            return false;
+        const QFileInfo target(replaceTarget(path));
+        m_strTempPath = target.absolutePath() + QLatin1String("/.") + target.fileName() + QLatin1String(kTempSuffix);
+        m_file.setFileName(m_strTempPath);
+        if (!m_file.open(QIODevice::ReadWrite | QIODevice::Truncate | QIODevice::Unbuffered)) {
+            const QString msg = QStringLiteral("Open file ") + m_strTempPath + QStringLiteral(" error!");
+            qWarning("strMsg ... %s\r\n", local8(msg).constData());
+            return false;
+        }
+        if (record)
+            std::memcpy(&m_header, record, sizeof(m_header));
+        else
+            std::memset(&m_header, 0, sizeof(m_header));
+        refreshRawFlag();
+        if ((kind == KindFyk || kind == KindCz) && !writeFileHeader(record)) {
+            abandonTemp();
+            return false;
+        }
+        m_file.seek(FILE_HEAD_SIZE);
+        return true;
+    }
+    default:
+        qWarning("open: unknown open mode %d for %s", mode, local8(path).constData());
+        return false;
+    }
+}
+
+bool FileOperation::readFileHeader(_file_header_info *record)
+{
+    if (!record || (m_nKind != KindFyk && m_nKind != KindCz) || !isOpenLogged())
+        return false;
+    const qint64 pos = m_file.pos();
+    m_nHeaderSize = FILE_HEAD_SIZE;
+    m_file.seek(0);
+    m_buffer.assign(FILE_HEAD_SIZE, 0);
+    const qint64 got = m_file.read(m_buffer.data(), FILE_HEAD_SIZE);
+
+    if (m_nKind == KindFyk) {
+        if (got != FILE_HEAD_SIZE) {
+            qWarning("Read File Header Error!");
+            return false;
+        }
+        std::memcpy(&record->fyk, m_buffer.data(), FILE_HEAD_SIZE);
+    } else {
+        if (got < CZ_OLD_HEAD_SIZE) {
+            qWarning("Read File Header Error!");
+            return false;
+        }
+        qint32 count = 0;
+        std::memcpy(&count, m_buffer.data() + offsetof(_cz_file_header, nCzPointCount), sizeof(count));
+        const CzLayout layout = czLayout(m_file.size(), count);
+        if (layout.oldForm) {
+            // Only the first 256 bytes are header; what follows are points, not header fields.
+            std::fill(m_buffer.begin() + CZ_OLD_HEAD_SIZE, m_buffer.end(), 0);
+            m_nHeaderSize = CZ_OLD_HEAD_SIZE;
+        } else if (got != FILE_HEAD_SIZE) {
+            qWarning("Read File Header Error!");
+            return false;
+        }
+        m_nCzDataOffset = layout.dataOffset;
+        std::memcpy(&record->cz, m_buffer.data(), FILE_HEAD_SIZE);
+    }
+    m_file.seek(pos);
+    return true;
+}
+
+bool FileOperation::checkReadHeader(qint64 fileSize)
+{
+    if (m_nKind != KindFyk)
+        return true;
+    const QByteArray name = local8(m_file.fileName());
+    const int s = m_header.fyk.nSampleLen;
+    if (!validSampleLen(s)) {
+        qWarning("open: %s: sample count %d outside 1..4096", name.constData(), s);
+        return false;
+    }
+    refreshRawFlag();
+    if (m_bRaw)
+        return true; // a raw file's groups run to its end whatever the header says
+    // In an analysis file the records start after N groups, so N must fit the file.
+    const qint64 n = m_header.fyk.nGroupCount;
+    const qint64 body = fileSize - FILE_HEAD_SIZE;
+    if (n < 0 || n * groupSize() > body) {
+        qWarning("open: %s: group count %lld does not fit the file's %lld bytes", name.constData(), n, fileSize);
+        return false;
+    }
+    if (n == 0 && body > 0) {
+        qWarning("open: %s: group count 0 but %lld bytes follow the header", name.constData(), body);
+        return false;
+    }
+    if (body - n * groupSize() > n * ANA_DATA_SIZE) {
+        qWarning("open: %s: more data than %lld groups and records", name.constData(), n);
+        return false;
+    }
+    return true;
+}
+
+bool FileOperation::checkWriteHeader(const _file_header_info &header) const
+{
+    const int s = header.fyk.nSampleLen;
+    const qint32 n = header.fyk.nGroupCount;
+    if (!validSampleLen(s) || n < 0) {
+        qWarning("FileOperation: sample count %d or group count %d cannot be written", s, n);
+        return false;
+    }
+    return true;
+}
+
+bool FileOperation::writeFileHeader(const _file_header_info *record)
+{
+    if (!record || m_nKind >= KindNone || (m_nKind != KindFyk && m_nKind != KindCz))
+        return false;
+    if (!isWritable())
+        return false;
+    if (m_nKind == KindFyk && !checkWriteHeader(*record))
+        return false;
+    const qint64 pos = m_file.pos();
+    m_file.seek(0);
+    const void *half = (m_nKind == KindFyk) ? static_cast<const void *>(&record->fyk)
+                                            : static_cast<const void *>(&record->cz);
+    // A sediment file of the older form keeps its 256-byte header when written in place.
+    const qint64 size = (m_nKind == KindCz && m_nCzDataOffset == CZ_OLD_HEAD_SIZE) ? CZ_OLD_HEAD_SIZE : FILE_HEAD_SIZE;
+    if (m_file.write(static_cast<const char *>(half), size) != size) {
+        qWarning("Write File Header Error!");
+        m_bWriteFailed = true;
+        return false;
+    }
+    // The copy follows what is on disk: record positions depend on its S and N.
+    if (m_nKind == KindFyk)
+        std::memcpy(&m_header.fyk, &record->fyk, sizeof(m_header.fyk));
+    else
+        std::memcpy(&m_header.cz, &record->cz, sizeof(m_header.cz));
+    refreshRawFlag();
+    m_file.seek(pos);
+    return true;
+}
+
+bool FileOperation::isORGFile() const
+{
+    return m_bRaw;
+}
+
+bool FileOperation::isORGFile(const _file_header_info &header)
+{
+    static QTextCodec *const codec = QTextCodec::codecForName("GB18030");
+    const QString text = codec ? codec->toUnicode(header.fyk.szVersion, kVersionBytes)
+                               : QString::fromLatin1(header.fyk.szVersion, kVersionBytes);
+    return text.contains(QLatin1String("ORG")) || text.contains(QLatin1String("A14"));
+}
+
+void FileOperation::refreshRawFlag()
+{
+    m_bRaw = isORGFile(m_header);
+}
+
+int FileOperation::groupSize() const
+{
+    switch (m_nKind) {
+    case KindFyk: {
+        const int s = m_header.fyk.nSampleLen;
+        return validSampleLen(s) ? groupSizeFor(s) : 0;
+    }
+    case KindCz:
+    case KindBlock:
+        return int(sizeof(_wave_group_data));
+    default:
+        return 0;
+    }
+}
+
+qint64 FileOperation::groupCountField() const
+{
+    return m_header.fyk.nGroupCount;
+}
+
+qint64 FileOperation::countGroups() const
+{
+    const int gs = groupSize();
+    if (gs <= 0 || !m_file.isOpen())
+        return 0;
+    const qint64 present = std::max<qint64>(0, (m_file.size() - FILE_HEAD_SIZE) / gs);
+    // The records of an analysis file start right after its N groups; counting back from the
+    // file's end instead would lose intact groups whenever the last record is cut.
+    return m_bRaw ? present : std::min(present, std::max<qint64>(0, groupCountField()));
+}
+
+qint64 FileOperation::groupsEnd() const
+{
+    return FILE_HEAD_SIZE + countGroups() * groupSize();
+}
+
+qint64 FileOperation::countRecords() const
+{
+    if (!m_file.isOpen())
+        return 0;
+    return (m_file.size() - FILE_HEAD_SIZE - qint64(groupSize()) * groupCountField()) / ANA_DATA_SIZE;
+}
+
+bool FileOperation::seekGroup(qint64 index)
+{
+    if (index < 0 || index >= countGroups())
+        return false;
+    return m_file.seek(FILE_HEAD_SIZE + index * groupSize());
+}
+
+bool FileOperation::seekRecord(qint64 index)
+{
+    if (index < 0 || index >= countRecords())
+        return false;
+    return m_file.seek(FILE_HEAD_SIZE + qint64(groupSize()) * groupCountField() + index * ANA_DATA_SIZE);
+}
+
+bool FileOperation::readBytes(void *data, qint64 size)
+{
+    return m_file.read(static_cast<char *>(data), size) == size;
+}
+
+bool FileOperation::readGroup(_wave_group_data *group)
+{
+    const int gs = groupSize();
+    if (!group || gs <= 0 || !m_file.isOpen())
+        return false;
+    const qint64 pos = m_file.pos();
+    if (groupsEnd() - pos < gs)
+        return false;
+    m_buffer.resize(size_t(gs));
+    if (!readBytes(m_buffer.data(), gs)) {
+        m_file.seek(pos);
+        return false;
+    }
+    const int s = (gs - 4) / 8; // S; the whole slot for the 32,772-byte blocks
+    std::memcpy(&group->fDepth, m_buffer.data(), sizeof(float));
+    for (int c = 0; c < CHANNEL_COUNT; ++c)
+        std::memcpy(group->nData[c], m_buffer.data() + 4 + size_t(c) * 2 * s, size_t(s) * 2);
+    return true;
+}
+
+bool FileOperation::readAnaData(_ana_data_info *record)
+{
+    if (!record || !m_file.isOpen())
+        return false;
+    const qint64 pos = m_file.pos();
+    if (m_file.size() - pos < ANA_DATA_SIZE)
+        return false;
+    m_buffer.resize(ANA_DATA_SIZE);
+    if (!readBytes(m_buffer.data(), ANA_DATA_SIZE)) {
+        m_file.seek(pos);
+        return false;
+    }
+    // Readers index the 4,096-sample slots by the record's own S.
+    qint32 s = 0;
+    std::memcpy(&s, m_buffer.data() + offsetof(_ana_data_info, nSampleLen), sizeof(s));
+    if (s > MAX_SAMPLE_LEN || (s < 0 && s != FIRST_WAVE_NONE)) {
+        qWarning("readAnaData: %s: record at %lld has sample count %d", local8(m_file.fileName()).constData(), pos, s);
+        m_file.seek(pos);
+        return false;
+    }
+    std::memcpy(record, m_buffer.data(), ANA_DATA_SIZE);
+    return true;
+}
+
+bool FileOperation::readCzData(_cz_point_info *point)
+{
+    if (!point || !m_file.isOpen())
+        return false;
+    if (m_file.size() - m_file.pos() < CZ_POINT_SIZE)
+        return false;
+    _cz_point_info tmp;
+    if (!readBytes(&tmp, CZ_POINT_SIZE))
+        return false;
+    *point = tmp;
+    return true;
+}
+
+bool FileOperation::writeBytes(const void *data, qint64 size, const char *what)
+{
+    if (m_file.write(static_cast<const char *>(data), size) == size)
+        return true;
+    qWarning("FileOperation: writing %s to %s failed: %s", what, local8(m_file.fileName()).constData(),
+             qPrintable(m_file.errorString()));
+    m_bWriteFailed = true;
+    return false;
+}
+
+void FileOperation::packGroup(const _wave_group_data *group, int gs)
+{
+    const int s = (gs - 4) / 8; // S; the whole slot for the 32,772-byte blocks
+    m_buffer.resize(size_t(gs));
+    std::memcpy(m_buffer.data(), &group->fDepth, sizeof(float));
+    for (int c = 0; c < CHANNEL_COUNT; ++c)
+        std::memcpy(m_buffer.data() + 4 + size_t(c) * 2 * s, group->nData[c], size_t(s) * 2);
+}
+
+bool FileOperation::writeGroup(const _wave_group_data *group, qint64 index)
+{
+    if (!isWritable() || !group)
+        return false;
+    const int gs = groupSize();
+    if (gs <= 0) {
+        qWarning("writeGroup: no group size for kind %d", m_nKind);
+        m_bWriteFailed = true;
+        return false;
+    }
+    seekGroup(index); // moves only onto an existing group; otherwise appends
+    packGroup(group, gs);
+    return writeBytes(m_buffer.data(), gs, "a group");
+}
+
+bool FileOperation::writeAnaData(const _ana_data_info *record, qint64 index)
+{
+    if (!isWritable() || !record)
+        return false;
+    seekRecord(index);
+    return writeBytes(record, ANA_DATA_SIZE, "a record");
+}
+
+bool FileOperation::writeCzData(const _cz_point_info *point, qint64 index)
+{
+    Q_UNUSED(index);
+    if (!isWritable() || !point)
+        return false;
+    return writeBytes(point, CZ_POINT_SIZE, "a point");
+}
+
+bool FileOperation::isWritable() const
+{
+    if (!m_file.isOpen()) {
+        qWarning("%s :file isn't opened", local8(m_file.fileName()).constData());
+        return false;
+    }
+    if (m_nMode == ModeRead) {
+        qWarning("%s :Permission Error!", local8(m_file.fileName()).constData());
+        return false;
+    }
+    return true;
+}
+
+void FileOperation::abandonTemp()
+{
+    m_file.close();
+    if (!m_strTempPath.isEmpty())
+        QFile::remove(m_strTempPath);
+}
+
+bool FileOperation::commitTemp()
+{
+    bool ok = !m_bWriteFailed && syncToDisk(m_file);
+    m_file.close();
+    const QString target = replaceTarget(m_strTargetPath);
+    if (!ok) {
+        QFile::remove(m_strTempPath);
+        qWarning("close: %s was not written completely; %s is left as it was",
+                 local8(m_strTempPath).constData(), local8(target).constData());
+        return false;
+    }
+    if (QFileInfo::exists(target))
+        QFile::setPermissions(m_strTempPath, QFile::permissions(target));
+    if (!replaceFile(m_strTempPath, target)) {
+        qWarning("close: %s cannot replace %s; the target is left as it was",
+                 local8(m_strTempPath).constData(), local8(target).constData());
+        QFile::remove(m_strTempPath);
+        return false;
+    }
+    syncFolder(QFileInfo(target).absolutePath());
+    return true;
+}
+
+bool FileOperation::close()
+{
+    if (!m_file.isOpen())
+        return false;
+    switch (m_nMode) {
+    case ModeRead:
+        m_file.close();
+        return true;
+    case ModeReadWrite: {
+        const bool ok = !m_bWriteFailed && syncToDisk(m_file);
+        m_file.close();
+        return ok;
+    }
+    case ModeWriteRaw:
+        return commitTemp();
+    default: {
+        const qint64 groups = countGroups();
+        m_header.fyk.nGroupCount = qint32(qBound<qint64>(0, groups, INT32_MAX));
+        qDebug("当前文件名, 重命名后的文件名 ... %s, %s\r\n", local8(m_strTempPath).constData(),
+               local8(m_strTargetPath).constData());
+        return commitTemp();
+    }
+    }
+}
+
+bool FileOperation::isOpen() const
+{
+    return m_file.isOpen();
+}
+
+bool FileOperation::isOpenLogged() const
+{
+    if (m_file.isOpen())
+        return true;
+    qWarning("%s :file isn't opened", local8(m_file.fileName()).constData());
+    return false;
+}
+
+bool FileOperation::readFileHeaderIfKind(_file_header_info *record)
+{
+    if (m_nKind < 0 || m_nKind > 3)
+        return false;
+    return readFileHeader(record);
+}
+
+int FileOperation::anaDataSize() const
+{
+    return ANA_DATA_SIZE;
+}
+
+bool FileOperation::isAtGroupBoundary() const
+{
+    const int gs = groupSize();
+    const qint64 pos = m_file.pos();
+    return gs > 0 && pos >= FILE_HEAD_SIZE && (pos - FILE_HEAD_SIZE) % gs == 0;
+}
+
+bool FileOperation::isAtRecordBoundary() const
+{
+    const qint64 d = m_file.pos() - FILE_HEAD_SIZE - qint64(groupSize()) * groupCountField();
+    return d >= 0 && d % ANA_DATA_SIZE == 0;
+}
+
+bool FileOperation::readGroupAt(_wave_group_data *group, qint64 index)
+{
+    const int gs = groupSize();
+    if (index < 0 || gs <= 0 || !m_file.isOpen())
+        return false;
+    const qint64 pos = m_file.pos();
+    bool ok = m_file.seek(FILE_HEAD_SIZE + index * gs) && readGroup(group);
+    m_file.seek(pos);
+    return ok;
+}
+
+bool FileOperation::readAnaDataAt(_ana_data_info *record, qint64 index)
+{
+    if (index < 0 || !m_file.isOpen())
+        return false;
+    const qint64 pos = m_file.pos();
+    const qint64 start = FILE_HEAD_SIZE + qint64(groupSize()) * groupCountField() + index * ANA_DATA_SIZE;
+    bool ok = start >= FILE_HEAD_SIZE && m_file.seek(start) && readAnaData(record);
+    m_file.seek(pos);
+    return ok;
+}
+
+bool FileOperation::discard()
+{
+    const bool wasOpen = m_file.isOpen();
+    const bool temp = m_nMode == ModeWrite || m_nMode == ModeWriteRaw;
+    m_nMode = ModeWrite;
+    std::memset(&m_header, 0, sizeof(m_header));
+    refreshRawFlag();
+    if (!wasOpen)
+        return false;
+    if (temp) {
+        abandonTemp();
+        return !QFileInfo::exists(m_strTempPath);
+    }
+    m_file.close(); // a file opened for reading or in place is the user's: never deleted
+    return true;
+}
+
+bool FileOperation::isLongerThanHeader(const QString &path, int kind)
+{
+    if (kind > 2)
+        return false;
+    return QFileInfo(path).size() > FILE_HEAD_SIZE;
+}
+
+bool FileOperation::writeAll(const WaveGroupList &groups, const AnaDataList &records)
+{
+    if (!isWritable())
+        return false;
+    const int gs = groupSize();
+    if (gs <= 0) {
+        qWarning("writeAll: no group size for kind %d", m_nKind);
+        return false;
+    }
+    const qint64 pos = m_file.pos();
+    bool ok = m_file.seek(0) && m_file.resize(FILE_HEAD_SIZE) && m_file.seek(FILE_HEAD_SIZE);
+    if (!ok) {
+        qWarning("writeAll: %s cannot be cut to its header: %s", local8(m_file.fileName()).constData(),
+                 qPrintable(m_file.errorString()));
+        m_bWriteFailed = true;
+    }
+    qDebug("FILE_HEAD_SIZE, GroupSize, AnaDataSize ... %d, %d, %d", FILE_HEAD_SIZE, gs, ANA_DATA_SIZE);
+    for (int i = 0; ok && i < groups.size(); ++i) {
+        const _wave_group_data *g = groups.at(i).data();
+        if (!g) {
+            qWarning("writeAll: group %d is missing", i);
+            m_bWriteFailed = true;
+            ok = false;
+            break;
+        }
+        packGroup(g, gs);
+        ok = writeBytes(m_buffer.data(), gs, "a group");
+    }
+    for (int i = 0; ok && i < records.size(); ++i) {
+        if (!records.at(i)) {
+            qWarning("writeAll: record %d is missing", i);
+            m_bWriteFailed = true;
+            ok = false;
+            break;
+        }
+        ok = writeBytes(records.at(i).data(), ANA_DATA_SIZE, "a record");
+    }
+    ok = m_file.flush() && ok;
+    m_file.seek(pos);
+    return ok;
+}

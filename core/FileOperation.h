@@ -1,0 +1,139 @@
+#pragma once
+// The one gateway to the hole/trench (.fyk) and sediment (.tcz) data files in their native
+// layout: open in one of four modes, read or write the header half of the record's kind,
+// read groups, analysis records and sediment points in order, write them by index, and on
+// closing a write replace the target atomically.
+//
+// Writing never touches the target until everything is on disk: modes 1 and 2 write a
+// temporary file beside the target (same folder, so the final rename never crosses file
+// systems) and only a complete, flushed temporary replaces the target, in one rename.
+// Any failed write makes close() return false, removes the temporary and leaves the target
+// byte for byte as it was.
+
+#include <QFile>
+#include <QObject>
+#include <QString>
+
+#include <vector>
+
+#include "FykRecords.h"
+
+class FileOperation : public QObject
+{
+    Q_OBJECT
+public:
+    // Open modes.
+    enum : int {
+        ModeRead = 0,      // read the target
+        ModeWrite = 1,     // write a temporary, recount the groups and replace the target on close
+        ModeWriteRaw = 2,  // write a temporary and replace the target on close
+        ModeReadWrite = 3, // read and write the existing target in place
+    };
+    // File kinds.
+    enum : int {
+        KindFyk = 0,       // hole/trench file
+        KindCz = 1,        // sediment file
+        KindBlock = 2,     // whole 32,772-byte groups, no header
+        KindNone = 4,      // no kind (after construction)
+    };
+
+    // How a sediment file stores its points.
+    struct CzLayout {
+        bool oldForm = false;     // the older 256-byte header
+        qint64 dataOffset = FILE_HEAD_SIZE;
+        qint64 pointCount = 0;    // never negative
+    };
+    // The header-form and point-count rule of the sediment files: a count outside 1..10,000 is
+    // replaced by what the file size holds; a file shorter than a full header plus its points has
+    // the older 256-byte header.
+    static CzLayout czLayout(qint64 fileSize, qint32 headerPointCount);
+
+    explicit FileOperation(QObject *parent = nullptr);
+    ~FileOperation() override;
+
+    // Opens path in mode 0..3 for kind; the header goes from the file into record (modes 0, 3)
+    // or from record into the file (modes 1, 2). False, with a log line, on any failure; the
+    // caller's record is only changed by a successful read-open.
+    bool open(const QString &path, int mode, int kind, _file_header_info *record);
+    bool readFileHeader(_file_header_info *record);
+    bool writeFileHeader(const _file_header_info *record);
+
+    // Whether the version text of the object's header copy names a raw recording ("ORG"/"A14").
+    bool isORGFile() const;
+    static bool isORGFile(const _file_header_info &header);
+
+    // 8S+4 for kind 0 (0 when S is outside 1..4096), 32,772 for kinds 1 and 2, 0 otherwise.
+    int groupSize() const;
+    // Groups present: to the end of a raw file, at most N in an analysis file.
+    qint64 countGroups() const;
+    qint64 countRecords() const;
+    bool seekGroup(qint64 index);
+    bool seekRecord(qint64 index);
+
+    bool readGroup(_wave_group_data *group);
+    bool readAnaData(_ana_data_info *record);
+    bool readCzData(_cz_point_info *point);
+    bool readGroup(const WaveGroupPtr &group) { return readGroup(group.data()); }
+    bool readAnaData(const AnaDataPtr &record) { return readAnaData(record.data()); }
+    bool readCzData(const CzPointPtr &point) { return readCzData(point.data()); }
+
+    bool writeGroup(const _wave_group_data *group, qint64 index);
+    bool writeAnaData(const _ana_data_info *record, qint64 index);
+    bool writeCzData(const _cz_point_info *point, qint64 index = 0);
+    bool writeGroup(const WaveGroupPtr &group, qint64 index) { return writeGroup(group.data(), index); }
+    bool writeAnaData(const AnaDataPtr &record, qint64 index) { return writeAnaData(record.data(), index); }
+    bool writeCzData(const CzPointPtr &point, qint64 index = 0) { return writeCzData(point.data(), index); }
+
+    // Ends a use; for modes 1 and 2 this is where the target is replaced. False when no file
+    // was open or when anything failed (the target then stays as it was).
+    bool close();
+    bool isWritable() const;
+
+    bool isOpen() const;
+    bool isOpenLogged() const;
+    bool readFileHeaderIfKind(_file_header_info *record);
+    int anaDataSize() const;
+    bool isAtGroupBoundary() const;
+    bool isAtRecordBoundary() const;
+    bool readGroupAt(_wave_group_data *group, qint64 index);
+    bool readAnaDataAt(_ana_data_info *record, qint64 index);
+    bool readGroupAt(const WaveGroupPtr &group, qint64 index) { return readGroupAt(group.data(), index); }
+    bool readAnaDataAt(const AnaDataPtr &record, qint64 index) { return readAnaDataAt(record.data(), index); }
+    // Abandons the use: a temporary (modes 1, 2) is deleted, a file opened for reading or in
+    // place is only closed. Mode 1, zeroed header copy afterwards.
+    bool discard();
+    static bool isLongerThanHeader(const QString &path, int kind);
+    // Rewrites everything after the header: the groups in their on-disk form, then the records.
+    bool writeAll(const WaveGroupList &groups, const AnaDataList &records);
+
+    int mode() const { return m_nMode; }
+    int kind() const { return m_nKind; }
+    QString targetPath() const { return m_strTargetPath; }
+    // The temporary of modes 1 and 2 (beside the target); empty before such an open.
+    QString tempPath() const { return m_strTempPath; }
+    const _file_header_info &header() const { return m_header; }
+
+private:
+    qint64 groupsEnd() const;                // where the groups end (an analysis file's records begin)
+    qint64 groupCountField() const;          // N of the header copy
+    bool checkReadHeader(qint64 fileSize);   // validation after a read-open
+    bool checkWriteHeader(const _file_header_info &header) const;
+    bool writeBytes(const void *data, qint64 size, const char *what);
+    bool readBytes(void *data, qint64 size);
+    void packGroup(const _wave_group_data *group, int gs); // on-disk form into m_buffer
+    void refreshRawFlag();
+    void abandonTemp();
+    bool commitTemp();
+
+    QFile m_file;
+    int m_nMode = ModeWrite;
+    int m_nKind = KindNone;
+    _file_header_info m_header;
+    QString m_strTargetPath;
+    QString m_strTempPath;
+    int m_nHeaderSize = FILE_HEAD_SIZE;
+    qint64 m_nCzDataOffset = FILE_HEAD_SIZE;
+    bool m_bRaw = false;
+    bool m_bWriteFailed = false;
+    std::vector<char> m_buffer;
+};
