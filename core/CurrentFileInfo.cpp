@@ -1,0 +1,956 @@
+#include "CurrentFileInfo.h"
+
+#include "ConfigIni.h"
+#include "FykCompute.h"
+#include "FykGlobals.h"
+#include "platform/DataDirs.h"
+#include "platform/Gb18030Field.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QTextCodec>
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+constexpr int kHistoryLimit = 10;
+constexpr const char *kDefaultTitle = "Ultrasonic Drilling Hole (Trench) Testing Report";
+constexpr const char *kDefaultMethod = "Ultrasonic Method";
+constexpr const char *kDeviceName = "Auto Ultrasonic Drilling Hole & Trench Tester";
+
+FileHeaderPtr makeZeroHeader()
+{
+    return makeFileHeaderInfo();
+}
+
+// Byte view of the hole/trench half, addressed by file offset.
+uint8_t *fykBytes(_file_header_info *h) { return reinterpret_cast<uint8_t *>(&h->fyk); }
+
+void copyFileRange(_file_header_info *dst, const _file_header_info *src, int from, int toInclusive)
+{
+    std::memcpy(fykBytes(dst) + from, reinterpret_cast<const uint8_t *>(&src->fyk) + from,
+                size_t(toInclusive - from + 1));
+}
+
+template <std::size_t N>
+void copyText(char (&dst)[N], const char (&src)[N])
+{
+    std::memcpy(dst, src, N);
+}
+
+template <std::size_t N>
+void setLatin(char (&dst)[N], const char *text)
+{
+    Gb18030::copyField(QByteArray(text), dst);
+}
+
+QString testDateText(int year, int month, int day, int hour, int minute)
+{
+    return QStringLiteral("%1-%2-%3 %4:%5")
+        .arg(year, 4, 10, QLatin1Char('0'))
+        .arg(month, 2, 10, QLatin1Char('0'))
+        .arg(day, 2, 10, QLatin1Char('0'))
+        .arg(hour, 2, 10, QLatin1Char('0'))
+        .arg(minute, 2, 10, QLatin1Char('0'));
+}
+
+void setNowTestTime(_fyk_file_header &f)
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    f.nTestTimeCopy[0] = now.date().year();
+    f.nTestTimeCopy[1] = now.date().month();
+    f.nTestTimeCopy[2] = now.date().day();
+    f.nTestTimeCopy[3] = now.time().hour();
+    f.nTestTimeCopy[4] = now.time().minute();
+}
+
+bool bytesEqual(const _ana_data_info *a, const _ana_data_info *b)
+{
+    return a == b || std::memcmp(a, b, sizeof(_ana_data_info)) == 0;
+}
+
+QString sanitisedName(QString s)
+{
+    for (QChar &c : s)
+        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c.unicode() < 0x20 || c.unicode() == 0x7F)
+            c = QLatin1Char('_');
+    return s;
+}
+
+QString pictureDir()
+{
+    QString dir = readConfig(QStringLiteral("App"), QStringLiteral("fileDir"), dataDir()).toString();
+    while (dir.endsWith(QLatin1Char('\\')) || dir.endsWith(QLatin1Char('/')))
+        dir.chop(1);
+    return dir + QDir::separator();
+}
+
+} // namespace
+
+FileHeaderPtr g_pDefaultFileHeader = makeZeroHeader();
+uint8_t deviceTypeLocked = 0;
+uint8_t testMethodLocked = 0;
+uint8_t reportTitleLocked = 0;
+uint8_t testDateLocked = 0;
+uint8_t testPersonLocked = 0;
+uint8_t testUnitLocked = 0;
+
+// ===================================================================== construction
+
+CurrentFileInfo *CurrentFileInfo::instance()
+{
+    static CurrentFileInfo model;
+    return &model;
+}
+
+CurrentFileInfo::CurrentFileInfo()
+{
+    m_pCzData = CzDataPtr::create();
+    const QString setting = QStringLiteral("setting");
+    auto flag = [&](const char *key) -> uint8_t { return readConfig(setting, QLatin1String(key), false).toBool() ? 1 : 0; };
+    testUnitLocked = flag("testUnitLocked");
+    testPersonLocked = flag("testPersonLocked");
+    testDateLocked = flag("testDateLocked");
+    reportTitleLocked = flag("reportTitleLocked");
+    testMethodLocked = flag("testMethodLocked");
+    deviceTypeLocked = flag("deviceTypeLocked");
+
+    _file_header_info *d = g_pDefaultFileHeader.data();
+    _fyk_file_header &f = d->fyk;
+    setNowTestTime(f);
+    std::memset(fykBytes(d) + 368, 0, 871 - 368 + 1);
+    for (float &w : f.fWallDistance)
+        w = 0.6f;
+    if (f.nPoleLength < 0)
+        f.nPoleLength = 235;
+    auto setting16 = [&](const char *key, const char *def) {
+        return readConfig(setting, QLatin1String(key), QString::fromUtf8(def)).toString();
+    };
+    if (testUnitLocked)
+        Gb18030::encodeField(setting16("testUnit", ""), f.szUnit);
+    if (testPersonLocked)
+        Gb18030::encodeField(setting16("testPerson", ""), f.szName);
+    Gb18030::encodeField(reportTitleLocked ? setting16("reportTitle", kDefaultTitle) : QString::fromUtf8(kDefaultTitle), f.szTitle);
+    Gb18030::encodeField(testMethodLocked ? setting16("testMethod", kDefaultMethod) : QString::fromUtf8(kDefaultMethod), f.szTestMethod);
+    if (deviceTypeLocked)
+        Gb18030::encodeField(setting16("deviceType", ""), f.szDeviceType);
+    setLatin(f.szDeviceName, kDeviceName);
+    f.nCreateTime = int32_t(QDateTime::currentSecsSinceEpoch());
+    Gb18030::encodeField(testDateText(f.nTestTimeCopy[0], f.nTestTimeCopy[1], f.nTestTimeCopy[2],
+                                      f.nTestTimeCopy[3], f.nTestTimeCopy[4]),
+                         f.szTestDate);
+
+    // Analysis-part defaults.
+    f.dDepth = 100.0f;
+    f.nDiameter = 1000;
+    f.nReserved886 = 100;
+    f.nProbeDiameter = 120;
+    f.fBuildDepthAna = 100.0f;
+    f.nPoleLengthCopy = 235;
+    f.nReserved912 = 1;
+    f.fReserved916 = 355.0f;
+    f.fReserved920 = 1.5f;
+    f.nSampleLenCopy = 400;
+    f.nSampleRateCopy = 200;
+    f.nDelayCopy = 200;
+    f.nReserved950 = 20;
+    f.nReserved952 = 1;
+    f.fEncoderSpacingCopy = 0.9333f;
+    f.nMudZeroOffset = 32;
+    f.nReserved966 = 70;
+    f.nReserved968 = 10;
+    f.nReserved970 = 2;
+    f.nReserved972 = 1;
+    f.nReserved974 = 1;
+    for (int i = 0; i < 5; ++i)
+        f.nAnaTestTime[i] = int16_t(f.nTestTimeCopy[i]);
+    f.drySetCopy.nDrySampleRate = 100;
+    f.drySetCopy.fDrySoundSpeed = 340.0f;
+    f.nZoomScale = 1;
+    f.nGrayThreshold = 30;
+    f.fDiameterTolerance = 100.0f;
+    f.fVerticalityTolerance = 0.5f;
+    f.fTableInterval = 1.0f;
+    f.nReserved1102 = 1;
+    for (int k = 0; k < 4; ++k) {
+        f.nGain[k] = 1;
+        f.bChannelEnabled[k] = 1;
+    }
+    f.bColorImage = 1;
+    f.nAdjustThreshold = 20;
+    f.fReserved1204 = 1.0f;
+    f.nReserved1212 = 100;
+    f.nCalcEnd = -1;
+    f.bVerticalityByMax = 1;
+    f.nImageFilterParam1 = 100;
+    f.nImageFilterParam2 = 300;
+    f.bImageFilterForward = 1;
+    // The raw dry set mirrors its analysis copy.
+    std::memcpy(fykBytes(d) + 348, &f.drySetCopy, sizeof(_dry_param_set));
+    reset();
+}
+
+CurrentFileInfo::~CurrentFileInfo() = default;
+
+void CurrentFileInfo::reset()
+{
+    m_pFileHeader.reset();
+    m_listAnaData.clear();
+    m_listWaveGroups.clear();
+    m_listHistory.clear();
+    m_nCurrent = -1;
+    m_nCurSectionIdx = 0;
+    m_nAutoAdjustHeightIdx = -1;
+    // Counters of the previous file must not reach the images of the next one.
+    m_nRemovedDryCount = 0;
+    m_nRemovedMudCount = 0;
+    for (int d = 0; d < 4; ++d) {
+        m_colorImage[d] = QSharedPointer<QImage>::create();
+        m_grayImage[d] = QSharedPointer<QImage>::create();
+    }
+}
+
+void CurrentFileInfo::appendAnaData(const AnaDataPtr &record)
+{
+    if (record)
+        m_listAnaData.append(record);
+}
+
+void CurrentFileInfo::appendWaveGroup(const WaveGroupPtr &group)
+{
+    if (group)
+        m_listWaveGroups.append(group);
+}
+
+// ===================================================================== header install
+
+void CurrentFileInfo::setFileHeader(FileHeaderPtr header, bool isORGFile)
+{
+    qDebug("CurrentFileInfo::setFileHeader: isORGFile ... %d", int(isORGFile));
+    if (!header)
+        return;
+    const _file_header_info *D = g_pDefaultFileHeader.data();
+    const _fyk_file_header &df = D->fyk;
+    _file_header_info *h = header.data();
+    _fyk_file_header &f = h->fyk;
+
+    if (h->nFileKind == 0 && isORGFile) {
+        if (uint32_t(f.nXDirection) > 7)
+            f.nXDirection = df.nXDirection;
+        if (f.nPoleLength < 1)
+            f.nPoleLength = df.nPoleLength;
+        std::memset(fykBytes(h) + 368, 0, 871 - 368 + 1);
+        copyText(f.szDeviceName, df.szDeviceName);
+        if (reportTitleLocked)
+            copyText(f.szTitle, df.szTitle);
+        else
+            setLatin(f.szTitle, kDefaultTitle);
+        if (deviceTypeLocked)
+            copyText(f.szDeviceType, df.szDeviceType);
+        if (testMethodLocked)
+            copyText(f.szTestMethod, df.szTestMethod);
+        else
+            setLatin(f.szTestMethod, kDefaultMethod);
+        if (testDateLocked) {
+            copyText(f.szTestDate, df.szTestDate);
+            for (int i = 0; i < 3; ++i)
+                f.nTestTimeCopy[i] = df.nTestTimeCopy[i];
+            f.nCreateTime = df.nCreateTime;
+        } else {
+            setNowTestTime(f);
+            Gb18030::encodeField(testDateText(f.nTestTime[0], f.nTestTime[1], f.nTestTime[2], f.nTestTime[3], f.nTestTime[4]),
+                                 f.szTestDate);
+            f.nCreateTime = int32_t(QDateTime::currentSecsSinceEpoch());
+        }
+        if (testUnitLocked)
+            copyText(f.szUnit, df.szUnit);
+        if (testPersonLocked)
+            copyText(f.szName, df.szName);
+        // The project copy takes 80 bytes from szProject (its 50 and 30 of szNumber).
+        std::memcpy(fykBytes(h) + 368, fykBytes(h) + 24, 80);
+        std::memcpy(f.szNumberCopy, f.szNumber, 50);
+
+        f.dDepth = f.fDesignDepth;
+        f.fBuildDepthAna = f.fBuildDepth;
+        f.nProbeDiameter = int16_t(f.fProbeDiameter);
+        if (f.fDesignDiameter > 500)
+            f.fDesignDiameter = float(double(f.fDesignDiameter) * 0.001);
+        f.nDiameter = int16_t(double(f.fDesignDiameter) * 1000.0);
+        if (f.nPoleLength < 0)
+            f.nPoleLengthCopy = f.nPoleLength;
+        f.nReserved886 = 100;
+
+        copyFileRange(h, D, 912, 923);
+        copyFileRange(h, D, 944, 1007);
+        f.nSampleLenCopy = f.nSampleLen;
+        f.nSampleRateCopy = f.nSampleRate;
+        f.nDelayCopy = f.nDelay;
+        f.fEncoderSpacingCopy = f.fEncoderSpacing;
+        f.nDiameterRange = f.nHoleMode;
+        std::memcpy(&f.drySetCopy, fykBytes(h) + 348, sizeof(_dry_param_set));
+
+        copyFileRange(h, D, 1200, 1395);
+        f.nCalcStart = 0;
+        f.nCalcEnd = f.nGroupCount - 1;
+
+        switch (f.nHoleType) {
+        case 1: f.nHoleShape = 0; break;
+        case 9: f.nHoleShape = 2; break;
+        default:
+            f.nHoleShape = 1;
+            switch (f.nHoleType) {
+            case 2: f.nTrenchType = 0; break;
+            case 3: case 4: f.nTrenchType = 1; break;
+            case 5: f.nTrenchType = 2; break;
+            case 6: f.nTrenchType = 3; break;
+            case 7: f.nTrenchType = 4; break;
+            case 8: f.nTrenchType = 5; break;
+            default: break;
+            }
+        }
+
+        f.fMudSoundSpeedCopy = f.fSoundSpeed;
+        f.fTestDepth = f.fBuildDepth;
+        if (f.nGroupCount == f.drySetCopy.nDryCount)
+            f.drySetCopy.fDrySoundSpeed = f.fSoundSpeed;
+
+        const std::string version(f.szVersion, qstrnlen(f.szVersion, 24));
+        const std::string suffix = version.size() >= 11 ? version.substr(version.size() - 11) : version;
+        if (!(suffix < std::string("VER20150625"))) {
+            for (int k = 0; k < 4; ++k)
+                f.nWallDistanceMM[k] = int16_t(f.fWallDistance[k]);
+            f.nXDirectionCopy = f.nXDirection;
+        }
+        for (int k = 0; k < 4; ++k)
+            if (f.nWallDistanceMM[k] < 1 || f.nWallDistanceMM[k] >= f.nDiameter)
+                f.nWallDistanceMM[k] = int16_t(f.nDiameter / 2);
+
+        copyFileRange(h, D, 1072, 1119);
+        copyFileRange(h, D, 5552, 5583);
+    } else if (h->nFileKind == 0) {
+        if (reportTitleLocked)
+            copyText(f.szTitle, df.szTitle);
+        if (deviceTypeLocked)
+            copyText(f.szDeviceType, df.szDeviceType);
+        if (testMethodLocked)
+            copyText(f.szTestMethod, df.szTestMethod);
+        if (testDateLocked) {
+            copyText(f.szTestDate, df.szTestDate);
+            for (int i = 0; i < 3; ++i)
+                f.nTestTimeCopy[i] = df.nTestTimeCopy[i];
+            f.nCreateTime = df.nCreateTime;
+        }
+        if (testUnitLocked)
+            copyText(f.szUnit, df.szUnit);
+        if (testPersonLocked)
+            copyText(f.szName, df.szName);
+    } else if (h->nFileKind == 1) {
+        copyFileRange(h, D, 0, 5583);
+    }
+    m_pFileHeader = header;
+}
+
+// ===================================================================== small accessors
+
+QSharedPointer<QImage> CurrentFileInfo::colorImage(int direction) const
+{
+    if (direction < 0 || direction > 3)
+        return QSharedPointer<QImage>::create();
+    return m_colorImage[direction];
+}
+
+QSharedPointer<QImage> CurrentFileInfo::grayImage(int direction) const
+{
+    if (direction < 0 || direction > 3)
+        return QSharedPointer<QImage>::create();
+    return m_grayImage[direction];
+}
+
+int CurrentFileInfo::imageWidth(int direction) const
+{
+    if (direction < 0 || direction > 3 || !m_colorImage[direction])
+        return 0;
+    return m_colorImage[direction]->width();
+}
+
+QSize CurrentFileInfo::grayImageSize(int direction) const
+{
+    if (direction < 0 || direction > 3 || !m_grayImage[direction])
+        return QImage().size();
+    return m_grayImage[direction]->size();
+}
+
+double CurrentFileInfo::zoomScale() const
+{
+    return m_pFileHeader ? double(m_pFileHeader->fyk.nZoomScale) : 1.0;
+}
+
+void CurrentFileInfo::setGrayImageMode(bool gray)
+{
+    if (m_pFileHeader)
+        m_pFileHeader->fyk.bColorImage = gray ? 0 : 1;
+}
+
+void CurrentFileInfo::getSectionFlags(bool *hasXX, bool *hasYY) const
+{
+    bool xx = false, yy = false;
+    if (m_pFileHeader) {
+        const _fyk_file_header &f = m_pFileHeader->fyk;
+        if (f.nHoleShape == 0) {
+            xx = yy = true;
+        } else {
+            xx = f.nTrenchType != 1;
+            yy = f.nTrenchType != 0;
+        }
+    }
+    if (hasXX)
+        *hasXX = xx;
+    if (hasYY)
+        *hasYY = yy;
+}
+
+void CurrentFileInfo::setCzData(const CzDataPtr &data)
+{
+    if (data)
+        m_pCzData = data;
+}
+
+bool CurrentFileInfo::isCzDataEmpty() const
+{
+    return !m_pCzData || m_pCzData->isEmpty();
+}
+
+// ===================================================================== history
+
+void CurrentFileInfo::ensureHistory()
+{
+    if (!m_listHistory.isEmpty())
+        return;
+    Entry e;
+    // The loaded records become the first entry as they are: nothing else holds them.
+    e.records = QSharedPointer<AnaDataConstList>::create(m_listAnaData);
+    e.groups = QSharedPointer<WaveGroupList>::create();
+    if (m_listWaveGroups.size() == m_listAnaData.size()) {
+        *e.groups = m_listWaveGroups;
+    } else if (!m_listWaveGroups.isEmpty()) {
+        qWarning("CurrentFileInfo: %d raw groups for %d records; raw groups are not kept",
+                 int(m_listWaveGroups.size()), int(m_listAnaData.size()));
+    }
+    for (const AnaDataConstPtr &r : m_listAnaData)
+        e.owned.insert(r.data());
+    m_listAnaData.clear();
+    m_listWaveGroups.clear();
+    if (m_pFileHeader) {
+        e.dryStart = m_pFileHeader->fyk.nDryStart;
+        e.dryCount = m_pFileHeader->fyk.nDryCount;
+    }
+    m_listHistory.append(e);
+    m_nCurrent = 0;
+}
+
+CurrentFileInfo::Entry *CurrentFileInfo::current()
+{
+    return (m_nCurrent >= 0 && m_nCurrent < m_listHistory.size()) ? &m_listHistory[m_nCurrent] : nullptr;
+}
+
+const CurrentFileInfo::Entry *CurrentFileInfo::current() const
+{
+    return (m_nCurrent >= 0 && m_nCurrent < m_listHistory.size()) ? &m_listHistory.at(m_nCurrent) : nullptr;
+}
+
+const AnaDataConstList &CurrentFileInfo::currentRecords() const
+{
+    static const AnaDataConstList empty;
+    const Entry *e = current();
+    return e ? *e->records : (m_listHistory.isEmpty() ? m_listAnaData : empty);
+}
+
+const AnaDataConstList *CurrentFileInfo::anaDataList()
+{
+    ensureHistory();
+    return current()->records.data();
+}
+
+const WaveGroupList *CurrentFileInfo::waveGroupList()
+{
+    ensureHistory();
+    return current()->groups.data();
+}
+
+int CurrentFileInfo::groupCount()
+{
+    return anaDataList()->size();
+}
+
+bool CurrentFileInfo::isEmpty()
+{
+    return anaDataList()->isEmpty();
+}
+
+AnaDataConstPtr CurrentFileInfo::anaData(int index) const
+{
+    const AnaDataConstList &list = currentRecords();
+    if (index < 0 || index >= list.size())
+        return AnaDataConstPtr();
+    return list.at(index);
+}
+
+AnaDataPtr CurrentFileInfo::detachRecord(Entry &e, int index)
+{
+    const AnaDataConstPtr &cur = e.records->at(index);
+    if (e.owned.contains(cur.data()))
+        return qSharedPointerConstCast<_ana_data_info>(cur);
+    AnaDataPtr copy(new _ana_data_info);
+    std::memcpy(copy.data(), cur.data(), sizeof(_ana_data_info));
+    (*e.records)[index] = copy;
+    e.owned.insert(copy.data());
+    return copy;
+}
+
+AnaDataPtr CurrentFileInfo::editAnaData(int index)
+{
+    ensureHistory();
+    Entry *e = current();
+    if (index < 0 || index >= e->records->size())
+        return AnaDataPtr();
+    return detachRecord(*e, index);
+}
+
+AnaDataList CurrentFileInfo::editAnaDataList()
+{
+    ensureHistory();
+    Entry *e = current();
+    AnaDataList out;
+    out.reserve(e->records->size());
+    for (int i = 0; i < e->records->size(); ++i)
+        out.append(detachRecord(*e, i));
+    return out;
+}
+
+bool CurrentFileInfo::swapGroups(int i, int j)
+{
+    ensureHistory();
+    Entry *e = current();
+    const int n = e->records->size();
+    if (i < 0 || j < 0 || i >= n || j >= n)
+        return false;
+    e->records->swapItemsAt(i, j);
+    if (e->groups->size() == n)
+        e->groups->swapItemsAt(i, j);
+    return true;
+}
+
+void CurrentFileInfo::setFirstWavePos(int direction, int groupIndex, int samplePos)
+{
+    if (direction < 0 || direction > 3)
+        return;
+    AnaDataPtr rec = editAnaData(groupIndex);
+    if (!rec)
+        return;
+    const int last = std::min(int(rec->nSampleLen), MAX_SAMPLE_LEN) - 1;
+    rec->nFirstWavePos[direction] = std::max(0, std::min(samplePos, last));
+}
+
+// The header is the truth for the current entry: the opening road and the dialogs may change
+// the dry part after the entry was made.
+void CurrentFileInfo::captureHeaderState()
+{
+    Entry *e = current();
+    if (!e || !m_pFileHeader || m_pFileHeader->nFileKind != 0)
+        return;
+    e->dryStart = m_pFileHeader->fyk.nDryStart;
+    e->dryCount = m_pFileHeader->fyk.nDryCount;
+}
+
+void CurrentFileInfo::pushUndoState()
+{
+    if (m_listHistory.isEmpty()) {
+        ensureHistory();
+        return;
+    }
+    captureHeaderState();
+    while (m_listHistory.size() > m_nCurrent + 1)
+        m_listHistory.removeLast();
+    if (m_listHistory.size() >= 2) {
+        const Entry &last = m_listHistory.at(m_listHistory.size() - 1);
+        const Entry &prev = m_listHistory.at(m_listHistory.size() - 2);
+        bool same = last.records->size() == prev.records->size() && *last.groups == *prev.groups &&
+                    last.dryStart == prev.dryStart && last.dryCount == prev.dryCount;
+        for (int i = 0; same && i < last.records->size(); ++i)
+            same = bytesEqual(last.records->at(i).data(), prev.records->at(i).data());
+        if (same)
+            return;
+    }
+    while (m_listHistory.size() >= kHistoryLimit)
+        m_listHistory.removeFirst();
+    Entry &src = m_listHistory.last();
+    Entry copy;
+    copy.records = QSharedPointer<AnaDataConstList>::create(*src.records);
+    copy.groups = QSharedPointer<WaveGroupList>::create(*src.groups);
+    copy.dryStart = src.dryStart;
+    copy.dryCount = src.dryCount;
+    copy.removedDry = src.removedDry;
+    copy.removedMud = src.removedMud;
+    // From here on both entries hold the same records: neither may write them in place.
+    src.owned.clear();
+    m_listHistory.append(copy);
+    m_nCurrent = m_listHistory.size() - 1;
+}
+
+bool CurrentFileInfo::canUndo() const
+{
+    return m_nCurrent > 0;
+}
+
+bool CurrentFileInfo::canRedo() const
+{
+    return m_nCurrent >= 0 && m_nCurrent < m_listHistory.size() - 1;
+}
+
+void CurrentFileInfo::applyEntryState(const Entry &e)
+{
+    if (!m_pFileHeader)
+        return;
+    _fyk_file_header &f = m_pFileHeader->fyk;
+    f.nGroupCount = e.records->size();
+    if (m_pFileHeader->nFileKind == 0 && holeMediumFromHoleMode(f.nHoleMode) != 0) {
+        f.nDryStart = e.dryStart;
+        f.nDryCount = e.dryCount;
+        f.drySetCopy.nDryStart = e.dryStart;
+        f.drySetCopy.nDryCount = e.dryCount;
+    }
+    m_nRemovedDryCount = e.removedDry;
+    m_nRemovedMudCount = e.removedMud;
+    updateGroupRangesFromHeader();
+}
+
+// The group ranges follow the header's dry start and count and the record count, by the same
+// rules the opening road uses, so that every record keeps its own medium's parameters.
+void CurrentFileInfo::updateGroupRangesFromHeader()
+{
+    if (!m_pFileHeader || m_pFileHeader->nFileKind != 0)
+        return;
+    const _fyk_file_header &f = m_pFileHeader->fyk;
+    const int n = f.nGroupCount;
+    switch (holeMediumFromHoleMode(f.nHoleMode)) {
+    case 0:
+        setMudGroupRange(0, n - 1);
+        setDryGroupRange(-1, -1);
+        break;
+    case 1:
+        setMudGroupRange(-1, -1);
+        if (f.nDryCount > 0)
+            setDryGroupRange(f.nDryStart, f.nDryStart + f.nDryCount - 1);
+        else
+            setDryGroupRange(-1, -1);
+        break;
+    default:
+        if (f.nDryCount > 0)
+            setDryGroupRange(f.nDryStart, f.nDryStart + f.nDryCount - 1);
+        else
+            setDryGroupRange(-1, -1);
+        if (n - f.nDryCount > 0)
+            setMudGroupRange(f.nDryStart + f.nDryCount, f.nDryStart + n - 1);
+        else
+            setMudGroupRange(-1, -1);
+        break;
+    }
+}
+
+void CurrentFileInfo::undo()
+{
+    if (!m_pFileHeader || !canUndo())
+        return;
+    captureHeaderState();
+    --m_nCurrent;
+    applyEntryState(*current());
+}
+
+void CurrentFileInfo::redo()
+{
+    if (!m_pFileHeader || !canRedo())
+        return;
+    captureHeaderState();
+    ++m_nCurrent;
+    applyEntryState(*current());
+}
+
+// ===================================================================== clipboard
+
+void CurrentFileInfo::copyGroups(int first, int last)
+{
+    if (last < first)
+        return;
+    const AnaDataConstList &list = *anaDataList();
+    const WaveGroupList &groups = *waveGroupList();
+    if (list.isEmpty())
+        return;
+    first = std::max(0, std::min(first, int(list.size()) - 1));
+    last = std::max(0, std::min(last, int(list.size()) - 1));
+    m_listClipboard.clear();
+    m_listClipboardGroups.clear();
+    const int base = list.at(first)->nDepthIndex;
+    for (int i = first; i <= last; ++i) {
+        AnaDataPtr copy(new _ana_data_info);
+        std::memcpy(copy.data(), list.at(i).data(), sizeof(_ana_data_info));
+        copy->nDepthIndex -= base;
+        m_listClipboard.append(copy);
+        if (groups.size() == list.size())
+            m_listClipboardGroups.append(groups.at(i));
+    }
+}
+
+bool CurrentFileInfo::deleteGroups(int a, int b)
+{
+    const int first = std::min(a, b), last = std::max(a, b);
+    if (!m_pFileHeader)
+        return false;
+    const int size = groupCount();
+    if (first < 0 || last >= size)
+        return false;
+    pushUndoState();
+    Entry *e = current();
+    AnaDataConstList &list = *e->records;
+    const int count = last - first + 1;
+    const bool paired = e->groups->size() == list.size();
+
+    // The first record after the block takes the block's first depth index.
+    const int shift = last + 1 < list.size() ? list.at(first)->nDepthIndex - list.at(last + 1)->nDepthIndex : 0;
+    for (int i = last; i >= first; --i) {
+        e->owned.remove(list.at(i).data());
+        list.removeAt(i);
+        if (paired)
+            e->groups->removeAt(i);
+    }
+    for (int i = first; i < list.size() && shift != 0; ++i)
+        detachRecord(*e, i)->nDepthIndex += shift;
+
+    // Keep the dry part in step with the records that remain.
+    const int dryEnd = e->dryStart + e->dryCount;   // exclusive
+    const int removedDry = std::max(0, std::min(last + 1, dryEnd) - std::max(first, e->dryStart));
+    const int removedBefore = std::max(0, std::min(last + 1, e->dryStart) - first);
+    if (e->dryCount > 0 || e->dryStart > 0) {
+        e->dryStart -= removedBefore;
+        e->dryCount -= removedDry;
+    }
+    e->removedDry = removedDry;
+    e->removedMud = count - removedDry;
+    applyEntryState(*e);
+    return true;
+}
+
+void CurrentFileInfo::pasteGroups(int position)
+{
+    if (!m_pFileHeader || m_listClipboard.isEmpty())
+        return;
+    pushUndoState();
+    Entry *e = current();
+    AnaDataConstList &list = *e->records;
+    const int size = list.size();
+    if (position < 0 || position > size)
+        return;
+    const bool paired = e->groups->size() == size && m_listClipboardGroups.size() == m_listClipboard.size();
+    if (!paired && !e->groups->isEmpty()) {
+        qWarning("CurrentFileInfo::pasteGroups: raw groups cannot be kept paired; dropped");
+        e->groups->clear();
+    }
+
+    // Depth step of the list around the insertion, 1 when it cannot be told.
+    auto stepAt = [&](int i) {
+        if (i >= 1 && i < size) {
+            const int s = list.at(i)->nDepthIndex - list.at(i - 1)->nDepthIndex;
+            if (s > 0)
+                return s;
+        }
+        return 0;
+    };
+    int step = stepAt(position);
+    if (step == 0)
+        step = stepAt(position + 1);
+    if (step == 0)
+        step = stepAt(position - 1);
+    if (step == 0)
+        step = 1;
+    int c = 0;
+    if (position < size)
+        c = list.at(position)->nDepthIndex;
+    else if (size > 0)
+        c = list.at(size - 1)->nDepthIndex + step;
+
+    const int span = m_listClipboard.last()->nDepthIndex;
+    for (int k = 0; k < m_listClipboard.size(); ++k) {
+        AnaDataPtr copy(new _ana_data_info);
+        std::memcpy(copy.data(), m_listClipboard.at(k).data(), sizeof(_ana_data_info));
+        copy->nDepthIndex = c + m_listClipboard.at(k)->nDepthIndex;
+        list.insert(position + k, copy);
+        e->owned.insert(copy.data());
+        if (paired)
+            e->groups->insert(position + k, m_listClipboardGroups.at(k));
+    }
+    const int inserted = m_listClipboard.size();
+    const int shift = span + step;
+    for (int i = position + inserted; i < list.size(); ++i)
+        detachRecord(*e, i)->nDepthIndex += shift;
+
+    // Records pasted into the dry part (or at either end of a dry-only hole) are dry; pasted
+    // above the dry part they push it down.
+    const int medium = holeMediumFromHoleMode(m_pFileHeader->fyk.nHoleMode);
+    if (medium != 0) {
+        const int dryEnd = e->dryStart + e->dryCount;
+        if (position < e->dryStart)
+            e->dryStart += inserted;
+        else if (position < dryEnd || (medium == 1 && position == dryEnd))
+            e->dryCount += inserted;
+    }
+    e->removedDry = 0;
+    e->removedMud = 0;
+    applyEntryState(*e);
+}
+
+int CurrentFileInfo::groupIndexAtDepth(double depthMetres, bool fromTop)
+{
+    if (!m_pFileHeader)
+        return 0;
+    const AnaDataConstList &list = *anaDataList();
+    if (list.isEmpty())
+        return -1;
+    const double spacing = m_pFileHeader->fyk.fEncoderSpacing;
+    const int base = list.at(0)->nDepthIndex;
+    const double target = depthMetres * 1000.0;
+    const int n = list.size();
+    if (fromTop) {
+        for (int i = 0; i < n; ++i)
+            if ((list.at(i)->nDepthIndex - base) * spacing >= target)
+                return i;
+        return n - 1;
+    }
+    for (int i = n - 1; i >= 0; --i)
+        if (target + 1 >= (list.at(i)->nDepthIndex - base) * spacing)
+            return i;
+    return 0;
+}
+
+// ===================================================================== texts and names
+
+QString fromGb18030(const char *text, int maxLen)
+{
+    if (!text)
+        return QString();
+    QTextCodec *codec = Gb18030::codec();
+    if (!codec)
+        return QString();
+    const int len = maxLen < 0 ? int(qstrlen(text)) : int(qstrnlen(text, uint(maxLen)));
+    return codec->toUnicode(text, len);
+}
+
+std::string toGb18030(const char *utf8)
+{
+    QTextCodec *codec = Gb18030::codec();
+    if (!codec || !utf8)
+        return std::string();
+    const QByteArray bytes = codec->fromUnicode(QString::fromUtf8(utf8));
+    return std::string(bytes.constData(), size_t(bytes.size()));
+}
+
+namespace {
+template <std::size_t N>
+void setDefaultText(char (&field)[N], const std::string &text)
+{
+    Gb18030::copyField(QByteArray(text.data(), int(text.size())), field);
+}
+}
+
+void setDefaultTestUnit(const std::string &t) { setDefaultText(g_pDefaultFileHeader->fyk.szUnit, t); }
+void setDefaultTestPerson(const std::string &t) { setDefaultText(g_pDefaultFileHeader->fyk.szName, t); }
+void setDefaultTestDate(const std::string &t) { setDefaultText(g_pDefaultFileHeader->fyk.szTestDate, t); }
+void setDefaultReportTitle(const std::string &t) { setDefaultText(g_pDefaultFileHeader->fyk.szTitle, t); }
+void setDefaultTestMethod(const std::string &t) { setDefaultText(g_pDefaultFileHeader->fyk.szTestMethod, t); }
+void setDefaultDeviceType(const std::string &t) { setDefaultText(g_pDefaultFileHeader->fyk.szDeviceType, t); }
+
+bool setDefaultTableParams(const _fyk_file_header &src)
+{
+    _fyk_file_header &d = g_pDefaultFileHeader->fyk;
+    bool changed = false;
+    auto take = [&changed](auto &dst, const auto &value) {
+        if (!(dst == value)) {
+            dst = value;
+            changed = true;
+        }
+    };
+    take(d.fDiameterTolerance, src.fDiameterTolerance);
+    take(d.fVerticalityTolerance, src.fVerticalityTolerance);
+    take(d.nTableDepthRange, src.nTableDepthRange);
+    take(d.nTableDataKind, src.nTableDataKind);
+    take(d.nTableOutputMode, src.nTableOutputMode);
+    take(d.fTableInterval, src.fTableInterval);
+    return changed;
+}
+
+void setProjectName(FileHeaderPtr &header, const QString &name)
+{
+    if (!header)
+        return;
+    if (header->nFileKind == 0) {
+        Gb18030::encodeField(name, header->fyk.szProject);
+        Gb18030::encodeField(name, header->fyk.szProjectCopy);
+    } else if (header->nFileKind == 1) {
+        Gb18030::encodeField(name, header->cz.szProject);
+    }
+}
+
+void setHoleNumber(FileHeaderPtr &header, const QString &number)
+{
+    if (!header)
+        return;
+    if (header->nFileKind == 0) {
+        Gb18030::encodeField(number, header->fyk.szNumber);
+        Gb18030::encodeField(number, header->fyk.szNumberCopy);
+    } else if (header->nFileKind == 1) {
+        Gb18030::encodeField(number, header->cz.szNumber);
+    }
+}
+
+QString getProjectName(FileHeaderPtr header)
+{
+    if (!header)
+        return QString();
+    if (header->nFileKind == 0)
+        return Gb18030::decodeField(header->fyk.szProject);
+    if (header->nFileKind == 1)
+        return Gb18030::decodeField(header->cz.szProject);
+    return QString();
+}
+
+QString getHoleNumber(FileHeaderPtr header)
+{
+    if (!header)
+        return QString();
+    if (header->nFileKind == 0)
+        return Gb18030::decodeField(header->fyk.szNumber);
+    if (header->nFileKind == 1)
+        return Gb18030::decodeField(header->cz.szNumber);
+    return QString();
+}
+
+QString getFileSuffix(FileHeaderPtr header)
+{
+    if (header && header->nFileKind == 0)
+        return QStringLiteral(".fyk");
+    if (header && header->nFileKind == 1)
+        return QStringLiteral(".tcz");
+    return QString();
+}
+
+QString getHistoImagePath(FileHeaderPtr header)
+{
+    return QStringLiteral("%1%2_%3_histo.jpg")
+        .arg(pictureDir(), sanitisedName(getProjectName(header)), sanitisedName(getHoleNumber(header)));
+}
+
+QString getInfoPicImagePath(FileHeaderPtr header)
+{
+    return QStringLiteral("%1%2_%3_infopic.jpg")
+        .arg(pictureDir(), sanitisedName(getProjectName(header)), sanitisedName(getHoleNumber(header)));
+}

@@ -1,0 +1,185 @@
+#pragma once
+// The one process-wide model of the open data file: its header record, its analysis records
+// (the current entry of an undo history), the raw wave groups paired with them, the colour and
+// gray section images of the four directions, the record clipboard and the sediment points.
+//
+// Records are handed out read-only. History entries share the records they have in common, so
+// a snapshot costs a list of pointers, not a copy of every record; the price is that a record
+// must never be written through a pointer that an older entry may hold. Writers therefore get
+// their record from editAnaData / editAnaDataList, which first give the current entry its own
+// copy. Raw wave groups are never written once loaded and are shared freely.
+//
+// GUI thread only; the image and first-wave workers read the current entry while the GUI
+// thread waits for them.
+
+#include "FykRecords.h"
+
+#include <QImage>
+#include <QSet>
+#include <QSize>
+#include <QString>
+
+#include <string>
+#include <utility>
+
+using AnaDataConstPtr = QSharedPointer<const _ana_data_info>;
+using AnaDataConstList = QList<AnaDataConstPtr>;
+using CzDataPtr = QSharedPointer<CzPointVector>;
+
+// The default header record from which every newly opened header is completed.
+extern FileHeaderPtr g_pDefaultFileHeader;
+// Lock flags of the report texts: a set flag makes every opened file take that text (and for the
+// date, the date fields) from the default header. Read from config.ini by the constructor.
+extern uint8_t deviceTypeLocked;
+extern uint8_t testMethodLocked;
+extern uint8_t reportTitleLocked;
+extern uint8_t testDateLocked;
+extern uint8_t testPersonLocked;
+extern uint8_t testUnitLocked;
+
+class CurrentFileInfo
+{
+public:
+    static CurrentFileInfo *instance();
+
+    // ---- header and file
+    FileHeaderPtr fileHeader() const { return m_pFileHeader; }
+    // Completes a freshly read (or dialog-changed) header from the default header and installs it.
+    void setFileHeader(FileHeaderPtr header, bool isORGFile);
+    // Drops header, records, raw groups, history and images; zeroes the removed-record counters.
+    // The clipboard and the sediment list stay.
+    void reset();
+    // File loading: records and raw groups in file order. The model takes them over: the
+    // caller must not write them afterwards.
+    void appendAnaData(const AnaDataPtr &record);
+    void appendWaveGroup(const WaveGroupPtr &group);
+
+    // ---- records of the current history entry (the first call after loading takes the first snapshot)
+    const AnaDataConstList *anaDataList();
+    // Raw groups paired one to one, in order, with anaDataList() (empty when the file had none
+    // or their count did not match the records). Never write through them.
+    const WaveGroupList *waveGroupList();
+    int groupCount();
+    bool isEmpty();
+    AnaDataConstPtr anaData(int index) const;    // null when out of range
+    // Writable record of the current entry, copied first when an older entry still holds it.
+    AnaDataPtr editAnaData(int index);
+    // Every record of the current entry made writable (for edits that touch all records; call it
+    // on the GUI thread before fanning out to workers).
+    AnaDataList editAnaDataList();
+    // Exchanges two records, and their raw groups, in the current entry; no snapshot.
+    bool swapGroups(int i, int j);
+    void setFirstWavePos(int direction, int groupIndex, int samplePos);
+
+    // ---- undo history (at most 10 entries) and clipboard
+    void pushUndoState();
+    bool canUndo() const;
+    bool canRedo() const;
+    void undo();
+    void redo();
+    int historySize() const { return m_listHistory.size(); }
+    void copyGroups(int first, int last);
+    bool deleteGroups(int a, int b);
+    void pasteGroups(int position);
+    int clipboardSize() const { return m_listClipboard.size(); }
+    int groupIndexAtDepth(double depthMetres, bool fromTop);
+    int removedDryCount() const { return m_nRemovedDryCount; }
+    int removedMudCount() const { return m_nRemovedMudCount; }
+
+    // ---- images (index 0..3; other indices give a new empty image)
+    QSharedPointer<QImage> colorImage(int direction) const;
+    QSharedPointer<QImage> grayImage(int direction) const;
+    int imageWidth(int direction) const;
+    QSize grayImageSize(int direction) const;
+    void buildAllImages();
+    void buildImage(int direction);
+    int sampleOffset(int groupIndex) const;
+    static bool imageXToSampleIndex(int direction, int groupIndex, double x, int *sample);
+
+    // ---- small view state
+    double zoomScale() const;
+    void setCurrentSectionIndex(int direction) { m_nCurSectionIdx = direction; }
+    int currentSectionIndex() const { return m_nCurSectionIdx; }
+    void setAutoAdjustHeightIdx(int index) { m_nAutoAdjustHeightIdx = index; }
+    int autoAdjustHeightIdx() const { return m_nAutoAdjustHeightIdx; }
+    void setGrayImageMode(bool gray);
+    void getSectionFlags(bool *hasXX, bool *hasYY) const;
+
+    // ---- sediment points
+    void setCzData(const CzDataPtr &data);
+    CzDataPtr czData() const { return m_pCzData; }
+    bool isCzDataEmpty() const;
+
+private:
+    CurrentFileInfo();
+    ~CurrentFileInfo();
+    CurrentFileInfo(const CurrentFileInfo &) = delete;
+    CurrentFileInfo &operator=(const CurrentFileInfo &) = delete;
+
+    // One history entry: a whole record list with what must stay in step with it.
+    struct Entry {
+        QSharedPointer<AnaDataConstList> records;
+        QSharedPointer<WaveGroupList> groups;
+        // Records this entry alone holds (made by its own copies); any other may be shared.
+        QSet<const _ana_data_info *> owned;
+        int dryStart = 0;
+        int dryCount = 0;
+        int removedDry = 0;
+        int removedMud = 0;
+    };
+
+    void ensureHistory();
+    Entry *current();
+    const Entry *current() const;
+    const AnaDataConstList &currentRecords() const;
+    AnaDataPtr detachRecord(Entry &e, int index);
+    void applyEntryState(const Entry &e);
+    void captureHeaderState();
+    void updateGroupRangesFromHeader();
+    float computeDryMudRatio() const;
+    void buildImageWith(int direction, float ratio);
+
+    FileHeaderPtr m_pFileHeader;
+    AnaDataConstList m_listAnaData;
+    WaveGroupList m_listWaveGroups;
+    QList<Entry> m_listHistory;
+    int m_nCurrent = -1;
+    QSharedPointer<QImage> m_colorImage[4];
+    QSharedPointer<QImage> m_grayImage[4];
+    // Buffers kept between builds so that a rebuild of the same size writes into memory that is
+    // already mapped; reused only when no view still holds the previous image.
+    QImage m_colorPool[4];
+    QImage m_grayPool[4];
+    AnaDataConstList m_listClipboard;
+    WaveGroupList m_listClipboardGroups;
+    int m_nCurSectionIdx = 0;
+    int m_nAutoAdjustHeightIdx = -1;
+    int m_nRemovedDryCount = 0;
+    int m_nRemovedMudCount = 0;
+    CzDataPtr m_pCzData;
+};
+
+// ---- GB18030 texts of the header fields
+// Decodes at most maxLen bytes (up to the first zero); a negative maxLen reads to the first zero.
+QString fromGb18030(const char *text, int maxLen = -1);
+std::string toGb18030(const char *utf8);
+
+// ---- default header report texts (GB18030 bytes), cut on a character boundary to fit the field
+void setDefaultTestUnit(const std::string &gb18030Text);
+void setDefaultTestPerson(const std::string &gb18030Text);
+void setDefaultTestDate(const std::string &gb18030Text);
+void setDefaultReportTitle(const std::string &gb18030Text);
+void setDefaultTestMethod(const std::string &gb18030Text);
+void setDefaultDeviceType(const std::string &gb18030Text);
+// Copies the six table parameters of src into the default header where they differ (a NaN
+// counts as different); true when anything changed.
+bool setDefaultTableParams(const _fyk_file_header &src);
+
+// ---- names and picture paths of a header
+void setProjectName(FileHeaderPtr &header, const QString &name);
+void setHoleNumber(FileHeaderPtr &header, const QString &number);
+QString getProjectName(FileHeaderPtr header);
+QString getHoleNumber(FileHeaderPtr header);
+QString getFileSuffix(FileHeaderPtr header);
+QString getHistoImagePath(FileHeaderPtr header);
+QString getInfoPicImagePath(FileHeaderPtr header);
