@@ -3,7 +3,8 @@
 #include <QDebug>
 #include <QDir>
 #include <QFileInfo>
-#include <QTextCodec>
+
+#include "platform/Gb18030Field.h"
 
 #include <algorithm>
 #include <cstring>
@@ -176,6 +177,10 @@ bool FileOperation::open(const QString &path, int mode, int kind, _file_header_i
         if (record && kind == KindFyk && !checkWriteHeader(*record))
             return false;
         const QFileInfo target(replaceTarget(path));
+        if (target.isDir()) {
+            qWarning("open: %s is a folder, not a file", local8(path).constData());
+            return false;
+        }
         m_strTempPath = target.absolutePath() + QLatin1String("/.") + target.fileName() + QLatin1String(kTempSuffix);
         m_file.setFileName(m_strTempPath);
         if (!m_file.open(QIODevice::ReadWrite | QIODevice::Truncate | QIODevice::Unbuffered)) {
@@ -318,9 +323,8 @@ bool FileOperation::isORGFile() const
 
 bool FileOperation::isORGFile(const _file_header_info &header)
 {
-    static QTextCodec *const codec = QTextCodec::codecForName("GB18030");
-    const QString text = codec ? codec->toUnicode(header.fyk.szVersion, kVersionBytes)
-                               : QString::fromLatin1(header.fyk.szVersion, kVersionBytes);
+    // All 24 bytes, zeros included: "KAROVLIN A14" is followed by zeros and a date.
+    const QString text = Gb18030::decode(QByteArray(header.fyk.szVersion, kVersionBytes));
     return text.contains(QLatin1String("ORG")) || text.contains(QLatin1String("A14"));
 }
 

@@ -127,10 +127,11 @@ private:
     QString path(const QString &name) const { return m_dir.filePath(name); }
 
     // Writes a hole/trench document the way the save road does.
-    static bool saveFyk(const QString &target, const FileHeaderPtr &h, int groups, int records)
+    static bool saveFyk(const QString &target, const FileHeaderPtr &h, int groups, int records,
+                        int mode = FileOperation::ModeWrite)
     {
         FileOperation op;
-        if (!op.open(target, FileOperation::ModeWrite, FileOperation::KindFyk, h.data()))
+        if (!op.open(target, mode, FileOperation::KindFyk, h.data()))
             return false;
         bool ok = op.writeFileHeader(h.data());
         const int s = h->fyk.nSampleLen;
@@ -187,12 +188,16 @@ private slots:
         QTest::addColumn<int>("groups");
         QTest::addColumn<int>("records");
         QTest::addColumn<qint64>("size");
-        QTest::newRow("raw 16-bit") << kRaw16 << 8 << 3 << 0 << qint64(10240 + 3 * 68);
-        QTest::newRow("raw 14-bit") << kRaw14 << 8 << 3 << 0 << qint64(10240 + 3 * 68);
-        QTest::newRow("analysis 2.0") << kAna20 << 8 << 3 << 3 << qint64(112048);
-        QTest::newRow("2.0 one sample") << kAna20 << 1 << 2 << 2 << qint64(10240 + 2 * 12 + 2 * 33868);
-        QTest::newRow("2.0 full slots") << kAna20 << 4096 << 2 << 2 << qint64(10240 + 2 * 32772 + 2 * 33868);
-        QTest::newRow("2.0 empty") << kAna20 << 400 << 0 << 0 << qint64(10240);
+        QTest::addColumn<int>("mode");
+        const int recount = FileOperation::ModeWrite;
+        const int plain = FileOperation::ModeWriteRaw;
+        QTest::newRow("raw 16-bit") << kRaw16 << 8 << 3 << 0 << qint64(10240 + 3 * 68) << recount;
+        QTest::newRow("raw 14-bit") << kRaw14 << 8 << 3 << 0 << qint64(10240 + 3 * 68) << recount;
+        QTest::newRow("analysis 2.0") << kAna20 << 8 << 3 << 3 << qint64(112048) << recount;
+        QTest::newRow("analysis 2.0, mode 2") << kAna20 << 8 << 3 << 3 << qint64(112048) << plain;
+        QTest::newRow("2.0 one sample") << kAna20 << 1 << 2 << 2 << qint64(10240 + 2 * 12 + 2 * 33868) << recount;
+        QTest::newRow("2.0 full slots") << kAna20 << 4096 << 2 << 2 << qint64(10240 + 2 * 32772 + 2 * 33868) << recount;
+        QTest::newRow("2.0 empty") << kAna20 << 400 << 0 << 0 << qint64(10240) << recount;
     }
     void fykRoundTrip()
     {
@@ -201,9 +206,11 @@ private slots:
         QFETCH(int, groups);
         QFETCH(int, records);
         QFETCH(qint64, size);
+        QFETCH(int, mode);
         const QString file = path(QString("rt_%1.fyk").arg(QTest::currentDataTag()).replace(' ', '_'));
+        QVERIFY(testenv::writeAll(file, QByteArray(300000, 'o'))); // replaced, not overwritten in place
         FileHeaderPtr h = fykHeader(version, samples, groups);
-        QVERIFY(saveFyk(file, h, groups, records));
+        QVERIFY(saveFyk(file, h, groups, records, mode));
         QCOMPARE(QFileInfo(file).size(), size);
         QCOMPARE(testenv::readAll(file), fykFile(h, groups, records));
         QVERIFY(!QFileInfo::exists(QFileInfo(file).absolutePath() + "/." + QFileInfo(file).fileName() + ".tempwavedata"));
@@ -284,6 +291,26 @@ private slots:
         const FileOperation::CzLayout layout = FileOperation::czLayout(QFileInfo(file).size(), count);
         QCOMPARE(layout.oldForm, oldForm);
         QCOMPARE(layout.pointCount, qint64(expectedPoints));
+    }
+
+    // Written in place, a sediment file of the older form keeps its 256-byte header and points.
+    void oldSedimentHeaderWrittenInPlace()
+    {
+        const QString file = path("old_inplace.tcz");
+        const QByteArray original = czFile(true, 4, 4);
+        QVERIFY(testenv::writeAll(file, original));
+        FileHeaderPtr h = makeFileHeaderInfo();
+        FileOperation op;
+        QVERIFY(op.open(file, FileOperation::ModeReadWrite, FileOperation::KindCz, h.data()));
+        h->cz.nCzThickness = 1234;
+        QVERIFY(op.writeFileHeader(h.data()));
+        _cz_point_info p;
+        QVERIFY(op.readCzData(&p));
+        QCOMPARE(p.nPressure, czPoint(0).nPressure);
+        QVERIFY(op.close());
+        QByteArray expected = original;
+        expected.replace(136, 4, bytesOf(qint32(1234)));
+        QCOMPARE(testenv::readAll(file), expected);
     }
 
     // Cut files: reading stops at the last complete entry, a cut header fails the open.
@@ -639,11 +666,22 @@ private slots:
             QTest::ignoreMessage(QtWarningMsg, QRegularExpression("strMsg \\.\\.\\. Open file .* error!"));
             QVERIFY(!op.open(notAFolder + "/t.fyk", FileOperation::ModeWrite, FileOperation::KindFyk, h.data()));
         }
-        // The target is a folder: everything is written, but the replace fails.
+        // A folder is no target.
         const QString folder = path("afolder.fyk");
         QVERIFY(QDir().mkpath(folder));
         QVERIFY(!saveFyk(folder, h, 1, 1));
         QVERIFY(QFileInfo(folder).isDir());
+        // Everything is written, but the final rename fails (a folder took the name meanwhile).
+        {
+            const QString late = path("late.fyk");
+            FileOperation op;
+            QVERIFY(op.open(late, FileOperation::ModeWrite, FileOperation::KindFyk, h.data()));
+            QVERIFY(op.writeGroup(group(8, 0), 0));
+            QVERIFY(op.writeAnaData(record(8, 0), 0));
+            QVERIFY(QDir().mkpath(late));
+            QVERIFY(!op.close());
+            QVERIFY(QFileInfo(late).isDir());
+        }
         QCOMPARE(QDir(m_dir.path()).entryList({"*.tempwavedata"}, QDir::Hidden | QDir::Files), QStringList());
     }
 
