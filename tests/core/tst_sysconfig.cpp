@@ -11,6 +11,11 @@
 
 #include <cstring>
 
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace {
 
 // The file's items as users and other programs know them: element, label, default.
@@ -387,6 +392,31 @@ private slots:
         QVERIFY(!loadSysConfig(path));
         QVERIFY(!QFileInfo(path).exists());
         QCOMPARE(currentValues(), defaultValues());
+    }
+
+    void saveCutShortKeepsTheOldFile()
+    {
+        QVERIFY(loadSysConfig(m_path));
+        const QByteArray before = testenv::readAll(m_path);
+        QVERIFY(before.size() > 400);
+
+        // In a child process, a file-size limit makes the write stop half-way.
+        const pid_t child = fork();
+        QVERIFY(child >= 0);
+        if (child == 0) {
+            std::signal(SIGXFSZ, SIG_IGN);
+            rlimit limit{};
+            limit.rlim_cur = limit.rlim_max = 300;
+            setrlimit(RLIMIT_FSIZE, &limit);
+            ReportOptions.nLineWidth = 9;
+            _exit(saveSysConfig(unsigned(-1)) ? 1 : 0);
+        }
+        int status = 0;
+        QCOMPARE(waitpid(child, &status, 0), child);
+        QVERIFY(WIFEXITED(status));
+        QCOMPARE(WEXITSTATUS(status), 0); // the save reported its failure
+        QCOMPARE(testenv::readAll(m_path), before);
+        QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), QStringList{QStringLiteral("param_config.xml")});
     }
 };
 
