@@ -1,0 +1,448 @@
+#include "FykFileConverter.h"
+
+#include "HeaderConversion.h"
+#include "SampleCodec.h"
+
+#include "platform/Gb18030Field.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QTemporaryFile>
+#include <QtDebug>
+
+#include <cstring>
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr int kV1SampleLenOffset = AnaV1Offset::SampleLen - ANA_V1_BLOCK_OFFSET;
+constexpr int kV1SampleRateOffset = AnaV1Offset::SampleRate - ANA_V1_BLOCK_OFFSET;
+
+int16_t v1Int16(const _ana_info_v1 &v1, int blockOffset)
+{
+    int16_t v;
+    std::memcpy(&v, v1.dataBlock + blockOffset, sizeof v);
+    return v;
+}
+
+bool readExactly(QFile &f, void *out, qint64 size)
+{
+    return f.read(static_cast<char *>(out), size) == size;
+}
+
+bool writeExactly(QFileDevice &f, const void *data, qint64 size)
+{
+    return f.write(static_cast<const char *>(data), size) == size;
+}
+
+// Copies a file so that the target is replaced only by a complete copy.
+bool copyReplacing(const QString &source, const QString &target)
+{
+    if (QFileInfo(source).canonicalFilePath() == QFileInfo(target).canonicalFilePath())
+        return true;
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly))
+        return false;
+    QSaveFile out(target);
+    if (!out.open(QIODevice::WriteOnly))
+        return false;
+    QByteArray chunk;
+    while (!(chunk = in.read(1 << 20)).isEmpty()) {
+        if (!writeExactly(out, chunk.constData(), chunk.size())) {
+            out.cancelWriting();
+            return false;
+        }
+    }
+    if (in.error() != QFileDevice::NoError) {
+        out.cancelWriting();
+        return false;
+    }
+    return out.commit();
+}
+
+// Re-encodes one 1.0 point record (depth index, four channel headers and amplitudes) into the
+// on-disk raw group: depth, then S codes of each raw channel.
+void pointToRawGroup(const char *point, int S, float spacing, bool fourteen, char *group)
+{
+    int32_t index;
+    std::memcpy(&index, point, 4);
+    const float depth = float(double(index) * spacing);
+    std::memcpy(group, &depth, 4);
+    std::vector<int16_t> amp(S);
+    for (int k = 0; k < CHANNEL_COUNT; ++k) {
+        std::memcpy(amp.data(), point + 4 + k * (16 + 2 * S) + 16, 2 * size_t(S));
+        int16_t *out = reinterpret_cast<int16_t *>(group + 4 + 2 * S * kRawChannelOfDirection[k]);
+        for (int j = 0; j < S; ++j) {
+            const int16_t code = fourteen ? encodeSample14(amp[j]) : encodeSample16(amp[j]);
+            std::memcpy(out + j, &code, 2);
+        }
+    }
+}
+
+// Picks a backup name that holds no file yet: "-bak", then "-bak2", "-bak3" ...
+QString freeBackupPath(const QString &path)
+{
+    QString candidate = fykDerivedPath(path, QStringLiteral("-bak"));
+    for (int i = 2; QFileInfo::exists(candidate) && i < 1000; ++i)
+        candidate = fykDerivedPath(path, QStringLiteral("-bak%1").arg(i));
+    return QFileInfo::exists(candidate) ? QString() : candidate;
+}
+
+} // namespace
+
+QString fykDerivedPath(const QString &path, const QString &tag)
+{
+    const QFileInfo fi(path);
+    const QString suffix = fi.suffix();
+    const QString name = fi.completeBaseName() + tag + (suffix.isEmpty() ? QString() : QStringLiteral(".") + suffix);
+    return fi.dir().filePath(name);
+}
+
+int getFykFileVersion(const QString &path)
+{
+    const QFileInfo fi(path);
+    if (!fi.exists() || !fi.isFile())
+        return FykVersionInvalid;
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return FykVersionInvalid;
+    char bytes[24] = {};
+    f.read(bytes, sizeof bytes);
+    QString text = VersionText::decodeAll(bytes);
+    // Trailing zeros are padding: a short text followed by its date still reads as dated.
+    while (text.endsWith(QChar(0)))
+        text.chop(1);
+    if (text.contains(QLatin1String("ORG")) || text.contains(QLatin1String("KAROVLIN A14")))
+        return FykVersionRaw;
+    if (text.contains(QLatin1String("ANA")) || text.contains(QLatin1String("FYK")) || text.contains(QLatin1String("T14"))) {
+        bool ok = false;
+        const qlonglong date = text.right(8).toLongLong(&ok);
+        return (ok && date > 20239999) ? FykVersionAna20 : FykVersionAna10;
+    }
+    return FykVersionInvalid;
+}
+
+int fykAna_1_0_File2AnaFile_2_0(const QString &path)
+{
+    const char *fn = "fykAna_1_0_File2AnaFile_2_0";
+    if (!QFileInfo::exists(path)) {
+        qWarning("%s: %s does not exist", fn, qUtf8Printable(path));
+        return -1;
+    }
+    const int version = getFykFileVersion(path);
+    if (version == FykVersionAna20) {
+        const QString target = fykDerivedPath(path, QStringLiteral("-new"));
+        return copyReplacing(path, target) ? 0 : -1;
+    }
+    if (version != FykVersionAna10) {
+        qWarning("%s: %s is no version 1.0 analysis file (version %d)", fn, qUtf8Printable(path), version);
+        return -1;
+    }
+
+    QFile in(path);
+    if (!in.open(QIODevice::ReadOnly)) {
+        qWarning("%s: cannot open %s", fn, qUtf8Printable(path));
+        return -1;
+    }
+    _ana_info_v1 v1;
+    if (!readExactly(in, &v1, sizeof v1)) {
+        qWarning("%s: 读取文件头失败！", fn);
+        return -1;
+    }
+    const int S = v1Int16(v1, kV1SampleLenOffset);
+    if (S < 1 || S > MAX_SAMPLE_LEN) {
+        qWarning("%s: sample count %d outside 1..%d", fn, S, MAX_SAMPLE_LEN);
+        return -1;
+    }
+    const bool fourteen = VersionText::isAnalysis14(v1.szVersion);
+    const qint64 pointSize = v1PointSizeFor(S);
+    const qint64 points = (in.size() - ANA_INFO_V1_SIZE) / pointSize;
+    if (points != v1.nPointCount)
+        qWarning("%s: the file holds %lld points, its structure says %d; %lld converted",
+                 fn, points, int(v1.nPointCount), points);
+
+    std::unique_ptr<_file_header_info> record(new _file_header_info);
+    std::memset(record.get(), 0, sizeof(_file_header_info));
+    anaV1HeaderToAnaV2Header(v1, *record);
+    _fyk_file_header &header = record->fyk;
+    // Record offsets in the new file follow from this count: it must be the points written.
+    header.nGroupCount = int32_t(points);
+
+    // The converted file goes to a temporary name beside the original and takes its place
+    // only when complete.
+    QTemporaryFile tmp(QFileInfo(path).dir().filePath(QStringLiteral(".%1-XXXXXX.tmp").arg(QFileInfo(path).completeBaseName())));
+    tmp.setAutoRemove(true);
+    if (!tmp.open()) {
+        qWarning("%s: cannot create a temporary file beside %s", fn, qUtf8Printable(path));
+        return -1;
+    }
+    bool ok = writeExactly(tmp, &header, sizeof header);
+    qDebug("%s: 采样点个数为 ... %d", fn, S);
+
+    std::vector<char> point(pointSize);
+    std::vector<char> group(groupSizeFor(S));
+    for (qint64 i = 0; ok && i < points; ++i) {
+        ok = readExactly(in, point.data(), pointSize);
+        if (ok) {
+            pointToRawGroup(point.data(), S, header.fEncoderSpacing, fourteen, group.data());
+            ok = writeExactly(tmp, group.data(), qint64(group.size()));
+        }
+    }
+    ok = ok && in.seek(ANA_INFO_V1_SIZE);
+    AnaDataPtr rec = makeAnaDataInfo();
+    for (qint64 i = 0; ok && i < points; ++i) {
+        ok = readExactly(in, point.data(), pointSize);
+        if (!ok)
+            break;
+        std::memset(rec.data(), 0, sizeof(_ana_data_info));
+        int32_t index;
+        std::memcpy(&index, point.data(), 4);
+        rec->nDepthIndex = index;
+        rec->nSampleLen = S;
+        for (int k = 0; k < CHANNEL_COUNT; ++k) {
+            const char *ch = point.data() + 4 + k * (16 + 2 * S);
+            int32_t words[4];
+            std::memcpy(words, ch, sizeof words);
+            // Word order of a 1.0 channel header as read: first wave, travel time, A, B.
+            rec->nFirstWavePos[k] = words[0];
+            rec->nTravelTime[k] = words[1];
+            rec->nReservedA[k] = words[2];
+            rec->nReservedB[k] = words[3];
+            std::memcpy(reinterpret_cast<char *>(rec.data()) + offsetof(_ana_data_info, nData) + k * 2 * MAX_SAMPLE_LEN,
+                        ch + 16, 2 * size_t(S));
+        }
+        ok = writeExactly(tmp, rec.data(), sizeof(_ana_data_info));
+    }
+    ok = ok && tmp.flush();
+    in.close();
+    if (!ok) {
+        qWarning("%s: reading %s or writing the converted file failed", fn, qUtf8Printable(path));
+        return -1;
+    }
+    tmp.close();
+    tmp.setPermissions(QFileInfo(path).permissions());
+
+    const QString backup = freeBackupPath(path);
+    if (backup.isEmpty() || !QFile::rename(path, backup)) {
+        qWarning("%s: cannot keep %s as its backup; nothing changed", fn, qUtf8Printable(path));
+        return -1;
+    }
+    if (!QFile::rename(tmp.fileName(), path)) {
+        const bool restored = QFile::rename(backup, path);
+        qWarning("%s: cannot put the converted file at %s; original %s", fn, qUtf8Printable(path),
+                 restored ? "restored" : qUtf8Printable(QStringLiteral("kept at ") + backup));
+        return -1;
+    }
+    tmp.setAutoRemove(false);
+    return 0;
+}
+
+int fykAna_2_0_File2OrgFile(const QString &source, const QString &target)
+{
+    const char *fn = "fykAna_2_0_File2OrgFile";
+    if (!QFileInfo::exists(source)) {
+        qWarning("%s: %s does not exist", fn, qUtf8Printable(source));
+        return -1;
+    }
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly)) {
+        qWarning("%s: cannot open %s", fn, qUtf8Printable(source));
+        return -1;
+    }
+    std::unique_ptr<_fyk_file_header> src(new _fyk_file_header);
+    if (!readExactly(in, src.get(), sizeof(_fyk_file_header))) {
+        qWarning("%s: 读取文件头失败！", fn);
+        return -1;
+    }
+    const int S = src->nSampleLen;
+    if (S < 1 || S > MAX_SAMPLE_LEN) {
+        qWarning("%s: sample count %d outside 1..%d", fn, S, MAX_SAMPLE_LEN);
+        return -1;
+    }
+    if (VersionText::isRaw(src->szVersion)) {
+        qDebug("%s: 输入为原始文件，直接复制即可！", fn);
+        in.close();
+        return copyReplacing(source, target) ? 0 : -1;
+    }
+    if (getFykFileVersion(source) != FykVersionAna20) {
+        qWarning("%s: %s is no version 2.0 analysis file", fn, qUtf8Printable(source));
+        return -1;
+    }
+
+    const qint64 groupSize = groupSizeFor(S);
+    const qint64 records = qMax<qint64>(0, src->nGroupCount) * ANA_DATA_SIZE;
+    const qint64 groupsEnd = qMax<qint64>(FILE_HEAD_SIZE, in.size() - records);
+    const qint64 groups = (groupsEnd - FILE_HEAD_SIZE) / groupSize;
+
+    std::unique_ptr<_fyk_file_header> raw(new _fyk_file_header);
+    anaV2HeaderToOrgHeader(*src, *raw);
+    raw->nGroupCount = int32_t(groups);
+
+    QSaveFile out(target);
+    if (!out.open(QIODevice::WriteOnly)) {
+        qWarning("%s: cannot write %s", fn, qUtf8Printable(target));
+        return -1;
+    }
+    bool ok = writeExactly(out, raw.get(), sizeof(_fyk_file_header));
+    std::vector<char> group(groupSize);
+    for (qint64 i = 0; ok && i < groups; ++i) {
+        ok = readExactly(in, group.data(), groupSize) && writeExactly(out, group.data(), groupSize);
+        if (ok)
+            qDebug("%s: 写入的波形总数个数为 ... %d", fn, int(i + 1));
+    }
+    if (!ok || !out.commit()) {
+        qWarning("%s: converting %s to %s failed; target unchanged", fn, qUtf8Printable(source), qUtf8Printable(target));
+        return -1;
+    }
+    return 0;
+}
+
+int fykAna_2_0_File2AnaFile_1_0(const QString &source, const QString &target)
+{
+    const char *fn = "fykAna_2_0_File2AnaFile_1_0";
+    if (!QFileInfo::exists(source)) {
+        qWarning("%s: %s does not exist", fn, qUtf8Printable(source));
+        return -1;
+    }
+    const int version = getFykFileVersion(source);
+    if (version == FykVersionAna10)
+        return copyReplacing(source, target) ? 0 : -1;
+    if (version != FykVersionAna20) {
+        qWarning("%s: %s is no analysis file (version %d)", fn, qUtf8Printable(source), version);
+        return -1;
+    }
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly)) {
+        qWarning("%s: cannot open %s", fn, qUtf8Printable(source));
+        return -1;
+    }
+    std::unique_ptr<_file_header_info> record(new _file_header_info);
+    std::memset(record.get(), 0, sizeof(_file_header_info));
+    if (!readExactly(in, &record->fyk, sizeof(_fyk_file_header))) {
+        qWarning("%s: 读取文件头失败！", fn);
+        return -1;
+    }
+    const int S = record->fyk.nSampleLen;
+    if (S < 1 || S > MAX_SAMPLE_LEN) {
+        qWarning("%s: sample count %d outside 1..%d", fn, S, MAX_SAMPLE_LEN);
+        return -1;
+    }
+
+    // Groups end where the header's N records begin (the count of the layout); the records
+    // then stand at 10,240 + N * GroupSize, and at most N complete ones are taken.
+    const qint64 groupSize = groupSizeFor(S);
+    const qint64 fileSize = in.size();
+    const qint64 n = qMax<qint64>(0, record->fyk.nGroupCount);
+    const qint64 groupsEnd = qMax<qint64>(FILE_HEAD_SIZE, fileSize - n * ANA_DATA_SIZE);
+    const qint64 groups = (groupsEnd - FILE_HEAD_SIZE) / groupSize;
+    qint64 recordsStart = FILE_HEAD_SIZE + n * groupSize;
+    if (recordsStart > fileSize)
+        recordsStart = FILE_HEAD_SIZE + groups * groupSize;
+    const qint64 records = qMin(n, (fileSize - recordsStart) / ANA_DATA_SIZE);
+    qDebug("%s: 原始波形组个数和分析波形组个数 ... %d, %d", fn, int(groups), int(records));
+
+    _ana_info_v1 v1;
+    anaV2HeaderToAnaV1Header(*record, v1);
+    // The 1.0 reader steps through the points by this count: it must be the points written.
+    v1.nPointCount = int32_t(records);
+
+    QSaveFile out(target);
+    if (!out.open(QIODevice::WriteOnly)) {
+        qWarning("%s: cannot write %s", fn, qUtf8Printable(target));
+        return -1;
+    }
+    bool ok = writeExactly(out, &v1, sizeof v1) && in.seek(recordsStart);
+    qDebug("%s: 采样点个数为 ... %d", fn, S);
+
+    AnaDataPtr rec = makeAnaDataInfo();
+    std::vector<char> point(v1PointSizeFor(S));
+    for (qint64 i = 0; ok && i < records; ++i) {
+        ok = readExactly(in, rec.data(), sizeof(_ana_data_info));
+        if (!ok)
+            break;
+        const int32_t index = rec->nDepthIndex;
+        std::memcpy(point.data(), &index, 4);
+        for (int k = 0; k < CHANNEL_COUNT; ++k) {
+            char *ch = point.data() + 4 + k * (16 + 2 * S);
+            // Word order of a 1.0 channel header as written: first wave, A, travel time, B.
+            const int32_t words[4] = {rec->nFirstWavePos[k], rec->nReservedA[k], rec->nTravelTime[k], rec->nReservedB[k]};
+            std::memcpy(ch, words, sizeof words);
+            // Exactly S amplitudes: the 1.0 reader steps by 8S + 68 whatever the record says.
+            std::memcpy(ch + 16, reinterpret_cast<const char *>(rec.data()) + offsetof(_ana_data_info, nData) + k * 2 * MAX_SAMPLE_LEN,
+                        2 * size_t(S));
+        }
+        ok = writeExactly(out, point.data(), qint64(point.size()));
+    }
+    if (!ok || !out.commit()) {
+        qWarning("%s: converting %s to %s failed; target unchanged", fn, qUtf8Printable(source), qUtf8Printable(target));
+        return -1;
+    }
+    return 0;
+}
+
+int fykAnaFykFile2OrgFile(const QString &path)
+{
+    const char *fn = "fykAnaFykFile2OrgFile";
+    if (!QFileInfo::exists(path)) {
+        qWarning("%s: %s does not exist", fn, qUtf8Printable(path));
+        return -1;
+    }
+    QFile in(path);
+    if (!in.open(QIODevice::ReadOnly)) {
+        qWarning("%s: cannot open %s", fn, qUtf8Printable(path));
+        return -1;
+    }
+    _ana_info_v1 v1;
+    if (!readExactly(in, &v1, sizeof v1)) {
+        qWarning("%s: 读取文件头失败！", fn);
+        return -1;
+    }
+    const int S = v1Int16(v1, kV1SampleLenOffset);
+    qDebug("%s: step 1 采样点个数为 ... %d, %d", fn, S, int(v1Int16(v1, kV1SampleRateOffset)));
+    if (S < 1 || S > MAX_SAMPLE_LEN) {
+        qWarning("%s: sample count %d outside 1..%d", fn, S, MAX_SAMPLE_LEN);
+        return -1;
+    }
+    const QString target = fykDerivedPath(path, QStringLiteral("-org"));
+    if (VersionText::isRaw(v1.szVersion)) {
+        qDebug("%s: 输入为原始文件，直接复制即可！", fn);
+        in.close();
+        return copyReplacing(path, target) ? 0 : -1;
+    }
+    const bool fourteen = VersionText::isAnalysis14(v1.szVersion);
+    const qint64 pointSize = v1PointSizeFor(S);
+    const qint64 points = (in.size() - ANA_INFO_V1_SIZE) / pointSize;
+
+    std::unique_ptr<_fyk_file_header> raw(new _fyk_file_header);
+    anaV1HeaderToOrgHeader(v1, *raw);
+    raw->nGroupCount = int32_t(points);
+
+    QSaveFile out(target);
+    if (!out.open(QIODevice::WriteOnly)) {
+        qWarning("%s: cannot write %s", fn, qUtf8Printable(target));
+        return -1;
+    }
+    bool ok = writeExactly(out, raw.get(), sizeof(_fyk_file_header));
+    qDebug("%s: 成孔仪文件AD位数 ... %d", fn, fourteen ? 14 : 16);
+    qDebug("%s: 旧文件分析结构大小为 ... %d", fn, int(pointSize));
+    qDebug("%s: 采样点个数为 ... %d", fn, S);
+    std::vector<char> point(pointSize);
+    std::vector<char> group(groupSizeFor(S));
+    for (qint64 i = 0; ok && i < points; ++i) {
+        ok = readExactly(in, point.data(), pointSize);
+        if (!ok)
+            break;
+        pointToRawGroup(point.data(), S, raw->fEncoderSpacing, fourteen, group.data());
+        ok = writeExactly(out, group.data(), qint64(group.size()));
+        if (ok)
+            qDebug("%s: 写入的波形总数个数为 ... %d", fn, int(i + 1));
+    }
+    if (!ok || !out.commit()) {
+        qWarning("%s: converting %s failed; nothing written", fn, qUtf8Printable(path));
+        return -1;
+    }
+    return 0;
+}
