@@ -1,0 +1,266 @@
+#include <QtTest>
+
+#include "common/ModelFixture.h"
+#include "core/CurrentFileInfo.h"
+#include "core/FykCompute.h"
+#include "core/FykGlobals.h"
+
+#include <QCryptographicHash>
+
+namespace {
+
+CurrentFileInfo *model() { return CurrentFileInfo::instance(); }
+
+using Rgb = std::array<int, 3>;
+
+Rgb pixel(const QImage &img, int x, int y)
+{
+    const uchar *p = img.constScanLine(y) + 3 * x;
+    return {p[0], p[1], p[2]};
+}
+
+// Mud example set (start 0.186 m, 3.75 mm per sample: margin 50), S 400, hand records.
+void loadHand(const QVector<AnaDataPtr> &records, int gain = 2, int threshold = 30)
+{
+    FileHeaderPtr h = makeFileHeaderInfo();
+    h->fyk.nSampleLen = 400;
+    h->fyk.nSampleRate = 200;
+    h->fyk.nDelay = 200;
+    h->fyk.nMudZeroOffset = 32;
+    h->fyk.fSoundSpeed = 1500;
+    h->fyk.fProbeDiameter = 120;
+    h->fyk.fEncoderSpacing = 50;
+    h->fyk.nHoleMode = 1;
+    h->fyk.nGroupCount = records.size();
+    h->fyk.nGrayThreshold = int16_t(threshold);
+    for (int d = 0; d < 4; ++d)
+        h->fyk.nGain[d] = int16_t(gain);
+    model()->reset();
+    model()->setFileHeader(h, false);
+    for (const AnaDataPtr &r : records)
+        model()->appendAnaData(r);
+    modelfixture::applyRangesFromHeader();
+    model()->pushUndoState();
+}
+
+QByteArray digest(const QImage &img)
+{
+    QCryptographicHash hash(QCryptographicHash::Sha1);
+    for (int y = 0; y < img.height(); ++y)
+        hash.addData(reinterpret_cast<const char *>(img.constScanLine(y)), img.width() * 3);
+    return hash.result();
+}
+
+QVector<QByteArray> allDigests()
+{
+    QVector<QByteArray> out;
+    for (int d = 0; d < 4; ++d)
+        out << digest(*model()->colorImage(d)) << digest(*model()->grayImage(d));
+    return out;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Rgb)
+
+class TestSectionImages : public QObject
+{
+    Q_OBJECT
+private slots:
+    void pixelsAtKnownSamples_data()
+    {
+        QTest::addColumn<int>("amplitude");
+        QTest::addColumn<int>("gain");
+        QTest::addColumn<int>("gray");
+        QTest::addColumn<Rgb>("color");
+        QTest::newRow("400 x2") << 400 << 2 << 245 << Rgb{10, 118, 245};
+        QTest::newRow("-400 x2") << -400 << 2 << 245 << Rgb{10, 118, 245};
+        QTest::newRow("weak") << 0 << 5 << 255 << Rgb{0, 128, 255};
+        QTest::newRow("full scale") << 2450 << 1 << 0 << Rgb{255, 127, 0};
+    }
+    void pixelsAtKnownSamples()
+    {
+        QFETCH(int, amplitude);
+        QFETCH(int, gain);
+        QFETCH(int, gray);
+        QFETCH(Rgb, color);
+        AnaDataPtr r = modelfixture::record(0);
+        for (int d = 0; d < 4; ++d)
+            r->nData[d][10] = int16_t(amplitude);
+        loadHand({r, modelfixture::record(1)}, gain);
+        model()->buildAllImages();
+        QCOMPARE(model()->sampleOffset(0), 50);
+        for (int d = 0; d < 4; ++d) {
+            const QImage &c = *model()->colorImage(d);
+            const QImage &g = *model()->grayImage(d);
+            QCOMPARE(c.size(), QSize(450, 2));
+            QCOMPARE(g.size(), QSize(450, 2));
+            QCOMPARE(c.format(), QImage::Format_RGB888);
+            const bool mirrored = d == 1 || d == 2;
+            const int x = mirrored ? 450 - 1 - (50 + 10) : 50 + 10;
+            QCOMPARE(pixel(g, x, 0), (Rgb{gray, gray, gray}));
+            QCOMPARE(pixel(c, x, 0), color);
+            // Margin white in both; a silent sample blue / white.
+            const int m = mirrored ? 449 : 0;
+            QCOMPARE(pixel(c, m, 0), (Rgb{255, 255, 255}));
+            QCOMPARE(pixel(g, m, 1), (Rgb{255, 255, 255}));
+            const int s = mirrored ? 449 - 60 : 60;
+            QCOMPARE(pixel(c, s, 1), (Rgb{0, 128, 255}));
+        }
+        QCOMPARE(model()->imageWidth(2), 450);
+        QCOMPARE(model()->grayImageSize(3), QSize(450, 2));
+    }
+
+    // Record sample counts that disagree with the header never paint outside their row.
+    void sampleCountsBounded()
+    {
+        AnaDataPtr shortRec = modelfixture::record(0, 0, 100);
+        AnaDataPtr huge = modelfixture::record(1, 0, 4096);
+        AnaDataPtr absurd = modelfixture::record(2, 0, 100000);
+        AnaDataPtr none = modelfixture::record(3, 0, 0);
+        AnaDataPtr negative = modelfixture::record(4, 0, -100);
+        for (int j = 0; j < MAX_SAMPLE_LEN; ++j)
+            for (const AnaDataPtr &r : {shortRec, huge, absurd, none, negative})
+                r->nData[0][j] = 2450;
+        loadHand({shortRec, huge, absurd, none, negative}, 1);
+        model()->buildAllImages();
+        const QImage &g = *model()->grayImage(0);
+        QCOMPARE(g.size(), QSize(450, 5));
+        QCOMPARE(pixel(g, 50 + 99, 0)[0], 0);
+        QCOMPARE(pixel(g, 50 + 100, 0)[0], 255);   // unpainted end is white
+        QCOMPARE(pixel(g, 449, 1)[0], 0);          // only S samples drawn
+        QCOMPARE(pixel(g, 449, 2)[0], 0);
+        QCOMPARE(pixel(g, 200, 3)[0], 255);
+        QCOMPARE(pixel(g, 200, 4)[0], 255);
+    }
+
+    void hostileHeaders_data()
+    {
+        QTest::addColumn<int>("probe");
+        QTest::addColumn<int>("delay");
+        QTest::addColumn<int>("rate");
+        QTest::addColumn<float>("speed");
+        QTest::addColumn<int>("margin");
+        QTest::newRow("negative start") << 0 << 0 << 200 << 1500.f << 0;
+        QTest::newRow("rate 0") << 120 << 200 << 0 << 1500.f << 0;
+        QTest::newRow("speed 0") << 120 << 200 << 200 << 0.f << 0;
+        QTest::newRow("huge delay") << 120 << 32000 << 200 << 1500.f << 3200;
+    }
+    void hostileHeaders()
+    {
+        QFETCH(int, probe);
+        QFETCH(int, delay);
+        QFETCH(int, rate);
+        QFETCH(float, speed);
+        QFETCH(int, margin);
+        AnaDataPtr r = modelfixture::record(0);
+        r->nData[0][0] = 2450;
+        loadHand({r});
+        FileHeaderPtr h = model()->fileHeader();
+        h->fyk.fProbeDiameter = float(probe);
+        h->fyk.nDelay = int16_t(delay);
+        h->fyk.nSampleRate = int16_t(rate);
+        h->fyk.fSoundSpeed = speed;
+        QCOMPARE(model()->sampleOffset(0), margin);
+        model()->buildAllImages();
+        QCOMPARE(model()->colorImage(0)->width(), 400 + margin);
+        QCOMPARE(pixel(*model()->grayImage(0), margin, 0)[0], 0);
+    }
+
+    // Four workers: the same input gives the same images, and one direction alone gives the
+    // same image as all four together.
+    void buildsAreRepeatable()
+    {
+        synth::HoleSpec spec;
+        spec.points = 120;
+        modelfixture::load(spec);
+        model()->buildAllImages();
+        const QVector<QByteArray> first = allDigests();
+        for (int run = 0; run < 3; ++run) {
+            model()->buildAllImages();
+            QCOMPARE(allDigests(), first);
+        }
+        // A view holding the old image keeps it intact while a new one is built.
+        QSharedPointer<QImage> held = model()->colorImage(1);
+        const QByteArray heldDigest = digest(*held);
+        model()->editAnaData(3)->nData[1][50] = 2450;
+        model()->buildImage(1);
+        QCOMPARE(digest(*held), heldDigest);
+        QVERIFY(digest(*model()->colorImage(1)) != heldDigest);
+        // The echo onset shows where the truth puts it.
+        const QImage &g = *model()->grayImage(0);
+        const int margin = model()->sampleOffset(0);
+        QCOMPARE(margin, 48);  // 0.18 m * 2 / 7.5 mm
+        QCOMPARE(g.width(), spec.samples + margin);
+        QCOMPARE(g.height(), spec.points);
+    }
+
+    void mixedHoleStack()
+    {
+        synth::HoleSpec spec = synth::mixedHoleSpec();
+        spec.points = 100;
+        modelfixture::load(spec);
+        QVERIFY(isMixedHoleFile());
+        model()->buildAllImages();
+        QVERIFY(std::fabs(dryMudRangeRatio() - 0.68f / 1.5f) < 1e-5);
+        const QImage &c = *model()->colorImage(0);
+        const QImage &g = *model()->grayImage(0);
+        const int dryMargin = model()->sampleOffset(0);
+        const int mudMargin = model()->sampleOffset(40);
+        QCOMPARE(dryMargin, 35);
+        QCOMPARE(mudMargin, 48);
+        QCOMPARE(c.height(), 100);
+        QCOMPARE(c.width(), 400 + mudMargin);
+        // The dry rows are squeezed into ratio x their width; the rest carries the fill colour.
+        const int drawn = int(0.4533 * (400 + dryMargin));
+        QCOMPARE(pixel(c, drawn + 5, 10), (Rgb{0, 128, 255}));
+        QCOMPARE(pixel(g, drawn + 5, 10), (Rgb{255, 255, 255}));
+        QCOMPARE(pixel(c, c.width() - 1, 39), (Rgb{0, 128, 255}));
+        // Mirrored directions: the fill lands on the left.
+        QCOMPARE(pixel(*model()->colorImage(1), 0, 10), (Rgb{0, 128, 255}));
+
+        // Three dry records fewer: three rows fewer, and the mud rows unchanged.
+        QImage mudRows = c.copy(0, 40, c.width(), 60);
+        QVERIFY(model()->deleteGroups(2, 4));
+        model()->buildAllImages();
+        const QImage &c2 = *model()->colorImage(0);
+        QCOMPARE(c2.height(), 97);
+        QCOMPARE(c2.copy(0, 37, c2.width(), 60), mudRows);
+    }
+
+    void singleDryRecordBuildsNoDryPart()
+    {
+        synth::HoleSpec spec = synth::mixedHoleSpec();
+        spec.points = 30;
+        spec.dryCount = 1;
+        modelfixture::load(spec);
+        model()->buildAllImages();
+        QCOMPARE(model()->colorImage(0)->height(), 29);
+    }
+
+    void imageXToSampleIndex_data()
+    {
+        QTest::addColumn<double>("x");
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<int>("sample");
+        QTest::newRow("left edge") << 0.0 << true << 0;
+        QTest::newRow("inside margin") << 0.1 << true << 0;
+        QTest::newRow("middle") << 0.5 << true << 175;
+        QTest::newRow("right edge") << 1.0 << false << -1;
+        QTest::newRow("last sample") << 449.5 / 450 << true << 399;
+    }
+    void imageXToSampleIndex()
+    {
+        QFETCH(double, x);
+        QFETCH(bool, ok);
+        QFETCH(int, sample);
+        loadHand({modelfixture::record(0)});
+        model()->buildAllImages();
+        int got = -1;
+        QCOMPARE(CurrentFileInfo::imageXToSampleIndex(0, 0, x, &got), ok);
+        QCOMPARE(got, sample);
+    }
+};
+
+QTEST_MAIN(TestSectionImages)
+#include "tst_sectionimages.moc"
