@@ -262,5 +262,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestSectionImages)
+QTEST_GUILESS_MAIN(TestSectionImages)
 #include "tst_sectionimages.moc"
