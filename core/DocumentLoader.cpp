@@ -1,0 +1,470 @@
+#include "DocumentLoader.h"
+
+#include "FileOperation.h"
+#include "FykCompute.h"
+#include "FykFileConverter.h"
+#include "FykGlobals.h"
+#include "SampleCodec.h"
+#include "platform/Gb18030Field.h"
+
+#include <QDebug>
+#include <QFile>
+#include <QFileInfo>
+#include <QTextCodec>
+
+#include <algorithm>
+#include <cstring>
+#include <thread>
+#include <vector>
+
+namespace DocumentLoader {
+
+namespace {
+
+QByteArray local8(const QString &s)
+{
+    return s.toLocal8Bit();
+}
+
+// Decodes every raw group into a fresh record, spread over a few threads: the decoding is
+// the larger part of opening a long raw recording.
+AnaDataList decodeGroups(const WaveGroupList &groups, const _fyk_file_header &header)
+{
+    const int n = groups.size();
+    std::vector<AnaDataPtr> out(static_cast<size_t>(n));
+    const int hw = int(std::thread::hardware_concurrency());
+    const int threads = std::max(1, std::min({hw > 0 ? hw : 1, 8, n / 64 + 1}));
+    auto work = [&](int from, int to) {
+        for (int i = from; i < to; ++i) {
+            AnaDataPtr r(new _ana_data_info);
+            orgGroupToAnaData(*r, *groups.at(i), header);
+            r->bFromRaw = 1; // converted from a raw recording in memory
+            out[size_t(i)] = r;
+        }
+    };
+    if (threads == 1) {
+        work(0, n);
+    } else {
+        std::vector<std::thread> pool;
+        const int chunk = (n + threads - 1) / threads;
+        for (int t = 0; t < threads; ++t) {
+            const int from = t * chunk, to = std::min(n, from + chunk);
+            if (from < to)
+                pool.emplace_back(work, from, to);
+        }
+        for (std::thread &th : pool)
+            th.join();
+    }
+    AnaDataList list;
+    list.reserve(n);
+    for (AnaDataPtr &r : out)
+        list.append(std::move(r));
+    return list;
+}
+
+bool isOlderRawText(const char (&szVersion)[24])
+{
+    const QByteArray text(szVersion, int(qstrnlen(szVersion, 24)));
+    return text < QByteArray(FykVersionText::Raw16Old);
+}
+
+void logHeader(const _fyk_file_header &f)
+{
+    qDebug("版本号 ... %s", qUtf8Printable(Gb18030::decodeField(f.szVersion)));
+    qDebug("工程名称 ... %s", qUtf8Printable(Gb18030::decodeField(f.szProject)));
+    qDebug("孔槽编号 ... %s", qUtf8Printable(Gb18030::decodeField(f.szNumber)));
+    qDebug("采样长度 ... %d", int(f.nSampleLen));
+    qDebug("采样率 ... %d", int(f.nSampleRate));
+    qDebug("编码器间距 ... %f", double(f.fEncoderSpacing));
+    qDebug("采样延时 ... %d", int(f.nDelay));
+    qDebug("测点间距 ... %d", int(f.nPointSpacing));
+    qDebug("探头直径 ... %f", double(f.fProbeDiameter));
+    qDebug("设计孔深 ... %f", double(f.fDesignDepth));
+    qDebug("设计孔径 ... %f", double(f.fDesignDiameter));
+    qDebug("施工孔深 ... %f", double(f.fBuildDepth));
+    qDebug("测量孔深 ... %f", double(f.fMeasureDepth));
+    qDebug("波速 ... %f", double(f.fSoundSpeed));
+    qDebug("孔槽模式 ... %d", int(f.nHoleMode));
+    qDebug("孔槽类型 ... %d", int(f.nHoleType));
+    qDebug("干孔测点数 ... %d", int(f.nDryCount));
+    qDebug("总的测点数 ... %d", int(f.nGroupCount));
+    qDebug("探头移动方向 ... %d", int(f.nMoveDirection));
+    qDebug("预设首波位置 ... %f, %f, %f, %f", double(f.fWallDistance[0]), double(f.fWallDistance[1]),
+           double(f.fWallDistance[2]), double(f.fWallDistance[3]));
+}
+
+} // namespace
+
+// ===================================================================== steps
+
+int holeTypeForShape(int holeShape, int trenchType)
+{
+    switch (holeShape) {
+    case 0:
+        return 1;
+    case 1: {
+        static const int codes[6] = {2, 3, 5, 6, 7, 8};
+        return (trenchType >= 0 && trenchType < 6) ? codes[trenchType] : 2;
+    }
+    case 2:
+        return 9;
+    default:
+        return 1;
+    }
+}
+
+void initAnalyseParams(_fyk_file_header &f)
+{
+    setSample16Bit(f.b16BitSample != 0);
+    const int n = f.nGroupCount;
+    switch (holeMedium()) {
+    case 0:
+        setMudGroupRange(0, n - 1);
+        setDryGroupRange(-1, -1);
+        break;
+    case 1:
+        setMudGroupRange(-1, -1);
+        setDryGroupRange(0, n - 1);
+        break;
+    case 2: {
+        qDebug("initAnalyseParams: 混合孔");
+        const int dryStart = f.nDryStart;
+        const int dryCount = f.nDryCount;
+        const int mudStart = dryStart + dryCount;
+        const int mudCount = n - dryCount;
+        qDebug() << "dry start idx:" << dryStart << ", dry_cnt:" << dryCount;
+        qDebug() << "slop start idx:" << mudStart << ", slop_cnt:" << mudCount;
+        setMudGroupRange(mudStart, mudStart + mudCount - 1);
+        setDryGroupRange(dryStart, mudStart - 1);
+        qDebug("initAnalyseParams: dry_start_idx, dry_cnt, slop_start_idx, slop_cnt ... %d, %d, %d, %d", dryStart,
+               dryCount, mudStart, mudCount);
+        break;
+    }
+    default:
+        break;
+    }
+    if (!(f.fSoundSpeed > 100.0f))
+        f.fSoundSpeed = 1500.0f;
+    switch (f.nHoleType) {
+    case 1:
+        f.nHoleShape = 0;
+        break;
+    case 9:
+        f.nHoleShape = 2;
+        break;
+    default:
+        f.nHoleShape = 1;
+        switch (f.nHoleType) {
+        case 2: f.nTrenchType = 0; break;
+        case 3: case 4: f.nTrenchType = 1; break;
+        case 5: f.nTrenchType = 2; break;
+        case 6: f.nTrenchType = 3; break;
+        case 7: f.nTrenchType = 4; break;
+        case 8: f.nTrenchType = 5; break;
+        default: break;
+        }
+        break;
+    }
+}
+
+void setAnalysisGroupRanges(const _fyk_file_header &f)
+{
+    const int n = f.nGroupCount;
+    switch (holeMedium()) {
+    case 0:
+        setMudGroupRange(0, n - 1);
+        setDryGroupRange(-1, -1);
+        break;
+    case 1:
+        setMudGroupRange(-1, -1);
+        setDryGroupRange(f.nDryStart, f.nDryStart + f.nDryCount - 1);
+        break;
+    default:
+        setMudGroupRange(f.nDryStart + f.nDryCount, f.nDryStart + n - 1);
+        setDryGroupRange(f.nDryStart, f.nDryStart + f.nDryCount - 1);
+        break;
+    }
+}
+
+void convertVersionText(char (&szVersion)[24])
+{
+    QTextCodec *codec = Gb18030::codec();
+    QString text = codec->toUnicode(szVersion, 24);
+    text.replace(QLatin1String("ORG"), QLatin1String("FYK"));
+    text.replace(QLatin1String("A14"), QLatin1String("T14"));
+    text.remove(16, 8);
+    text.append(QLatin1String(FykVersionText::Ana20Date));
+    const QByteArray bytes = codec->fromUnicode(text);
+    std::memset(szVersion, 0, 24);
+    std::memcpy(szVersion, bytes.constData(), size_t(std::min(24, int(bytes.size()))));
+}
+
+int processCzPoints(CzPointVector &points)
+{
+    const int n = points.size();
+    if (n > 4) {
+        std::vector<float> old(static_cast<size_t>(n));
+        for (int i = 0; i < n; ++i)
+            old[size_t(i)] = points.at(i)->fAngle;
+        for (int i = 2; i <= n - 3; ++i) {
+            float sum = 0.0f;
+            for (int k = i - 2; k <= i + 2; ++k)
+                sum += old[size_t(k)];
+            points[i]->fAngle = sum / 5.0f;
+        }
+    }
+    for (int j = 1; j < n; ++j) {
+        if (points.at(j)->nPressure < points.at(j - 1)->nPressure / 2) {
+            points.resize(j);
+            return j;
+        }
+    }
+    return n;
+}
+
+bool checkCzFile(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    qint32 count = 0;
+    if (!file.seek(128) || file.read(reinterpret_cast<char *>(&count), 4) != 4)
+        return false;
+    std::vector<char> scratch(FILE_HEAD_SIZE);
+    file.seek(0);
+    if (count >= 1 && count <= CZ_MAX_POINT_COUNT && file.size() - qint64(CZ_POINT_SIZE) * count < FILE_HEAD_SIZE)
+        return file.read(scratch.data(), CZ_OLD_HEAD_SIZE) == CZ_OLD_HEAD_SIZE;
+    return file.read(scratch.data(), FILE_HEAD_SIZE) == FILE_HEAD_SIZE;
+}
+
+// ===================================================================== hole/trench files
+
+FykResult loadFyk(const QString &path, const FileHeaderPtr &header, WaveGroupList *groups)
+{
+    FykResult res;
+    if (!header || !groups)
+        return res;
+    if (path.isEmpty() || !QFileInfo(path).isFile()) {
+        res.status = Status::Missing;
+        return res;
+    }
+    const int version = getFykFileVersion(path);
+    if (version == FykVersionAna10) {
+        res.status = Status::OldVersion;
+        return res;
+    }
+    if (version == FykVersionInvalid) {
+        qWarning("onSelectedFile: %s has no valid version text; not opened", local8(path).constData());
+        return res;
+    }
+
+    // Everything is read into fresh memory first: the open document stays until the file is known good.
+    FileHeaderPtr fresh = makeFileHeaderInfo();
+    FileOperation op;
+    if (!op.open(path, FileOperation::ModeRead, FileOperation::KindFyk, fresh.data())) {
+        qWarning("onSelectedFile: %s cannot be read as a hole/trench file", local8(path).constData());
+        return res;
+    }
+    const bool raw = op.isORGFile();
+    _fyk_file_header &f = fresh->fyk;
+    WaveGroupList readGroups;
+    for (;;) {
+        WaveGroupPtr g = makeWaveGroupData();
+        if (!op.readGroup(g))
+            break;
+        readGroups.append(g);
+    }
+    AnaDataList records;
+    if (!raw) {
+        for (;;) {
+            AnaDataPtr r = makeAnaDataInfo();
+            if (!op.readAnaData(r))
+                break;
+            r->bFromRaw = 0;
+            records.append(r);
+        }
+        if (records.size() < f.nGroupCount || readGroups.size() < f.nGroupCount) {
+            qWarning("onSelectedFile: %s holds %d groups and %d records of %d; the file is incomplete",
+                     local8(path).constData(), int(readGroups.size()), int(records.size()), int(f.nGroupCount));
+            return res;
+        }
+    }
+    op.close();
+
+    // Header fix-ups of the fresh record.
+    fresh->nFileKind = 0;
+    const QByteArray versionBytes(f.szVersion, 24);
+    f.b16BitSample = (versionBytes.contains("T14") || versionBytes.contains("A14")) ? 0 : 1;
+    if (raw) {
+        // A raw load always yields a hole; the user sets the shape afterwards.
+        f.nHoleType = 1;
+    } else {
+        // The code follows the stored shape, so that every later derivation gives the same shape.
+        f.nHoleType = uint8_t(holeTypeForShape(f.nHoleShape, f.nTrenchType));
+    }
+    if (raw) {
+        _fyk_file_header decodeHeader = f;
+        if (isOlderRawText(f.szVersion))
+            for (float &w : decodeHeader.fWallDistance)
+                w = 0.265f;
+        records = decodeGroups(readGroups, decodeHeader);
+        if (int(f.nGroupCount) != readGroups.size())
+            qDebug("onSelectedFile: header count %d, groups in the file %d", int(f.nGroupCount), int(readGroups.size()));
+        f.nGroupCount = readGroups.size();
+    }
+    const int count = records.size();
+    if (count == 0) {
+        qWarning("onSelectedFile: %s holds no depth point", local8(path).constData());
+        return res;
+    }
+
+    // ---- the file is good: it replaces the open document
+    CurrentFileInfo *model = CurrentFileInfo::instance();
+    model->reset();
+    std::memset(header.data(), 0, sizeof(_file_header_info));
+    groups->clear();
+    std::memcpy(header.data(), fresh.data(), sizeof(_file_header_info));
+    _fyk_file_header &h = header->fyk;
+
+    setCkFileOpened(true);
+    setFileKindFlag2(false);
+    setCzFileOpened(false);
+    const int medium = holeMediumFromHoleMode(h.nHoleMode);
+    setHoleMedium(medium);
+    if (medium == 2)
+        qDebug("干湿混合孔测量文件!");
+    else if (medium == 0)
+        qDebug("单独泥浆孔测量文件!");
+    else
+        qDebug("单独干孔测量文件!");
+
+    if (raw) {
+        qDebug("onSelectedFile: 原始测量文件!");
+        if (medium == 1) {
+            h.nDrySampleRate = h.nSampleRate;
+            h.nDryDelay = h.nDelay;
+            h.fDrySoundSpeed = h.fSoundSpeed;
+            h.nDryZeroOffset = h.nZeroOffset;
+            h.nDryStart = 0;
+            h.nDryCount = h.nGroupCount;
+        }
+        initAnalyseParams(h);
+    } else {
+        qDebug("onSelectedFile: 分析文件!");
+        setAnalysisGroupRanges(h);
+    }
+    std::memset(h.szDeviceType, 0, sizeof(h.szDeviceType));
+    model->setFileHeader(header, raw);
+    if (raw && isOlderRawText(h.szVersion))
+        for (float &w : h.fWallDistance)
+            w = 0.265f;
+
+    for (int i = 0; i < count; ++i) {
+        model->appendAnaData(records.at(i));
+        if (i < readGroups.size())
+            model->appendWaveGroup(readGroups.at(i));
+    }
+    *groups = readGroups;
+
+    if (raw) {
+        const auto mud = getMudGroupRange();
+        const auto dry = getDryGroupRange();
+        if (dry.first >= 0) {
+            double s = 0, e = 0;
+            getDryDistanceRange(header, &s, &e);
+            if (s > 0 && e > 0)
+                qDebug("有干孔数据，开始计算 ... %f, %f", s, e);
+        }
+        if (mud.first >= 0) {
+            double s = 0, e = 0;
+            getMudDistanceRange(header, &s, &e);
+            if (s > 0 && e > 0)
+                qDebug("有泥浆孔数据，开始计算 ... %f, %f", s, e);
+        }
+        const int span = records.last()->nDepthIndex - records.first()->nDepthIndex;
+        h.fMeasureDepth = float(span) * h.fEncoderSpacing / 1000.0f;
+    }
+
+    qDebug("onSelectedFile: 文件读取波形组个数为 ... %d", count);
+    setSampleLength(h.nSampleLen);
+    header->bConverted = 0;
+    h.nGroupCount = count;
+    const int axis = getTrenchAxis(header);
+    res.sectionDisplay = axis == 1 ? 1 : (axis == 2 ? 2 : 3);
+    model->pushUndoState();
+    model->buildAllImages();
+    for (int d = 0; d < 4; ++d)
+        setSignalShift(d, 0);
+    if (raw) {
+        convertVersionText(h.szVersion);
+        header->bConverted = 1;
+    }
+    logHeader(h);
+
+    res.status = Status::Loaded;
+    res.raw = raw;
+    res.count = count;
+    res.colour = h.bColorImage != 0;
+    return res;
+}
+
+// ===================================================================== sediment files
+
+CzResult loadTcz(const QString &path, const FileHeaderPtr &header, WaveGroupList *groups)
+{
+    CzResult res;
+    if (!header || !groups)
+        return res;
+    if (path.isEmpty() || !QFileInfo(path).isFile()) {
+        res.status = Status::Missing;
+        return res;
+    }
+    if (!checkCzFile(path)) {
+        qWarning("onSelectedTczFile: %s is incomplete or not a sediment file", local8(path).constData());
+        return res;
+    }
+    FileHeaderPtr fresh = makeFileHeaderInfo();
+    FileOperation op;
+    if (!op.open(path, FileOperation::ModeRead, FileOperation::KindCz, fresh.data())) {
+        qWarning("onSelectedTczFile: %s cannot be read", local8(path).constData());
+        return res;
+    }
+    CzDataPtr asRead = CzDataPtr::create();
+    CzDataPtr shown = CzDataPtr::create();
+    for (;;) {
+        CzPointPtr p(new _cz_point_info{});
+        if (!op.readCzData(p))
+            break;
+        asRead->append(p);
+        shown->append(CzPointPtr(new _cz_point_info(*p)));
+    }
+    op.close();
+    if (asRead->isEmpty()) {
+        qWarning("onSelectedTczFile: %s holds no point", local8(path).constData());
+        return res;
+    }
+    const int kept = processCzPoints(*shown);
+
+    CurrentFileInfo *model = CurrentFileInfo::instance();
+    model->reset();
+    std::memset(header.data(), 0, sizeof(_file_header_info));
+    groups->clear();
+    std::memcpy(header.data(), fresh.data(), sizeof(_file_header_info));
+    header->nFileKind = 1;
+    setCkFileOpened(false);
+    setFileKindFlag2(false);
+    setCzFileOpened(true);
+    model->setFileHeader(header, true);
+    _cz_file_header &cz = header->cz;
+    // The chart and the thickness read the points shown, so the count describes them.
+    cz.nCzPointCount = kept;
+    cz.nCzThickness = int32_t(static_cast<long double>(kept) * 0.1L * static_cast<long double>(cz.fCzStep));
+    model->setCzData(shown);
+
+    res.status = Status::Loaded;
+    res.count = kept;
+    res.pointsAsRead = asRead;
+    return res;
+}
+
+} // namespace DocumentLoader

@@ -1,0 +1,62 @@
+#pragma once
+// The opening road of a data file, without the window: checks the file, reads it completely
+// into fresh memory and only then replaces the open document (model, header record, raw
+// groups, process-wide mode values), takes the first undo snapshot and builds the section
+// images. A file that cannot be read leaves the open document exactly as it was.
+//
+// The window asks its questions and shows its messages around these calls; nothing here
+// shows anything.
+
+#include "CurrentFileInfo.h"
+#include "FykRecords.h"
+
+#include <QString>
+
+namespace DocumentLoader {
+
+enum class Status {
+    Loaded,
+    Missing,   // no file at the path
+    Invalid,   // cannot be opened, no valid version, truncated or inconsistent: nothing changed
+    OldVersion // a version 1.0 analysis file: upgrade it first (nothing changed)
+};
+
+struct FykResult {
+    Status status = Status::Invalid;
+    bool raw = false;          // a raw recording, converted to analysis 2.0 in memory
+    int count = 0;             // depth points loaded
+    int sectionDisplay = 3;    // 1 X-X' only, 2 Y-Y' only, 3 both
+    bool colour = false;       // the file asks for the colour image
+};
+
+// Loads a hole/trench file. header is the window's one header record: it is zeroed and
+// refilled in place only when the file was read completely. groups receives the raw groups
+// (paired one to one with the records). Version 1.0 files are refused with OldVersion.
+FykResult loadFyk(const QString &path, const FileHeaderPtr &header, WaveGroupList *groups);
+
+struct CzResult {
+    Status status = Status::Invalid;
+    int count = 0;             // points kept for display (after the cut at the first collapse)
+    CzDataPtr pointsAsRead;    // the instrument's points, unsmoothed and uncut: what a save writes
+};
+
+// Loads a sediment file into the model: points smoothed and cut for display, thickness derived.
+// groups is emptied (a sediment file has none).
+CzResult loadTcz(const QString &path, const FileHeaderPtr &header, WaveGroupList *groups);
+
+// ---- the steps, for the window and for tests
+// Mode values and hole shape of a raw hole/trench header (group ranges from nGroupCount).
+void initAnalyseParams(_fyk_file_header &f);
+// Group ranges of an analysis header, as stored.
+void setAnalysisGroupRanges(const _fyk_file_header &f);
+// The raw version text turned into the analysis 2.0 text ("ORG" -> "FYK", "A14" -> "T14",
+// date 20240101 in characters 16..23).
+void convertVersionText(char (&szVersion)[24]);
+// The hole-type code that stands for a stored shape (hole 1, trench 2..8, square pile 9).
+int holeTypeForShape(int holeShape, int trenchType);
+// Angle smoothing and the cut at the first collapse, in place; returns the points kept.
+int processCzPoints(CzPointVector &points);
+// Checks the header form and point count of a sediment file (the file is not changed).
+bool checkCzFile(const QString &path);
+
+} // namespace DocumentLoader

@@ -1,0 +1,231 @@
+#include "DocumentWriter.h"
+
+#include "FileOperation.h"
+#include "FykFileConverter.h"
+#include "SampleCodec.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#if !defined(Q_OS_WIN)
+#include <unistd.h>
+#endif
+
+namespace DocumentWriter {
+
+namespace {
+
+QByteArray local8(const QString &s)
+{
+    return QFile::encodeName(s);
+}
+
+Status writeFyk(FileOperation &op, const QString &path, const Document &doc)
+{
+    const AnaDataConstList &records = *doc.records;
+    _file_header_info header = *doc.header;
+    // Record positions are computed from the count: it must be the number of groups written.
+    header.fyk.nGroupCount = records.size();
+    if (!op.open(path, FileOperation::ModeWrite, FileOperation::KindFyk, &header))
+        return Status::OpenFailed;
+    bool ok = op.writeFileHeader(&header);
+    const bool paired = doc.groups && doc.groups->size() == records.size();
+    if (!paired)
+        qWarning("save: %d raw groups for %d records; the groups are rebuilt from the records",
+                 doc.groups ? int(doc.groups->size()) : 0, int(records.size()));
+    WaveGroupPtr rebuilt;
+    for (int i = 0; ok && i < records.size(); ++i) {
+        if (paired) {
+            ok = op.writeGroup(doc.groups->at(i), i);
+        } else {
+            if (!rebuilt)
+                rebuilt = makeWaveGroupData();
+            anaDataToOrgGroup(*rebuilt, *records.at(i), header.fyk);
+            ok = op.writeGroup(rebuilt, i);
+        }
+    }
+    for (int i = 0; ok && i < records.size(); ++i)
+        ok = op.writeAnaData(records.at(i).data(), i);
+    if (!ok) {
+        qWarning("save: writing %s failed; the file is left as it was", local8(path).constData());
+        op.discard();
+        return Status::WriteFailed;
+    }
+    return op.close() ? Status::Saved : Status::WriteFailed;
+}
+
+Status writeCz(FileOperation &op, const QString &path, const Document &doc)
+{
+    _file_header_info header = *doc.header;
+    // The file holds every point written, whatever the display keeps.
+    header.cz.nCzPointCount = doc.points->size();
+    if (!op.open(path, FileOperation::ModeWrite, FileOperation::KindCz, &header))
+        return Status::OpenFailed;
+    bool ok = op.writeFileHeader(&header);
+    for (int i = 0; ok && i < doc.points->size(); ++i)
+        ok = op.writeCzData(doc.points->at(i), i);
+    if (!ok) {
+        qWarning("save: writing %s failed; the file is left as it was", local8(path).constData());
+        op.discard();
+        return Status::WriteFailed;
+    }
+    return op.close() ? Status::Saved : Status::WriteFailed;
+}
+
+bool readFloatAt(QFile &f, qint64 pos, float *value)
+{
+    return f.seek(pos) && f.read(reinterpret_cast<char *>(value), 4) == 4;
+}
+
+bool writeFloatAt(QFile &f, qint64 pos, float value)
+{
+    return f.seek(pos) && f.write(reinterpret_cast<const char *>(&value), 4) == 4;
+}
+
+} // namespace
+
+Status write(const QString &path, const Document &doc)
+{
+    if (!doc.header || path.isEmpty())
+        return Status::NoDocument;
+    FileOperation op;
+    switch (doc.header->nFileKind) {
+    case 0:
+        if (!doc.records)
+            return Status::NoDocument;
+        return writeFyk(op, path, doc);
+    case 1:
+        if (!doc.points)
+            return Status::NoDocument;
+        return writeCz(op, path, doc);
+    default:
+        return Status::NoDocument;
+    }
+}
+
+QString proposedName(const QString &source, const QString &suffix)
+{
+    return QFileInfo(source).baseName() + QLatin1String("_new.") + suffix;
+}
+
+QString intermediatePath(const QString &target)
+{
+    const QFileInfo info(target);
+    const QString stem = info.absolutePath() + QLatin1Char('/') + info.baseName() + QLatin1String("_V2");
+    QString path = stem + QLatin1String(".fyk");
+    for (int n = 2; QFileInfo::exists(path) || QFileInfo(path).isSymLink(); ++n)
+        path = stem + QLatin1Char('-') + QString::number(n) + QLatin1String(".fyk");
+    return path;
+}
+
+Status saveAs(const QString &target, Version version, const Document &doc, QString *keptCopy)
+{
+    if (!doc.header)
+        return Status::NoDocument;
+    if (doc.header->nFileKind != 0 || version == Version::Ana20)
+        return write(target, doc);
+
+    // The 2.0 file goes beside the target first; the target is only written by the converter,
+    // which replaces it when its file is complete.
+    const QString intermediate = intermediatePath(target);
+    const Status st = write(intermediate, doc);
+    if (st != Status::Saved)
+        return st;
+    const int rc = version == Version::Ana10 ? fykAna_2_0_File2AnaFile_1_0(intermediate, target)
+                                             : fykAna_2_0_File2OrgFile(intermediate, target);
+    if (rc != 0) {
+        qWarning("saveAs: converting %s into %s failed; the analysis 2.0 copy is kept", local8(intermediate).constData(),
+                 local8(target).constData());
+        if (keptCopy)
+            *keptCopy = intermediate;
+        return Status::ConvertFailed;
+    }
+    if (!QFile::remove(intermediate))
+        qWarning("saveAs: %s could not be removed", local8(intermediate).constData());
+    return Status::Saved;
+}
+
+// ===================================================================== first-depth fix-up
+
+Fixup fixupFirstDepth(const QString &path, QString *backupPath)
+{
+    int gs = 0;
+    {
+        FileHeaderPtr header = makeFileHeaderInfo();
+        FileOperation op;
+        if (!op.open(path, FileOperation::ModeRead, FileOperation::KindFyk, header.data()))
+            return Fixup::Unreadable;
+        const bool raw = op.isORGFile();
+        gs = op.groupSize();
+        op.close();
+        if (!raw)
+            return Fixup::NotRaw;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite)) {
+        qWarning("fixup: %s cannot be opened for writing: %s", local8(path).constData(),
+                 qPrintable(file.errorString()));
+        return Fixup::NotWritable;
+    }
+    const qint64 size = file.size();
+    float first = 0.0f;
+    if (gs <= 0 || !readFloatAt(file, FILE_HEAD_SIZE, &first)) {
+        qWarning("fixup: %s holds no wave group", local8(path).constData());
+        return Fixup::Unreadable;
+    }
+    if (!(std::fabs(first) > 0.00001f))
+        return Fixup::AlreadyNormal;
+
+    // What to write, decided on the original: only groups that exist are looked at.
+    std::vector<std::pair<qint64, float>> patches{{FILE_HEAD_SIZE, 0.0f}};
+    if (first < 0.0f) {
+        for (int i = 1; i <= 5; ++i) {
+            const qint64 pos = FILE_HEAD_SIZE + qint64(i) * gs;
+            float v = 0.0f;
+            if (pos + gs > size || !readFloatAt(file, pos, &v) || !(v < 0.0f))
+                break;
+            patches.push_back({pos, float(2 * i + 1)});
+        }
+    }
+    file.close();
+
+    const QFileInfo info(path);
+    const QString backup = info.absolutePath() + QLatin1Char('/') + info.baseName() + QLatin1String("_org.fyk");
+    if (backupPath)
+        *backupPath = backup;
+    if (QFileInfo::exists(backup) || !QFile::copy(path, backup)) {
+        qWarning("fixup: backup %s cannot be made", local8(backup).constData());
+        return Fixup::BackupFailed;
+    }
+
+    // The repair is written into a copy that replaces the file in one step.
+    const QString temp = info.absolutePath() + QLatin1String("/.") + info.fileName() + QLatin1String(".fixup");
+    QFile::remove(temp);
+    bool ok = QFile::copy(path, temp);
+    if (ok) {
+        QFile t(temp);
+        ok = t.open(QIODevice::ReadWrite);
+        for (const auto &p : patches)
+            ok = ok && writeFloatAt(t, p.first, p.second);
+        ok = ok && t.flush();
+#if !defined(Q_OS_WIN)
+        ok = ok && ::fsync(t.handle()) == 0;
+#endif
+        t.close();
+    }
+    ok = ok && std::rename(local8(temp).constData(), local8(info.absoluteFilePath()).constData()) == 0;
+    if (!ok) {
+        QFile::remove(temp);
+        qWarning("fixup: %s could not be rewritten; it is left as it was", local8(path).constData());
+        return Fixup::WriteFailed;
+    }
+    return Fixup::Repaired;
+}
+
+} // namespace DocumentWriter
