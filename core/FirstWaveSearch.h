@@ -1,0 +1,93 @@
+#pragma once
+// The two automatic first-wave searches, as functions over plain inputs:
+// - the threshold search of one trace (one step of auto adjust);
+// - the contour search of a whole section image (smart adjust).
+// CurrentFileInfo drives them over the open file's records.
+
+#include <cstdint>
+#include <vector>
+
+#include <opencv2/core.hpp>
+
+namespace firstwave {
+
+// ---------------------------------------------------------------- auto adjust
+
+// The parameter set of one record for the threshold search.
+struct TraceSearchParams {
+    int sampleCount = 0;       // samples of the trace to search, already bounded by the caller
+    int percent = 20;          // threshold in % of the trace's peak
+    int rate = 0;              // kHz
+    int delay = 0;             // us
+    int zeroOffset = 0;        // us
+    double speed = 0.0;        // m/s
+    int designDiameterMM = 0;
+    int probeDiameterMM = 0;
+};
+
+struct TraceSearchResult {
+    int position = 0;          // first-wave sample index
+    int travelTime = 0;        // us
+};
+
+// Expected first-wave position from the design diameter, limited to 0..sampleCount-1.
+// Needs rate, speed and sampleCount positive (searchTrace checks them).
+int designSeedPosition(const TraceSearchParams &params);
+
+// One step of auto adjust on `trace` (at least params.sampleCount samples), seeded with the
+// previous record's position (negative: none, the design seed is used and then refined).
+// False, with `result` untouched, when the parameters make no search possible
+// (no samples, rate or speed 0).
+bool searchTrace(const int16_t *trace, const TraceSearchParams &params, int previousPos,
+                 TraceSearchResult *result);
+
+// ---------------------------------------------------------------- smart adjust
+
+// Gamma table of the search image: lut[i] = round((i/255)^(1/2.8) * 255).
+const uint8_t *searchGammaTable();
+
+// Finds the wall-echo band of a section image (8-bit, one row per record, one column per
+// sample, dark = strong echo) and returns one point per input row in `out` (x = sample,
+// y = row). 0 on success, -1 when no band is found (out is then empty).
+int contourSearch(const cv::Mat &image, std::vector<cv::Point> &out);
+
+// Steps of the contour search, exposed for tests.
+namespace detail {
+
+// One horizontal run of pixels [x0, x1] on row y.
+struct RowSpan {
+    int y;
+    int x0;
+    int x1;
+};
+
+// The pixels strictly inside a closed polygon (exactly those for which
+// cv::pointPolygonTest(contour, p, false) > 0), as row spans ordered by row and x.
+void insideSpans(const std::vector<cv::Point> &contour, std::vector<RowSpan> &spans);
+
+// Splits a line fragment (one point per consecutive row) into runs at the points where the
+// course has turned three times over a range of at least 9 columns.
+std::vector<std::vector<cv::Point>> splitLineFragment(const std::vector<cv::Point> &fragment);
+
+// Removes outliers from a run around its straight-line fit and at its ends.
+void straightenRun(std::vector<cv::Point> &run);
+
+// A polynomial x(y) = c[0] + c[1] u + c[2] u^2 + ... in u = (y - centre) / scale; the
+// shifted variable keeps the normal equations well conditioned on rows far from 0.
+struct Polynomial {
+    double centre = 0.0;
+    double scale = 1.0;
+    std::vector<double> c;
+
+    double at(double y) const;
+};
+
+// Least-squares polynomial x(y) of the given degree (lowered when the points do not
+// determine it). False only for an empty point list.
+bool fitPolynomial(const std::vector<cv::Point> &points, int degree, Polynomial &poly);
+
+// The x of a polynomial at row y, truncated toward zero (bounded to the int range).
+int evalPolynomial(const Polynomial &poly, int y);
+
+} // namespace detail
+} // namespace firstwave
