@@ -21,6 +21,7 @@
 
 #include <string>
 #include <utility>
+#include <vector>
 
 using AnaDataConstPtr = QSharedPointer<const _ana_data_info>;
 using AnaDataConstList = QList<AnaDataConstPtr>;
@@ -95,6 +96,42 @@ public:
     void buildImage(int direction);
     int sampleOffset(int groupIndex) const;
     static bool imageXToSampleIndex(int direction, int groupIndex, double x, int *sample);
+
+    // ---- edits of the recording (CurrentFileInfoEdits.cpp); directions 0..3, ranges bounded
+    // by the list and by each record's own sample count. Image rebuilds are the caller's.
+    // Zeroes each record's samples before its first-wave position.
+    void zeroFront(int direction, int first, int last, bool saveUndo);
+    // Far-end zeroing, or in signal-processing mode the shift of the far end by the
+    // direction's signal shift (zeroing or translating, by the translation mode).
+    void zeroEnd(int direction, int first, int last, bool saveUndo);
+    // Zeroes a rectangle of records and samples; no snapshot. An empty range zeroes nothing.
+    void zeroArea(int direction, int firstGroup, int lastGroup, int firstSample, int lastSample);
+    // Snapshot, then zeroArea for all four directions.
+    void zeroUpper(int firstGroup, int lastGroup, int firstSample, int lastSample);
+    // Snapshot, then zeroArea of one direction from sample 0 / up to the last sample.
+    void zeroSectionFront(int direction, int firstGroup, int lastGroup, int lastSample);
+    void zeroSectionEnd(int direction, int firstGroup, int lastGroup, int firstSample);
+    // Damps the samples before the first wave and raises those after it (pseudo-random
+    // gains), from the boundary record down.
+    void signalAmplify(int direction);
+    void imageFilter(int threshold1, int threshold2, bool forward);
+    // Turns the records upside down; the depth indices keep their order.
+    void invertSection();
+    // First-wave positions and travel times from the direction's mouth wall distance.
+    void applyWallDistance(int direction);
+
+    // ---- automatic first-wave search (CurrentFileInfoSearch.cpp)
+    // Auto adjust of the current direction, propagated from record startIndex.
+    void autoAdjustFirstWavePos(int startIndex);
+    // Smart adjust of all four directions, one worker thread each.
+    void smartAdjustFirstWavePos();
+    // One step of auto adjust; returns the position found (previousPos when none could be
+    // searched).
+    int autoAdjustGroup(int groupIndex, int direction, int previousPos);
+    // The smart search of one direction over a record list: one position per record
+    // (bounded by the record's sample count); false when the section shows no wall.
+    static bool smartAdjustDirection(const _fyk_file_header &header, const AnaDataConstList &records,
+                                     int direction, std::vector<int> &positions);
 
     // ---- small view state
     double zoomScale() const;

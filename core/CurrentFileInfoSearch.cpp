@@ -1,0 +1,174 @@
+// The automatic first-wave searches of CurrentFileInfo: auto adjust (threshold search
+// propagated from the focused record) and smart adjust (contour search of each direction's
+// section, one worker thread per direction).
+
+#include "CurrentFileInfo.h"
+#include "FirstWaveSearch.h"
+#include "FykCompute.h"
+
+#include <algorithm>
+#include <thread>
+
+namespace {
+
+// Gray levels of the search image for the amplitudes of the full scale, through the fixed
+// 30 % threshold and the gamma table; amplitudes beyond full scale are mapped one by one.
+struct SearchLevels {
+    uint8_t level[2 * 2450 + 1];
+    SearchLevels()
+    {
+        const uint8_t *gamma = firstwave::searchGammaTable();
+        for (int v = -2450; v <= 2450; ++v)
+            level[v + 2450] = gamma[amplitudeToGray(v, 30)];
+    }
+    uint8_t operator()(int v) const
+    {
+        if (v >= -2450 && v <= 2450)
+            return level[v + 2450];
+        return firstwave::searchGammaTable()[amplitudeToGray(v, 30)];
+    }
+};
+
+const SearchLevels &searchLevels()
+{
+    static const SearchLevels levels;
+    return levels;
+}
+
+} // namespace
+
+bool CurrentFileInfo::smartAdjustDirection(const _fyk_file_header &header, const AnaDataConstList &records,
+                                            int direction, std::vector<int> &positions)
+{
+    positions.clear();
+    if (direction < 0 || direction >= CHANNEL_COUNT)
+        return false;
+    const int n = records.size();
+    const int s = std::min(int(header.nSampleLen), MAX_SAMPLE_LEN);
+    if (n <= 0 || s <= 0)
+        return false;
+    const SearchLevels &levels = searchLevels();
+    const int gain = header.nGain[direction];
+    const uint8_t silent = levels(0);
+
+    cv::Mat image(n, s, CV_8UC1, cv::Scalar(0));
+    for (int i = 0; i < n; ++i) {
+        const _ana_data_info *rec = records.at(i).data();
+        if (!rec)
+            continue;
+        uchar *row = image.ptr<uchar>(i);
+        // Samples past the record's own count carry no signal.
+        const int own = std::max(0, std::min(s, int(rec->nSampleLen)));
+        const int16_t *amp = rec->nData[direction];
+        for (int j = 0; j < own; ++j)
+            row[j] = levels(amp[j] * gain);
+        std::fill(row + own, row + s, silent);
+    }
+
+    std::vector<cv::Point> out;
+    if (firstwave::contourSearch(image, out) != 0)
+        return false;
+    const int count = std::min(n, int(out.size()));
+    positions.resize(size_t(count));
+    for (int i = 0; i < count; ++i) {
+        const _ana_data_info *rec = records.at(i).data();
+        const int last = rec ? std::min(int(rec->nSampleLen), MAX_SAMPLE_LEN) - 1 : 0;
+        positions[size_t(i)] = std::max(0, std::min(out[size_t(i)].x, last));
+    }
+    return true;
+}
+
+int CurrentFileInfo::autoAdjustGroup(int groupIndex, int direction, int previousPos)
+{
+    const FileHeaderPtr header = m_pFileHeader;
+    const AnaDataConstPtr rec = anaData(groupIndex);
+    if (!header || !rec || direction < 0 || direction >= CHANNEL_COUNT)
+        return previousPos;
+    const _fyk_file_header &h = header->fyk;
+    firstwave::TraceSearchParams p;
+    if (isDryGroup(header, groupIndex)) {
+        p.rate = h.drySetCopy.nDrySampleRate;
+        p.delay = h.drySetCopy.nDryDelay;
+        p.zeroOffset = h.drySetCopy.nDryZeroOffset;
+        p.speed = h.drySetCopy.fDrySoundSpeed;
+    } else {
+        p.rate = h.nSampleRateCopy;
+        p.delay = h.nDelayCopy;
+        p.zeroOffset = h.nMudZeroOffset;
+        p.speed = h.fMudSoundSpeedCopy;
+    }
+    // The analysis copy of the sample count is trusted no further than the record and its slot.
+    p.sampleCount = std::max(0, std::min({int(h.nSampleLenCopy), int(rec->nSampleLen), MAX_SAMPLE_LEN}));
+    p.percent = h.nAdjustThreshold;
+    p.designDiameterMM = h.nDiameter;
+    p.probeDiameterMM = h.nProbeDiameter;
+
+    firstwave::TraceSearchResult r;
+    if (!firstwave::searchTrace(rec->nData[direction], p, previousPos, &r))
+        return previousPos;
+    if (rec->nFirstWavePos[direction] != r.position || rec->nTravelTime[direction] != r.travelTime) {
+        const AnaDataPtr w = editAnaData(groupIndex);
+        w->nFirstWavePos[direction] = r.position;
+        w->nTravelTime[direction] = r.travelTime;
+    }
+    return r.position;
+}
+
+void CurrentFileInfo::autoAdjustFirstWavePos(int startIndex)
+{
+    if (!m_pFileHeader)
+        return;
+    pushUndoState();
+    const int d = m_nCurSectionIdx;
+    const AnaDataConstPtr start = anaData(startIndex);
+    if (!start || d < 0 || d >= CHANNEL_COUNT)
+        return;
+    const int p0 = start->nFirstWavePos[d];
+    const int boundary = m_nAutoAdjustHeightIdx;
+    const int n = groupCount();
+
+    // Upward, toward record 0 (or the boundary when it lies above the start).
+    int seed = p0;
+    for (int i = startIndex - 1; i >= 0; --i) {
+        seed = autoAdjustGroup(i, d, seed);
+        if (i - 1 < boundary && boundary < startIndex - 1)
+            break;
+    }
+    // Downward from the start itself (or to the boundary when it lies below the start).
+    seed = p0;
+    for (int j = startIndex; j < n; ++j) {
+        if (j > boundary && startIndex < boundary)
+            break;
+        seed = autoAdjustGroup(j, d, seed);
+    }
+}
+
+void CurrentFileInfo::smartAdjustFirstWavePos()
+{
+    if (!m_pFileHeader)
+        return;
+    pushUndoState();
+    const AnaDataConstList *list = anaDataList();
+    if (!list || list->isEmpty())
+        return;
+    // The workers read the header and the current list and each produce its own direction's
+    // positions; the records are written here, after the joins.
+    const _fyk_file_header &header = m_pFileHeader->fyk;
+    std::vector<int> positions[CHANNEL_COUNT];
+    bool found[CHANNEL_COUNT] = {false, false, false, false};
+    std::thread workers[CHANNEL_COUNT];
+    for (int d = 0; d < CHANNEL_COUNT; ++d)
+        workers[d] = std::thread([&, d] { found[d] = smartAdjustDirection(header, *list, d, positions[d]); });
+    for (std::thread &t : workers)
+        t.join();
+
+    for (int d = 0; d < CHANNEL_COUNT; ++d) {
+        if (!found[d])
+            continue;
+        for (int i = 0; i < int(positions[d].size()); ++i) {
+            const AnaDataConstPtr rec = anaData(i);
+            if (rec && rec->nFirstWavePos[d] != positions[d][size_t(i)])
+                editAnaData(i)->nFirstWavePos[d] = positions[d][size_t(i)];
+        }
+    }
+}

@@ -1,0 +1,241 @@
+#include <QtTest>
+
+#include "common/ModelFixture.h"
+#include "core/CurrentFileInfo.h"
+#include "core/FykCompute.h"
+#include "core/FykGlobals.h"
+
+// The two automatic first-wave searches on synthetic recordings whose wall echoes start at
+// known samples.
+class TestFirstWaveAdjust : public QObject
+{
+    Q_OBJECT
+
+    CurrentFileInfo *model() { return CurrentFileInfo::instance(); }
+
+    void setAllPositions(int direction, int value)
+    {
+        for (int i = 0; i < model()->groupCount(); ++i)
+            model()->editAnaData(i)->nFirstWavePos[direction] = value;
+    }
+
+    QVector<int> positions(int direction)
+    {
+        QVector<int> out;
+        for (int i = 0; i < model()->groupCount(); ++i)
+            out.append(model()->anaData(i)->nFirstWavePos[direction]);
+        return out;
+    }
+
+private slots:
+    void cleanup()
+    {
+        model()->setAutoAdjustHeightIdx(-1);
+        model()->setCurrentSectionIndex(0);
+    }
+
+    // ------------------------------------------------------------ auto adjust
+
+    // From a record without a position (design seed) and from the middle of the hole, every
+    // record of the direction gets its onset and the matching travel time.
+    void autoAdjustFindsEveryOnset_data()
+    {
+        QTest::addColumn<int>("direction");
+        QTest::addColumn<int>("start");
+        QTest::newRow("Y' from the top, design seed") << 0 << 0;
+        QTest::newRow("X from the top, design seed") << 1 << 0;
+        QTest::newRow("Y from the middle") << 2 << 200;
+        QTest::newRow("X' from the bottom") << 3 << 399;
+    }
+    void autoAdjustFindsEveryOnset()
+    {
+        QFETCH(int, direction);
+        QFETCH(int, start);
+        const synth::HoleTruth truth = modelfixture::load(synth::HoleSpec(), false);
+        const int other = (direction + 1) % 4;
+        const QVector<int> otherBefore = positions(other);
+        if (start > 0)
+            model()->editAnaData(start)->nFirstWavePos[direction] = truth.points[start].onset[direction];
+        model()->setCurrentSectionIndex(direction);
+        model()->autoAdjustFirstWavePos(start);
+        for (int i = 0; i < truth.points.size(); ++i) {
+            const AnaDataConstPtr rec = model()->anaData(i);
+            QCOMPARE(rec->nFirstWavePos[direction], truth.points[i].onset[direction]);
+            QCOMPARE(rec->nTravelTime[direction], truth.points[i].travelTime[direction]);
+        }
+        QCOMPARE(positions(other), otherBefore);
+        // One undo returns to the positions before the search.
+        model()->undo();
+        QCOMPARE(model()->anaData(start / 2)->nFirstWavePos[direction], FIRST_WAVE_NONE);
+    }
+
+    // The boundary record limits the run on its side of the start.
+    void autoAdjustBoundary_data()
+    {
+        QTest::addColumn<int>("boundary");
+        QTest::addColumn<int>("firstChanged");
+        QTest::addColumn<int>("lastChanged");
+        QTest::newRow("none") << -1 << 0 << 399;
+        QTest::newRow("above the start") << 100 << 100 << 399;
+        QTest::newRow("right above the start") << 199 << 0 << 399; // not above start-1: no limit
+        QTest::newRow("below the start") << 300 << 0 << 300;
+        QTest::newRow("at the start") << 200 << 0 << 399;
+    }
+    void autoAdjustBoundary()
+    {
+        QFETCH(int, boundary);
+        QFETCH(int, firstChanged);
+        QFETCH(int, lastChanged);
+        const synth::HoleTruth truth = modelfixture::load(synth::HoleSpec(), false);
+        const int d = 1;
+        const int start = 200;
+        setAllPositions(d, 50);
+        model()->editAnaData(start)->nFirstWavePos[d] = truth.points[start].onset[d];
+        model()->setCurrentSectionIndex(d);
+        model()->setAutoAdjustHeightIdx(boundary);
+        model()->autoAdjustFirstWavePos(start);
+        for (int i = 0; i < truth.points.size(); ++i) {
+            const int expected = i >= firstChanged && i <= lastChanged ? truth.points[i].onset[d] : 50;
+            QCOMPARE(model()->anaData(i)->nFirstWavePos[d], expected);
+        }
+    }
+
+    // Broken headers and records never make the search read or write outside a trace.
+    void autoAdjustHostileInputs_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::newRow("sample-count copy 30000") << 0;
+        QTest::newRow("stored position 5000") << 1;
+        QTest::newRow("rate 0") << 2;
+        QTest::newRow("speed 0") << 3;
+        QTest::newRow("record count 5000") << 4;
+        QTest::newRow("start past the list") << 5;
+    }
+    void autoAdjustHostileInputs()
+    {
+        QFETCH(int, kind);
+        const synth::HoleTruth truth = modelfixture::load(synth::smallSpec(20, 400), false);
+        _fyk_file_header &h = model()->fileHeader()->fyk;
+        int start = 10;
+        switch (kind) {
+        case 0: h.nSampleLenCopy = 30000; break;
+        case 1: model()->editAnaData(start)->nFirstWavePos[0] = 5000; break;
+        case 2: h.nSampleRateCopy = 0; break;
+        case 3: h.fMudSoundSpeedCopy = 0.0f; break;
+        case 4: model()->editAnaData(3)->nSampleLen = 5000; break;
+        default: start = 20; break;
+        }
+        model()->setCurrentSectionIndex(0);
+        model()->autoAdjustFirstWavePos(start);
+        for (int i = 0; i < model()->groupCount(); ++i) {
+            const int p = model()->anaData(i)->nFirstWavePos[0];
+            QVERIFY(p == FIRST_WAVE_NONE || (p >= 0 && p < 400));
+            if (kind == 0) // the search still works within the real trace
+                QCOMPARE(p, truth.points[i].onset[0]);
+            if (kind == 1) // the last sample, and no echo after it to move to
+                QCOMPARE(p, 399);
+            if (kind >= 2 && kind != 4)
+                QCOMPARE(p, FIRST_WAVE_NONE);
+        }
+    }
+
+    // ------------------------------------------------------------ smart adjust
+
+    // Inclined straight walls: every row of every direction lands on the onset or at most 3
+    // samples behind it. On the recipe's wavy walls the low-order curve through each run
+    // cuts the bends by a few samples.
+    void smartAdjustFindsWalls_data()
+    {
+        QTest::addColumn<double>("radiusPeriod");
+        QTest::addColumn<int>("lo");
+        QTest::addColumn<int>("hi");
+        QTest::newRow("straight inclined hole") << 0.0 << 0 << 3;
+        QTest::newRow("recipe hole") << 10.0 << -5 << 5;
+    }
+    void smartAdjustFindsWalls()
+    {
+        QFETCH(double, radiusPeriod);
+        QFETCH(int, lo);
+        QFETCH(int, hi);
+        synth::HoleSpec spec;
+        spec.radiusPeriod = radiusPeriod;
+        const synth::HoleTruth truth = modelfixture::load(spec, false);
+        model()->smartAdjustFirstWavePos();
+        QCOMPARE(model()->groupCount(), spec.points);
+        for (int d = 0; d < 4; ++d)
+            for (int i = 0; i < spec.points; ++i) {
+                const int p = model()->anaData(i)->nFirstWavePos[d];
+                const int onset = truth.points[i].onset[d];
+                QVERIFY2(p - onset >= lo && p - onset <= hi,
+                         qPrintable(QString("direction %1 record %2: %3 for onset %4").arg(d).arg(i).arg(p).arg(onset)));
+            }
+    }
+
+    void smartAdjustIsRepeatable()
+    {
+        modelfixture::load(synth::HoleSpec(), false);
+        model()->smartAdjustFirstWavePos();
+        QVector<int> first[4];
+        for (int d = 0; d < 4; ++d)
+            first[d] = positions(d);
+        model()->undo();
+        QCOMPARE(positions(1), QVector<int>(400, FIRST_WAVE_NONE));
+        model()->smartAdjustFirstWavePos();
+        for (int d = 0; d < 4; ++d)
+            QCOMPARE(positions(d), first[d]);
+    }
+
+    // A direction without an echo keeps its positions while the others are found.
+    void smartAdjustLeavesSilentDirection()
+    {
+        const synth::HoleTruth truth = modelfixture::load(synth::HoleSpec(), false);
+        for (int i = 0; i < model()->groupCount(); ++i)
+            std::fill_n(model()->editAnaData(i)->nData[2], MAX_SAMPLE_LEN, int16_t(0));
+        setAllPositions(2, 77);
+        model()->smartAdjustFirstWavePos();
+        QCOMPARE(positions(2), QVector<int>(400, 77));
+        for (int i = 0; i < 400; i += 37)
+            QVERIFY(std::abs(model()->anaData(i)->nFirstWavePos[1] - truth.points[i].onset[1]) <= 5);
+    }
+
+    // Short or odd sections: the search returns, and whatever it writes lies in the trace.
+    void smartAdjustDegenerateSections_data()
+    {
+        QTest::addColumn<int>("points");
+        QTest::addColumn<int>("samples");
+        QTest::addColumn<int>("burstLength");
+        QTest::newRow("20 rows") << 20 << 400 << 60;
+        QTest::newRow("one row") << 1 << 400 << 60;
+        QTest::newRow("short burst, fragments") << 60 << 400 << 3;
+        QTest::newRow("few samples") << 40 << 40 << 10;
+    }
+    void smartAdjustDegenerateSections()
+    {
+        QFETCH(int, points);
+        QFETCH(int, samples);
+        QFETCH(int, burstLength);
+        synth::HoleSpec spec = synth::smallSpec(points, samples);
+        spec.burstLength = burstLength;
+        modelfixture::load(spec, false);
+        model()->editAnaData(0)->nSampleLen = samples / 2; // a record shorter than the header says
+        model()->smartAdjustFirstWavePos();
+        QCOMPARE(model()->groupCount(), points);
+        for (int d = 0; d < 4; ++d)
+            for (int i = 0; i < points; ++i) {
+                const AnaDataConstPtr rec = model()->anaData(i);
+                const int p = rec->nFirstWavePos[d];
+                QVERIFY(p == FIRST_WAVE_NONE || (p >= 0 && p < rec->nSampleLen));
+            }
+    }
+
+    void smartAdjustWithoutRecords()
+    {
+        model()->reset();
+        model()->smartAdjustFirstWavePos();
+        model()->autoAdjustFirstWavePos(0);
+        QCOMPARE(model()->groupCount(), 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestFirstWaveAdjust)
+#include "tst_firstwaveadjust.moc"
