@@ -546,11 +546,15 @@ void CurrentFileInfo::setFirstWavePos(int direction, int groupIndex, int sampleP
 {
     if (direction < 0 || direction > 3)
         return;
-    AnaDataPtr rec = editAnaData(groupIndex);
-    if (!rec)
+    const AnaDataConstPtr cur = anaData(groupIndex);
+    if (!cur)
         return;
-    const int last = std::min(int(rec->nSampleLen), MAX_SAMPLE_LEN) - 1;
-    rec->nFirstWavePos[direction] = std::max(0, std::min(samplePos, last));
+    const int last = std::min(int(cur->nSampleLen), MAX_SAMPLE_LEN) - 1;
+    const int pos = std::max(0, std::min(samplePos, last));
+    // A pen stroke writes many unchanged positions: those cost no copy.
+    if (cur->nFirstWavePos[direction] == pos)
+        return;
+    editAnaData(groupIndex)->nFirstWavePos[direction] = pos;
 }
 
 // The header is the truth for the current entry: the opening road and the dialogs may change
@@ -574,12 +578,26 @@ void CurrentFileInfo::pushUndoState()
     while (m_listHistory.size() > m_nCurrent + 1)
         m_listHistory.removeLast();
     if (m_listHistory.size() >= 2) {
-        const Entry &last = m_listHistory.at(m_listHistory.size() - 1);
+        Entry &last = m_listHistory[m_listHistory.size() - 1];
         const Entry &prev = m_listHistory.at(m_listHistory.size() - 2);
         bool same = last.records->size() == prev.records->size() && *last.groups == *prev.groups &&
                     last.dryStart == prev.dryStart && last.dryCount == prev.dryCount;
-        for (int i = 0; same && i < last.records->size(); ++i)
-            same = bytesEqual(last.records->at(i).data(), prev.records->at(i).data());
+        if (last.records->size() == prev.records->size()) {
+            // Only records the last entry copied can differ. A copy whose bytes came out equal
+            // is dropped in favour of the shared one, so that later compares stay short.
+            for (int i = 0; i < last.records->size(); ++i) {
+                const _ana_data_info *a = last.records->at(i).data();
+                const _ana_data_info *b = prev.records->at(i).data();
+                if (a == b)
+                    continue;
+                if (bytesEqual(a, b)) {
+                    last.owned.remove(a);
+                    (*last.records)[i] = prev.records->at(i);
+                } else {
+                    same = false;
+                }
+            }
+        }
         if (same)
             return;
     }

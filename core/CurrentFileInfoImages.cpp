@@ -18,14 +18,23 @@ namespace {
 const QColor kColorFill(0, 128, 255);
 const QColor kGrayFill(255, 255, 255);
 
-// Gray level of every possible stored sample for one gain and threshold, so that a row costs
-// one lookup per sample.
+// Gray level of every possible stored sample for one gain and threshold, and the colour and
+// gray pixel of every level packed in four bytes (the fourth is overwritten by the next pixel),
+// so that a sample costs two lookups and two stores.
 struct GrayTable {
     uint8_t level[65536];
+    uint32_t colorPx[256];
+    uint32_t grayPx[256];
     void fill(int gain, int threshold)
     {
         for (int s = -32768; s <= 32767; ++s)
             level[s + 32768] = uint8_t(amplitudeToGray(s * gain, threshold));
+        for (int l = 0; l < 256; ++l) {
+            const uint8_t c[4] = {uint8_t(255 - l), uint8_t(l > 127 ? l - 127 : 127 - l), uint8_t(l), 0};
+            const uint8_t g[4] = {uint8_t(l), uint8_t(l), uint8_t(l), 0};
+            std::memcpy(&colorPx[l], c, 4);
+            std::memcpy(&grayPx[l], g, 4);
+        }
     }
     uint8_t operator()(int16_t s) const { return level[int(s) + 32768]; }
 };
@@ -138,12 +147,20 @@ void CurrentFileInfo::buildImageWith(int direction, float ratio)
                 std::memset(gr, 255, size_t(margin) * 3);
                 uint8_t *cp = cr + margin * 3;
                 uint8_t *gp = gr + margin * 3;
-                for (int j = 0; j < m; ++j) {
+                // Four-byte stores run one byte into the next pixel, which is written next; the
+                // last sample of the row is stored with three bytes.
+                const int fast = m < S ? m : m - 1;
+                for (int j = 0; j < fast; ++j) {
                     const uint8_t l = table(amp[j]);
-                    cp[0] = uint8_t(255 - l);
-                    cp[1] = uint8_t(l > 127 ? l - 127 : 127 - l);
-                    cp[2] = l;
-                    gp[0] = gp[1] = gp[2] = l;
+                    std::memcpy(cp, &table.colorPx[l], 4);
+                    std::memcpy(gp, &table.grayPx[l], 4);
+                    cp += 3;
+                    gp += 3;
+                }
+                if (fast < m) {
+                    const uint8_t l = table(amp[fast]);
+                    std::memcpy(cp, &table.colorPx[l], 3);
+                    std::memcpy(gp, &table.grayPx[l], 3);
                     cp += 3;
                     gp += 3;
                 }
@@ -151,19 +168,25 @@ void CurrentFileInfo::buildImageWith(int direction, float ratio)
                 std::memset(cp, 255, size_t(S - m) * 3);
                 std::memset(gp, 255, size_t(S - m) * 3);
             } else {
-                // Column x of the unmirrored row lands at w-1-x.
+                // Column x of the unmirrored row lands at w-1-x; going leftwards, a four-byte
+                // store starts one byte early, in the pixel that is written next.
                 std::memset(cr + size_t(w - margin) * 3, 255, size_t(margin) * 3);
                 std::memset(gr + size_t(w - margin) * 3, 255, size_t(margin) * 3);
                 uint8_t *cp = cr + size_t(w - margin - 1) * 3;
                 uint8_t *gp = gr + size_t(w - margin - 1) * 3;
-                for (int j = 0; j < m; ++j) {
+                const int fast = m < S ? m : m - 1;
+                for (int j = 0; j < fast; ++j) {
                     const uint8_t l = table(amp[j]);
-                    cp[0] = uint8_t(255 - l);
-                    cp[1] = uint8_t(l > 127 ? l - 127 : 127 - l);
-                    cp[2] = l;
-                    gp[0] = gp[1] = gp[2] = l;
+                    uint32_t c = table.colorPx[l] << 8, g = table.grayPx[l] << 8;
+                    std::memcpy(cp - 1, &c, 4);
+                    std::memcpy(gp - 1, &g, 4);
                     cp -= 3;
                     gp -= 3;
+                }
+                if (fast < m) {
+                    const uint8_t l = table(amp[fast]);
+                    std::memcpy(cp, &table.colorPx[l], 3);
+                    std::memcpy(gp, &table.grayPx[l], 3);
                 }
                 std::memset(cr, 255, size_t(S - m) * 3);
                 std::memset(gr, 255, size_t(S - m) * 3);

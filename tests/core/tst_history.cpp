@@ -257,6 +257,23 @@ private slots:
         QCOMPARE(model()->anaData(2).data() == nullptr, false);
     }
 
+    // Copies whose bytes came out unchanged are folded back into the shared record, and the
+    // edit counts as none.
+    void unchangedCopiesAreFolded()
+    {
+        loadPlain(6);
+        model()->pushUndoState();
+        const _ana_data_info *shared = model()->anaData(2).data();
+        for (int i = 0; i < 6; ++i)
+            model()->editAnaData(i)->nDepthIndex += 0;
+        QVERIFY(model()->anaData(2).data() != shared);
+        model()->pushUndoState();
+        QCOMPARE(model()->historySize(), 2);
+        QCOMPARE(model()->anaData(2).data(), shared);
+        model()->setFirstWavePos(0, 2, model()->anaData(2)->nFirstWavePos[0]);   // unchanged: no copy
+        QCOMPARE(model()->anaData(2).data(), shared);
+    }
+
     void deleteThenPasteRestoresDepths()
     {
         loadPlain(8);
