@@ -51,12 +51,21 @@ bool CurrentFileInfo::smartAdjustDirection(const _fyk_file_header &header, const
     const int gain = header.nGain[direction];
     const uint8_t silent = levels(0);
 
-    cv::Mat image(n, s, CV_8UC1, cv::Scalar(0));
+    // The section goes straight into the middle of the search's white frame.
+    const int b = firstwave::kSearchBorder;
+    cv::Mat framed(n + 2 * b, s + 2 * b, CV_8UC1);
+    framed.rowRange(0, b).setTo(255);
+    framed.rowRange(n + b, n + 2 * b).setTo(255);
+    framed(cv::Rect(0, b, b, n)).setTo(255);
+    framed(cv::Rect(s + b, b, b, n)).setTo(255);
+    cv::Mat image = framed(cv::Rect(b, b, s, n));
     for (int i = 0; i < n; ++i) {
         const _ana_data_info *rec = records.at(i).data();
-        if (!rec)
-            continue;
         uchar *row = image.ptr<uchar>(i);
+        if (!rec) {
+            std::fill(row, row + s, uchar(0));
+            continue;
+        }
         // Samples past the record's own count carry no signal.
         const int own = std::max(0, std::min(s, int(rec->nSampleLen)));
         const int16_t *amp = rec->nData[direction];
@@ -66,7 +75,7 @@ bool CurrentFileInfo::smartAdjustDirection(const _fyk_file_header &header, const
     }
 
     std::vector<cv::Point> out;
-    if (firstwave::contourSearch(image, out) != 0)
+    if (firstwave::contourSearchBordered(framed, out) != 0)
         return false;
     const int count = std::min(n, int(out.size()));
     positions.resize(size_t(count));

@@ -416,11 +416,21 @@ int contourSearch(const cv::Mat &image, std::vector<cv::Point> &out)
     out.clear();
     if (image.empty() || image.type() != CV_8UC1)
         return -1;
-
-    // 1-2: white border, then the reduced image the contour analysis runs on.
-    const int border = 16;
+    // 1: white border.
     cv::Mat a;
-    cv::copyMakeBorder(image, a, border, border, border, border, cv::BORDER_CONSTANT, cv::Scalar(255));
+    cv::copyMakeBorder(image, a, kSearchBorder, kSearchBorder, kSearchBorder, kSearchBorder, cv::BORDER_CONSTANT,
+                       cv::Scalar(255));
+    return contourSearchBordered(a, out);
+}
+
+int contourSearchBordered(cv::Mat &a, std::vector<cv::Point> &out)
+{
+    out.clear();
+    const int border = kSearchBorder;
+    if (a.type() != CV_8UC1 || a.rows <= 2 * border || a.cols <= 2 * border)
+        return -1;
+
+    // 2: the reduced image the contour analysis runs on.
     const int halfCols = a.cols / 2;
     const cv::Size reduced(int(halfCols / 1.5), int(a.rows / 1.5));
     if (reduced.width < 1 || reduced.height < 1)

@@ -51,6 +51,14 @@ const uint8_t *searchGammaTable();
 // y = row). 0 on success, -1 when no band is found (out is then empty).
 int contourSearch(const cv::Mat &image, std::vector<cv::Point> &out);
 
+// The white border the search puts around the section image, in pixels.
+constexpr int kSearchBorder = 16;
+
+// The same search on an image that already carries the white border on all four sides
+// (what cv::copyMakeBorder with kSearchBorder pixels of 255 makes); the bordered image is
+// used as work space and changed. Lets a caller write the section straight into its place.
+int contourSearchBordered(cv::Mat &bordered, std::vector<cv::Point> &out);
+
 // Steps of the contour search, exposed for tests.
 namespace detail {
 
