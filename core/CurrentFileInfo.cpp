@@ -3,6 +3,7 @@
 #include "ConfigIni.h"
 #include "FykCompute.h"
 #include "FykGlobals.h"
+#include "SysConfig.h"
 #include "platform/DataDirs.h"
 #include "platform/Gb18030Field.h"
 
@@ -187,6 +188,11 @@ CurrentFileInfo::CurrentFileInfo()
     f.nImageFilterParam1 = 100;
     f.nImageFilterParam2 = 300;
     f.bImageFilterForward = 1;
+    // The report options start at their defaults, and the default header carries a copy.
+    for (int i = 0; i < REPORT_OPTION_COUNT; ++i) {
+        ReportOptions.bytes()[i] = defaultReportOption(i);
+        f.reportOptions[i] = defaultReportOption(i);
+    }
     // The raw dry set mirrors its analysis copy.
     std::memcpy(fykBytes(d) + 348, &f.drySetCopy, sizeof(_dry_param_set));
     reset();

@@ -1,5 +1,7 @@
 #include "FykGlobals.h"
 
+#include "SysConfig.h"
+
 #include <QRegularExpression>
 #include <atomic>
 #include <cmath>
@@ -96,6 +98,14 @@ bool isShowDataList() { return g_bShowDataList != 0; }
 void setSectionMode(int mode) { g_nSectionMode = mode; }
 int sectionMode() { return g_nSectionMode; }
 void setLogicalDpiScale(double scale) { g_dLogicalDpiScale = scale; }
+
+QString lastOpenFilePath() { return strLastOpenFilePath; }
+
+void setLastOpenFilePath(const QString &path)
+{
+    strLastOpenFilePath = path;
+    saveSysConfig(0);
+}
 
 double screenScaleFactor() { return g_dScreenScale; }
 void setScreenScaleFactor(double factor) { g_dScreenScale = factor; }

@@ -71,6 +71,9 @@ bool isShowDataList();
 void setSectionMode(int mode);
 int sectionMode();
 void setLogicalDpiScale(double scale);
+// The configuration item strLastOpenFilePath of param_config.xml (written through at once).
+QString lastOpenFilePath();
+void setLastOpenFilePath(const QString &path);
 
 // ---- scale
 double screenScaleFactor();

@@ -2,6 +2,7 @@
 
 #include "core/ConfigIni.h"
 #include "core/CurrentFileInfo.h"
+#include "core/SysConfig.h"
 #include "platform/Gb18030Field.h"
 
 #include <cstring>
@@ -92,6 +93,10 @@ private slots:
         QCOMPARE(int(d.nMudZeroOffset), 32);
         QCOMPARE(int(d.nPoleLengthCopy), 235);
         QCOMPARE(int(d.nPoleLength), 0);
+        for (int i = 0; i < REPORT_OPTION_COUNT; ++i) {
+            QCOMPARE(d.reportOptions[i], defaultReportOption(i));
+            QCOMPARE(ReportOptions.bytes()[i], defaultReportOption(i));
+        }
     }
 
     void rawInstall_data()

@@ -46,6 +46,9 @@ void loadPlain(int n, int base = 0, int holeMode = 1, int dryStart = 0, int dryC
     for (int i = 0; i < n; ++i) {
         AnaDataPtr r = modelfixture::record(base + i, 10 + i);
         r->nReservedA[0] = i;
+        for (int d = 0; d < 4; ++d)
+            for (int j = 0; j < 400; ++j)
+                r->nData[d][j] = int16_t(((j + 3 * i) % 9 - 4) * 300);
         WaveGroupPtr g = makeWaveGroupData();
         g->fDepth = float(i);   // identifies the group
         model()->appendAnaData(r);
@@ -190,6 +193,16 @@ private slots:
         QTest::newRow("swap") << 5;
         QTest::newRow("write after undo") << 6;
         QTest::newRow("write without snapshot") << 7;
+        QTest::newRow("zeroFront") << 8;
+        QTest::newRow("zeroEnd") << 9;
+        QTest::newRow("zeroUpper") << 10;
+        QTest::newRow("signalAmplify") << 11;
+        QTest::newRow("imageFilter") << 12;
+        QTest::newRow("invertSection") << 13;
+        QTest::newRow("applyWallDistance") << 14;
+        QTest::newRow("autoAdjust") << 15;
+        QTest::newRow("smartAdjust") << 16;
+        QTest::newRow("zeroArea without snapshot") << 17;
     }
     void writePathsNeverReachEarlierEntries()
     {
@@ -206,7 +219,9 @@ private slots:
         }
         const QVector<QByteArray> before = allEntries();
         const int cur = [&] { int k = 0; while (model()->canUndo()) { model()->undo(); ++k; } for (int i = 0; i < k; ++i) model()->redo(); return k; }();
-        if (path != 7)
+        const bool noSnapshot = path == 7 || path == 17;
+        const QByteArray current = bytesOfCurrent();
+        if (!noSnapshot)
             model()->pushUndoState();
         switch (path) {
         case 0: case 6: case 7:
@@ -233,10 +248,28 @@ private slots:
             QVERIFY(model()->swapGroups(0, 5));
             model()->editAnaData(0)->nDepthIndex = 99;
             break;
+        case 8: model()->zeroFront(1, 0, 5, true); break;
+        case 9: model()->zeroEnd(1, 0, 5, true); break;
+        case 10: model()->zeroUpper(0, 5, 0, 50); break;
+        case 11: model()->signalAmplify(1); break;
+        case 12: model()->imageFilter(100, 300, true); break;
+        case 13: model()->invertSection(); break;
+        case 14:
+            model()->fileHeader()->fyk.fWallDistance[0] = 0.5f;
+            model()->applyWallDistance(1);
+            break;
+        case 15:
+            model()->setCurrentSectionIndex(2);
+            model()->autoAdjustFirstWavePos(2);
+            break;
+        case 16: model()->smartAdjustFirstWavePos(); break;
+        case 17: model()->zeroArea(1, 0, 5, 0, 100); break;
         }
+        // Every operation here changes the recording.
+        QVERIFY(bytesOfCurrent() != current || path == 15 || path == 16);
         const QVector<QByteArray> after = allEntries();
         // Entries up to the one that was current stay byte for byte.
-        const int kept = path == 7 ? cur : cur + 1;
+        const int kept = noSnapshot ? cur : cur + 1;
         QVERIFY(after.size() >= kept);
         for (int e = 0; e < kept; ++e)
             QVERIFY2(after.at(e) == before.at(e), qPrintable(QStringLiteral("entry %1 changed").arg(e)));
