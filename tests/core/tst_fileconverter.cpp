@@ -1,6 +1,7 @@
 #include <QtTest>
 
 #include "common/TestEnv.h"
+#include "core/FileOperation.h"
 #include "core/FykFileConverter.h"
 #include "core/HeaderConversion.h"
 #include "core/SampleCodec.h"
@@ -88,6 +89,25 @@ QByteArray rawTo20(const QByteArray &raw)
     }
     delete rec;
     return out;
+}
+
+// Reads a file through the program's own file layer: (groups, records) read.
+QPair<int, int> readBack(const QString &path)
+{
+    FileHeaderPtr header = makeFileHeaderInfo();
+    FileOperation op;
+    if (!op.open(path, FileOperation::ModeRead, FileOperation::KindFyk, header.data()))
+        return {-1, -1};
+    WaveGroupPtr g = makeWaveGroupData();
+    AnaDataPtr r = makeAnaDataInfo();
+    int groups = 0, records = 0;
+    while (op.readGroup(g))
+        ++groups;
+    if (!op.isORGFile())
+        while (op.readAnaData(r))
+            ++records;
+    op.close();
+    return {groups, records};
 }
 
 // Runs fn in a child whose file-size limit is `limit` bytes; returns the child's result.
@@ -508,6 +528,9 @@ private slots:
         const QByteArray raw = testenv::readAll(rawOut);
         QCOMPARE(getFykFileVersion(rawOut), 1);
         QCOMPARE(at<int32_t>(raw, 164), spec.points);
+        // The file layer accepts what the converters wrote.
+        QCOMPARE(readBack(b10), qMakePair(spec.points, spec.points));
+        QCOMPARE(readBack(rawOut), qMakePair(spec.points, 0));
 
         const bool fromRaw = v == synth::FileVersion::Raw16 || v == synth::FileVersion::Raw14;
         for (int i = 0; i < spec.points; ++i) {
