@@ -2,11 +2,11 @@
 # Runs every built fuzz target for a bounded time on its seed corpus; a finding fails the run.
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-BUILD_DIR="$1"
+BUILD_DIR="$(cd "$1" && pwd)"
 SECONDS_EACH="${2:-20}"
 status=0
 for target in "$BUILD_DIR"/fuzz/fuzz_*; do
-  [ -x "$target" ] || continue
+  [ -f "$target" ] && [ -x "$target" ] || continue
   name="$(basename "$target")"
   corpus="$BUILD_DIR/fuzz-corpus/$name"
   mkdir -p "$corpus"

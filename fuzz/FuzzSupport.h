@@ -1,0 +1,56 @@
+#pragma once
+// Shared by the fuzz targets: quiet logging and a private folder for files made from the input.
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QString>
+#include <QTemporaryDir>
+#include <QtGlobal>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+namespace fuzzsupport {
+
+inline void quiet()
+{
+    // The converters log every group; the engine runs millions of inputs.
+    qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
+}
+
+inline QDir &folder()
+{
+    static QTemporaryDir dir;
+    static QDir d(dir.path());
+    return d;
+}
+
+// Writes the input to a file in the private folder and returns its path.
+inline QString fileFrom(const uint8_t *data, size_t size, const QString &name)
+{
+    const QString path = folder().filePath(name);
+    QFile f(path);
+    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        f.write(reinterpret_cast<const char *>(data), qint64(size));
+        f.close();
+    }
+    return path;
+}
+
+// Empties the private folder between inputs.
+inline void clear()
+{
+    for (const QString &name : folder().entryList(QDir::Files | QDir::Hidden))
+        folder().remove(name);
+}
+
+// A fixed-size structure from the input: zero-padded or cut.
+template <typename T>
+void fill(T &out, const uint8_t *data, size_t size)
+{
+    std::memset(&out, 0, sizeof(T));
+    std::memcpy(&out, data, size < sizeof(T) ? size : sizeof(T));
+}
+
+}

@@ -1,0 +1,20 @@
+// A 2.0 file made from the input converted to raw.
+#include "FuzzSupport.h"
+
+#include "core/FykFileConverter.h"
+
+extern "C" int LLVMFuzzerInitialize(int *, char ***)
+{
+    fuzzsupport::quiet();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    const QString src = fuzzsupport::fileFrom(data, size, QStringLiteral("in.fyk"));
+    const int result = fykAna_2_0_File2OrgFile(src, fuzzsupport::folder().filePath(QStringLiteral("out.fyk")));
+    if (result != 0 && result != -1)
+        __builtin_trap();
+    fuzzsupport::clear();
+    return 0;
+}
