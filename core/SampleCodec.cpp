@@ -67,15 +67,30 @@ int16_t encodeSample14(int a)
     return int16_t(~((a * 16384 / 2450) & 0x3FFF));
 }
 
+// Zeroes every byte of the record except the first S samples of each slot, which the
+// decoding writes.
+static void clearAllButSamples(_ana_data_info &rec, int S)
+{
+    char *bytes = reinterpret_cast<char *>(&rec);
+    const size_t data = offsetof(_ana_data_info, nData);
+    const size_t slot = 2 * size_t(MAX_SAMPLE_LEN);
+    std::memset(bytes, 0, data);
+    for (int k = 0; k < CHANNEL_COUNT; ++k)
+        std::memset(bytes + data + k * slot + 2 * size_t(S), 0, slot - 2 * size_t(S));
+    const size_t tail = data + CHANNEL_COUNT * slot;
+    std::memset(bytes + tail, 0, sizeof rec - tail);
+}
+
 bool orgGroupToAnaData(_ana_data_info &rec, const _wave_group_data &group, const _fyk_file_header &header)
 {
-    std::memset(&rec, 0, sizeof rec);
-    rec.nSampleLen = FIRST_WAVE_NONE;
     const int S = header.nSampleLen;
     if (S < 1 || S > MAX_SAMPLE_LEN) {
+        std::memset(&rec, 0, sizeof rec);
+        rec.nSampleLen = FIRST_WAVE_NONE;
         qWarning("orgGroupToAnaData: sample count %d outside 1..%d", S, MAX_SAMPLE_LEN);
         return false;
     }
+    clearAllButSamples(rec, S);
     int index = 0;
     if (!roundedIndex(group.fDepth, header.fEncoderSpacing, &index))
         qWarning("orgGroupToAnaData: depth %g with encoder spacing %g gives no depth index, 0 taken",
@@ -93,12 +108,24 @@ bool orgGroupToAnaData(_ana_data_info &rec, const _wave_group_data &group, const
         rec.nFirstWavePos[k] = pos;
     }
 
-    const int16_t *table = decodeTable(header.b16BitSample != 0);
+    const bool sixteen = header.b16BitSample != 0;
+    const int16_t *table = sixteen ? nullptr : decodeTable(false);
     for (int k = 0; k < CHANNEL_COUNT; ++k) {
         const int16_t *in = group.nData[kRawChannelOfDirection[k]];
         int16_t *out = rec.nData[k];
-        for (int j = 0; j < S; ++j)
-            out[j] = table[uint16_t(in[j])];
+        if (sixteen) {
+            // The same rule as decodeSample16, branch-free so that it runs on vector lanes.
+            for (int j = 0; j < S; ++j) {
+                const int v = uint16_t(in[j]);
+                const int positive = ((65536 - v) * 2450) >> 15;
+                const int x = (v * 2450) >> 15;
+                const int negative = x == 0 ? 0 : 1 - x;
+                out[j] = int16_t(v > 32766 ? positive : negative);
+            }
+        } else {
+            for (int j = 0; j < S; ++j)
+                out[j] = table[uint16_t(in[j])];
+        }
     }
     return true;
 }
