@@ -31,9 +31,16 @@ void put(QByteArray &b, qint64 offset, T value)
     b.replace(int(offset), int(sizeof(T)), QByteArray(reinterpret_cast<const char *>(&value), int(sizeof(T))));
 }
 
+// Every file of this test lives in one temporary folder, wherever the test is started from.
+QDir scratchDir()
+{
+    static QTemporaryDir dir;
+    return QDir(dir.path());
+}
+
 QString scratch(const QString &relative)
 {
-    const QString path = QDir::current().filePath(QStringLiteral("scratch/") + relative);
+    const QString path = scratchDir().filePath(relative);
     QDir().mkpath(QFileInfo(path).absolutePath());
     QFile::remove(path);
     return path;
@@ -131,11 +138,6 @@ class TestFileConverter : public QObject
 {
     Q_OBJECT
 private slots:
-    void initTestCase()
-    {
-        QDir(QDir::current().filePath("scratch")).removeRecursively();
-    }
-
     void detection_data()
     {
         QTest::addColumn<QByteArray>("bytes");
@@ -165,7 +167,7 @@ private slots:
     void detectionOfWhatIsNoFile()
     {
         QCOMPARE(getFykFileVersion(scratch("missing.fyk")), 0);
-        QCOMPARE(getFykFileVersion(QDir::currentPath()), 0);
+        QCOMPARE(getFykFileVersion(scratchDir().path()), 0);
     }
 
     void derivedNamesComeFromTheFileNameOnly_data()
@@ -458,7 +460,7 @@ private slots:
         });
         QCOMPARE(result, -1);
         QCOMPARE(testenv::readAll(dst), QByteArray("the user's earlier file"));
-        QCOMPARE(fykAna_2_0_File2OrgFile(src, QDir::current().filePath("scratch/no-such-folder/dst.fyk")), -1);
+        QCOMPARE(fykAna_2_0_File2OrgFile(src, scratchDir().filePath("no-such-folder/dst.fyk")), -1);
     }
 
     void v10ToRawBeside()

@@ -52,10 +52,11 @@ private slots:
         QFETCH(qint64, size);
         QFETCH(QByteArray, text);
         synth::HoleSpec spec = synth::smallSpec(points, samples);
+        QTemporaryDir tmp;
         const QByteArray image = synth::fykBytes(spec, synth::FileVersion(version));
         QCOMPARE(qint64(image.size()), size);
         QCOMPARE(image.left(24), text);
-        const QString path = QDir::current().filePath("written.fyk");
+        const QString path = tmp.filePath("written.fyk");
         QVERIFY(synth::writeFyk(path, spec, synth::FileVersion(version)));
         QCOMPARE(testenv::readAll(path), image);
     }
@@ -174,8 +175,9 @@ private slots:
         spec.samples = 4097;
         QVERIFY(synth::fykBytes(spec, synth::FileVersion::Raw16).isEmpty());
         spec.samples = 0;
-        QVERIFY(!synth::writeFyk(QDir::current().filePath("bad.fyk"), spec, synth::FileVersion::Ana20));
-        QVERIFY(!QFile::exists(QDir::current().filePath("bad.fyk")));
+        QTemporaryDir tmp;
+        QVERIFY(!synth::writeFyk(tmp.filePath("bad.fyk"), spec, synth::FileVersion::Ana20));
+        QVERIFY(!QFile::exists(tmp.filePath("bad.fyk")));
     }
 };
 
