@@ -1,0 +1,455 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en_US" sourcelanguage="zh_CN">
+<context>
+    <name>FileListWidget</name>
+    <message>
+        <source>当前目录</source>
+        <translation>Current Directory</translation>
+    </message>
+    <message>
+        <source>打开文件</source>
+        <translation>Open</translation>
+    </message>
+</context>
+<context>
+    <name>MainWindow</name>
+    <message>
+        <source>文件(&amp;F)</source>
+        <translation>File(&amp;F)</translation>
+    </message>
+    <message>
+        <source>参数设置(&amp;P)</source>
+        <translation>Params Setting(&amp;P)</translation>
+    </message>
+    <message>
+        <source>查看(&amp;V)</source>
+        <translation>View(&amp;V)</translation>
+    </message>
+    <message>
+        <source>分析(&amp;A)</source>
+        <translation>Analysis(&amp;A)</translation>
+    </message>
+    <message>
+        <source>语言(&amp;L)</source>
+        <translation>Language(&amp;L)</translation>
+    </message>
+    <message>
+        <source>切换语言</source>
+        <translation>Switch Languages</translation>
+    </message>
+    <message>
+        <source>帮助(&amp;H)</source>
+        <translation>Help(&amp;H)</translation>
+    </message>
+    <message>
+        <source>打开文件</source>
+        <translation>Open</translation>
+    </message>
+    <message>
+        <source>保存</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>保存文件</source>
+        <translation>File Save</translation>
+    </message>
+    <message>
+        <source>另存为</source>
+        <translation>Save As</translation>
+    </message>
+    <message>
+        <source>打印设置</source>
+        <translation>Print Setup</translation>
+    </message>
+    <message>
+        <source>打印预览</source>
+        <translation>Print Preview</translation>
+    </message>
+    <message>
+        <source>打印</source>
+        <translation>Print</translation>
+    </message>
+    <message>
+        <source>输出到Word</source>
+        <translation>Export Word</translation>
+    </message>
+    <message>
+        <source>输出到图片</source>
+        <translation>Export Image</translation>
+    </message>
+    <message>
+        <source>输出到Excel</source>
+        <translation>Export Excel</translation>
+    </message>
+    <message>
+        <source>修复首测点异常</source>
+        <translation>Initial Point Correction</translation>
+    </message>
+    <message>
+        <source>退出</source>
+        <translation>Exit</translation>
+    </message>
+    <message>
+        <source>工程信息</source>
+        <translation>Project Information</translation>
+    </message>
+    <message>
+        <source>工程信息设置</source>
+        <translation>Project Information Settings</translation>
+    </message>
+    <message>
+        <source>数表参数</source>
+        <translation>Data Table Params</translation>
+    </message>
+    <message>
+        <source>数表参数设置</source>
+        <translation>Data Table Params Setting</translation>
+    </message>
+    <message>
+        <source>打印内容</source>
+        <translation>Print Contents</translation>
+    </message>
+    <message>
+        <source>打印内容设置</source>
+        <translation>Print Contents Settings</translation>
+    </message>
+    <message>
+        <source>曲线波列</source>
+        <translation>Wave List</translation>
+    </message>
+    <message>
+        <source>显示曲线波列图</source>
+        <translation>Show Wave List</translation>
+    </message>
+    <message>
+        <source>彩色图</source>
+        <translation>Color Image</translation>
+    </message>
+    <message>
+        <source>显示彩色图</source>
+        <translation>Show Color Image</translation>
+    </message>
+    <message>
+        <source>灰度图</source>
+        <translation>Gray Image</translation>
+    </message>
+    <message>
+        <source>显示灰度图</source>
+        <translation>Show Gray Image</translation>
+    </message>
+    <message>
+        <source>柱状图</source>
+        <translation>Histogram</translation>
+    </message>
+    <message>
+        <source>显示柱状图</source>
+        <translation>Show Histogram</translation>
+    </message>
+    <message>
+        <source>数据表</source>
+        <translation>Data Table</translation>
+    </message>
+    <message>
+        <source>显示数据表</source>
+        <translation>Show Data Table</translation>
+    </message>
+    <message>
+        <source>HDV图</source>
+        <translation>HDV Graph</translation>
+    </message>
+    <message>
+        <source>显示HDV图</source>
+        <translation>Show HDV Graph</translation>
+    </message>
+    <message>
+        <source>聚焦波形</source>
+        <translation>Focused Wave</translation>
+    </message>
+    <message>
+        <source>显示聚焦波形</source>
+        <translation>Show Focused Wave</translation>
+    </message>
+    <message>
+        <source>显示剖面</source>
+        <translation>Show Profile</translation>
+    </message>
+    <message>
+        <source>剖面1-3</source>
+        <translation>Profile 1-3</translation>
+    </message>
+    <message>
+        <source>剖面2-4</source>
+        <translation>Profile 2-4</translation>
+    </message>
+    <message>
+        <source>双剖面</source>
+        <translation>All Profiles</translation>
+    </message>
+    <message>
+        <source>放大</source>
+        <translation>Zoom Up</translation>
+    </message>
+    <message>
+        <source>缩小</source>
+        <translation>Zoom Down</translation>
+    </message>
+    <message>
+        <source>人工判读</source>
+        <translation>Manual Adjust</translation>
+    </message>
+    <message>
+        <source>自动判读</source>
+        <translation>Auto Adjust</translation>
+    </message>
+    <message>
+        <source>增强自动判读</source>
+        <translation>Smart Adjust</translation>
+    </message>
+    <message>
+        <source>信号增强</source>
+        <translation>Signal Amplify</translation>
+    </message>
+    <message>
+        <source>图像滤波</source>
+        <translation>Image Filtering</translation>
+    </message>
+    <message>
+        <source>前端清零</source>
+        <translation>Clear the Front</translation>
+    </message>
+    <message>
+        <source>后端清零</source>
+        <translation>Clear the End</translation>
+    </message>
+    <message>
+        <source>平移后端清零</source>
+        <translation>Clear End ByOffset</translation>
+    </message>
+    <message>
+        <source>一键前端清零</source>
+        <translation>Clear Front All</translation>
+    </message>
+    <message>
+        <source>一键全部前端清零</source>
+        <translation>Clear Front All</translation>
+    </message>
+    <message>
+        <source>一键后端清零</source>
+        <translation>Clear End All</translation>
+    </message>
+    <message>
+        <source>一键全部后端清零</source>
+        <translation>Clear End All</translation>
+    </message>
+    <message>
+        <source>剖面上端清零</source>
+        <translation>Clear the Top</translation>
+    </message>
+    <message>
+        <source>剖面信号平移</source>
+        <translation>Section Signal Translation</translation>
+    </message>
+    <message>
+        <source>信号平移</source>
+        <translation>Signal Parallel Moving</translation>
+    </message>
+    <message>
+        <source>撤销</source>
+        <translation>Undo</translation>
+    </message>
+    <message>
+        <source>重做</source>
+        <translation>Redo</translation>
+    </message>
+    <message>
+        <source>剖图面上下镜像</source>
+        <translation>Profile Mirror Up Down</translation>
+    </message>
+    <message>
+        <source>增益设置</source>
+        <translation>Gain Settings</translation>
+    </message>
+    <message>
+        <source>显示增益设置</source>
+        <translation>Show Gain Settings</translation>
+    </message>
+    <message>
+        <source>简体中文</source>
+        <translation>Simplified Chinese</translation>
+    </message>
+    <message>
+        <source>英文</source>
+        <translation>English</translation>
+    </message>
+    <message>
+        <source>关于</source>
+        <translation>About</translation>
+    </message>
+    <message>
+        <source>显示软件相关信息</source>
+        <translation>Show About Information</translation>
+    </message>
+    <message>
+        <source>Merivo 成孔成槽数据分析软件</source>
+        <translation>Merivo Analysis Software</translation>
+    </message>
+    <message>
+        <source>工具栏</source>
+        <translation>Toolbar</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>Tips</translation>
+    </message>
+    <message>
+        <source>错误</source>
+        <translation>Error</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>当前文件未保存，确实要打开新文件吗?</source>
+        <translation>The current file is not saved, are you sure you want to open the new file?</translation>
+    </message>
+    <message>
+        <source>当前文件未保存，确实要退出程序吗?</source>
+        <translation>The current file is not saved, are you sure you want to exit the program?</translation>
+    </message>
+    <message>
+        <source>成孔成渣数据文件</source>
+        <translation>FYK &amp; TCZ Files</translation>
+    </message>
+    <message>
+        <source>检测到旧版本数据分析文件，系统将自动备份当前文件并升级当前文件，确定要这么做么？</source>
+        <translation>An old version of the data analysis file is detected, the system will automatically back up the current file and upgrade the current file, sure to do this?</translation>
+    </message>
+    <message>
+        <source>文件 %1 转换失败</source>
+        <translation>File %1 converted failed</translation>
+    </message>
+    <message>
+        <source>未检测到文件 </source>
+        <translation>File not found: </translation>
+    </message>
+    <message>
+        <source> ！</source>
+        <translation> !</translation>
+    </message>
+    <message>
+        <source>文件不完整或者格式不正确！</source>
+        <translation>The file is incomplete or not in the correct format!</translation>
+    </message>
+    <message>
+        <source>保存文件失败</source>
+        <translation>File Saved Failed</translation>
+    </message>
+    <message>
+        <source>保存fyk新版成孔分析文件2.0(*.fyk);;保存fyk旧版成孔分析文件1.0(*.fyk);;保存fyk原始数据文件0.0(*.fyk)</source>
+        <translation>Save File2.0(*.fyk);;Save File1.0(*.fyk);;Save File Org(*.fyk)</translation>
+    </message>
+    <message>
+        <source>保存tcz沉渣文件(*.tcz)</source>
+        <translation>Save tcz file(*.tcz)</translation>
+    </message>
+    <message>
+        <source>打开需修复文件</source>
+        <translation>Open File</translation>
+    </message>
+    <message>
+        <source>成孔数据文件</source>
+        <translation>Test Data File</translation>
+    </message>
+    <message>
+        <source>检测到该文件是分析后的数据，请先保存为原始数据再执行本操作!</source>
+        <translation>Please select a original data!</translation>
+    </message>
+    <message>
+        <source>文件打开失败，请检查文件是否只读，是则需去掉！</source>
+        <translation>the file is readonly, you need to handle it!</translation>
+    </message>
+    <message>
+        <source>首测点正常无需处理！</source>
+        <translation>it's ok!</translation>
+    </message>
+    <message>
+        <source>备份文件失败！</source>
+        <translation>Backup file failed!</translation>
+    </message>
+    <message>
+        <source>成功修复文件：</source>
+        <translation>Successfully!</translation>
+    </message>
+    <message>
+        <source>保存Word文件(*.doc)</source>
+        <translation>Save to Word(*.doc)</translation>
+    </message>
+    <message>
+        <source>正在导出Word</source>
+        <translation>Exporting to Word</translation>
+    </message>
+    <message>
+        <source>保存Excel文件(*.xlsx)</source>
+        <translation>Save to Excel(*.xlsx)</translation>
+    </message>
+    <message>
+        <source>正在导出Excel</source>
+        <translation>Exporting to Excel</translation>
+    </message>
+    <message>
+        <source>请选择文件夹</source>
+        <translation>Please select a folder</translation>
+    </message>
+    <message>
+        <source>导出完毕</source>
+        <translation>The Export is Complete</translation>
+    </message>
+    <message>
+        <source>导出失败</source>
+        <translation>The Export is Failed</translation>
+    </message>
+    <message>
+        <source>导出至图片</source>
+        <translation>Export to Image</translation>
+    </message>
+    <message>
+        <source>JPG文件 (*.jpg)</source>
+        <translation>JPG file (*.jpg)</translation>
+    </message>
+    <message>
+        <source>保存到图片失败</source>
+        <translation>Image Saved Failed</translation>
+    </message>
+</context>
+<context>
+    <name>QObject</name>
+    <message>
+        <source>警告</source>
+        <translation>Warning</translation>
+    </message>
+    <message>
+        <source>已经有一个实例正在运行!</source>
+        <translation>One instance is already running!</translation>
+    </message>
+</context>
+<context>
+    <name>ShowAboutDialog</name>
+    <message>
+        <source>关于软件</source>
+        <translation>About the Software</translation>
+    </message>
+</context>
+<context>
+    <name>ShowCkInfoWidget</name>
+    <message>
+        <source>成孔(成槽)数据文件</source>
+        <translation>FYK Files</translation>
+    </message>
+</context>
+</TS>

@@ -1,0 +1,137 @@
+#include "app/AppStart.h"
+
+#include "app/MainWindow.h"
+#include "app/ModalSeam.h"
+#include "core/ConfigIni.h"
+#include "core/FykGlobals.h"
+#include "platform/DataDirs.h"
+#include "platform/ui/FontSetup.h"
+#include "platform/ui/SingleInstance.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QFont>
+#include <QMessageBox>
+#include <QScreen>
+#include <QTextCodec>
+#include <QTranslator>
+#include <algorithm>
+
+void fykInitResources()
+{
+    Q_INIT_RESOURCE(fyk);
+}
+
+QTranslator &appTranslator()
+{
+    static QTranslator s_translator;
+    return s_translator;
+}
+
+QString catalogueFor(const QString &lang)
+{
+    if (lang == QLatin1String(ConfigKey::LANG_ZH))
+        return QStringLiteral(":/Resources/translations/lan_chs.qm");
+    if (lang == QLatin1String(ConfigKey::LANG_EN))
+        return QStringLiteral(":/Resources/translations/lan_en.qm");
+    return QString();
+}
+
+void switchTranslator(const QString &lang)
+{
+    QTranslator &translator = appTranslator();
+    QCoreApplication::removeTranslator(&translator);
+    const QString catalogue = catalogueFor(lang);
+    if (!catalogue.isEmpty())
+        translator.load(catalogue); // a missing catalogue leaves the source texts
+    QCoreApplication::installTranslator(&translator);
+}
+
+double computeScreenScale(int width, int height, double dpi)
+{
+    if (height <= 1080 && width <= 1920)
+        return 1.0;
+    const double sx = width / 1920.0;
+    const double sy = height / 1080.0;
+    const double d = dpi / 96.0;
+    return (std::min({sx, sy, d}) + std::max({sx, sy, d})) * 0.5;
+}
+
+QString startPathFromArgs(int argc, char *argv[])
+{
+    if (argc != 2 || !argv || !argv[1])
+        return QString();
+#ifdef Q_OS_UNIX
+    return QString::fromUtf8(argv[1]); // Linux file names are UTF-8 whatever the locale says
+#else
+    return QFile::decodeName(argv[1]);
+#endif
+}
+
+bool applyStyleSheet(QApplication &app, double factor)
+{
+    QFile file(QStringLiteral(":/Resources/qss/default.qss"));
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    QByteArray bytes = file.readAll();
+    const int zero = bytes.indexOf('\0');
+    if (zero >= 0)
+        bytes.truncate(zero);
+    app.setStyleSheet(scaleStyleSheet(QString::fromUtf8(bytes), float(factor)));
+    return true;
+}
+
+void applyApplicationFont(QApplication &app)
+{
+    installFontSubstitutions();
+    QFont font = app.font();
+    font.setPixelSize(scaled(13, false));
+    font.setFamily(QStringLiteral("微软雅黑"));
+    font.setWeight(QFont::Normal);
+    QApplication::setFont(font);
+}
+
+int runApplication(int argc, char *argv[])
+{
+    const QString startPath = startPathFromArgs(argc, argv);
+    QApplication app(argc, argv);
+    fykInitResources();
+    if (qEnvironmentVariableIsSet("FYK_AUTO_ANSWER_DIALOGS"))
+        Modal::setHandler(&Modal::autoAnswer);
+
+    const QString lang = readConfig(QLatin1String(ConfigKey::GROUP_SETTING), QLatin1String(ConfigKey::LANG),
+                                    QLatin1String(ConfigKey::DEFAULT_LANG))
+                             .toString();
+    const QString catalogue = catalogueFor(lang);
+    if (!catalogue.isEmpty())
+        appTranslator().load(catalogue);
+    QCoreApplication::installTranslator(&appTranslator());
+
+    QTextCodec::setCodecForLocale(QTextCodec::codecForName("UTF-8"));
+
+    // The guard comes before any directory or log file is made, and after the translator,
+    // so that its box speaks the chosen language.
+    SingleInstanceGuard guard;
+    if (!guard.tryAcquire()) {
+        installFontSubstitutions();
+        Modal::message(nullptr, QMessageBox::Information, QObject::tr("警告"),
+                       QObject::tr("已经有一个实例正在运行!"), QMessageBox::Ok);
+        return 0;
+    }
+
+    createDataDirs();
+
+    double factor = 1.0;
+    if (QScreen *screen = QGuiApplication::primaryScreen()) {
+        const QRect geometry = screen->geometry();
+        factor = computeScreenScale(geometry.width(), geometry.height(), screen->logicalDotsPerInch());
+    }
+    setScreenScaleFactor(factor);
+
+    applyStyleSheet(app, factor);
+    applyApplicationFont(app);
+
+    MainWindow window(startPath);
+    window.show();
+    return app.exec();
+}

@@ -1,0 +1,147 @@
+#include "app/FileListWidget.h"
+
+#include "app/ModalSeam.h"
+
+#include <QDebug>
+#include <QDir>
+#include <QEvent>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QStandardPaths>
+
+FileListWidget::FileListWidget(QWidget *parent)
+    : QWidget(parent)
+{
+    gridLayout = new QGridLayout(this);
+    gridLayout->setObjectName(QStringLiteral("gridLayout"));
+    gridLayout->setSpacing(6);
+    gridLayout->setContentsMargins(2, 2, 2, 2);
+
+    labelCurrentDirName = new QLabel(this);
+    labelCurrentDirName->setObjectName(QStringLiteral("labelCurrentDirName"));
+    labelCurrentDirName->setText(tr("当前目录"));
+    gridLayout->addWidget(labelCurrentDirName, 0, 0);
+
+    editCurrentDir = new QLineEdit(this);
+    editCurrentDir->setObjectName(QStringLiteral("editCurrentDir"));
+    editCurrentDir->setEnabled(false);
+    gridLayout->addWidget(editCurrentDir, 0, 1);
+
+    listWidgetFileName = new QListWidget(this);
+    listWidgetFileName->setObjectName(QStringLiteral("listWidgetFileName"));
+    gridLayout->addWidget(listWidgetFileName, 1, 0, 1, 2);
+
+    QMetaObject::connectSlotsByName(this);
+}
+
+void FileListWidget::setFilter(const QString &filterName, const QString &suffix)
+{
+    m_strFilterName = filterName;
+    m_strSuffix = suffix;
+}
+
+void FileListWidget::setFile(const QString &path)
+{
+    m_strFilePath = path;
+    updateDirectory();
+    refresh();
+    emit selectedFile(m_strDir, m_strFilePath);
+}
+
+QStringList FileListWidget::fileNames() const
+{
+    return m_listFileNames;
+}
+
+void FileListWidget::setFileColor(const QString &name, const QColor &color)
+{
+    // Compare whole names: a name that merely contains an entry's text (ab.fyk and b.fyk)
+    // must not colour that entry.
+    const QString fileName = QFileInfo(name).fileName();
+    if (fileName.isEmpty())
+        return;
+    for (int i = 0; i < listWidgetFileName->count(); ++i) {
+        QListWidgetItem *item = listWidgetFileName->item(i);
+        if (item->text() == fileName) {
+            item->setData(Qt::ForegroundRole, color);
+            return;
+        }
+    }
+}
+
+bool FileListWidget::openFileDialog(const QString &directory)
+{
+    m_strDir = directory;
+    m_strFilePath.clear();
+    QString startDir = directory;
+    if (!QDir(startDir).exists()) {
+        qDebug("此目录不存在 strPath ... %s", qUtf8Printable(startDir));
+        startDir = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+    }
+    m_strFilePath = Modal::getOpenFileName(this, tr("打开文件"), startDir,
+                                           QStringLiteral("%1 (*%2)").arg(m_strFilterName, m_strSuffix));
+    if (m_strFilePath.isEmpty() || !QFileInfo::exists(m_strFilePath))
+        return false;
+    updateDirectory();
+    refresh();
+    emit selectedFile(m_strDir, m_strFilePath);
+    return true;
+}
+
+void FileListWidget::on_listWidgetFileName_itemDoubleClicked(QListWidgetItem *)
+{
+    QListWidgetItem *item = listWidgetFileName->currentItem();
+    if (!item)
+        return;
+    // The directory joined with a plain "/": a path separator is never a translated text.
+    m_strFilePath = m_strDir + QLatin1Char('/') + item->text();
+    emit selectedFile(m_strDir, m_strFilePath);
+}
+
+void FileListWidget::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange) {
+        labelCurrentDirName->setText(tr("当前目录"));
+        update();
+        return;
+    }
+    QWidget::changeEvent(event);
+}
+
+void FileListWidget::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+}
+
+void FileListWidget::updateDirectory()
+{
+    m_strDir = m_strFilePath.isEmpty() ? QString() : QFileInfo(m_strFilePath).absolutePath();
+    editCurrentDir->setText(m_strDir);
+}
+
+void FileListWidget::refresh()
+{
+    m_listFileNames.clear();
+    if (!m_strFilePath.isEmpty()) {
+        // The kind follows the selected file; upper-case suffixes are the same kind.
+        QStringList filters;
+        if (m_strFilePath.endsWith(QLatin1String(".fyk"), Qt::CaseInsensitive))
+            filters << QStringLiteral("*.fyk");
+        else if (m_strFilePath.endsWith(QLatin1String(".tcz"), Qt::CaseInsensitive))
+            filters << QStringLiteral("*.tcz");
+        // Sorted by name, as the user sees folders elsewhere; the file system's own order
+        // is arbitrary on Linux.
+        m_listFileNames = QDir(m_strDir).entryList(filters, QDir::Files | QDir::NoSymLinks,
+                                                   QDir::Name | QDir::IgnoreCase);
+    }
+    listWidgetFileName->clear();
+    const QString current = QFileInfo(m_strFilePath).fileName();
+    for (const QString &name : qAsConst(m_listFileNames)) {
+        auto *item = new QListWidgetItem(name, listWidgetFileName);
+        if (name == current)
+            listWidgetFileName->setCurrentItem(item);
+    }
+}

@@ -1,0 +1,6 @@
+#include "app/AppStart.h"
+
+int main(int argc, char *argv[])
+{
+    return runApplication(argc, argv);
+}

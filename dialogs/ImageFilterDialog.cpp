@@ -1,0 +1,7 @@
+#include "dialogs/ImageFilterDialog.h"
+
+ImageFilterDialog::ImageFilterDialog(QWidget *parent)
+    : QDialog(parent)
+{
+    setWindowTitle(tr("图像滤波参数"));
+}
