@@ -1,0 +1,232 @@
+// The folder list: which files it lists for which selected path, what it emits, which entry a
+// mark colours; and the background scan that marks the analysis files.
+#include "app/FileListWidget.h"
+#include "app/FolderScanner.h"
+#include "core/FykRecords.h"
+
+#include <QDir>
+#include <QEvent>
+#include <QFile>
+#include <QListWidget>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <atomic>
+#include <thread>
+
+namespace {
+
+// A hole/trench file of the given version text: the whole header, then nothing.
+bool writeFykFile(const QString &path, const QByteArray &versionText, int size = FILE_HEAD_SIZE)
+{
+    QByteArray bytes(size, '\0');
+    bytes.replace(0, qMin(versionText.size(), 24), versionText.left(24));
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+QStringList itemTexts(QListWidget *list)
+{
+    QStringList texts;
+    for (int i = 0; i < list->count(); ++i)
+        texts << list->item(i)->text();
+    return texts;
+}
+
+} // namespace
+
+class TstFileListWidget : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+    QString m_folder;
+
+    QString file(const QString &name) const { return m_folder + QLatin1Char('/') + name; }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        m_folder = m_dir.filePath("folder");
+        QVERIFY(QDir().mkpath(m_folder));
+        for (const char *name : {"b.fyk", "a.fyk", "ab.fyk", "C.FYK", "s1.tcz", "s2.TCZ", "notes.txt"}) {
+            QFile f(file(QLatin1String(name)));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        }
+    }
+
+    void listsFilesOfTheSelectedKind_data()
+    {
+        QTest::addColumn<QString>("selected");
+        QTest::addColumn<QStringList>("listed");
+        QTest::addColumn<QString>("current");
+        QTest::newRow("hole file") << "a.fyk" << QStringList{"a.fyk", "ab.fyk", "b.fyk", "C.FYK"} << "a.fyk";
+        QTest::newRow("upper-case suffix is the same kind")
+            << "C.FYK" << QStringList{"a.fyk", "ab.fyk", "b.fyk", "C.FYK"} << "C.FYK";
+        QTest::newRow("sediment file") << "s1.tcz" << QStringList{"s1.tcz", "s2.TCZ"} << "s1.tcz";
+        QTest::newRow("other kind lists everything")
+            << "notes.txt" << QStringList{"a.fyk", "ab.fyk", "b.fyk", "C.FYK", "notes.txt", "s1.tcz", "s2.TCZ"}
+            << "notes.txt";
+    }
+    void listsFilesOfTheSelectedKind()
+    {
+        QFETCH(QString, selected);
+        QFETCH(QStringList, listed);
+        QFETCH(QString, current);
+        FileListWidget widget;
+        QSignalSpy spy(&widget, &FileListWidget::selectedFile);
+        widget.setFile(file(selected));
+
+        auto *list = widget.findChild<QListWidget *>("listWidgetFileName");
+        QVERIFY(list);
+        QCOMPARE(itemTexts(list), listed);
+        QCOMPARE(widget.fileNames(), listed);
+        QVERIFY(list->currentItem());
+        QCOMPARE(list->currentItem()->text(), current);
+        QCOMPARE(widget.findChild<QLineEdit *>("editCurrentDir")->text(), m_folder);
+        QCOMPARE(spy.count(), 1);
+        QCOMPARE(spy.at(0).at(0).toString(), m_folder);
+        QCOMPARE(spy.at(0).at(1).toString(), file(selected));
+    }
+
+    void emptyPathEmptiesTheListAndStillEmits()
+    {
+        FileListWidget widget;
+        widget.setFile(file("a.fyk"));
+        QSignalSpy spy(&widget, &FileListWidget::selectedFile);
+        widget.setFile(QString());
+        QCOMPARE(widget.findChild<QListWidget *>("listWidgetFileName")->count(), 0);
+        QVERIFY(widget.fileNames().isEmpty());
+        QCOMPARE(widget.findChild<QLineEdit *>("editCurrentDir")->text(), QString());
+        QCOMPARE(spy.count(), 1);
+        QCOMPARE(spy.at(0).at(0).toString(), QString());
+        QCOMPARE(spy.at(0).at(1).toString(), QString());
+    }
+
+    void doubleClickSelectsTheEntryWithoutRelisting()
+    {
+        FileListWidget widget;
+        widget.setFile(file("a.fyk"));
+        auto *list = widget.findChild<QListWidget *>("listWidgetFileName");
+        QSignalSpy spy(&widget, &FileListWidget::selectedFile);
+        QListWidgetItem *item = list->findItems("b.fyk", Qt::MatchExactly).value(0);
+        QVERIFY(item);
+        list->setCurrentItem(item);
+        emit list->itemDoubleClicked(item);
+        QCOMPARE(spy.count(), 1);
+        QCOMPARE(spy.at(0).at(0).toString(), m_folder);
+        QCOMPARE(spy.at(0).at(1).toString(), file("b.fyk"));
+        QCOMPARE(widget.findChild<QLineEdit *>("editCurrentDir")->text(), m_folder);
+    }
+
+    void markColoursTheEntryOfThatExactName_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("coloured");
+        QTest::newRow("bare name") << "ab.fyk" << "ab.fyk";
+        QTest::newRow("a path names its file, not an entry inside it") << "x/ab.fyk" << "ab.fyk";
+        QTest::newRow("full path") << QStringLiteral("FOLDER/b.fyk") << "b.fyk";
+        QTest::newRow("no such entry") << "zz.fyk" << "";
+        QTest::newRow("a mere part of a name") << "b.fy" << "";
+    }
+    void markColoursTheEntryOfThatExactName()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, coloured);
+        name.replace(QLatin1String("FOLDER"), m_folder);
+        FileListWidget widget;
+        widget.setFile(file("a.fyk"));
+        widget.setFileColor(name, Qt::blue);
+        auto *list = widget.findChild<QListWidget *>("listWidgetFileName");
+        for (int i = 0; i < list->count(); ++i) {
+            const bool blue = list->item(i)->data(Qt::ForegroundRole).value<QColor>() == QColor(Qt::blue);
+            QCOMPARE(blue, list->item(i)->text() == coloured);
+        }
+    }
+
+    void languageChangeKeepsEntriesAndMarks()
+    {
+        FileListWidget widget;
+        widget.setFile(file("a.fyk"));
+        widget.setFileColor("b.fyk", Qt::blue);
+        QEvent change(QEvent::LanguageChange);
+        QApplication::sendEvent(&widget, &change);
+        auto *list = widget.findChild<QListWidget *>("listWidgetFileName");
+        QCOMPARE(list->count(), 4);
+        QCOMPARE(list->findItems("b.fyk", Qt::MatchExactly).value(0)->data(Qt::ForegroundRole).value<QColor>(),
+                 QColor(Qt::blue));
+    }
+
+    void probeTellsAnalysisFilesFromTheRest_data()
+    {
+        QTest::addColumn<QByteArray>("version");
+        QTest::addColumn<int>("size");
+        QTest::addColumn<bool>("analysis");
+        QTest::newRow("analysis 2.0") << QByteArray(FykVersionText::Ana20) << FILE_HEAD_SIZE << true;
+        QTest::newRow("analysis 1.0") << QByteArray(FykVersionText::Ana10) << FILE_HEAD_SIZE + 100 << true;
+        QTest::newRow("raw") << QByteArray(FykVersionText::Raw16) << FILE_HEAD_SIZE << false;
+        QTest::newRow("raw 14-bit") << QByteArray(FykVersionText::Raw14) << FILE_HEAD_SIZE << false;
+        QTest::newRow("shorter than a header") << QByteArray(FykVersionText::Ana20) << 100 << false;
+        QTest::newRow("no version text") << QByteArray("hello") << FILE_HEAD_SIZE << false;
+    }
+    void probeTellsAnalysisFilesFromTheRest()
+    {
+        QFETCH(QByteArray, version);
+        QFETCH(int, size);
+        QFETCH(bool, analysis);
+        const QString path = m_dir.filePath("probe.fyk");
+        QVERIFY(writeFykFile(path, version, size));
+        QCOMPARE(FolderScanner::isAnalysisFile(path), analysis);
+        QVERIFY(!FolderScanner::isAnalysisFile(m_dir.filePath("missing.fyk")));
+    }
+
+    void scanReportsEachAnalysisFileOnce()
+    {
+        QTemporaryDir dir;
+        QVERIFY(writeFykFile(dir.filePath("raw.fyk"), FykVersionText::Raw16));
+        QVERIFY(writeFykFile(dir.filePath("ana.fyk"), FykVersionText::Ana20));
+        QVERIFY(writeFykFile(dir.filePath("old.fyk"), FykVersionText::Ana10));
+        FolderScanner scanner;
+        QSignalSpy spy(&scanner, &FolderScanner::analysisFileFound);
+        scanner.start(dir.path(), {"raw.fyk", "ana.fyk", "gone.fyk", "old.fyk"});
+        scanner.waitForFinished();
+        QStringList found;
+        for (const auto &args : spy)
+            found << args.at(0).toString();
+        QCOMPARE(found, QStringList({"ana.fyk", "old.fyk"}));
+    }
+
+    void destroyingTheScannerStopsAndJoinsItsScans()
+    {
+        std::atomic<int> probed{0};
+        std::atomic<bool> release{false};
+        QStringList names;
+        for (int i = 0; i < 200; ++i)
+            names << QStringLiteral("f%1.fyk").arg(i);
+        std::thread releaser;
+        {
+            FolderScanner scanner;
+            scanner.setProbe([&](const QString &) {
+                ++probed;
+                while (!release)
+                    QThread::msleep(1);
+                return true;
+            });
+            scanner.start(m_folder, names);
+            scanner.start(m_folder, names);
+            QTRY_COMPARE(int(probed), 2); // both scans are inside their first file
+            releaser = std::thread([&]() {
+                QThread::msleep(100);
+                release = true;
+            });
+        } // the destructor waits for both scans, which stop after the file they are in
+        releaser.join();
+        QCOMPARE(int(probed), 2);
+    }
+};
+
+QTEST_MAIN(TstFileListWidget)
+#include "tst_filelistwidget.moc"
