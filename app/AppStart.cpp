@@ -3,6 +3,8 @@
 #include "app/MainWindow.h"
 #include "app/ModalSeam.h"
 #include "core/ConfigIni.h"
+#include "core/CurrentFileInfo.h"
+#include "core/SysConfig.h"
 #include "core/FykGlobals.h"
 #include "platform/DataDirs.h"
 #include "platform/ui/FontSetup.h"
@@ -99,6 +101,9 @@ int runApplication(int argc, char *argv[])
     if (qEnvironmentVariableIsSet("FYK_AUTO_ANSWER_DIALOGS"))
         Modal::setHandler(&Modal::autoAnswer);
 
+    // The model singleton, and its reading of config.ini, exists before any window.
+    CurrentFileInfo::instance();
+
     const QString lang = readConfig(QLatin1String(ConfigKey::GROUP_SETTING), QLatin1String(ConfigKey::LANG),
                                     QLatin1String(ConfigKey::DEFAULT_LANG))
                              .toString();
@@ -120,6 +125,7 @@ int runApplication(int argc, char *argv[])
     }
 
     createDataDirs();
+    loadSysConfig(etcDir() + QLatin1String(SYS_CONFIG_FILE_NAME));
 
     double factor = 1.0;
     if (QScreen *screen = QGuiApplication::primaryScreen()) {

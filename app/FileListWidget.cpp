@@ -1,6 +1,7 @@
 #include "app/FileListWidget.h"
 
 #include "app/ModalSeam.h"
+#include "core/SysConfig.h"
 
 #include <QDebug>
 #include <QDir>
@@ -76,15 +77,19 @@ bool FileListWidget::openFileDialog(const QString &directory)
 {
     m_strDir = directory;
     m_strFilePath.clear();
-    QString startDir = directory;
+    QString startDir = strLastOpenFilePath;
     if (!QDir(startDir).exists()) {
         qDebug("此目录不存在 strPath ... %s", qUtf8Printable(startDir));
         startDir = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+        strLastOpenFilePath = startDir;
+        saveSysConfig(0);
     }
     m_strFilePath = Modal::getOpenFileName(this, tr("打开文件"), startDir,
                                            QStringLiteral("%1 (*%2)").arg(m_strFilterName, m_strSuffix));
     if (m_strFilePath.isEmpty() || !QFileInfo::exists(m_strFilePath))
         return false;
+    strLastOpenFilePath = QFileInfo(m_strFilePath).absolutePath();
+    saveSysConfig(0);
     updateDirectory();
     refresh();
     emit selectedFile(m_strDir, m_strFilePath);

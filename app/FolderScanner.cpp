@@ -1,7 +1,6 @@
 #include "app/FolderScanner.h"
 
-#include <QFile>
-
+#include "core/FileOperation.h"
 #include "core/FykRecords.h"
 
 FolderScanner::FolderScanner(QObject *parent)
@@ -75,18 +74,14 @@ void FolderScanner::reapFinished()
 
 bool FolderScanner::isAnalysisFile(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    // Each scan thread uses its own file object and header record.
+    FileHeaderPtr header = makeFileHeaderInfo();
+    FileOperation file;
+    if (!file.open(path, FileOperation::ModeRead, FileOperation::KindFyk, header.data()))
         return false;
-    // A file shorter than its header cannot be opened as a hole/trench file.
-    if (file.size() < FILE_HEAD_SIZE)
+    if (file.isORGFile())
         return false;
-    const QByteArray head = file.read(24);
-    if (head.size() != 24)
-        return false;
-    const int end = head.indexOf('\0');
-    const QByteArray text = end < 0 ? head : head.left(end);
-    if (text.contains("ORG") || text.contains("A14"))
-        return false; // a raw recording
-    return text.contains("ANA") || text.contains("FYK") || text.contains("T14");
+    // Not raw is not enough: a foreign file with a header's length is no analysis file.
+    const QByteArray version(header->fyk.szVersion, int(qstrnlen(header->fyk.szVersion, 24)));
+    return version.contains("ANA") || version.contains("FYK") || version.contains("T14");
 }

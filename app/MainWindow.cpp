@@ -6,6 +6,7 @@
 #include "app/ModalSeam.h"
 #include "app/ShowAboutDialog.h"
 #include "core/ConfigIni.h"
+#include "core/CurrentFileInfo.h"
 #include "core/FykGlobals.h"
 #include "dialogs/GainSettingWidget.h"
 #include "dialogs/ProjectInfoDialog.h"
@@ -397,6 +398,7 @@ void MainWindow::connectSignals()
             [this](int index) { m_pFileHeader->fyk.nTestStandard = int16_t(index); });
     connect(m_pGainSettingWidget, &GainSettingWidget::sigPoleSpeedChanged, this, [this](float poleSpeed) {
         m_pFileHeader->cz.fCzStep = poleSpeed;
+        CurrentFileInfo::instance()->setFileHeader(m_pFileHeader, true);
         refreshPages(false);
     });
     connect(m_pSignalProcessWidget, &SignalProcessWidget::startSignalProcessing, this, &MainWindow::onSignalProcess);
@@ -621,12 +623,14 @@ void MainWindow::on_activeViewWaveListGraph_triggered()
 void MainWindow::on_activeViewColorGraph_triggered()
 {
     m_pCkPage->setGrayImageMode(false);
+    CurrentFileInfo::instance()->setGrayImageMode(false);
     setViewMode(2);
 }
 
 void MainWindow::on_activeViewGrayGraph_triggered()
 {
     m_pCkPage->setGrayImageMode(true);
+    CurrentFileInfo::instance()->setGrayImageMode(true);
     setViewMode(1);
 }
 
@@ -634,6 +638,7 @@ void MainWindow::on_activeView3DGraph_triggered()
 {
     m_pSignalProcessWidget->hide();
     setSignalProcessMode(false);
+    m_pCkPage->setWaveList(*CurrentFileInfo::instance()->anaDataList());
     refreshPages(false);
     setViewMode(3);
 }

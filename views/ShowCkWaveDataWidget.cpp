@@ -81,12 +81,12 @@ void ShowCkWaveDataWidget::clearData()
     m_listWaves.clear();
 }
 
-void ShowCkWaveDataWidget::appendWave(QSharedPointer<_ana_data_info> record)
+void ShowCkWaveDataWidget::appendWave(AnaDataConstPtr record)
 {
     m_listWaves.append(record);
 }
 
-void ShowCkWaveDataWidget::setWaveList(const QList<QSharedPointer<_ana_data_info>> &list)
+void ShowCkWaveDataWidget::setWaveList(const AnaDataConstList &list)
 {
     m_listWaves = list;
 }

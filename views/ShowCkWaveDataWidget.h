@@ -11,6 +11,7 @@
 #include <QVector>
 #include <QWidget>
 
+#include "core/CurrentFileInfo.h"
 #include "core/FykRecords.h"
 
 class FileListWidget;
@@ -36,12 +37,12 @@ public:
     QSharedPointer<_file_header_info> fileHeader() const { return m_pFileHeader; }
 
     void clearData();
-    void appendWave(QSharedPointer<_ana_data_info> record);
-    void setWaveList(const QList<QSharedPointer<_ana_data_info>> &list);
-    QSharedPointer<_ana_data_info> wave(int index) const { return m_listWaves.at(index); }
+    void appendWave(AnaDataConstPtr record);
+    void setWaveList(const AnaDataConstList &list);
+    AnaDataConstPtr wave(int index) const { return m_listWaves.at(index); }
     int waveCount() const { return m_listWaves.size(); }
     bool isWaveListEmpty() const { return m_listWaves.isEmpty(); }
-    QList<QSharedPointer<_ana_data_info>> waveList() const { return m_listWaves; }
+    AnaDataConstList waveList() const { return m_listWaves; }
 
     void setShowSection(int mask) { m_nShowSection = mask; }
     void refreshViews(bool resetFocus);
@@ -91,7 +92,7 @@ private:
     QString m_strFileDir;
     QString m_strFilePath;
     QSharedPointer<_file_header_info> m_pFileHeader;
-    QList<QSharedPointer<_ana_data_info>> m_listWaves;
+    AnaDataConstList m_listWaves;
     int m_nShowSection = 3;
     int m_nViewMode = -1;
     bool m_bGrayImage = true;

@@ -22,6 +22,10 @@ bool writeFykFile(const QString &path, const QByteArray &versionText, int size =
 {
     QByteArray bytes(size, '\0');
     bytes.replace(0, qMin(versionText.size(), 24), versionText.left(24));
+    if (size >= 126) { // 512 samples per channel, no groups: a header the file layer accepts
+        bytes[124] = char(0x00);
+        bytes[125] = char(0x02);
+    }
     QFile f(path);
     return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
 }
@@ -166,7 +170,7 @@ private slots:
         QTest::addColumn<int>("size");
         QTest::addColumn<bool>("analysis");
         QTest::newRow("analysis 2.0") << QByteArray(FykVersionText::Ana20) << FILE_HEAD_SIZE << true;
-        QTest::newRow("analysis 1.0") << QByteArray(FykVersionText::Ana10) << FILE_HEAD_SIZE + 100 << true;
+        QTest::newRow("analysis 1.0") << QByteArray(FykVersionText::Ana10) << FILE_HEAD_SIZE << true;
         QTest::newRow("raw") << QByteArray(FykVersionText::Raw16) << FILE_HEAD_SIZE << false;
         QTest::newRow("raw 14-bit") << QByteArray(FykVersionText::Raw14) << FILE_HEAD_SIZE << false;
         QTest::newRow("shorter than a header") << QByteArray(FykVersionText::Ana20) << 100 << false;

@@ -54,6 +54,7 @@ bool writeFykFile(const QString &path, const QByteArray &versionText)
 {
     QByteArray bytes(10240, '\0');
     bytes.replace(0, versionText.size(), versionText);
+    bytes[125] = char(0x02); // 512 samples per channel, no groups
     QFile f(path);
     return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
 }
