@@ -147,6 +147,9 @@ MainWindow::~MainWindow()
 {
     // No scan may outlive the window whose list it marks.
     m_pFolderScanner->stop();
+    // The children go one by one from here on: the dock, hidden on its way out, must not
+    // reach the gain action that has already gone.
+    m_pGainDock->disconnect(this);
 }
 
 void MainWindow::createFileHeader()
@@ -474,15 +477,21 @@ void MainWindow::refreshPages(bool resetFocus)
 
 void MainWindow::setViewMode(int mode)
 {
-    if (mode == m_nImageViewMode)
-        return;
-    m_nImageViewMode = qint16(mode);
     QAction *const views[5] = {activeViewWaveListGraph, activeViewGrayGraph, activeViewColorGraph,
                                activeView3DGraph, activeViewHDVGraph};
-    if (mode >= 0 && mode <= 4) {
-        for (int i = 0; i < 5; ++i)
-            views[i]->setChecked(i == mode);
+    auto markMode = [&views](int shown) {
+        if (shown >= 0 && shown <= 4) {
+            for (int i = 0; i < 5; ++i)
+                views[i]->setChecked(i == shown);
+        }
+    };
+    if (mode == m_nImageViewMode) {
+        // Choosing the view already shown toggled its action off; the view stays, so does its mark.
+        markMode(mode);
+        return;
     }
+    m_nImageViewMode = qint16(mode);
+    markMode(mode);
     m_pCkPage->setViewMode(short(mode));
     refreshPages(false);
 }

@@ -383,10 +383,11 @@ private slots:
             QCOMPARE(w.findChild<QAction *>(v)->isChecked(), v == checkedAction);
         QVERIFY(w.activeViewDataListGraph->isChecked()); // not a view mode
 
-        // The same mode again changes nothing at all.
+        // Choosing the view already shown (its action toggles off) keeps the view and its mark.
         w.findChild<QAction *>(checkedAction)->setChecked(false);
         w.setViewMode(mode);
-        QVERIFY(!w.findChild<QAction *>(checkedAction)->isChecked());
+        QVERIFY(w.findChild<QAction *>(checkedAction)->isChecked());
+        QCOMPARE(w.ckPage()->viewMode(), mode);
 
         // A value outside the modes moves no check mark.
         w.findChild<QAction *>(checkedAction)->setChecked(true);
