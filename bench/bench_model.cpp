@@ -133,6 +133,29 @@ void BM_ImageMemsetFloorReused(benchmark::State &state)
     }
 }
 
+// One direction on the calling thread against memset of its two images (less sensitive to a
+// busy machine than the four-thread figures).
+void BM_SectionImageOneDirection(benchmark::State &state)
+{
+    ensureLoaded();
+    model()->buildImage(0);
+    for (auto _ : state)
+        model()->buildImage(0);
+}
+
+void BM_ImageMemsetOneDirection(benchmark::State &state)
+{
+    ensureLoaded();
+    const int w = model()->imageWidth(0), h = model()->grayImageSize(0).height();
+    QImage a(w, h, QImage::Format_RGB888), b(w, h, QImage::Format_RGB888);
+    for (auto _ : state) {
+        std::memset(a.bits(), 200, size_t(a.sizeInBytes()));
+        std::memset(b.bits(), 100, size_t(b.sizeInBytes()));
+        benchmark::DoNotOptimize(a.constBits());
+        benchmark::DoNotOptimize(b.constBits());
+    }
+}
+
 void BM_UndoSnapshotAndEdit(benchmark::State &state)
 {
     ensureLoaded();
@@ -192,6 +215,8 @@ BENCHMARK(BM_SectionImages)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_SectionImagesWhileHeld)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ImageMemsetFloor)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ImageMemsetFloorReused)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SectionImageOneDirection)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImageMemsetOneDirection)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_UndoSnapshotAndEdit)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ComputationSet)->Unit(benchmark::kMillisecond);
 

@@ -8,6 +8,10 @@
 
 #include <QPainter>
 
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#endif
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -38,6 +42,81 @@ struct GrayTable {
     }
     uint8_t operator()(int16_t s) const { return level[int(s) + 32768]; }
 };
+
+// Writes n pixels of the levels lv as colour (255 - l, |127 - l|, l) and gray (l, l, l).
+void expandScalar(const uint8_t *lv, int n, uint8_t *cp, uint8_t *gp, const GrayTable &t)
+{
+    // Four-byte stores run one byte into the next pixel, which is written next; the last pixel
+    // is stored with three bytes.
+    for (int j = 0; j + 1 < n; ++j) {
+        std::memcpy(cp + 3 * j, &t.colorPx[lv[j]], 4);
+        std::memcpy(gp + 3 * j, &t.grayPx[lv[j]], 4);
+    }
+    if (n > 0) {
+        std::memcpy(cp + 3 * (n - 1), &t.colorPx[lv[n - 1]], 3);
+        std::memcpy(gp + 3 * (n - 1), &t.grayPx[lv[n - 1]], 3);
+    }
+}
+
+#if defined(__x86_64__) || defined(__i386__)
+// Sixteen pixels at a time: the three channels are computed as vectors and interleaved with
+// byte shuffles.
+__attribute__((target("ssse3"))) void expandSsse3(const uint8_t *lv, int n, uint8_t *cp, uint8_t *gp, const GrayTable &t)
+{
+    alignas(16) static const struct Masks {
+        int8_t ch[3][3][16];   // [output block][channel][byte]
+        int8_t gray[3][16];
+        Masks()
+        {
+            for (int k = 0; k < 3; ++k)
+                for (int b = 0; b < 16; ++b) {
+                    const int p = 16 * k + b;
+                    for (int c = 0; c < 3; ++c)
+                        ch[k][c][b] = int8_t(p % 3 == c ? p / 3 : -128);
+                    gray[k][b] = int8_t(p / 3);
+                }
+        }
+    } masks;
+    const __m128i k127 = _mm_set1_epi8(127);
+    const __m128i ones = _mm_set1_epi8(-1);
+    int j = 0;
+    for (; j + 16 <= n; j += 16) {
+        const __m128i l = _mm_loadu_si128(reinterpret_cast<const __m128i *>(lv + j));
+        const __m128i r = _mm_xor_si128(l, ones);
+        const __m128i g = _mm_or_si128(_mm_subs_epu8(l, k127), _mm_subs_epu8(k127, l));
+        uint8_t *co = cp + 3 * j;
+        uint8_t *go = gp + 3 * j;
+        for (int k = 0; k < 3; ++k) {
+            const __m128i mr = _mm_load_si128(reinterpret_cast<const __m128i *>(masks.ch[k][0]));
+            const __m128i mg = _mm_load_si128(reinterpret_cast<const __m128i *>(masks.ch[k][1]));
+            const __m128i mb = _mm_load_si128(reinterpret_cast<const __m128i *>(masks.ch[k][2]));
+            const __m128i out = _mm_or_si128(_mm_or_si128(_mm_shuffle_epi8(r, mr), _mm_shuffle_epi8(g, mg)),
+                                             _mm_shuffle_epi8(l, mb));
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(co + 16 * k), out);
+            const __m128i mgray = _mm_load_si128(reinterpret_cast<const __m128i *>(masks.gray[k]));
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(go + 16 * k), _mm_shuffle_epi8(l, mgray));
+        }
+    }
+    expandScalar(lv + j, n - j, cp + 3 * j, gp + 3 * j, t);
+}
+
+bool hasSsse3()
+{
+    static const bool has = __builtin_cpu_supports("ssse3");
+    return has;
+}
+#endif
+
+void expandLevels(const uint8_t *lv, int n, uint8_t *cp, uint8_t *gp, const GrayTable &t)
+{
+#if defined(__x86_64__) || defined(__i386__)
+    if (hasSsse3()) {
+        expandSsse3(lv, n, cp, gp, t);
+        return;
+    }
+#endif
+    expandScalar(lv, n, cp, gp, t);
+}
 
 // Makes (or reuses, when nobody else holds it and its size fits) an RGB888 image.
 QImage &prepareImage(QImage &pool, int w, int h)
@@ -136,60 +215,31 @@ void CurrentFileInfo::buildImageWith(int direction, float ratio)
         }
         QImage &c = color;
         QImage &g = gray;
+        uint8_t levels[MAX_SAMPLE_LEN];
         for (int i = 0; i < count; ++i) {
             uint8_t *cr = c.scanLine(i);
             uint8_t *gr = g.scanLine(i);
             const _ana_data_info *rec = list.at(first + i).data();
             const int m = std::max(0, std::min(int(rec->nSampleLen), S));
             const int16_t *amp = rec->nData[direction];
+            // Levels in display order, then the pixels: margin | samples | unpainted end, or
+            // mirrored: unpainted end | samples right to left | margin. Unpainted is white.
             if (!mirrorRows) {
+                for (int j = 0; j < m; ++j)
+                    levels[j] = table(amp[j]);
                 std::memset(cr, 255, size_t(margin) * 3);
                 std::memset(gr, 255, size_t(margin) * 3);
-                uint8_t *cp = cr + margin * 3;
-                uint8_t *gp = gr + margin * 3;
-                // Four-byte stores run one byte into the next pixel, which is written next; the
-                // last sample of the row is stored with three bytes.
-                const int fast = m < S ? m : m - 1;
-                for (int j = 0; j < fast; ++j) {
-                    const uint8_t l = table(amp[j]);
-                    std::memcpy(cp, &table.colorPx[l], 4);
-                    std::memcpy(gp, &table.grayPx[l], 4);
-                    cp += 3;
-                    gp += 3;
-                }
-                if (fast < m) {
-                    const uint8_t l = table(amp[fast]);
-                    std::memcpy(cp, &table.colorPx[l], 3);
-                    std::memcpy(gp, &table.grayPx[l], 3);
-                    cp += 3;
-                    gp += 3;
-                }
-                // Pixels no sample reaches are white.
-                std::memset(cp, 255, size_t(S - m) * 3);
-                std::memset(gp, 255, size_t(S - m) * 3);
+                expandLevels(levels, m, cr + size_t(margin) * 3, gr + size_t(margin) * 3, table);
+                std::memset(cr + size_t(margin + m) * 3, 255, size_t(S - m) * 3);
+                std::memset(gr + size_t(margin + m) * 3, 255, size_t(S - m) * 3);
             } else {
-                // Column x of the unmirrored row lands at w-1-x; going leftwards, a four-byte
-                // store starts one byte early, in the pixel that is written next.
-                std::memset(cr + size_t(w - margin) * 3, 255, size_t(margin) * 3);
-                std::memset(gr + size_t(w - margin) * 3, 255, size_t(margin) * 3);
-                uint8_t *cp = cr + size_t(w - margin - 1) * 3;
-                uint8_t *gp = gr + size_t(w - margin - 1) * 3;
-                const int fast = m < S ? m : m - 1;
-                for (int j = 0; j < fast; ++j) {
-                    const uint8_t l = table(amp[j]);
-                    uint32_t c = table.colorPx[l] << 8, g = table.grayPx[l] << 8;
-                    std::memcpy(cp - 1, &c, 4);
-                    std::memcpy(gp - 1, &g, 4);
-                    cp -= 3;
-                    gp -= 3;
-                }
-                if (fast < m) {
-                    const uint8_t l = table(amp[fast]);
-                    std::memcpy(cp, &table.colorPx[l], 3);
-                    std::memcpy(gp, &table.grayPx[l], 3);
-                }
+                for (int j = 0; j < m; ++j)
+                    levels[m - 1 - j] = table(amp[j]);
                 std::memset(cr, 255, size_t(S - m) * 3);
                 std::memset(gr, 255, size_t(S - m) * 3);
+                expandLevels(levels, m, cr + size_t(S - m) * 3, gr + size_t(S - m) * 3, table);
+                std::memset(cr + size_t(S) * 3, 255, size_t(margin) * 3);
+                std::memset(gr + size_t(S) * 3, 255, size_t(margin) * 3);
             }
         }
     };

@@ -111,6 +111,48 @@ private slots:
         QCOMPARE(model()->grayImageSize(3), QSize(450, 2));
     }
 
+    // Every pixel of every direction against a plain per-pixel reference: margins, mirroring,
+    // short rows and the vectorised row writer.
+    void wholeImagesMatchReference()
+    {
+        const int counts[] = {400, 399, 17, 0, 385, 16, 33, 4096};
+        QVector<AnaDataPtr> records;
+        fykSrand(7);
+        for (int i = 0; i < 8; ++i) {
+            AnaDataPtr r = modelfixture::record(i, 0, counts[i]);
+            for (int d = 0; d < 4; ++d)
+                for (int j = 0; j < MAX_SAMPLE_LEN; ++j)
+                    r->nData[d][j] = int16_t(fykRand() % 6001 - 3000);
+            records << r;
+        }
+        loadHand(records, 1, 25);
+        const int gains[4] = {1, 2, 3, 10};
+        for (int d = 0; d < 4; ++d)
+            model()->fileHeader()->fyk.nGain[d] = int16_t(gains[d]);
+        model()->buildAllImages();
+        const int margin = 50, S = 400, w = S + margin;
+        for (int d = 0; d < 4; ++d) {
+            const QImage &c = *model()->colorImage(d);
+            const QImage &g = *model()->grayImage(d);
+            QCOMPARE(c.size(), QSize(w, 8));
+            for (int y = 0; y < 8; ++y) {
+                const int m = std::min(std::max(counts[y], 0), S);
+                for (int x = 0; x < w; ++x) {
+                    const int ux = (d == 1 || d == 2) ? w - 1 - x : x;   // unmirrored column
+                    Rgb ec{255, 255, 255}, eg{255, 255, 255};
+                    const int j = ux - margin;
+                    if (j >= 0 && j < m) {
+                        const int l = ::amplitudeToGray(records[y]->nData[d][j] * gains[d], 25);
+                        ec = {255 - l, std::abs(127 - l), l};
+                        eg = {l, l, l};
+                    }
+                    if (pixel(c, x, y) != ec || pixel(g, x, y) != eg)
+                        QFAIL(qPrintable(QStringLiteral("direction %1 row %2 column %3").arg(d).arg(y).arg(x)));
+                }
+            }
+        }
+    }
+
     // Record sample counts that disagree with the header never paint outside their row.
     void sampleCountsBounded()
     {
