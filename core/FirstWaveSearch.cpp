@@ -584,7 +584,7 @@ int contourSearchBordered(cv::Mat &a, std::vector<cv::Point> &out)
     for (const Fragment &fr : frags)
         if (!fr.rejected)
             kept.push_back(contours[fr.contour]);
-    cv::Mat g = cv::Mat::ones(p.size(), CV_8U);
+    cv::Mat g(p.size(), CV_8U, cv::Scalar(1)); // as cv::Mat::ones, without its lazily made shared operator
     if (!kept.empty())
         cv::drawContours(g, kept, -1, cv::Scalar(0), cv::FILLED, cv::LINE_8);
     cv::Mat gFull;
