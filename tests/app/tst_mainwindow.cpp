@@ -325,6 +325,20 @@ private slots:
         QCOMPARE(qobject_cast<QDockWidget *>(gain->parentWidget())->windowTitle(), QStringLiteral("Gain Settings"));
         QCOMPARE(w.ckPage()->findChild<QLabel *>("labelCurrentDirName")->text(), QStringLiteral("Current Directory"));
 
+        // Every menu and action text of the window has its English text in the catalogue.
+        const QRegularExpression chinese(QStringLiteral("[\\x{4e00}-\\x{9fff}]"));
+        QList<QAction *> menuActions;
+        for (QAction *m : w.menuBar()->actions()) {
+            menuActions << m;
+            for (QAction *a : m->menu()->actions())
+                menuActions << a << (a->menu() ? a->menu()->actions() : QList<QAction *>());
+        }
+        QVERIFY(menuActions.contains(w.showSectionXXYY)); // the submenu is walked too
+        for (QAction *a : menuActions) {
+            QVERIFY2(!chinese.match(a->text()).hasMatch(), qPrintable(a->text()));
+            QVERIFY2(!chinese.match(a->statusTip()).hasMatch(), qPrintable(a->statusTip()));
+        }
+
         // The about box built afterwards speaks English too.
         w.actionAbout->trigger();
         QCOMPARE(m_dialogs.titles.value(0), QStringLiteral("About the Software"));
