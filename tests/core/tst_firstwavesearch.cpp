@@ -102,19 +102,25 @@ private slots:
     {
         QTest::addColumn<int>("onset");
         QTest::addColumn<int>("seed");
-        QTest::newRow("seed on the onset") << 110 << 110;
-        QTest::newRow("seed before the onset") << 110 << 90;
-        QTest::newRow("seed on the peak") << 110 << 112;
-        QTest::newRow("seed in the first cycle's trough") << 110 << 115;
-        QTest::newRow("no seed, design position") << 112 << -100;
-        QTest::newRow("no seed, onset away from design") << 130 << -100;
-        QTest::newRow("onset at the first sample") << 0 << 3;
+        QTest::addColumn<int>("pedestal"); // a constant offset: the rise starts at a positive trough
+        QTest::newRow("seed on the onset") << 110 << 110 << 0;
+        QTest::newRow("positive pedestal") << 110 << 90 << 100;
+        QTest::newRow("positive pedestal, seed in the burst") << 110 << 117 << 100;
+        QTest::newRow("seed before the onset") << 110 << 90 << 0;
+        QTest::newRow("seed on the peak") << 110 << 112 << 0;
+        QTest::newRow("seed in the first cycle's trough") << 110 << 115 << 0;
+        QTest::newRow("no seed, design position") << 112 << -100 << 0;
+        QTest::newRow("no seed, onset away from design") << 130 << -100 << 0;
+        QTest::newRow("onset at the first sample") << 0 << 3 << 0;
     }
     void thresholdSearchFindsOnset()
     {
         QFETCH(int, onset);
         QFETCH(int, seed);
-        const std::vector<int16_t> trace = burstTrace(400, onset);
+        QFETCH(int, pedestal);
+        std::vector<int16_t> trace = burstTrace(400, onset);
+        for (int16_t &v : trace)
+            v = int16_t(v + pedestal);
         TraceSearchResult r;
         QVERIFY(searchTrace(trace.data(), mudParams(400), seed, &r));
         QCOMPARE(r.position, onset);
