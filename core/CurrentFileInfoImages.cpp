@@ -26,21 +26,32 @@ const QColor kGrayFill(255, 255, 255);
 // gray pixel of every level packed in four bytes (the fourth is overwritten by the next pixel),
 // so that a sample costs two lookups and two stores.
 struct GrayTable {
-    uint8_t level[65536];
+    // Decoded samples lie within +-2450; the table covers a wider band and anything outside it
+    // (only a damaged file holds such samples) is computed directly.
+    static constexpr int kHalf = 4096;
+    uint8_t level[2 * kHalf];
     uint32_t colorPx[256];
     uint32_t grayPx[256];
-    void fill(int gain, int threshold)
+    int gain = 1;
+    int threshold = 30;
+    void fill(int g, int t)
     {
-        for (int s = -32768; s <= 32767; ++s)
-            level[s + 32768] = uint8_t(amplitudeToGray(s * gain, threshold));
+        gain = g;
+        threshold = t;
+        for (int s = -kHalf; s < kHalf; ++s)
+            level[s + kHalf] = uint8_t(amplitudeToGray(s * gain, threshold));
         for (int l = 0; l < 256; ++l) {
             const uint8_t c[4] = {uint8_t(255 - l), uint8_t(l > 127 ? l - 127 : 127 - l), uint8_t(l), 0};
-            const uint8_t g[4] = {uint8_t(l), uint8_t(l), uint8_t(l), 0};
+            const uint8_t gr[4] = {uint8_t(l), uint8_t(l), uint8_t(l), 0};
             std::memcpy(&colorPx[l], c, 4);
-            std::memcpy(&grayPx[l], g, 4);
+            std::memcpy(&grayPx[l], gr, 4);
         }
     }
-    uint8_t operator()(int16_t s) const { return level[int(s) + 32768]; }
+    uint8_t operator()(int16_t s) const
+    {
+        const unsigned idx = unsigned(int(s) + kHalf);
+        return idx < unsigned(2 * kHalf) ? level[idx] : uint8_t(amplitudeToGray(int(s) * gain, threshold));
+    }
 };
 
 // Writes n pixels of the levels lv as colour (255 - l, |127 - l|, l) and gray (l, l, l).
@@ -224,6 +235,12 @@ void CurrentFileInfo::buildImageWith(int direction, float ratio)
             const int16_t *amp = rec->nData[direction];
             // Levels in display order, then the pixels: margin | samples | unpainted end, or
             // mirrored: unpainted end | samples right to left | margin. Unpainted is white.
+            // The next record's samples are fetched while this row is written.
+            if (i + 1 < count) {
+                const char *next = reinterpret_cast<const char *>(list.at(first + i + 1)->nData[direction]);
+                for (int off = 0; off < S * 2; off += 64)
+                    __builtin_prefetch(next + off);
+            }
             if (!mirrorRows) {
                 for (int j = 0; j < m; ++j)
                     levels[j] = table(amp[j]);

@@ -122,7 +122,8 @@ private slots:
             AnaDataPtr r = modelfixture::record(i, 0, counts[i]);
             for (int d = 0; d < 4; ++d)
                 for (int j = 0; j < MAX_SAMPLE_LEN; ++j)
-                    r->nData[d][j] = int16_t(fykRand() % 6001 - 3000);
+                    // Mostly decoded-range samples, some as only a damaged file holds them.
+                    r->nData[d][j] = int16_t(j % 7 == 3 ? fykRand() * 2 - 32768 : fykRand() % 6001 - 3000);
             records << r;
         }
         loadHand(records, 1, 25);
@@ -260,6 +261,14 @@ private slots:
         QCOMPARE(pixel(c, c.width() - 1, 39), (Rgb{0, 128, 255}));
         // Mirrored directions: the fill lands on the left.
         QCOMPARE(pixel(*model()->colorImage(1), 0, 10), (Rgb{0, 128, 255}));
+
+        // Mouse positions: dry rows, the last one included, map through the squeeze.
+        const float ratio = dryMudRangeRatio();
+        int sample = -1;
+        QVERIFY(CurrentFileInfo::imageXToSampleIndex(0, 39, 0.2, &sample));
+        QCOMPARE(sample, int(0.2 * int(c.width() / ratio) - dryMargin));
+        QVERIFY(CurrentFileInfo::imageXToSampleIndex(0, 40, 0.2, &sample));
+        QCOMPARE(sample, int(0.2 * c.width() - mudMargin));
 
         // Three dry records fewer: three rows fewer, and the mud rows unchanged.
         QImage mudRows = c.copy(0, 40, c.width(), 60);
