@@ -7,6 +7,7 @@
 #include <QSharedPointer>
 #include <QStringList>
 
+#include "core/DocumentWriter.h"
 #include "core/FykRecords.h"
 
 class FolderScanner;
@@ -44,6 +45,8 @@ public:
     void startFolderScan(const QString &dir, const QStringList &names);
     // Asks the unsaved-changes question on closing; true when the window may close.
     bool confirmClose();
+    // The open document's modified state (the Save action's enabled state).
+    bool isModified() const;
 
     ShowCkWaveDataWidget *ckPage() const { return m_pCkPage; }
     ShowCzWaveDataWidget *czPage() const { return m_pCzPage; }
@@ -140,6 +143,13 @@ private:
     void switchLanguage(const QString &lang);
     void applyCommandSet(bool sediment);
 
+    // Document roads.
+    bool confirmDiscardChanges();
+    void convertToAnalysisVersion();
+    void showDocumentTitle(const QString &fileName);
+    void showSaveFailed();
+    DocumentWriter::Document currentDocument() const;
+
 public:
     // Menus and actions, named as their object names.
     QMenu *menuFile = nullptr;
@@ -212,5 +222,11 @@ private:
     qint16 m_nImageViewMode = -1;
     QString m_strStartFilePath;
     QList<QSharedPointer<_wave_group_data>> m_listWaveGroups;
+    // The sediment points as the instrument recorded them: what a save writes back.
+    CzDataPtr m_pCzPointsAsRead;
+    // File name shown after the product title (empty before the first load).
+    QString m_strDocumentName;
+    // Set while File > Open carries the user's answer to the unsaved-changes question into the load.
+    bool m_bDiscardConfirmed = false;
     FolderScanner *m_pFolderScanner = nullptr;
 };

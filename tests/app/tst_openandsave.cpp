@@ -1,0 +1,533 @@
+// Opening and saving through the real main window: the questions and messages around the
+// document roads, the title, the modified state, the command sets and the folder list, on
+// files made by the synthetic recorder. Every dialog is answered through the modal seam.
+#include "app/AppStart.h"
+#include "app/MainWindow.h"
+#include "app/ModalSeam.h"
+#include "common/TestEnv.h"
+#include "core/ConfigIni.h"
+#include "core/CurrentFileInfo.h"
+#include "core/FykFileConverter.h"
+#include "core/FykGlobals.h"
+#include "platform/DataDirs.h"
+#include "tools/synth/Synth.h"
+#include "views/ShowCkWaveDataWidget.h"
+#include "views/ShowCzWaveDataWidget.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QListWidget>
+#include <QStackedWidget>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <csignal>
+#include <cstring>
+#include <sys/resource.h>
+
+Q_DECLARE_METATYPE(synth::FileVersion)
+
+namespace {
+
+const QString kTitle = QStringLiteral("Merivo 成孔成槽数据分析软件");
+
+// Answers the window's message boxes and file dialogs; records what was asked.
+struct Answers
+{
+    QStringList texts;          // message box texts, in order
+    QList<QMessageBox::StandardButton> replies; // answers to give, in order; then `fallback`
+    QMessageBox::StandardButton fallback = QMessageBox::Ok;
+    QStringList files;          // paths the file dialogs return, in order; then cancel
+    int filterIndex = 0;        // the save dialog's chosen entry
+    QList<Modal::FileRequest> fileRequests;
+
+    void install()
+    {
+        Modal::setHandler([this](QDialog *dialog) -> int {
+            auto *box = qobject_cast<QMessageBox *>(dialog);
+            if (!box)
+                return QDialog::Rejected;
+            texts << box->text();
+            return replies.isEmpty() ? fallback : replies.takeFirst();
+        });
+        Modal::setFileHandler([this](const Modal::FileRequest &request, QString *selectedFilter) {
+            fileRequests << request;
+            if (selectedFilter)
+                *selectedFilter = request.filter.split(QStringLiteral(";;"), Qt::SkipEmptyParts).value(filterIndex);
+            return files.isEmpty() ? QString() : files.takeFirst();
+        });
+    }
+};
+
+synth::HoleSpec small(int points = 10, int samples = 64)
+{
+    synth::HoleSpec s = synth::smallSpec(points, samples);
+    s.storeTrueFirstWave = true;
+    return s;
+}
+
+bool sameRecord(const _ana_data_info &a, const _ana_data_info &b)
+{
+    return a.nDepthIndex == b.nDepthIndex && a.nSampleLen == b.nSampleLen &&
+           std::memcmp(a.nFirstWavePos, b.nFirstWavePos, sizeof a.nFirstWavePos) == 0 &&
+           std::memcmp(a.nData, b.nData, sizeof a.nData) == 0;
+}
+
+QList<_ana_data_info> shownRecords()
+{
+    QList<_ana_data_info> out;
+    for (const AnaDataConstPtr &r : *CurrentFileInfo::instance()->anaDataList())
+        out.append(*r);
+    return out;
+}
+
+QColor itemColour(MainWindow &w, const QString &name)
+{
+    auto *list = w.ckPage()->findChild<QListWidget *>();
+    for (int i = 0; list && i < list->count(); ++i) {
+        if (list->item(i)->text() == name)
+            return list->item(i)->foreground().color();
+    }
+    return QColor();
+}
+
+struct FileSizeLimit
+{
+    rlimit old{};
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        std::signal(SIGXFSZ, SIG_IGN); // a write past the limit fails instead of killing
+        getrlimit(RLIMIT_FSIZE, &old);
+        rlimit rl{bytes, old.rlim_max};
+        setrlimit(RLIMIT_FSIZE, &rl);
+    }
+    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &old); }
+};
+
+} // namespace
+
+class TstOpenAndSave : public QObject
+{
+    Q_OBJECT
+
+private:
+    Answers m_answers;
+
+private slots:
+    void initTestCase()
+    {
+        fykInitResources();
+        QVERIFY(createDataDirs());
+    }
+
+    void init()
+    {
+        QFile::remove(configFilePath());
+        m_answers = Answers();
+        m_answers.install();
+    }
+
+    void cleanupTestCase()
+    {
+        Modal::setHandler({});
+        Modal::setFileHandler({});
+    }
+
+    // A raw recording named on the command line opens as a modified analysis 2.0 document; the
+    // folder list shows its analysis sibling in blue.
+    void rawFileFromCommandLine()
+    {
+        QTemporaryDir dir;
+        const QString raw = dir.filePath("R.fyk");
+        QVERIFY(synth::writeFyk(raw, small(), synth::FileVersion::Raw16));
+        QVERIFY(synth::writeFyk(dir.filePath("A.fyk"), small(), synth::FileVersion::Ana20));
+
+        MainWindow w{raw};
+        QCOMPARE(w.windowTitle(), kTitle + QStringLiteral("  ★R.fyk"));
+        QVERIFY(w.isModified());
+        QVERIFY(m_answers.texts.isEmpty());
+        const FileHeaderPtr header = CurrentFileInfo::instance()->fileHeader();
+        QCOMPARE(header.data(), w.fileHeader().data());
+        QCOMPARE(QByteArray(header->fyk.szVersion, 24), QByteArray("KAROVLIN FYK VER20240101"));
+        QCOMPARE(int(header->bConverted), 1);
+        QCOMPARE(CurrentFileInfo::instance()->groupCount(), 10);
+        for (const AnaDataConstPtr &r : *CurrentFileInfo::instance()->anaDataList())
+            QCOMPARE(int(r->bFromRaw), 1);
+        QCOMPARE(w.ckPage()->waveCount(), 10);
+        QCOMPARE(w.ckPage()->filePath(), raw);
+        QVERIFY(w.actionFileSaveAs->isEnabled());
+        QVERIFY(w.autoAdjust->isEnabled());
+        QCOMPARE(readConfig("App", "fileDir").toString(), dir.path());
+        QTRY_COMPARE(itemColour(w, "A.fyk"), QColor(Qt::blue));
+        QVERIFY(itemColour(w, "R.fyk") != QColor(Qt::blue));
+    }
+
+    void eachVersionOpensFromFileOpen_data()
+    {
+        QTest::addColumn<synth::FileVersion>("version");
+        QTest::addColumn<bool>("modified");
+        QTest::newRow("raw 16-bit") << synth::FileVersion::Raw16 << true;
+        QTest::newRow("raw 14-bit") << synth::FileVersion::Raw14 << true;
+        QTest::newRow("analysis 2.0") << synth::FileVersion::Ana20 << false;
+    }
+    void eachVersionOpensFromFileOpen()
+    {
+        QFETCH(synth::FileVersion, version);
+        QFETCH(bool, modified);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("H.FYK");
+        QVERIFY(synth::writeFyk(path, small(7), version));
+        MainWindow w{QString()};
+        m_answers.files << path;
+        w.actionFileOpen->trigger();
+        QCOMPARE(m_answers.fileRequests.size(), 1);
+        QCOMPARE(m_answers.fileRequests.first().filter, QStringLiteral("成孔成渣数据文件 (*.fyk *.tcz)"));
+        QCOMPARE(CurrentFileInfo::instance()->groupCount(), 7);
+        QCOMPARE(w.isModified(), modified);
+        QCOMPARE(w.windowTitle(), kTitle + QStringLiteral("  ★H.FYK"));
+        QCOMPARE(w.findChild<QStackedWidget *>()->currentIndex(), 0);
+        QCOMPARE(int(w.fileHeader()->fyk.b16BitSample), version == synth::FileVersion::Raw14 ? 0 : 1);
+    }
+
+    // A version 1.0 file is upgraded in place after the question, with a backup; opening it again
+    // asks nothing. Declining loads nothing.
+    void oldAnalysisFileIsUpgradedOnce()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("old.fyk");
+        QVERIFY(synth::writeFyk(path, small(), synth::FileVersion::Ana10));
+        const QByteArray original = testenv::readAll(path);
+        MainWindow w{QString()};
+
+        m_answers.replies << QMessageBox::Cancel;
+        w.ckPage()->setFile(path);
+        QCOMPARE(m_answers.texts.size(), 1);
+        QVERIFY(m_answers.texts.first().startsWith(QStringLiteral("检测到旧版本数据分析文件")));
+        QCOMPARE(w.windowTitle(), kTitle);
+        QCOMPARE(testenv::readAll(path), original);
+
+        m_answers.texts.clear();
+        w.ckPage()->setFile(path);
+        QCOMPARE(m_answers.texts.size(), 1);
+        QCOMPARE(getFykFileVersion(path), int(FykVersionAna20));
+        const QStringList backups = QDir(dir.path()).entryList({"old*"}, QDir::Files).filter("bak");
+        QCOMPARE(backups.size(), 1);
+        QCOMPARE(testenv::readAll(dir.filePath(backups.first())), original);
+        QCOMPARE(CurrentFileInfo::instance()->groupCount(), 10);
+        QCOMPARE(w.windowTitle(), kTitle + QStringLiteral("  ★old.fyk"));
+
+        m_answers.texts.clear();
+        w.ckPage()->setFile(path);
+        QVERIFY(m_answers.texts.isEmpty());
+    }
+
+    // Files the program cannot read are refused with a message; the open document, its title and
+    // its modified state stay, and the refused file is not touched.
+    void unreadableFilesLeaveTheDocument_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QByteArray valid = synth::fykBytes(small(6), synth::FileVersion::Ana20);
+        QByteArray wrongText = valid;
+        std::memcpy(wrongText.data(), "SOMETHING ELSE ENTIRELY", 23);
+        QTest::newRow("truncated analysis file") << valid.left(valid.size() - 100);
+        QTest::newRow("header cut") << valid.left(5000);
+        QTest::newRow("wrong version text") << wrongText;
+        QTest::newRow("empty") << QByteArray();
+    }
+    void unreadableFilesLeaveTheDocument()
+    {
+        QFETCH(QByteArray, bytes);
+        QTemporaryDir dir;
+        const QString good = dir.filePath("good.fyk");
+        const QString bad = dir.filePath("bad.fyk");
+        QVERIFY(synth::writeFyk(good, small(), synth::FileVersion::Raw16));
+        QVERIFY(testenv::writeAll(bad, bytes));
+        MainWindow w{good};
+        const QList<_ana_data_info> before = shownRecords();
+
+        m_answers.replies << QMessageBox::Ok << QMessageBox::Ok; // discard changes, then the message
+        w.ckPage()->setFile(bad);
+        QCOMPARE(m_answers.texts.size(), 2);
+        QCOMPARE(m_answers.texts.last(), QStringLiteral("文件不完整或者格式不正确！"));
+        QCOMPARE(w.windowTitle(), kTitle + QStringLiteral("  ★good.fyk"));
+        QVERIFY(w.isModified());
+        QCOMPARE(w.ckPage()->filePath(), good);
+        const QList<_ana_data_info> after = shownRecords();
+        QCOMPARE(after.size(), before.size());
+        for (int i = 0; i < before.size(); ++i)
+            QVERIFY(sameRecord(after.at(i), before.at(i)));
+        QCOMPARE(testenv::readAll(bad), bytes);
+    }
+
+    // The modified state survives every way of not loading another file.
+    void unsavedChangesAreNeverDroppedSilently()
+    {
+        QTemporaryDir dir;
+        const QString raw = dir.filePath("R.fyk");
+        const QString other = dir.filePath("O.fyk");
+        QVERIFY(synth::writeFyk(raw, small(), synth::FileVersion::Raw16));
+        QVERIFY(synth::writeFyk(other, small(4), synth::FileVersion::Ana20));
+        MainWindow w{raw};
+        QVERIFY(w.isModified());
+
+        // Declined question: no file dialog at all.
+        m_answers.replies << QMessageBox::Cancel;
+        w.actionFileOpen->trigger();
+        QVERIFY(m_answers.fileRequests.isEmpty());
+        QVERIFY(w.isModified());
+
+        // Confirmed, then the file dialog is cancelled: still modified.
+        m_answers.replies << QMessageBox::Ok;
+        w.actionFileOpen->trigger();
+        QCOMPARE(m_answers.fileRequests.size(), 1);
+        QVERIFY(w.isModified());
+        QCOMPARE(m_answers.texts.size(), 2);
+
+        // Declined from the folder list: the document stays.
+        m_answers.replies << QMessageBox::Cancel;
+        w.ckPage()->setFile(other);
+        QCOMPARE(CurrentFileInfo::instance()->groupCount(), 10);
+        QVERIFY(w.isModified());
+        QCOMPARE(m_answers.texts.last(), QStringLiteral("当前文件未保存，确实要打开新文件吗?"));
+
+        // Confirmed once in File > Open: the load does not ask a second time.
+        m_answers.texts.clear();
+        m_answers.replies << QMessageBox::Ok;
+        m_answers.files << other;
+        w.actionFileOpen->trigger();
+        QCOMPARE(m_answers.texts.size(), 1);
+        QCOMPARE(CurrentFileInfo::instance()->groupCount(), 4);
+        QVERIFY(!w.isModified());
+
+        // A change through the model's notifications marks the document again.
+        emit w.ckPage()->sigManualAdjustedWaveData();
+        QTRY_VERIFY(w.isModified());
+    }
+
+    // Save replaces a raw recording by an analysis 2.0 file with the same groups and records,
+    // marks it blue in the list and clears the modified state; reopening shows the same records.
+    void saveAndReopen()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("S.fyk");
+        const synth::HoleSpec spec = small(8, 128);
+        QVERIFY(synth::writeFyk(path, spec, synth::FileVersion::Raw16));
+        MainWindow w{path};
+        const QList<_ana_data_info> shown = shownRecords();
+        QVERIFY(itemColour(w, "S.fyk") != QColor(Qt::blue));
+
+        w.actionFileSave->trigger();
+        QVERIFY(m_answers.texts.isEmpty());
+        QVERIFY(!w.isModified());
+        QCOMPARE(getFykFileVersion(path), int(FykVersionAna20));
+        QCOMPARE(itemColour(w, "S.fyk"), QColor(Qt::blue));
+        QCOMPARE(testenv::readAll(path).size(), FILE_HEAD_SIZE + spec.points * (groupSizeFor(128) + ANA_DATA_SIZE));
+
+        w.ckPage()->setFile(path);
+        QVERIFY(!w.isModified());
+        const QList<_ana_data_info> reopened = shownRecords();
+        QCOMPARE(reopened.size(), shown.size());
+        for (int i = 0; i < shown.size(); ++i)
+            QVERIFY(sameRecord(reopened.at(i), shown.at(i)));
+    }
+
+    // After deleting depth points the saved file holds as many groups as records.
+    void saveAfterDeletingPoints()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("D.fyk");
+        QVERIFY(synth::writeFyk(path, small(8, MAX_SAMPLE_LEN), synth::FileVersion::Ana20));
+        MainWindow w{path};
+        QVERIFY(CurrentFileInfo::instance()->deleteGroups(2, 3));
+        emit w.ckPage()->sigManualAdjustedWaveData();
+        QTRY_VERIFY(w.isModified());
+        const QList<_ana_data_info> shown = shownRecords();
+        QCOMPARE(shown.size(), 6);
+
+        w.actionFileSave->trigger();
+        QVERIFY(!w.isModified());
+        QCOMPARE(testenv::readAll(path).size(), FILE_HEAD_SIZE + 6 * (groupSizeFor(MAX_SAMPLE_LEN) + ANA_DATA_SIZE));
+        w.ckPage()->setFile(path);
+        QCOMPARE(w.fileHeader()->fyk.nGroupCount, 6);
+        const QList<_ana_data_info> reopened = shownRecords();
+        QCOMPARE(reopened.size(), 6);
+        for (int i = 0; i < 6; ++i)
+            QVERIFY(sameRecord(reopened.at(i), shown.at(i)));
+    }
+
+    // A save that cannot complete says so, keeps the document modified and the file as it was.
+    void failedSaveKeepsFileAndModifiedState()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("F.fyk");
+        QVERIFY(synth::writeFyk(path, small(10, MAX_SAMPLE_LEN), synth::FileVersion::Raw16));
+        const QByteArray original = testenv::readAll(path);
+        MainWindow w{path};
+        {
+            FileSizeLimit limit(FILE_HEAD_SIZE + 3 * groupSizeFor(MAX_SAMPLE_LEN));
+            w.actionFileSave->trigger();
+        }
+        QCOMPARE(m_answers.texts, QStringList{QStringLiteral("保存文件失败")});
+        QVERIFY(w.isModified());
+        QCOMPARE(testenv::readAll(path), original);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"F.fyk"});
+    }
+
+    // Save As writes the version of the chosen entry, by its position, in either language;
+    // it proposes the source's name with "_new" and changes neither the title nor the state.
+    void saveAsEachVersion_data()
+    {
+        QTest::addColumn<int>("entry");
+        QTest::addColumn<bool>("english");
+        QTest::addColumn<int>("detected");
+        QTest::newRow("2.0") << 0 << false << int(FykVersionAna20);
+        QTest::newRow("1.0") << 1 << false << int(FykVersionAna10);
+        QTest::newRow("raw") << 2 << false << int(FykVersionRaw);
+        QTest::newRow("raw, English") << 2 << true << int(FykVersionRaw);
+        QTest::newRow("1.0, English") << 1 << true << int(FykVersionAna10);
+    }
+    void saveAsEachVersion()
+    {
+        QFETCH(int, entry);
+        QFETCH(bool, english);
+        QFETCH(int, detected);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("src.fyk");
+        QVERIFY(synth::writeFyk(path, small(), synth::FileVersion::Ana20));
+        const QByteArray original = testenv::readAll(path);
+        MainWindow w{path};
+        if (english) {
+            w.actionLanguageEnglish->trigger();
+            QCoreApplication::processEvents();
+        }
+        const QList<_ana_data_info> shown = shownRecords();
+        const QString target = dir.filePath("out.fyk");
+        m_answers.files << target;
+        m_answers.filterIndex = entry;
+        w.actionFileSaveAs->trigger();
+        if (english) {
+            w.actionLanguageChinese->trigger();
+            QCoreApplication::processEvents();
+        }
+        QVERIFY2(m_answers.texts.isEmpty(), qPrintable(m_answers.texts.join('|')));
+        QVERIFY(m_answers.fileRequests.first().directory.endsWith(QStringLiteral("/src_new.fyk")));
+        QCOMPARE(getFykFileVersion(target), detected);
+        QCOMPARE(testenv::readAll(path), original);
+        QVERIFY(!w.isModified());
+        QCOMPARE(w.ckPage()->filePath(), path);
+        QCOMPARE(QDir(dir.path()).entryList({"*_V2*"}, QDir::Files), QStringList());
+
+        if (detected == FykVersionAna10)
+            m_answers.replies << QMessageBox::Ok; // the upgrade question
+        w.ckPage()->setFile(target);
+        const QList<_ana_data_info> reopened = shownRecords();
+        QCOMPARE(reopened.size(), shown.size());
+        for (int i = 0; i < shown.size(); ++i)
+            QCOMPARE(reopened.at(i).nDepthIndex, shown.at(i).nDepthIndex);
+    }
+
+    // A sediment file opens on its page with its command set; saving it writes the instrument's
+    // points back, not the smoothed and shortened ones the chart shows.
+    void sedimentOpensAndSavesItsOwnPoints()
+    {
+        QTemporaryDir dir;
+        const QString fyk = dir.filePath("H.fyk");
+        const QString tcz = dir.filePath("C.tcz");
+        QVERIFY(synth::writeFyk(fyk, small(), synth::FileVersion::Ana20));
+        // Pressures 1000 + 10 i rising: make point 5 collapse so that the display keeps five points.
+        QByteArray bytes = synth::tczBytes(synth::TczSpec{});
+        const int pointsAt = int(bytes.size()) - 200 * 12;
+        const qint32 collapsed = 10;
+        std::memcpy(bytes.data() + pointsAt + 5 * 12 + 4, &collapsed, 4);
+        QVERIFY(testenv::writeAll(tcz, bytes));
+
+        MainWindow w{fyk};
+        m_answers.files << tcz;
+        w.actionFileOpen->trigger();
+        QCOMPARE(w.findChild<QStackedWidget *>()->currentIndex(), 1);
+        QCOMPARE(w.windowTitle(), kTitle + QStringLiteral("  ★C.tcz"));
+        QVERIFY(!w.isModified());
+        QVERIFY(!w.autoAdjust->isEnabled());
+        QVERIFY(w.actionFileSaveAs->isEnabled());
+        QCOMPARE(CurrentFileInfo::instance()->czData()->size(), 5);
+        QCOMPARE(w.fileHeader()->cz.nCzPointCount, 5);
+        QCOMPARE(w.czPage()->filePath(), tcz);
+
+        w.actionFileSave->trigger();
+        QVERIFY(m_answers.texts.isEmpty());
+        const QByteArray saved = testenv::readAll(tcz);
+        QCOMPARE(saved.size(), bytes.size());
+        QCOMPARE(saved.mid(pointsAt), bytes.mid(pointsAt));
+        qint32 count = 0;
+        std::memcpy(&count, saved.constData() + 128, 4);
+        QCOMPARE(count, 200);
+        // The hole file opened before was not written.
+        QCOMPARE(getFykFileVersion(fyk), int(FykVersionAna20));
+    }
+
+    // A trench stays a trench through an edit notification, a save and a reopen.
+    void trenchKeepsItsShape()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("T.fyk");
+        synth::HoleSpec spec = small();
+        spec.shape = synth::Shape::Trench;
+        spec.trenchType = 4;
+        QVERIFY(synth::writeFyk(path, spec, synth::FileVersion::Ana20));
+        MainWindow w{path};
+        QCOMPARE(int(w.fileHeader()->fyk.nHoleShape), 1);
+        emit w.ckPage()->sigManualAdjustedWaveData();
+        CurrentFileInfo::instance()->pushUndoState();
+        CurrentFileInfo::instance()->undo();
+        emit w.ckPage()->sigManualAdjustedWaveData();
+        QCOMPARE(int(w.fileHeader()->fyk.nHoleShape), 1);
+        QCOMPARE(int(w.fileHeader()->fyk.nTrenchType), 4);
+        QTRY_VERIFY(w.isModified());
+        w.actionFileSave->trigger();
+        w.ckPage()->setFile(path);
+        QCOMPARE(int(w.fileHeader()->fyk.nHoleShape), 1);
+        QCOMPARE(int(w.fileHeader()->fyk.nTrenchType), 4);
+        QCOMPARE(sectionMode(), 2);
+    }
+
+    // The first-depth repair reports each outcome with its own message.
+    void fixupFirstDepthMessages()
+    {
+        QTemporaryDir dir;
+        const QString raw = dir.filePath("R.fyk");
+        const QString ana = dir.filePath("A.fyk");
+        const QString normal = dir.filePath("N.fyk");
+        const QString backedUp = dir.filePath("B.fyk");
+        synth::HoleSpec spec = small(6);
+        spec.firstDepthIndex = -3; // negative first depths
+        QVERIFY(synth::writeFyk(raw, spec, synth::FileVersion::Raw16));
+        QVERIFY(synth::writeFyk(backedUp, spec, synth::FileVersion::Raw16));
+        QVERIFY(testenv::writeAll(dir.filePath("B_org.fyk"), "an earlier backup"));
+        const QByteArray backedUpBytes = testenv::readAll(backedUp);
+        QVERIFY(synth::writeFyk(ana, spec, synth::FileVersion::Ana20));
+        spec.firstDepthIndex = 0;
+        QVERIFY(synth::writeFyk(normal, spec, synth::FileVersion::Raw16));
+        const QByteArray anaBytes = testenv::readAll(ana);
+        const QByteArray normalBytes = testenv::readAll(normal);
+
+        MainWindow w{QString()};
+        m_answers.files << raw << raw << backedUp << ana << normal;
+        for (int i = 0; i < 5; ++i)
+            w.actionFileFixupFirstDepth->trigger();
+        QCOMPARE(m_answers.texts,
+                 QStringList({QStringLiteral("成功修复文件：R.fyk"), QStringLiteral("首测点正常无需处理！"),
+                              QStringLiteral("备份文件失败！"),
+                              QStringLiteral("检测到该文件是分析后的数据，请先保存为原始数据再执行本操作!"),
+                              QStringLiteral("首测点正常无需处理！")}));
+        QVERIFY(QFileInfo::exists(dir.filePath("R_org.fyk")));
+        QCOMPARE(testenv::readAll(ana), anaBytes);
+        QCOMPARE(testenv::readAll(backedUp), backedUpBytes);
+        QCOMPARE(testenv::readAll(dir.filePath("B_org.fyk")), QByteArray("an earlier backup"));
+        QCOMPARE(testenv::readAll(normal), normalBytes);
+        QCOMPARE(m_answers.fileRequests.first().caption, QStringLiteral("打开需修复文件"));
+    }
+};
+
+QTEST_MAIN(TstOpenAndSave)
+#include "tst_openandsave.moc"
