@@ -358,10 +358,19 @@ qint64 FileOperation::countGroups() const
     const int gs = groupSize();
     if (gs <= 0 || !m_file.isOpen())
         return 0;
-    const qint64 present = std::max<qint64>(0, (m_file.size() - FILE_HEAD_SIZE) / gs);
+    const qint64 body = m_file.size() - FILE_HEAD_SIZE;
+    const qint64 present = std::max<qint64>(0, body / gs);
+    if (m_bRaw)
+        return present;
+    if (m_nKind != KindFyk) {
+        // No hole/trench header was read (sediment files, headerless blocks): N of the copy,
+        // zero unless a caller's record set it, reserves room for records at the end.
+        const qint64 records = std::max<qint64>(0, groupCountField()) * ANA_DATA_SIZE;
+        return std::max<qint64>(0, (body - records) / gs);
+    }
     // The records of an analysis file start right after its N groups; counting back from the
     // file's end instead would lose intact groups whenever the last record is cut.
-    return m_bRaw ? present : std::min(present, std::max<qint64>(0, groupCountField()));
+    return std::min(present, std::max<qint64>(0, groupCountField()));
 }
 
 qint64 FileOperation::groupsEnd() const

@@ -547,6 +547,39 @@ private slots:
         QCOMPARE(testenv::readAll(file), fykFile(h, 2, 2));
     }
 
+    // Kind 2: whole 32,772-byte blocks after a header-sized gap, as the queued block writer
+    // leaves them; no header is read or written, so every block after the gap counts.
+    void wholeBlocksWithoutHeader()
+    {
+        const QString file = path("blocks.bin");
+        FileOperation op;
+        QVERIFY(op.open(file, FileOperation::ModeWrite, FileOperation::KindBlock, nullptr));
+        QCOMPARE(op.groupSize(), 32772);
+        for (int i = 0; i < 3; ++i) {
+            WaveGroupPtr g = group(MAX_SAMPLE_LEN, i);
+            QVERIFY(op.writeGroup(g, i));
+        }
+        QVERIFY(op.close());
+        QByteArray expected(FILE_HEAD_SIZE, '\0');
+        for (int i = 0; i < 3; ++i)
+            expected += bytesOf(*group(MAX_SAMPLE_LEN, i));
+        QCOMPARE(testenv::readAll(file), expected);
+
+        // A cut last block is not read.
+        QVERIFY(testenv::writeAll(file, expected + QByteArray(1000, 'x')));
+        FileOperation in;
+        QVERIFY(in.open(file, FileOperation::ModeRead, FileOperation::KindBlock, nullptr));
+        QCOMPARE(in.countGroups(), qint64(3));
+        int n = 0;
+        WaveGroupPtr g = makeWaveGroupData();
+        while (in.readGroup(g)) {
+            QCOMPARE(bytesOf(*g), bytesOf(*group(MAX_SAMPLE_LEN, n)));
+            ++n;
+        }
+        QCOMPARE(n, 3);
+        QVERIFY(in.close());
+    }
+
     void discardNeverTouchesTheTarget()
     {
         const QString file = path("discard.fyk");
