@@ -801,6 +801,29 @@ bool MainWindow::confirmDiscardChanges()
     return answer == QMessageBox::Ok;
 }
 
+bool MainWindow::mayLoad(const QString &path)
+{
+    if (!confirmDiscardChanges() || path.isEmpty())
+        return false;
+    if (!QFileInfo::exists(path)) {
+        showMissingFile(path);
+        return false;
+    }
+    return true;
+}
+
+void MainWindow::showMissingFile(const QString &path)
+{
+    Modal::message(this, QMessageBox::Warning, tr("提示"), tr("未检测到文件 ") + path + tr(" ！"), QMessageBox::Yes,
+                   {{QMessageBox::Yes, tr("确定")}});
+}
+
+void MainWindow::showUnreadableFile()
+{
+    Modal::message(this, QMessageBox::Warning, tr("提示"), tr("文件不完整或者格式不正确！"), QMessageBox::Ok,
+                   {{QMessageBox::Ok, tr("确定")}});
+}
+
 void MainWindow::showDocumentTitle(const QString &fileName)
 {
     QString title = tr("Merivo 成孔成槽数据分析软件");
@@ -845,15 +868,8 @@ void MainWindow::on_actionFileOpen_triggered()
 
 void MainWindow::onSelectedFykFile(QString strDir, QString strFilePath)
 {
-    if (!confirmDiscardChanges())
+    if (!mayLoad(strFilePath))
         return;
-    if (strFilePath.isEmpty())
-        return;
-    if (!QFileInfo::exists(strFilePath)) {
-        Modal::message(this, QMessageBox::Warning, tr("提示"), tr("未检测到文件 ") + strFilePath + tr(" ！"),
-                       QMessageBox::Yes, {{QMessageBox::Yes, tr("确定")}});
-        return;
-    }
     if (getFykFileVersion(strFilePath) == FykVersionAna10) {
         const auto answer = Modal::message(
             this, QMessageBox::Question, tr("提示"),
@@ -874,11 +890,9 @@ void MainWindow::onSelectedFykFile(QString strDir, QString strFilePath)
     const DocumentLoader::FykResult res = DocumentLoader::loadFyk(strFilePath, m_pFileHeader, &groups);
     if (res.status != DocumentLoader::Status::Loaded) {
         if (res.status == DocumentLoader::Status::Missing)
-            Modal::message(this, QMessageBox::Warning, tr("提示"), tr("未检测到文件 ") + strFilePath + tr(" ！"),
-                           QMessageBox::Yes, {{QMessageBox::Yes, tr("确定")}});
+            showMissingFile(strFilePath);
         else
-            Modal::message(this, QMessageBox::Warning, tr("提示"), tr("文件不完整或者格式不正确！"),
-                           QMessageBox::Ok, {{QMessageBox::Ok, tr("确定")}});
+            showUnreadableFile();
         return;
     }
     m_listWaveGroups = groups;
@@ -934,20 +948,12 @@ void MainWindow::convertToAnalysisVersion()
 
 void MainWindow::onSelectedTczFile(QString strDir, QString strFilePath)
 {
-    if (!confirmDiscardChanges())
+    if (!mayLoad(strFilePath))
         return;
-    if (strFilePath.isEmpty())
-        return;
-    if (!QFileInfo::exists(strFilePath)) {
-        Modal::message(this, QMessageBox::Warning, tr("提示"), tr("未检测到文件 ") + strFilePath + tr(" ！"),
-                       QMessageBox::Yes, {{QMessageBox::Yes, tr("确定")}});
-        return;
-    }
     WaveGroupList groups;
     const DocumentLoader::CzResult res = DocumentLoader::loadTcz(strFilePath, m_pFileHeader, &groups);
     if (res.status != DocumentLoader::Status::Loaded) {
-        Modal::message(this, QMessageBox::Warning, tr("提示"), tr("文件不完整或者格式不正确！"), QMessageBox::Ok,
-                       {{QMessageBox::Ok, tr("确定")}});
+        showUnreadableFile();
         return;
     }
     m_listWaveGroups.clear();
@@ -1065,8 +1071,7 @@ void MainWindow::on_actionFileFixupFirstDepth_triggered()
         information(tr("成功修复文件：") + QFileInfo(path).baseName() + QStringLiteral(".fyk"));
         break;
     case DocumentWriter::Fixup::Unreadable:
-        Modal::message(this, QMessageBox::Warning, tr("提示"), tr("文件不完整或者格式不正确！"), QMessageBox::Ok,
-                       {{QMessageBox::Ok, tr("确定")}});
+        showUnreadableFile();
         break;
     case DocumentWriter::Fixup::NotRaw:
         critical(tr("检测到该文件是分析后的数据，请先保存为原始数据再执行本操作!"));

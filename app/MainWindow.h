@@ -145,6 +145,10 @@ private:
 
     // Document roads.
     bool confirmDiscardChanges();
+    // The unsaved-changes question, then an empty or missing path: false ends the load.
+    bool mayLoad(const QString &path);
+    void showMissingFile(const QString &path);
+    void showUnreadableFile();
     void convertToAnalysisVersion();
     void showDocumentTitle(const QString &fileName);
     void showSaveFailed();

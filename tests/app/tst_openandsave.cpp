@@ -4,6 +4,7 @@
 #include "app/AppStart.h"
 #include "app/MainWindow.h"
 #include "app/ModalSeam.h"
+#include "common/DocumentChecks.h"
 #include "common/TestEnv.h"
 #include "core/ConfigIni.h"
 #include "core/CurrentFileInfo.h"
@@ -22,9 +23,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include <csignal>
 #include <cstring>
-#include <sys/resource.h>
 
 Q_DECLARE_METATYPE(synth::FileVersion)
 
@@ -67,19 +66,12 @@ synth::HoleSpec small(int points = 10, int samples = 64)
     return s;
 }
 
-bool sameRecord(const _ana_data_info &a, const _ana_data_info &b)
-{
-    return a.nDepthIndex == b.nDepthIndex && a.nSampleLen == b.nSampleLen &&
-           std::memcmp(a.nFirstWavePos, b.nFirstWavePos, sizeof a.nFirstWavePos) == 0 &&
-           std::memcmp(a.nData, b.nData, sizeof a.nData) == 0;
-}
+using documentchecks::FileSizeLimit;
+using documentchecks::sameRecord;
 
 QList<_ana_data_info> shownRecords()
 {
-    QList<_ana_data_info> out;
-    for (const AnaDataConstPtr &r : *CurrentFileInfo::instance()->anaDataList())
-        out.append(*r);
-    return out;
+    return documentchecks::currentRecords();
 }
 
 QColor itemColour(MainWindow &w, const QString &name)
@@ -91,19 +83,6 @@ QColor itemColour(MainWindow &w, const QString &name)
     }
     return QColor();
 }
-
-struct FileSizeLimit
-{
-    rlimit old{};
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        std::signal(SIGXFSZ, SIG_IGN); // a write past the limit fails instead of killing
-        getrlimit(RLIMIT_FSIZE, &old);
-        rlimit rl{bytes, old.rlim_max};
-        setrlimit(RLIMIT_FSIZE, &rl);
-    }
-    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &old); }
-};
 
 } // namespace
 

@@ -5,10 +5,9 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
-#include <csignal>
 #include <cstring>
-#include <sys/resource.h>
 
+#include "common/DocumentChecks.h"
 #include "common/TestEnv.h"
 #include "core/CurrentFileInfo.h"
 #include "core/DocumentLoader.h"
@@ -53,21 +52,12 @@ struct Doc {
     }
 };
 
-// Everything of a record that a file keeps (the in-memory raw flag aside).
-bool sameRecord(const _ana_data_info &a, const _ana_data_info &b)
-{
-    return a.nDepthIndex == b.nDepthIndex && a.nSampleLen == b.nSampleLen &&
-           std::memcmp(a.nFirstWavePos, b.nFirstWavePos, sizeof a.nFirstWavePos) == 0 &&
-           std::memcmp(a.nData, b.nData, sizeof a.nData) == 0 &&
-           std::memcmp(a.nTravelTime, b.nTravelTime, sizeof a.nTravelTime) == 0;
-}
+using documentchecks::FileSizeLimit;
+using documentchecks::sameRecord;
 
 QList<_ana_data_info> snapshotRecords()
 {
-    QList<_ana_data_info> out;
-    for (const AnaDataConstPtr &r : *CurrentFileInfo::instance()->anaDataList())
-        out.append(*r);
-    return out;
+    return documentchecks::currentRecords();
 }
 
 void compareRecords(const QList<_ana_data_info> &expected)
@@ -109,18 +99,6 @@ bool makeUnwritable(const QString &path, bool on)
     }
     return !writable;
 }
-
-struct FileSizeLimit {
-    rlimit old{};
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        std::signal(SIGXFSZ, SIG_IGN); // a write past the limit fails instead of killing
-        getrlimit(RLIMIT_FSIZE, &old);
-        rlimit rl{bytes, old.rlim_max};
-        setrlimit(RLIMIT_FSIZE, &rl);
-    }
-    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &old); }
-};
 
 QStringList filesIn(const QString &dir)
 {

@@ -1,0 +1,39 @@
+#include "DocumentChecks.h"
+
+#include "core/CurrentFileInfo.h"
+
+#include <csignal>
+#include <cstring>
+
+namespace documentchecks {
+
+bool sameRecord(const _ana_data_info &a, const _ana_data_info &b)
+{
+    return a.nDepthIndex == b.nDepthIndex && a.nSampleLen == b.nSampleLen &&
+           std::memcmp(a.nFirstWavePos, b.nFirstWavePos, sizeof a.nFirstWavePos) == 0 &&
+           std::memcmp(a.nData, b.nData, sizeof a.nData) == 0 &&
+           std::memcmp(a.nTravelTime, b.nTravelTime, sizeof a.nTravelTime) == 0;
+}
+
+QList<_ana_data_info> currentRecords()
+{
+    QList<_ana_data_info> out;
+    for (const AnaDataConstPtr &r : *CurrentFileInfo::instance()->anaDataList())
+        out.append(*r);
+    return out;
+}
+
+FileSizeLimit::FileSizeLimit(rlim_t bytes)
+{
+    std::signal(SIGXFSZ, SIG_IGN);
+    getrlimit(RLIMIT_FSIZE, &m_old);
+    rlimit rl{bytes, m_old.rlim_max};
+    setrlimit(RLIMIT_FSIZE, &rl);
+}
+
+FileSizeLimit::~FileSizeLimit()
+{
+    setrlimit(RLIMIT_FSIZE, &m_old);
+}
+
+} // namespace documentchecks
