@@ -515,6 +515,93 @@ private slots:
         }
     }
 
+    // ------------------------------------------------------------ hostile sample counts
+
+    // Records whose own sample count is far above the slot, negative, or below the header's:
+    // every edit stays inside the samples the record really has. An overrun of direction 3
+    // would land in the record's sample count, of direction 0 in direction 1.
+    void editsStayInsideEachRecord_data()
+    {
+        QTest::addColumn<int>("op");
+        QTest::addColumn<int>("direction");
+        const char *names[] = {"zeroFront", "zeroEnd", "zeroEnd translate out", "zeroEnd translate in",
+                               "zeroEnd behind the shift", "zeroArea", "signalAmplify", "imageFilter",
+                               "applyWallDistance"};
+        for (int op = 0; op < 9; ++op)
+            for (int d : {0, 3})
+                QTest::addRow("%s, direction %d", names[op], d) << op << d;
+    }
+    void editsStayInsideEachRecord()
+    {
+        QFETCH(int, op);
+        QFETCH(int, direction);
+        const int n = 6, s = MAX_SAMPLE_LEN;
+        loadSmall(n);
+        model()->fileHeader()->fyk.nSampleLen = int16_t(s);
+        const int ownCount[n] = {s, 100000, -7, 50, s, 0};
+        const int position = op == 0 ? 5000 : (op <= 4 ? 3000 : 4090);
+        for (int i = 0; i < n; ++i) {
+            const AnaDataPtr r = model()->editAnaData(i);
+            r->nSampleLen = ownCount[i];
+            for (int d = 0; d < 4; ++d) {
+                r->nFirstWavePos[d] = position;
+                for (int j = 0; j < s; ++j)
+                    r->nData[d][j] = int16_t((j % 13 - 6) * 150 + (j % 13 == 6 ? 40 : 0));
+            }
+        }
+        QList<QByteArray> before;
+        for (int i = 0; i < n; ++i)
+            before.append(recordBytes(i));
+
+        setSignalProcessMode(op >= 2 && op <= 4);
+        setSignalTranslation(op == 2 || op == 3);
+        setSignalShift(direction, op == 3 ? -300 : 300);
+        switch (op) {
+        case 0: model()->zeroFront(direction, 0, n - 1, true); break;
+        case 1: case 2: case 3: case 4: model()->zeroEnd(direction, 0, n - 1, true); break;
+        case 5: model()->zeroArea(direction, 0, n - 1, 0, 99999); break;
+        case 6: model()->signalAmplify(direction); break;
+        case 7: model()->imageFilter(100, 300, true); break;
+        default:
+            for (float &w : model()->fileHeader()->fyk.fWallDistance)
+                w = 100.f;
+            model()->applyWallDistance(direction);
+            break;
+        }
+
+        const size_t dataAt = offsetof(_ana_data_info, nData);
+        const size_t dataEnd = dataAt + sizeof(int16_t) * 4 * MAX_SAMPLE_LEN;
+        const size_t posAt = offsetof(_ana_data_info, nFirstWavePos);
+        const size_t travelAt = offsetof(_ana_data_info, nTravelTime);
+        bool anyChange = false;
+        for (int i = 0; i < n; ++i) {
+            const QByteArray after = recordBytes(i);
+            const int usable = std::max(0, std::min(ownCount[i], s));
+            for (size_t b = 0; b < sizeof(_ana_data_info); ++b) {
+                if (after.at(int(b)) == before[i].at(int(b)))
+                    continue;
+                bool allowed = false;
+                if (b >= dataAt && b < dataEnd) {
+                    const int d = int((b - dataAt) / (2 * MAX_SAMPLE_LEN));
+                    const int j = int((b - dataAt) % (2 * MAX_SAMPLE_LEN)) / 2;
+                    allowed = (d == direction || op == 7) && j < usable;
+                } else if (op == 8) {
+                    allowed = b - posAt < 4 * 4 ? (b - posAt) / 4 == size_t(direction)
+                                                : (b >= travelAt && (b - travelAt) / 4 == size_t(direction));
+                }
+                if (!allowed)
+                    QFAIL(qPrintable(QStringLiteral("record %1 (own count %2): byte %3 changed").arg(i).arg(ownCount[i]).arg(b)));
+                anyChange = true;
+            }
+            const int p = model()->anaData(i)->nFirstWavePos[direction];
+            if (op == 8)
+                QCOMPARE(p, std::max(usable - 1, 0));
+            else
+                QCOMPARE(p, position);
+        }
+        QVERIFY(anyChange);
+    }
+
     // Every edit is a no-op without a header, and tolerates an empty list.
     void editsWithoutData()
     {
