@@ -91,6 +91,44 @@ private slots:
         app->setStyleSheet(QString());
     }
 
+    // Every pixel size of the sheet, in order, for the factor of a real screen. The factor
+    // reaches the sheet narrowed to single precision: at 2560 x 1440 (7/6) three pixels are
+    // 3.4999999 and stay 3, where the double factor would give 3.5000000000000004 and round to 4.
+    void styleSheetPixelSizesForAScreen_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("height");
+        QTest::addColumn<double>("dpi");
+        QTest::addColumn<QStringList>("sizes");
+        // width, min-height, margin (4), radius, heights 0, 0, arrow border/width/height,
+        // height, min-width, margin (4), radius, widths 0, 0
+        QTest::newRow("full HD keeps the sheet") << 1920 << 1080 << 96.0
+            << QStringList{"20", "20", "0", "1", "0", "2", "3", "0", "0", "1", "3", "3", "20", "20",
+                           "2", "0", "1", "0", "3", "0", "0"};
+        QTest::newRow("2560x1440 at 96") << 2560 << 1440 << 96.0
+            << QStringList{"23", "23", "0", "1", "0", "2", "3", "0", "0", "1", "3", "3", "23", "23",
+                           "2", "0", "1", "0", "3", "0", "0"};
+        QTest::newRow("4K at 144") << 3840 << 2160 << 144.0
+            << QStringList{"35", "35", "0", "2", "0", "4", "5", "0", "0", "2", "5", "5", "35", "35",
+                           "4", "0", "2", "0", "5", "0", "0"};
+    }
+    void styleSheetPixelSizesForAScreen()
+    {
+        QFETCH(int, width);
+        QFETCH(int, height);
+        QFETCH(double, dpi);
+        QFETCH(QStringList, sizes);
+        auto *app = qobject_cast<QApplication *>(QCoreApplication::instance());
+        QVERIFY(applyStyleSheet(*app, computeScreenScale(width, height, dpi)));
+        QStringList found;
+        const QRegularExpression pixelSize(QStringLiteral("(\\d+)px"));
+        auto it = pixelSize.globalMatch(app->styleSheet());
+        while (it.hasNext())
+            found << it.next().captured(1);
+        app->setStyleSheet(QString());
+        QCOMPARE(found, sizes);
+    }
+
     void chineseTextsRenderInTheApplicationFont()
     {
         auto *app = qobject_cast<QApplication *>(QCoreApplication::instance());
