@@ -2,7 +2,10 @@
 // mark colours; and the background scan that marks the analysis files.
 #include "app/FileListWidget.h"
 #include "app/FolderScanner.h"
+#include "app/ModalSeam.h"
 #include "core/FykRecords.h"
+#include "core/SysConfig.h"
+#include "platform/DataDirs.h"
 
 #include <QDir>
 #include <QEvent>
@@ -10,6 +13,7 @@
 #include <QListWidget>
 #include <QLineEdit>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <atomic>
@@ -53,6 +57,7 @@ private:
 private slots:
     void initTestCase()
     {
+        QVERIFY(createDataDirs());
         QVERIFY(m_dir.isValid());
         m_folder = m_dir.filePath("folder");
         QVERIFY(QDir().mkpath(m_folder));
@@ -162,6 +167,62 @@ private slots:
         QCOMPARE(list->count(), 4);
         QCOMPARE(list->findItems("b.fyk", Qt::MatchExactly).value(0)->data(Qt::ForegroundRole).value<QColor>(),
                  QColor(Qt::blue));
+    }
+
+    // The list's own open dialog: where it starts, what it offers, what it remembers.
+    void openDialogStartsInTheLastFolderAndRemembersTheChoice_data()
+    {
+        QTest::addColumn<bool>("lastExists");
+        QTest::addColumn<QString>("chosen"); // "" cancels; a name in the folder, or a missing one
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("chosen from the last folder") << true << "b.fyk" << true;
+        QTest::newRow("missing last folder starts on the desktop") << false << "a.fyk" << true;
+        QTest::newRow("cancelled") << true << "" << false;
+        QTest::newRow("file gone meanwhile") << true << "gone.fyk" << false;
+    }
+    void openDialogStartsInTheLastFolderAndRemembersTheChoice()
+    {
+        QFETCH(bool, lastExists);
+        QFETCH(QString, chosen);
+        QFETCH(bool, accepted);
+        QVERIFY(loadSysConfig(sysConfigFilePath()));
+        const QString last = lastExists ? m_dir.path() : m_dir.filePath("no/such/folder");
+        strLastOpenFilePath = last;
+        QVERIFY(saveSysConfig(0));
+        const QString startExpected =
+            lastExists ? last : QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+
+        Modal::FileRequest asked;
+        Modal::setFileHandler([&](const Modal::FileRequest &request, QString *) {
+            asked = request;
+            return chosen.isEmpty() ? QString() : file(chosen);
+        });
+        FileListWidget widget;
+        widget.setFilter(QStringLiteral("成孔(成槽)数据文件"), QStringLiteral(".fyk"));
+        QSignalSpy spy(&widget, &FileListWidget::selectedFile);
+        const bool result = widget.openFileDialog(m_dir.path());
+        Modal::setFileHandler({});
+
+        QCOMPARE(result, accepted);
+        QVERIFY(!asked.save);
+        QCOMPARE(asked.caption, QStringLiteral("打开文件"));
+        QCOMPARE(asked.directory, startExpected);
+        QCOMPARE(asked.filter, QStringLiteral("成孔(成槽)数据文件 (*.fyk)"));
+        if (accepted) {
+            QCOMPARE(spy.count(), 1);
+            QCOMPARE(spy.at(0).at(0).toString(), m_folder);
+            QCOMPARE(spy.at(0).at(1).toString(), file(chosen));
+            QCOMPARE(widget.fileNames(), QStringList({"a.fyk", "ab.fyk", "b.fyk", "C.FYK"}));
+            QCOMPARE(strLastOpenFilePath, m_folder);
+        } else {
+            QCOMPARE(spy.count(), 0);
+            QCOMPARE(strLastOpenFilePath, startExpected);
+        }
+        // What the list remembered is in the configuration file, not only in memory.
+        const QString remembered = strLastOpenFilePath;
+        strLastOpenFilePath.clear();
+        QVERIFY(readSysConfig());
+        QCOMPARE(strLastOpenFilePath, remembered);
     }
 
     void probeTellsAnalysisFilesFromTheRest_data()
