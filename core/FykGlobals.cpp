@@ -47,6 +47,28 @@ int wallSlotToDirection(int slot)
     }
 }
 
+qint64 focusWithHighWord(qint64 index, int16_t value)
+{
+    const quint64 low = quint64(index) & 0xFFFFu;
+    const quint64 high = quint64(quint16(value)) << 16;
+    const quint64 upper = value < 0 ? 0xFFFFFFFF00000000ull : 0u;
+    return qint64(upper | high | low);
+}
+
+qint64 focusWithLowWord(qint64 index, int16_t value)
+{
+    return qint64((quint64(index) & ~quint64(0xFFFFu)) | quint64(quint16(value)));
+}
+
+qint64 focusWithUpperHalf(qint64 index, int16_t value)
+{
+    const quint64 upper = quint64(quint32(qint32(value))) << 32;
+    return qint64(upper | (quint64(index) & 0xFFFFu));
+}
+
+quint16 highWord(qint32 word) { return quint16(quint32(word) >> 16); }
+quint16 lowWord(qint32 word) { return quint16(quint32(word) & 0xFFFFu); }
+
 int sampleLength() { return g_nSampleLength; }
 void setSampleLength(int n) { g_nSampleLength = n < 400 ? 400 : (n > 4096 ? 4096 : n); }
 std::pair<int, int> getMudGroupRange() { return g_nMudGroupRange; }
@@ -66,6 +88,7 @@ float dryMudRangeRatio() { return g_fDryMudRangeRatio; }
 void setCkFileOpened(bool on) { g_bCkFileOpened = on ? 1 : 0; }
 bool isCkFileOpened() { return g_bCkFileOpened != 0; }
 void setFileKindFlag2(bool on) { g_bFileKindFlag2 = on ? 1 : 0; }
+bool isFileKindFlag2() { return g_bFileKindFlag2 != 0; }
 void setCzFileOpened(bool on) { g_bCzFileOpened = on ? 1 : 0; }
 bool isCzFileOpened() { return g_bCzFileOpened != 0; }
 

@@ -34,6 +34,18 @@ QString directionName(int channel);
 // Wall-distance slot in the order X, X', Y, Y' to its direction (other values give 1).
 int wallSlotToDirection(int slot);
 
+// ---- bit helpers on the 64-bit focus index (bits 0..15 record, 16..31 section) and on
+// 32-bit words of it
+// Bits 16..31 become value; the upper 32 bits take value's sign (all ones when negative).
+qint64 focusWithHighWord(qint64 index, int16_t value);
+// Bits 0..15 become value; every other bit is kept.
+qint64 focusWithLowWord(qint64 index, int16_t value);
+// Bits 0..15 kept, bits 16..31 cleared, the upper 32 bits hold value (sign-extended).
+qint64 focusWithUpperHalf(qint64 index, int16_t value);
+// Bits 16..31 / 0..15 of a 32-bit word, as they are.
+quint16 highWord(qint32 word);
+quint16 lowWord(qint32 word);
+
 // ---- accessors
 int sampleLength();
 void setSampleLength(int n);                     // clamped to 400..4096
@@ -55,6 +67,7 @@ float dryMudRangeRatio();
 void setCkFileOpened(bool on);
 bool isCkFileOpened();
 void setFileKindFlag2(bool on);
+bool isFileKindFlag2();
 void setCzFileOpened(bool on);
 bool isCzFileOpened();
 // The shift is in millimetres; a channel outside 0..3 reads 0 and is never written.

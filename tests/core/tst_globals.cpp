@@ -121,6 +121,47 @@ private slots:
         QCOMPARE(wallSlotToDirection(7), 1);
     }
 
+    // Focus index bit helpers: each touches only its own bits.
+    void focusBits_data()
+    {
+        QTest::addColumn<int>("helper");      // 0 high word, 1 low word, 2 upper half
+        QTest::addColumn<qint64>("index");
+        QTest::addColumn<int>("value");
+        QTest::addColumn<qint64>("expected");
+        QTest::newRow("section 2 into group 7") << 0 << qint64(7) << 2 << qint64(0x20007);
+        QTest::newRow("negative section fills the upper half") << 0 << qint64(0x30005) << -1 << qint64(-65531);
+        QTest::newRow("section replaces the old one and clears the upper half") << 0 << qint64(-1) << 1 << qint64(0x1FFFF);
+        QTest::newRow("group into section 2") << 1 << qint64(0x20003) << 7 << qint64(0x20007);
+        QTest::newRow("group keeps the upper half") << 1 << qint64(-1) << 5 << qint64(-65531);
+        QTest::newRow("negative group takes 16 bits only") << 1 << qint64(0x20000) << -2 << qint64(0x2FFFE);
+        QTest::newRow("upper half positive") << 2 << qint64(0x20007) << 3 << qint64(0x300000007);
+        QTest::newRow("upper half negative") << 2 << qint64(0x7FFF0009) << -1 << qint64(-4294967287LL);
+    }
+    void focusBits()
+    {
+        QFETCH(int, helper);
+        QFETCH(qint64, index);
+        QFETCH(int, value);
+        QFETCH(qint64, expected);
+        const int16_t v = int16_t(value);
+        const qint64 got = helper == 0 ? focusWithHighWord(index, v)
+                         : helper == 1 ? focusWithLowWord(index, v)
+                                       : focusWithUpperHalf(index, v);
+        QCOMPARE(got, expected);
+    }
+    void wordReads()
+    {
+        QCOMPARE(int(highWord(0x00020007)), 2);
+        QCOMPARE(int(lowWord(0x00020007)), 7);
+        QCOMPARE(int(highWord(-1)), 0xFFFF);
+        QCOMPARE(int(lowWord(qint32(0xABCD1234))), 0x1234);
+        QCOMPARE(int(highWord(qint32(0xABCD1234))), 0xABCD);
+        setFileKindFlag2(true);
+        QVERIFY(isFileKindFlag2());
+        setFileKindFlag2(false);
+        QVERIFY(!isFileKindFlag2());
+    }
+
     void holeMediumFromMode_data()
     {
         QTest::addColumn<int>("mode");
