@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 #include <QMutex>
 #include <QTextStream>
 
@@ -71,7 +72,10 @@ bool closeLogFile()
 
 QString formatLogLine(const QString &msg)
 {
-    return QStringLiteral("(") + QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss "))
+    // The C locale: the system locale would write its own digits (Arabic, Persian ...) into
+    // the time stamp.
+    return QStringLiteral("(")
+           + QLocale::c().toString(QDateTime::currentDateTime(), QStringLiteral("yyyy-MM-dd hh:mm:ss "))
            + QStringLiteral(") ") + msg;
 }
 

@@ -9,6 +9,14 @@
 #include <thread>
 #include <vector>
 
+namespace {
+// The whole test runs under a system locale whose digits are not ASCII, set before Qt reads it.
+const bool s_foreignDigits = [] {
+    qputenv("LC_ALL", "ar_EG.UTF-8");
+    return true;
+}();
+} // namespace
+
 class TstLogHandler : public QObject
 {
     Q_OBJECT
@@ -47,7 +55,7 @@ private slots:
         const QStringList lines = text.split(QStringLiteral("\r\n"));
         QCOMPARE(lines.size(), 5); // four lines and the empty rest after the last "\r\n"
         QVERIFY(lines.last().isEmpty());
-        const QRegularExpression shape(QStringLiteral("^\\(\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d \\) (.*)$"));
+        const QRegularExpression shape(QStringLiteral("^\\([0-9]{4}-[0-9]{2}-[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2} \\) (.*)$"));
         const QStringList messages = {QStringLiteral("isFileCorrect: 读取文件头失败!"), "info line", "warning line",
                                       "critical line"};
         for (int i = 0; i < 4; ++i) {
@@ -55,6 +63,28 @@ private slots:
             QVERIFY2(match.hasMatch(), qPrintable(lines.at(i)));
             QCOMPARE(match.captured(1), messages.at(i));
         }
+    }
+
+    void timeStampIsTheLocalTimeInAsciiDigits()
+    {
+        QVERIFY(s_foreignDigits);
+        QVERIFY(QLocale::system().zeroDigit() != QLatin1Char('0')); // the locale above is in force
+        const QString file = path("stamp.txt");
+        QVERIFY(openLogFile(file));
+        const QDateTime before = QDateTime::currentDateTime();
+        qDebug("stamped");
+        const QDateTime after = QDateTime::currentDateTime();
+        closeLogFile();
+        const QString line = QString::fromUtf8(readAll(file));
+        QVERIFY2(line.endsWith(QLatin1String(" ) stamped\r\n")), qPrintable(line));
+        const QString text = line.mid(1, 19);
+        QVERIFY2(QRegularExpression(QStringLiteral("^[0-9]{4}-[0-9]{2}-[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2}$"))
+                     .match(text)
+                     .hasMatch(),
+                 qPrintable(line));
+        const QDateTime stamp = QLocale::c().toDateTime(text, QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+        QVERIFY2(stamp.isValid(), qPrintable(line));
+        QVERIFY(stamp >= before.addMSecs(-before.time().msec()) && stamp <= after);
     }
 
     void lineBreaksInsideAMessageStayAsTheyAre()
@@ -126,7 +156,7 @@ private slots:
 
         const QList<QByteArray> lines = readAll(file).split('\n');
         const QRegularExpression shape(QStringLiteral(
-            "^\\(\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d \\) worker \\d line \\d+ with some text to widen the window\r$"));
+            "^\\([0-9]{4}-[0-9]{2}-[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2} \\) worker \\d line \\d+ with some text to widen the window\r$"));
         int good = 0;
         for (const QByteArray &line : lines) {
             if (line.isEmpty())
