@@ -110,12 +110,14 @@ void CurrentFileInfo::zeroEnd(int direction, int first, int last, bool saveUndo)
         const int margin = sampleOffset(i);
         const int e = roundHalfUp(double(shiftMM) * (p + margin) / (x * 1000.0));
         const long j = long(p) + e;
-        if (j > s)
+        // The stop rule counts the header's samples: a record shorter than the rest must not
+        // end the operation for the records after it.
+        if (j > std::min(headerSamples, MAX_SAMPLE_LEN))
             break; // this and all later records stay as they are
         before.assign(rec->nData[direction], rec->nData[direction] + s);
         std::vector<int16_t> after = before;
         if (!translation) {
-            std::fill(after.begin() + std::max(j, 0L), after.end(), int16_t(0));
+            std::fill(after.begin() + std::min(std::max(j, 0L), long(s)), after.end(), int16_t(0));
         } else if (shiftMM >= 0) {
             // The trace moves toward the far end by e; what would come from before the start stays.
             for (int k = s - 1; k >= p; --k)

@@ -187,6 +187,30 @@ private slots:
         QVERIFY(trace(5, 1) == untouched);
     }
 
+    // A record shorter than the header says does not stop the operation for the records after
+    // it: the stop rule counts the header's samples, the zeroing only the record's own.
+    void zeroEndShortRecordDoesNotStopTheRest()
+    {
+        loadSmall();
+        // A tail of 5 behind the echo so that the zeroing shows.
+        std::vector<int16_t> tail = trace(0, 1);
+        tail.resize(S);
+        std::fill(tail.begin() + 200, tail.end(), int16_t(5));
+        for (int i = 0; i < N; ++i)
+            setTrace(i, 1, tail);
+        model()->editAnaData(2)->nSampleLen = 200;   // the far end (j = 240) lies past its samples
+        const std::vector<int16_t> untouched = trace(2, 1);
+        setSignalProcessMode(true);
+        setSignalShift(1, 400); // e = 107 at the wall: j = 240
+        model()->zeroEnd(1, 0, N - 1, true);
+        QVERIFY(trace(2, 1) == untouched);
+        for (int i : {0, 1, 3, 9}) {
+            const std::vector<int16_t> t = trace(i, 1);
+            QVERIFY2(std::all_of(t.begin() + 240, t.end(), [](int16_t v) { return v == 0; }), qPrintable(QString::number(i)));
+            QVERIFY(std::equal(t.begin(), t.begin() + 240, untouched.begin()));
+        }
+    }
+
     // Records without a position are left alone; a large negative shift of an early wall
     // stays inside the trace.
     void zeroEndOddPositions()
