@@ -1,11 +1,10 @@
 #include "app/LogHandler.h"
 
-#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
-#include <QLocale>
 #include <QMutex>
 #include <QTextStream>
+#include <ctime>
 
 std::atomic<bool> g_bLogOpened{false};
 
@@ -38,6 +37,10 @@ LogFile &logFile()
     static LogFile s_log;
     return s_log;
 }
+
+// Made before main, so it goes after everything made while the program runs: the open-file
+// model and the other objects that log from their destructors still reach the file.
+LogFile &s_logFileMadeEarly = logFile();
 
 } // namespace
 
@@ -72,11 +75,19 @@ bool closeLogFile()
 
 QString formatLogLine(const QString &msg)
 {
-    // The C locale: the system locale would write its own digits (Arabic, Persian ...) into
-    // the time stamp.
-    return QStringLiteral("(")
-           + QLocale::c().toString(QDateTime::currentDateTime(), QStringLiteral("yyyy-MM-dd hh:mm:ss "))
-           + QStringLiteral(") ") + msg;
+    // Formatted by the C library, not by QLocale: the system locale would write its own digits
+    // (Arabic, Persian ...), and during teardown at exit Qt's calendar data may already be gone,
+    // which leaves QDateTime's text empty.
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+#ifdef Q_OS_WIN
+    localtime_s(&local, &now);
+#else
+    localtime_r(&now, &local);
+#endif
+    char stamp[32];
+    const size_t length = std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H:%M:%S ", &local);
+    return QStringLiteral("(") + QLatin1String(stamp, int(length)) + QStringLiteral(") ") + msg;
 }
 
 void logMessageHandler(QtMsgType, const QMessageLogContext &, const QString &msg)
