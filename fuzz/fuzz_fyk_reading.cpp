@@ -1,5 +1,5 @@
 // Reading a hole/trench file made from the input through the file layer: header, every group,
-// every analysis record.
+// every analysis record; then the same file as headerless blocks.
 #include "FuzzSupport.h"
 
 #include "core/FileOperation.h"
@@ -29,6 +29,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         op.readGroupAt(group, 0);
         op.readAnaDataAt(rec, 0);
         op.close();
+    }
+    // The same bytes as headerless 32,772-byte blocks (no header read, every block counts).
+    FileOperation blocks;
+    if (blocks.open(path, FileOperation::ModeRead, FileOperation::KindBlock, nullptr)) {
+        WaveGroupPtr group = makeWaveGroupData();
+        int n = 0;
+        while (blocks.readGroup(group) && n < 100000)
+            ++n;
+        blocks.readGroupAt(group, 1);
+        blocks.close();
     }
     return 0;
 }
