@@ -2,8 +2,9 @@
 
 #include "core/FykRecords.h"
 
+#include "platform/Gb18030Field.h"
+
 #include <QFile>
-#include <QTextCodec>
 
 #include <cmath>
 #include <cstring>
@@ -24,15 +25,7 @@ constexpr uint8_t kReportOptionDefaults[REPORT_OPTION_COUNT] = {1, 1, 1, 0, 3, 1
 // Writes text into a fixed field: GB18030, cut on a character so that a zero byte follows.
 void putText(char *field, int size, const QString &text)
 {
-    std::memset(field, 0, size);
-    QTextCodec *codec = QTextCodec::codecForName("GB18030");
-    QString t = text;
-    QByteArray bytes = codec ? codec->fromUnicode(t) : t.toLatin1();
-    while (bytes.size() > size - 1 && !t.isEmpty()) {
-        t.chop(1);
-        bytes = codec ? codec->fromUnicode(t) : t.toLatin1();
-    }
-    std::memcpy(field, bytes.constData(), bytes.size());
+    Gb18030::encodeField(text, field, size);
 }
 
 void putVersion(char *field, const QByteArray &text)
