@@ -357,7 +357,7 @@ void MainWindow::createPages()
     m_pCentralLayout->setContentsMargins(0, 0, 0, 0);
 
     m_pCkPage->setFocusWaveVisible(
-        readConfig(QLatin1String(ConfigKey::GROUP_VIEW), QLatin1String(ConfigKey::SHOW_FOCUS_WAVE), false).toBool());
+        readConfig(QLatin1String(ConfigKey::GROUP_VIEW), QLatin1String(ConfigKey::SHOW_FOCUS_WAVE), 0).toInt() != 0);
 
     m_pStackedWidget->addWidget(m_pCkPage);
     m_pStackedWidget->addWidget(m_pCzPage);

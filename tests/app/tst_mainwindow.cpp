@@ -577,6 +577,22 @@ private slots:
         QCOMPARE(readConfig("View", "showFocusWave").toInt(), 0);
     }
 
+    // The panel and the check mark read the stored switch alike, whatever was written there.
+    void focusWavePanelAndMarkAgree_data()
+    {
+        QTest::addColumn<QVariant>("stored");
+        QTest::newRow("1") << QVariant(1);
+        QTest::newRow("0") << QVariant(0);
+        QTest::newRow("true, written by hand") << QVariant(QStringLiteral("true"));
+    }
+    void focusWavePanelAndMarkAgree()
+    {
+        QFETCH(QVariant, stored);
+        writeConfig("View", "showFocusWave", stored);
+        MainWindow w{QString()};
+        QCOMPARE(w.ckPage()->isFocusWaveVisible(), w.activeViewFocusWave->isChecked());
+    }
+
     void startPathListsItsFolderAndMarksAnalysisFiles()
     {
         QTemporaryDir dir;
