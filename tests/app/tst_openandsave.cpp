@@ -206,27 +206,34 @@ private slots:
     void unreadableFilesLeaveTheDocument_data()
     {
         QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("name");
         QByteArray valid = synth::fykBytes(small(6), synth::FileVersion::Ana20);
         QByteArray wrongText = valid;
         std::memcpy(wrongText.data(), "SOMETHING ELSE ENTIRELY", 23);
-        QTest::newRow("truncated analysis file") << valid.left(valid.size() - 100);
-        QTest::newRow("header cut") << valid.left(5000);
-        QTest::newRow("wrong version text") << wrongText;
-        QTest::newRow("empty") << QByteArray();
+        QTest::newRow("truncated analysis file") << valid.left(valid.size() - 100) << "bad.fyk";
+        QTest::newRow("header cut") << valid.left(5000) << "bad.fyk";
+        QTest::newRow("wrong version text") << wrongText << "bad.fyk";
+        QTest::newRow("empty") << QByteArray() << "bad.fyk";
+        const QByteArray sediment = synth::tczBytes(synth::TczSpec{});
+        QTest::newRow("sediment header cut") << sediment.left(100) << "bad.tcz";
     }
     void unreadableFilesLeaveTheDocument()
     {
         QFETCH(QByteArray, bytes);
+        QFETCH(QString, name);
         QTemporaryDir dir;
         const QString good = dir.filePath("good.fyk");
-        const QString bad = dir.filePath("bad.fyk");
+        const QString bad = dir.filePath(name);
         QVERIFY(synth::writeFyk(good, small(), synth::FileVersion::Raw16));
         QVERIFY(testenv::writeAll(bad, bytes));
         MainWindow w{good};
         const QList<_ana_data_info> before = shownRecords();
 
         m_answers.replies << QMessageBox::Ok << QMessageBox::Ok; // discard changes, then the message
-        w.ckPage()->setFile(bad);
+        if (name.endsWith(".tcz"))
+            w.czPage()->setFile(bad);
+        else
+            w.ckPage()->setFile(bad);
         QCOMPARE(m_answers.texts.size(), 2);
         QCOMPARE(m_answers.texts.last(), QStringLiteral("文件不完整或者格式不正确！"));
         QCOMPARE(w.windowTitle(), kTitle + QStringLiteral("  ★good.fyk"));
