@@ -142,15 +142,20 @@ private slots:
     // ------------------------------------------------------------ smart adjust
 
     // Inclined straight walls: every row of every direction lands on the onset or at most 3
-    // samples behind it. On the recipe's wavy walls the low-order curve through each run
-    // cuts the bends by a few samples.
+    // samples behind it.
+    // Wavy walls (radius 0.6 + 0.05 sin(2 pi z / 10) m): the first dark column of every row is
+    // still onset+1..+2, but a run is only cut after three turns over 9 columns, so one run
+    // spans a whole trough or crest of the radius wave, and a run whose two ends lie less than
+    // 13 columns apart is fitted with a straight line. That line cuts a bend about 7 samples
+    // deep: -4 at the run's ends, +3 at the bend (Y' and Y -4..+3, X -2..+3, X' -3..+3). The
+    // straight parts between the bends stay at onset+0..+1.
     void smartAdjustFindsWalls_data()
     {
         QTest::addColumn<double>("radiusPeriod");
         QTest::addColumn<int>("lo");
         QTest::addColumn<int>("hi");
         QTest::newRow("straight inclined hole") << 0.0 << 0 << 3;
-        QTest::newRow("recipe hole") << 10.0 << -5 << 5;
+        QTest::newRow("recipe hole") << 10.0 << -4 << 3;
     }
     void smartAdjustFindsWalls()
     {
