@@ -34,7 +34,7 @@ struct Recording {
     {
         qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
         raw = dir.filePath("long-raw.fyk");
-        if (!synth::writeFyk(raw, synth::performanceSpec(), synth::FileVersion::Raw16))
+        if (!synth::writeFyk(raw, synth::performancePlan(), synth::FileVersion::Raw16))
             qFatal("cannot write the recording");
         size = QFile(raw).size();
     }

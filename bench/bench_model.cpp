@@ -39,22 +39,22 @@ void ensureLoaded()
     if (loaded)
         return;
     loaded = true;
-    const synth::HoleSpec spec = synth::performanceSpec();
-    const synth::HoleTruth truth = synth::computeTruth(spec);
+    const synth::HolePlan plan = synth::performancePlan();
+    const synth::HoleTruth truth = synth::computeTruth(plan);
     FileHeaderPtr header = makeFileHeaderInfo();
-    std::memcpy(&header->fyk, synth::fykBytes(spec, synth::FileVersion::Raw16).constData(), 368);
+    std::memcpy(&header->fyk, synth::fykBytes(plan, synth::FileVersion::Raw16).constData(), 368);
     header->nFileKind = 0;
     model()->reset();
     model()->setFileHeader(header, true);
-    for (int i = 0; i < spec.points; ++i) {
+    for (int i = 0; i < plan.points; ++i) {
         const synth::PointTruth &p = truth.points.at(i);
         AnaDataPtr rec = makeAnaDataInfo();
         rec->nDepthIndex = p.depthIndex;
-        rec->nSampleLen = spec.samples;
+        rec->nSampleLen = plan.samples;
         for (int d = 0; d < 4; ++d) {
             rec->nFirstWavePos[d] = p.onset[d];
-            for (int j = 0; j < spec.samples; ++j)
-                rec->nData[d][j] = int16_t(synth::expectedAmplitude(spec, truth, i, d, j));
+            for (int j = 0; j < plan.samples; ++j)
+                rec->nData[d][j] = int16_t(synth::expectedAmplitude(plan, truth, i, d, j));
         }
         WaveGroupPtr group = makeWaveGroupData();
         anaDataToOrgGroup(group, rec, header);
@@ -62,7 +62,7 @@ void ensureLoaded()
         model()->appendWaveGroup(group);
     }
     setHoleMedium(0);
-    setMudGroupRange(0, spec.points - 1);
+    setMudGroupRange(0, plan.points - 1);
     setDryGroupRange(-1, -1);
     model()->pushUndoState();
 }

@@ -29,10 +29,10 @@ struct LongRawHole {
 
     LongRawHole()
     {
-        const synth::HoleSpec spec = synth::performanceSpec();
-        points = spec.points;
+        const synth::HolePlan plan = synth::performancePlan();
+        points = plan.points;
         path = dir.filePath("long-raw.fyk");
-        if (!synth::writeFyk(path, spec, synth::FileVersion::Raw16))
+        if (!synth::writeFyk(path, plan, synth::FileVersion::Raw16))
             std::abort();
         fileSize = QFile(path).size();
         // One load tells how large the eight section images are.

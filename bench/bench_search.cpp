@@ -22,14 +22,14 @@ constexpr int kSamples = 4096;
 
 // The synthetic hole with its walls about 1,500 samples out (5.8 m at 3.75 mm per sample),
 // where a 4,096-sample section shows them; radius wander and inclination as in the recipe.
-synth::HoleSpec longHole(int points)
+synth::HolePlan longHole(int points)
 {
-    synth::HoleSpec spec;
-    spec.points = points;
-    spec.samples = kSamples;
-    spec.radius = 0.18 + 0.00375 * 1500;
-    spec.designDiameterMM = 11610;
-    return spec;
+    synth::HolePlan plan;
+    plan.points = points;
+    plan.samples = kSamples;
+    plan.radius = 0.18 + 0.00375 * 1500;
+    plan.designDiameterMM = 11610;
+    return plan;
 }
 
 // Installs the recording in the model as the opening road does for an analysis file; every
@@ -39,9 +39,9 @@ void load(int points)
     static int loaded = -1;
     if (loaded == points)
         return;
-    const synth::HoleSpec spec = longHole(points);
-    const synth::HoleTruth truth = synth::computeTruth(spec);
-    const QByteArray bytes = synth::fykBytes(spec, synth::FileVersion::Raw16);
+    const synth::HolePlan plan = longHole(points);
+    const synth::HoleTruth truth = synth::computeTruth(plan);
+    const QByteArray bytes = synth::fykBytes(plan, synth::FileVersion::Raw16);
     FileHeaderPtr header = makeFileHeaderInfo();
     std::memcpy(&header->fyk, bytes.constData(), sizeof(_fyk_file_header));
     CurrentFileInfo *model = CurrentFileInfo::instance();
@@ -54,7 +54,7 @@ void load(int points)
         for (int d = 0; d < 4; ++d) {
             rec->nFirstWavePos[d] = FIRST_WAVE_NONE;
             for (int j = 0; j < kSamples; ++j)
-                rec->nData[d][j] = int16_t(synth::expectedAmplitude(spec, truth, i, d, j));
+                rec->nData[d][j] = int16_t(synth::expectedAmplitude(plan, truth, i, d, j));
         }
         model->appendAnaData(rec);
         WaveGroupPtr group = makeWaveGroupData();

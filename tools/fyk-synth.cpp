@@ -32,25 +32,25 @@ bool writeSeedCorpus(const QString &dirPath)
     const int shapes[][2] = {{3, 8}, {4, 16}, {2, 33}};
     for (const auto &v : versions) {
         for (const auto &shape : shapes) {
-            synth::HoleSpec spec = synth::smallSpec(shape[0], shape[1]);
-            spec.storeTrueFirstWave = true;
-            spec.fillReservedWords = true;
+            synth::HolePlan plan = synth::smallPlan(shape[0], shape[1]);
+            plan.storeTrueFirstWave = true;
+            plan.fillReservedWords = true;
             const QString name = QStringLiteral("%1-n%2-s%3.fyk").arg(QLatin1String(v.name)).arg(shape[0]).arg(shape[1]);
-            ok = synth::writeFyk(dir.filePath(name), spec, v.v) && ok;
+            ok = synth::writeFyk(dir.filePath(name), plan, v.v) && ok;
         }
-        synth::HoleSpec t14 = synth::smallSpec(3, 8);
+        synth::HolePlan t14 = synth::smallPlan(3, 8);
         t14.sample14 = true;
         if (v.v == synth::FileVersion::Ana10 || v.v == synth::FileVersion::Ana20)
             ok = synth::writeFyk(dir.filePath(QStringLiteral("%1-t14.fyk").arg(QLatin1String(v.name))), t14, v.v) && ok;
     }
-    synth::HoleSpec mixed = synth::smallSpec(5, 16);
+    synth::HolePlan mixed = synth::smallPlan(5, 16);
     mixed.dryCount = 2;
     ok = synth::writeFyk(dir.filePath(QStringLiteral("v20-mixed.fyk")), mixed, synth::FileVersion::Ana20) && ok;
-    synth::HoleSpec liar = synth::smallSpec(3, 8);
+    synth::HolePlan liar = synth::smallPlan(3, 8);
     liar.headerCountOverride = 5;
     ok = synth::writeFyk(dir.filePath(QStringLiteral("v10-count-lies.fyk")), liar, synth::FileVersion::Ana10) && ok;
     ok = synth::writeFyk(dir.filePath(QStringLiteral("v20-count-lies.fyk")), liar, synth::FileVersion::Ana20) && ok;
-    synth::TczSpec tcz;
+    synth::TczPlan tcz;
     tcz.points = 6;
     ok = synth::writeTcz(dir.filePath(QStringLiteral("sediment.tcz")), tcz) && ok;
     tcz.oldHeader = true;
@@ -65,7 +65,7 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
     QString out, versionName = QStringLiteral("v20"), shapeName = QStringLiteral("round");
-    synth::HoleSpec spec;
+    synth::HolePlan plan;
     for (int i = 0; i < args.size(); ++i) {
         const QString &a = args[i];
         const bool hasValue = i + 1 < args.size();
@@ -77,17 +77,17 @@ int main(int argc, char **argv)
         } else if (a == QLatin1String("--version") && hasValue) {
             versionName = args[++i];
         } else if (a == QLatin1String("--points") && hasValue) {
-            spec.points = args[++i].toInt(&num);
+            plan.points = args[++i].toInt(&num);
         } else if (a == QLatin1String("--samples") && hasValue) {
-            spec.samples = args[++i].toInt(&num);
+            plan.samples = args[++i].toInt(&num);
         } else if (a == QLatin1String("--dry") && hasValue) {
-            spec.dryCount = args[++i].toInt(&num);
+            plan.dryCount = args[++i].toInt(&num);
         } else if (a == QLatin1String("--trench-type") && hasValue) {
-            spec.trenchType = args[++i].toInt(&num);
+            plan.trenchType = args[++i].toInt(&num);
         } else if (a == QLatin1String("--shape") && hasValue) {
             shapeName = args[++i];
         } else if (a == QLatin1String("--true-first-wave")) {
-            spec.storeTrueFirstWave = true;
+            plan.storeTrueFirstWave = true;
         } else {
             return usage();
         }
@@ -97,22 +97,22 @@ int main(int argc, char **argv)
     if (out.isEmpty())
         return usage();
     if (shapeName == QLatin1String("trench"))
-        spec.shape = synth::Shape::Trench;
+        plan.shape = synth::Shape::Trench;
     else if (shapeName == QLatin1String("square"))
-        spec.shape = synth::Shape::SquarePile;
+        plan.shape = synth::Shape::SquarePile;
     else if (shapeName != QLatin1String("round"))
         return usage();
 
     bool ok = false;
     if (versionName == QLatin1String("tcz")) {
-        synth::TczSpec tcz;
-        tcz.points = spec.points;
+        synth::TczPlan tcz;
+        tcz.points = plan.points;
         ok = synth::writeTcz(out, tcz);
     } else {
         synth::FileVersion version;
         if (!synth::parseVersion(versionName, &version))
             return usage();
-        ok = synth::writeFyk(out, spec, version);
+        ok = synth::writeFyk(out, plan, version);
     }
     if (!ok) {
         QTextStream(stderr) << "fyk-synth: cannot write " << out << "\n";

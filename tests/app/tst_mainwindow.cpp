@@ -35,7 +35,7 @@ struct DialogAnswers
     QStringList titles;
     QStringList texts;
     int answer = QMessageBox::Cancel;
-    std::function<void(QDialog *)> inspect;
+    std::function<void(QDialog *)> examine;
 
     void install()
     {
@@ -43,8 +43,8 @@ struct DialogAnswers
             titles << dialog->windowTitle();
             if (auto *box = qobject_cast<QMessageBox *>(dialog))
                 texts << box->text();
-            if (inspect)
-                inspect(dialog);
+            if (examine)
+                examine(dialog);
             return answer;
         });
     }
@@ -103,7 +103,7 @@ private slots:
 
     void cleanupTestCase() { Modal::setHandler({}); }
 
-    void frameIsBuiltAsSpecified()
+    void frameIsBuiltAsDesigned()
     {
         MainWindow w{QString()};
         QCOMPARE(w.objectName(), QStringLiteral("FykAnalysisMainDlg"));
@@ -545,8 +545,8 @@ private slots:
     void aboutBoxShowsTheVersionLine()
     {
         MainWindow w{QString()};
-        bool inspected = false;
-        m_dialogs.inspect = [&](QDialog *dialog) {
+        bool examined = false;
+        m_dialogs.examine = [&](QDialog *dialog) {
             QVERIFY(qobject_cast<ShowAboutDialog *>(dialog));
             QCOMPARE(dialog->objectName(), QStringLiteral("ShowAboutDialog"));
             QCOMPARE(dialog->minimumSize(), QSize(480, 320));
@@ -554,10 +554,10 @@ private slots:
             QVERIFY(!(dialog->windowFlags() & Qt::WindowContextHelpButtonHint));
             QCOMPARE(dialog->findChild<QLabel *>("labelSoftwareVersion")->text(), QStringLiteral("KR-Merivo V5.2.7234"));
             QCOMPARE(dialog->findChild<QLabel *>("labelSoftwareName")->text(), QString());
-            inspected = true;
+            examined = true;
         };
         w.actionAbout->trigger();
-        QVERIFY(inspected);
+        QVERIFY(examined);
         QCOMPARE(m_dialogs.titles, QStringList({"关于软件"}));
     }
 

@@ -59,9 +59,9 @@ struct Answers
     }
 };
 
-synth::HoleSpec small(int points = 10, int samples = 64)
+synth::HolePlan small(int points = 10, int samples = 64)
 {
-    synth::HoleSpec s = synth::smallSpec(points, samples);
+    synth::HolePlan s = synth::smallPlan(points, samples);
     s.storeTrueFirstWave = true;
     return s;
 }
@@ -214,7 +214,7 @@ private slots:
         QTest::newRow("header cut") << valid.left(5000) << "bad.fyk";
         QTest::newRow("wrong version text") << wrongText << "bad.fyk";
         QTest::newRow("empty") << QByteArray() << "bad.fyk";
-        const QByteArray sediment = synth::tczBytes(synth::TczSpec{});
+        const QByteArray sediment = synth::tczBytes(synth::TczPlan{});
         QTest::newRow("sediment header cut") << sediment.left(100) << "bad.tcz";
     }
     void unreadableFilesLeaveTheDocument()
@@ -297,8 +297,8 @@ private slots:
     {
         QTemporaryDir dir;
         const QString path = dir.filePath("S.fyk");
-        const synth::HoleSpec spec = small(8, 128);
-        QVERIFY(synth::writeFyk(path, spec, synth::FileVersion::Raw16));
+        const synth::HolePlan plan = small(8, 128);
+        QVERIFY(synth::writeFyk(path, plan, synth::FileVersion::Raw16));
         MainWindow w{path};
         const QList<_ana_data_info> shown = shownRecords();
         QVERIFY(itemColour(w, "S.fyk") != QColor(Qt::blue));
@@ -308,7 +308,7 @@ private slots:
         QVERIFY(!w.isModified());
         QCOMPARE(getFykFileVersion(path), int(FykVersionAna20));
         QCOMPARE(itemColour(w, "S.fyk"), QColor(Qt::blue));
-        QCOMPARE(testenv::readAll(path).size(), FILE_HEAD_SIZE + spec.points * (groupSizeFor(128) + ANA_DATA_SIZE));
+        QCOMPARE(testenv::readAll(path).size(), FILE_HEAD_SIZE + plan.points * (groupSizeFor(128) + ANA_DATA_SIZE));
 
         w.ckPage()->setFile(path);
         QVERIFY(!w.isModified());
@@ -422,7 +422,7 @@ private slots:
         const QString tcz = dir.filePath("C.tcz");
         QVERIFY(synth::writeFyk(fyk, small(), synth::FileVersion::Ana20));
         // Pressures 1000 + 10 i rising: make point 5 collapse so that the display keeps five points.
-        QByteArray bytes = synth::tczBytes(synth::TczSpec{});
+        QByteArray bytes = synth::tczBytes(synth::TczPlan{});
         const int pointsAt = int(bytes.size()) - 200 * 12;
         const qint32 collapsed = 10;
         std::memcpy(bytes.data() + pointsAt + 5 * 12 + 4, &collapsed, 4);
@@ -457,10 +457,10 @@ private slots:
     {
         QTemporaryDir dir;
         const QString path = dir.filePath("T.fyk");
-        synth::HoleSpec spec = small();
-        spec.shape = synth::Shape::Trench;
-        spec.trenchType = 4;
-        QVERIFY(synth::writeFyk(path, spec, synth::FileVersion::Ana20));
+        synth::HolePlan plan = small();
+        plan.shape = synth::Shape::Trench;
+        plan.trenchType = 4;
+        QVERIFY(synth::writeFyk(path, plan, synth::FileVersion::Ana20));
         MainWindow w{path};
         QCOMPARE(int(w.fileHeader()->fyk.nHoleShape), 1);
         emit w.ckPage()->sigManualAdjustedWaveData();
@@ -485,15 +485,15 @@ private slots:
         const QString ana = dir.filePath("A.fyk");
         const QString normal = dir.filePath("N.fyk");
         const QString backedUp = dir.filePath("B.fyk");
-        synth::HoleSpec spec = small(6);
-        spec.firstDepthIndex = -3; // negative first depths
-        QVERIFY(synth::writeFyk(raw, spec, synth::FileVersion::Raw16));
-        QVERIFY(synth::writeFyk(backedUp, spec, synth::FileVersion::Raw16));
+        synth::HolePlan plan = small(6);
+        plan.firstDepthIndex = -3; // negative first depths
+        QVERIFY(synth::writeFyk(raw, plan, synth::FileVersion::Raw16));
+        QVERIFY(synth::writeFyk(backedUp, plan, synth::FileVersion::Raw16));
         QVERIFY(testenv::writeAll(dir.filePath("B_org.fyk"), "an earlier backup"));
         const QByteArray backedUpBytes = testenv::readAll(backedUp);
-        QVERIFY(synth::writeFyk(ana, spec, synth::FileVersion::Ana20));
-        spec.firstDepthIndex = 0;
-        QVERIFY(synth::writeFyk(normal, spec, synth::FileVersion::Raw16));
+        QVERIFY(synth::writeFyk(ana, plan, synth::FileVersion::Ana20));
+        plan.firstDepthIndex = 0;
+        QVERIFY(synth::writeFyk(normal, plan, synth::FileVersion::Raw16));
         const QByteArray anaBytes = testenv::readAll(ana);
         const QByteArray normalBytes = testenv::readAll(normal);
 

@@ -27,10 +27,10 @@ void applyRangesFromHeader()
     }
 }
 
-synth::HoleTruth load(const synth::HoleSpec &spec, bool truePositions)
+synth::HoleTruth load(const synth::HolePlan &plan, bool truePositions)
 {
-    const synth::HoleTruth truth = synth::computeTruth(spec);
-    const QByteArray bytes = synth::fykBytes(spec, synth::FileVersion::Ana20);
+    const synth::HoleTruth truth = synth::computeTruth(plan);
+    const QByteArray bytes = synth::fykBytes(plan, synth::FileVersion::Ana20);
     FileHeaderPtr header = makeFileHeaderInfo();
     header->nFileKind = 0;
     std::memcpy(&header->fyk, bytes.constData(), std::min<size_t>(sizeof(_fyk_file_header), size_t(bytes.size())));
@@ -42,12 +42,12 @@ synth::HoleTruth load(const synth::HoleSpec &spec, bool truePositions)
         const synth::PointTruth &p = truth.points.at(i);
         AnaDataPtr rec = makeAnaDataInfo();
         rec->nDepthIndex = p.depthIndex;
-        rec->nSampleLen = spec.samples;
+        rec->nSampleLen = plan.samples;
         for (int d = 0; d < 4; ++d) {
             rec->nFirstWavePos[d] = truePositions ? p.onset[d] : FIRST_WAVE_NONE;
             rec->nTravelTime[d] = p.travelTime[d];
-            for (int j = 0; j < spec.samples; ++j)
-                rec->nData[d][j] = int16_t(synth::expectedAmplitude(spec, truth, i, d, j));
+            for (int j = 0; j < plan.samples; ++j)
+                rec->nData[d][j] = int16_t(synth::expectedAmplitude(plan, truth, i, d, j));
         }
         WaveGroupPtr group = makeWaveGroupData();
         anaDataToOrgGroup(group, rec, header);

@@ -7,9 +7,9 @@
 
 namespace modelfixture {
 
-// Loads spec into CurrentFileInfo::instance(). Records carry the true first-wave positions when
+// Loads plan into CurrentFileInfo::instance(). Records carry the true first-wave positions when
 // truePositions is set, otherwise FIRST_WAVE_NONE. Returns the truth behind the recording.
-synth::HoleTruth load(const synth::HoleSpec &spec, bool truePositions = true);
+synth::HoleTruth load(const synth::HolePlan &plan, bool truePositions = true);
 
 // Sets the process-wide medium and group ranges from the installed header, as the opening
 // road does for an analysis file.

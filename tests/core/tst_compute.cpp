@@ -237,12 +237,12 @@ private slots:
     // Round hole from the synthetic recording: every result against the geometry behind it.
     void roundHoleGroundTruth()
     {
-        const synth::HoleSpec spec;
-        const synth::HoleTruth t = modelfixture::load(spec);
+        const synth::HolePlan plan;
+        const synth::HoleTruth t = modelfixture::load(plan);
         FileHeaderPtr h = model()->fileHeader();
         const AnaDataConstList *list = model()->anaDataList();
         const int n = list->size();
-        QCOMPARE(n, spec.points);
+        QCOMPARE(n, plan.points);
         double sumD = 0, minD = 1e9, maxD = -1e9;
         for (int i = 0; i < n; ++i) {
             const synth::PointTruth &p = t.points.at(i);
@@ -311,11 +311,11 @@ private slots:
     // Constant radius on the grid and a centre drifting in whole samples: verticality exact.
     void verticalityExact()
     {
-        synth::HoleSpec spec;
-        spec.radiusPeriod = 0;
-        spec.radiusAmplitude = 0;
-        spec.staircaseCentre = true;
-        const synth::HoleTruth t = modelfixture::load(spec);
+        synth::HolePlan plan;
+        plan.radiusPeriod = 0;
+        plan.radiusAmplitude = 0;
+        plan.staircaseCentre = true;
+        const synth::HoleTruth t = modelfixture::load(plan);
         FileHeaderPtr h = model()->fileHeader();
         const AnaDataConstList *list = model()->anaDataList();
         const int n = list->size();
@@ -392,11 +392,11 @@ private slots:
     {
         QFETCH(int, type);
         QFETCH(bool, xAxis);
-        synth::HoleSpec spec;
-        spec.shape = synth::Shape::Trench;
-        spec.trenchType = type;
-        spec.points = 60;
-        const synth::HoleTruth t = modelfixture::load(spec);
+        synth::HolePlan plan;
+        plan.shape = synth::Shape::Trench;
+        plan.trenchType = type;
+        plan.points = 60;
+        const synth::HoleTruth t = modelfixture::load(plan);
         FileHeaderPtr h = model()->fileHeader();
         QCOMPARE(int(h->fyk.nHoleShape), 1);
         const AnaDataConstList *list = model()->anaDataList();
@@ -416,10 +416,10 @@ private slots:
 
     void squarePile()
     {
-        synth::HoleSpec spec;
-        spec.shape = synth::Shape::SquarePile;
-        spec.points = 40;
-        const synth::HoleTruth t = modelfixture::load(spec);
+        synth::HolePlan plan;
+        plan.shape = synth::Shape::SquarePile;
+        plan.points = 40;
+        const synth::HoleTruth t = modelfixture::load(plan);
         FileHeaderPtr h = model()->fileHeader();
         QCOMPARE(int(h->fyk.nHoleShape), 2);
         const AnaDataConstList *list = model()->anaDataList();
@@ -436,14 +436,14 @@ private slots:
     // Mixed hole: dry records on the dry set, mud records on the mud set.
     void mixedHoleGroundTruth()
     {
-        const synth::HoleSpec spec = synth::mixedHoleSpec();
-        const synth::HoleTruth t = modelfixture::load(spec);
+        const synth::HolePlan plan = synth::mixedHolePlan();
+        const synth::HoleTruth t = modelfixture::load(plan);
         FileHeaderPtr h = model()->fileHeader();
         QVERIFY(isMixedHoleFile());
         const AnaDataConstList *list = model()->anaDataList();
         for (int i = 0; i < list->size(); ++i) {
             const synth::PointTruth &p = t.points.at(i);
-            QCOMPARE(p.dry, i < spec.dryCount);
+            QCOMPARE(p.dry, i < plan.dryCount);
             QCOMPARE(isDryGroup(h, i), p.dry);
             for (int d = 0; d < 4; ++d)
                 QVERIFY2(std::fabs(getWallDistance(h, list, d, i) - p.wall[d]) < 1e-12, qPrintable(QString::number(i)));

@@ -25,9 +25,9 @@ namespace {
 using DocumentLoader::Status;
 using W = DocumentWriter::Status;
 
-synth::HoleSpec small(int points = 12, int samples = 64)
+synth::HolePlan small(int points = 12, int samples = 64)
 {
-    synth::HoleSpec s = synth::smallSpec(points, samples);
+    synth::HolePlan s = synth::smallPlan(points, samples);
     s.storeTrueFirstWave = true;
     return s;
 }
@@ -157,40 +157,40 @@ void TestDocumentRoads::loadsEveryVersion()
     QFETCH(int, sample16);
     QFETCH(QByteArray, versionAfter);
     QTemporaryDir dir;
-    const synth::HoleSpec spec = synth::specFor(small(), version);
-    const synth::HoleTruth truth = synth::computeTruth(spec);
+    const synth::HolePlan plan = synth::planFor(small(), version);
+    const synth::HoleTruth truth = synth::computeTruth(plan);
     const QString path = dir.filePath("hole.fyk");
-    QVERIFY(synth::writeFyk(path, spec, version));
+    QVERIFY(synth::writeFyk(path, plan, version));
 
     Doc doc;
     const auto r = DocumentLoader::loadFyk(path, doc.header, &doc.groups);
     QCOMPARE(int(r.status), int(Status::Loaded));
     QCOMPARE(r.raw, raw);
-    QCOMPARE(r.count, spec.points);
+    QCOMPARE(r.count, plan.points);
     CurrentFileInfo *m = CurrentFileInfo::instance();
     QCOMPARE(m->fileHeader(), doc.header);
-    QCOMPARE(m->anaDataList()->size(), spec.points);
-    QCOMPARE(m->waveGroupList()->size(), spec.points);
-    QCOMPARE(doc.groups.size(), spec.points);
+    QCOMPARE(m->anaDataList()->size(), plan.points);
+    QCOMPARE(m->waveGroupList()->size(), plan.points);
+    QCOMPARE(doc.groups.size(), plan.points);
     QCOMPARE(QByteArray(doc.header->fyk.szVersion, 24), versionAfter.leftJustified(24, '\0'));
     QCOMPARE(int(doc.header->fyk.b16BitSample), sample16);
     QCOMPARE(int(doc.header->bConverted), raw ? 1 : 0);
-    QCOMPARE(doc.header->fyk.nGroupCount, spec.points);
+    QCOMPARE(doc.header->fyk.nGroupCount, plan.points);
     QCOMPARE(isCkFileOpened(), true);
     QCOMPARE(isCzFileOpened(), false);
-    QCOMPARE(getMudGroupRange(), std::make_pair(0, spec.points - 1));
+    QCOMPARE(getMudGroupRange(), std::make_pair(0, plan.points - 1));
     QCOMPARE(m->historySize(), 1);
     QVERIFY(!m->colorImage(0)->isNull());
-    for (int i = 0; i < spec.points; ++i) {
+    for (int i = 0; i < plan.points; ++i) {
         const AnaDataConstPtr rec = m->anaData(i);
         QCOMPARE(int(rec->bFromRaw), raw ? 1 : 0);
         QCOMPARE(rec->nDepthIndex, truth.points.at(i).depthIndex);
         for (int d = 0; d < 4; ++d)
-            for (int j = 0; j < spec.samples; j += 7)
-                QCOMPARE(int(rec->nData[d][j]), synth::expectedAmplitude(spec, truth, i, d, j));
+            for (int j = 0; j < plan.samples; j += 7)
+                QCOMPARE(int(rec->nData[d][j]), synth::expectedAmplitude(plan, truth, i, d, j));
     }
     if (raw) {
-        const float expected = float(spec.points - 1) * spec.encoderSpacing / 1000.0f;
+        const float expected = float(plan.points - 1) * plan.encoderSpacing / 1000.0f;
         QCOMPARE(doc.header->fyk.fMeasureDepth, expected);
         QCOMPARE(int(doc.header->fyk.nHoleShape), 0);
     }
@@ -229,15 +229,15 @@ void TestDocumentRoads::oldRawRecordingsGetPresetWallDistances()
     QFETCH(QByteArray, text);
     QFETCH(bool, reset);
     QTemporaryDir dir;
-    synth::HoleSpec spec = small();
-    spec.versionText = text;
-    spec.presetWall = {12.0f, 13.0f, 14.0f, 15.0f};
+    synth::HolePlan plan = small();
+    plan.versionText = text;
+    plan.presetWall = {12.0f, 13.0f, 14.0f, 15.0f};
     const QString path = dir.filePath("r.fyk");
-    QVERIFY(synth::writeFyk(path, spec, synth::FileVersion::Raw16));
+    QVERIFY(synth::writeFyk(path, plan, synth::FileVersion::Raw16));
     Doc doc;
     QCOMPARE(int(DocumentLoader::loadFyk(path, doc.header, &doc.groups).status), int(Status::Loaded));
     for (int k = 0; k < 4; ++k)
-        QCOMPARE(doc.header->fyk.fWallDistance[k], reset ? 0.265f : spec.presetWall[size_t(k)]);
+        QCOMPARE(doc.header->fyk.fWallDistance[k], reset ? 0.265f : plan.presetWall[size_t(k)]);
     // The first-wave candidates follow the distances the records were built with (raw order 0, 2, 1, 3).
     const AnaDataConstPtr first = CurrentFileInfo::instance()->anaData(0);
     QCOMPARE(first->nFirstWavePos[1], reset ? 0 : 14);
@@ -262,7 +262,7 @@ void TestDocumentRoads::refusedFilesLeaveTheDocument()
     QFETCH(int, status);
     QTemporaryDir dir;
     const QString good = dir.filePath("good.fyk");
-    synth::HoleSpec mixed = small(20, 32);
+    synth::HolePlan mixed = small(20, 32);
     mixed.dryCount = 5;
     QVERIFY(synth::writeFyk(good, mixed, synth::FileVersion::Ana20));
     Doc doc;
@@ -310,10 +310,10 @@ void TestDocumentRoads::refusedFilesLeaveTheDocument()
 void TestDocumentRoads::mixedAnalysisFileRanges()
 {
     QTemporaryDir dir;
-    synth::HoleSpec spec = small(50, 32);
-    spec.dryCount = 10;
+    synth::HolePlan plan = small(50, 32);
+    plan.dryCount = 10;
     const QString path = dir.filePath("m.fyk");
-    QVERIFY(synth::writeFyk(path, spec, synth::FileVersion::Ana20));
+    QVERIFY(synth::writeFyk(path, plan, synth::FileVersion::Ana20));
     Doc doc;
     QCOMPARE(int(DocumentLoader::loadFyk(path, doc.header, &doc.groups).status), int(Status::Loaded));
     QCOMPARE(holeMedium(), 2);
@@ -339,11 +339,11 @@ void TestDocumentRoads::trenchShapeSurvivesEditsUndoAndRederivation()
     QFETCH(int, trenchType);
     QFETCH(int, sectionDisplay);
     QTemporaryDir dir;
-    synth::HoleSpec spec = small();
-    spec.shape = synth::Shape(shape);
-    spec.trenchType = trenchType;
+    synth::HolePlan plan = small();
+    plan.shape = synth::Shape(shape);
+    plan.trenchType = trenchType;
     const QString path = dir.filePath("t.fyk");
-    QVERIFY(synth::writeFyk(path, spec, synth::FileVersion::Ana20));
+    QVERIFY(synth::writeFyk(path, plan, synth::FileVersion::Ana20));
     Doc doc;
     const auto r = DocumentLoader::loadFyk(path, doc.header, &doc.groups);
     QCOMPARE(int(r.status), int(Status::Loaded));
@@ -365,9 +365,9 @@ void TestDocumentRoads::trenchShapeSurvivesEditsUndoAndRederivation()
 void TestDocumentRoads::upgradedFileLoadsAsVersion2()
 {
     QTemporaryDir dir;
-    const synth::HoleSpec spec = small();
+    const synth::HolePlan plan = small();
     const QString path = dir.filePath("old.fyk");
-    QVERIFY(synth::writeFyk(path, spec, synth::FileVersion::Ana10));
+    QVERIFY(synth::writeFyk(path, plan, synth::FileVersion::Ana10));
     const QByteArray original = testenv::readAll(path);
     Doc doc;
     QCOMPARE(int(DocumentLoader::loadFyk(path, doc.header, &doc.groups).status), int(Status::OldVersion));
@@ -376,16 +376,16 @@ void TestDocumentRoads::upgradedFileLoadsAsVersion2()
     QCOMPARE(testenv::readAll(dir.filePath("old-bak.fyk")), original);
     const auto r = DocumentLoader::loadFyk(path, doc.header, &doc.groups);
     QCOMPARE(int(r.status), int(Status::Loaded));
-    QCOMPARE(r.count, spec.points);
+    QCOMPARE(r.count, plan.points);
     QVERIFY(!r.raw);
 }
 
 void TestDocumentRoads::saveRoundTripKeepsGroupsAndRecords()
 {
     QTemporaryDir dir;
-    const synth::HoleSpec spec = small();
+    const synth::HolePlan plan = small();
     const QString path = dir.filePath("r.fyk");
-    QVERIFY(synth::writeFyk(path, spec, synth::FileVersion::Raw16));
+    QVERIFY(synth::writeFyk(path, plan, synth::FileVersion::Raw16));
     const QByteArray rawBytes = testenv::readAll(path);
     Doc doc;
     QCOMPARE(int(DocumentLoader::loadFyk(path, doc.header, &doc.groups).status), int(Status::Loaded));
@@ -393,11 +393,11 @@ void TestDocumentRoads::saveRoundTripKeepsGroupsAndRecords()
 
     QCOMPARE(int(DocumentWriter::write(path, doc.document())), int(W::Saved));
     QCOMPARE(getFykFileVersion(path), int(FykVersionAna20));
-    const int gs = groupSizeFor(spec.samples);
+    const int gs = groupSizeFor(plan.samples);
     const QByteArray saved = testenv::readAll(path);
-    QCOMPARE(saved.size(), FILE_HEAD_SIZE + spec.points * (gs + ANA_DATA_SIZE));
+    QCOMPARE(saved.size(), FILE_HEAD_SIZE + plan.points * (gs + ANA_DATA_SIZE));
     // The instrument's groups are kept byte for byte.
-    QCOMPARE(saved.mid(FILE_HEAD_SIZE, spec.points * gs), rawBytes.mid(FILE_HEAD_SIZE));
+    QCOMPARE(saved.mid(FILE_HEAD_SIZE, plan.points * gs), rawBytes.mid(FILE_HEAD_SIZE));
     QCOMPARE(filesIn(dir.path()), QStringList{"r.fyk"});
 
     QCOMPARE(int(DocumentLoader::loadFyk(path, doc.header, &doc.groups).status), int(Status::Loaded));
@@ -408,9 +408,9 @@ void TestDocumentRoads::saveAfterDeleteAndPasteIsConsistent()
 {
     QTemporaryDir dir;
     // Full-length groups: two deleted points free more room than a record takes.
-    const synth::HoleSpec spec = small(8, MAX_SAMPLE_LEN);
+    const synth::HolePlan plan = small(8, MAX_SAMPLE_LEN);
     const QString path = dir.filePath("d.fyk");
-    QVERIFY(synth::writeFyk(path, spec, synth::FileVersion::Ana20));
+    QVERIFY(synth::writeFyk(path, plan, synth::FileVersion::Ana20));
     Doc doc;
     QCOMPARE(int(DocumentLoader::loadFyk(path, doc.header, &doc.groups).status), int(Status::Loaded));
     CurrentFileInfo *m = CurrentFileInfo::instance();
@@ -451,9 +451,9 @@ void TestDocumentRoads::saveAsEachVersion()
     QFETCH(int, version);
     QFETCH(int, detected);
     QTemporaryDir dir;
-    const synth::HoleSpec spec = small();
+    const synth::HolePlan plan = small();
     const QString source = dir.filePath("src.fyk");
-    QVERIFY(synth::writeFyk(source, spec, synth::FileVersion::Ana20));
+    QVERIFY(synth::writeFyk(source, plan, synth::FileVersion::Ana20));
     const QByteArray sourceBytes = testenv::readAll(source);
     Doc doc;
     QCOMPARE(int(DocumentLoader::loadFyk(source, doc.header, &doc.groups).status), int(Status::Loaded));
@@ -472,9 +472,9 @@ void TestDocumentRoads::saveAsEachVersion()
     }
     const auto r = DocumentLoader::loadFyk(loadPath, doc.header, &doc.groups);
     QCOMPARE(int(r.status), int(Status::Loaded));
-    QCOMPARE(r.count, spec.points);
+    QCOMPARE(r.count, plan.points);
     const AnaDataConstList *list = CurrentFileInfo::instance()->anaDataList();
-    for (int i = 0; i < spec.points; ++i) {
+    for (int i = 0; i < plan.points; ++i) {
         QCOMPARE(list->at(i)->nDepthIndex, shown.at(i).nDepthIndex);
         // A raw file keeps the groups only; the samples decode back to the same amplitudes.
         QCOMPARE(std::memcmp(list->at(i)->nData, shown.at(i).nData, sizeof shown.at(i).nData), 0);
@@ -502,9 +502,9 @@ void TestDocumentRoads::saveAsKeepsAnExistingIntermediateName()
 void TestDocumentRoads::failedWriteLeavesFileIntact()
 {
     QTemporaryDir dir;
-    const synth::HoleSpec spec = small(10, MAX_SAMPLE_LEN);
+    const synth::HolePlan plan = small(10, MAX_SAMPLE_LEN);
     const QString path = dir.filePath("w.fyk");
-    QVERIFY(synth::writeFyk(path, spec, synth::FileVersion::Raw16));
+    QVERIFY(synth::writeFyk(path, plan, synth::FileVersion::Raw16));
     const QByteArray original = testenv::readAll(path);
     Doc doc;
     QCOMPARE(int(DocumentLoader::loadFyk(path, doc.header, &doc.groups).status), int(Status::Loaded));
@@ -634,9 +634,9 @@ void TestDocumentRoads::fixupFirstDepth()
     QFETCH(int, result);
     QFETCH(QVector<float>, after);
     QTemporaryDir dir;
-    const synth::HoleSpec spec = small(depths.size(), 16);
-    const int gs = groupSizeFor(spec.samples);
-    QByteArray bytes = synth::fykBytes(spec, synth::FileVersion::Raw16);
+    const synth::HolePlan plan = small(depths.size(), 16);
+    const int gs = groupSizeFor(plan.samples);
+    QByteArray bytes = synth::fykBytes(plan, synth::FileVersion::Raw16);
     for (int i = 0; i < depths.size(); ++i)
         std::memcpy(bytes.data() + FILE_HEAD_SIZE + i * gs, &depths[i], 4);
     const QString path = dir.filePath("f.fyk");
@@ -668,10 +668,10 @@ void TestDocumentRoads::fixupSecondRunRefusesBackupAndAnalysisFiles()
 {
     using F = DocumentWriter::Fixup;
     QTemporaryDir dir;
-    synth::HoleSpec spec = small(4, 16);
-    spec.firstDepthIndex = -3;
+    synth::HolePlan plan = small(4, 16);
+    plan.firstDepthIndex = -3;
     const QString path = dir.filePath("g.fyk");
-    QVERIFY(synth::writeFyk(path, spec, synth::FileVersion::Raw16));
+    QVERIFY(synth::writeFyk(path, plan, synth::FileVersion::Raw16));
     QCOMPARE(int(DocumentWriter::fixupFirstDepth(path)), int(F::Repaired));
     // A new negative first depth: the existing backup stops a second repair before any write.
     QByteArray bytes = testenv::readAll(path);
@@ -682,14 +682,14 @@ void TestDocumentRoads::fixupSecondRunRefusesBackupAndAnalysisFiles()
     QCOMPARE(testenv::readAll(path), bytes);
 
     const QString ana = dir.filePath("a.fyk");
-    QVERIFY(synth::writeFyk(ana, spec, synth::FileVersion::Ana20));
+    QVERIFY(synth::writeFyk(ana, plan, synth::FileVersion::Ana20));
     const QByteArray anaBytes = testenv::readAll(ana);
     QCOMPARE(int(DocumentWriter::fixupFirstDepth(ana)), int(F::NotRaw));
     QCOMPARE(testenv::readAll(ana), anaBytes);
     QCOMPARE(int(DocumentWriter::fixupFirstDepth(dir.filePath("none.fyk"))), int(F::Unreadable));
 
     const QString locked = dir.filePath("l.fyk");
-    QVERIFY(synth::writeFyk(locked, spec, synth::FileVersion::Raw16));
+    QVERIFY(synth::writeFyk(locked, plan, synth::FileVersion::Raw16));
     if (makeUnwritable(locked, true)) {
         const F st = DocumentWriter::fixupFirstDepth(locked);
         makeUnwritable(locked, false);

@@ -23,7 +23,7 @@ class TestEdits : public QObject
 
     synth::HoleTruth loadSmall(int points = N)
     {
-        return modelfixture::load(synth::smallSpec(points, S), true);
+        return modelfixture::load(synth::smallPlan(points, S), true);
     }
 
     std::vector<int16_t> trace(int record, int direction)
@@ -526,16 +526,16 @@ private slots:
     // A mixed hole: the dry records use the dry parameter set (0.06 m + 1.7 mm per sample).
     void applyWallDistanceMixedHole()
     {
-        synth::HoleSpec spec = synth::mixedHoleSpec();
-        modelfixture::load(spec, true);
+        synth::HolePlan plan = synth::mixedHolePlan();
+        modelfixture::load(plan, true);
         _fyk_file_header &h = model()->fileHeader()->fyk;
         h.fWallDistance[0] = 0.6f;
         model()->applyWallDistance(1);
         for (int i = 0; i < model()->groupCount(); ++i) {
-            const int expected = i < spec.dryCount ? 318 : 112; // 0.54 m / 1.7 mm = 317.6
+            const int expected = i < plan.dryCount ? 318 : 112; // 0.54 m / 1.7 mm = 317.6
             QCOMPARE(model()->anaData(i)->nFirstWavePos[1], expected);
             const double w = getWallDistance(model()->fileHeader(), model()->anaDataList(), 1, i);
-            QVERIFY(std::abs(w - 0.6) <= (i < spec.dryCount ? 0.00085 : 1e-6));
+            QVERIFY(std::abs(w - 0.6) <= (i < plan.dryCount ? 0.00085 : 1e-6));
         }
     }
 

@@ -204,11 +204,11 @@ private slots:
         QFETCH(QString, relative);
         QFETCH(bool, fourteen);
         const QString path = scratch(relative);
-        synth::HoleSpec spec = synth::smallSpec(3, 8);
-        spec.sample14 = fourteen;
-        spec.storeTrueFirstWave = true;
-        spec.fillReservedWords = true;
-        QVERIFY(synth::writeFyk(path, spec, synth::FileVersion::Ana10));
+        synth::HolePlan plan = synth::smallPlan(3, 8);
+        plan.sample14 = fourteen;
+        plan.storeTrueFirstWave = true;
+        plan.fillReservedWords = true;
+        QVERIFY(synth::writeFyk(path, plan, synth::FileVersion::Ana10));
         const QByteArray original = testenv::readAll(path);
         QCOMPARE(getFykFileVersion(path), 2);
 
@@ -222,7 +222,7 @@ private slots:
         // Nothing else left in the folder: no "-new" file, no temporary.
         QCOMPARE(QFileInfo(path).dir().entryList(QDir::Files | QDir::Hidden).size(), 2);
 
-        const synth::HoleTruth truth = synth::computeTruth(spec);
+        const synth::HoleTruth truth = synth::computeTruth(plan);
         const QVector<_ana_data_info> recs = recordsOf(v2);
         for (int i = 0; i < 3; ++i) {
             QCOMPARE(recs[i].nDepthIndex, truth.points[i].depthIndex);
@@ -234,7 +234,7 @@ private slots:
                 QCOMPARE(recs[i].nReservedA[k], 1000 * i + 10 * k + 1);
                 QCOMPARE(recs[i].nReservedB[k], 1000 * i + 10 * k + 2);
                 for (int j = 0; j < 8; ++j) {
-                    const int a = synth::expectedAmplitude(spec, truth, i, k, j);
+                    const int a = synth::expectedAmplitude(plan, truth, i, k, j);
                     QCOMPARE(int(recs[i].nData[k][j]), a);
                     QVERIFY(qAbs(groupAmplitude(v2, i, k, j) - a) <= 2);
                 }
@@ -249,7 +249,7 @@ private slots:
     void upgradeKeepsAnEarlierBackup()
     {
         const QString path = scratch("twice/hole.fyk");
-        QVERIFY(synth::writeFyk(path, synth::smallSpec(2, 8), synth::FileVersion::Ana10));
+        QVERIFY(synth::writeFyk(path, synth::smallPlan(2, 8), synth::FileVersion::Ana10));
         QVERIFY(testenv::writeAll(fykDerivedPath(path, "-bak"), "an earlier backup"));
         QCOMPARE(fykAna_1_0_File2AnaFile_2_0(path), 0);
         QCOMPARE(testenv::readAll(fykDerivedPath(path, "-bak")), QByteArray("an earlier backup"));
@@ -270,9 +270,9 @@ private slots:
         QFETCH(int, claimed);
         QFETCH(int, trailing);
         const QString path = scratch("count/hole.fyk");
-        synth::HoleSpec spec = synth::smallSpec(3, 8);
-        spec.headerCountOverride = claimed;
-        QByteArray bytes = synth::fykBytes(spec, synth::FileVersion::Ana10) + QByteArray(trailing, '\x07');
+        synth::HolePlan plan = synth::smallPlan(3, 8);
+        plan.headerCountOverride = claimed;
+        QByteArray bytes = synth::fykBytes(plan, synth::FileVersion::Ana10) + QByteArray(trailing, '\x07');
         QVERIFY(testenv::writeAll(path, bytes));
         QCOMPARE(fykAna_1_0_File2AnaFile_2_0(path), 0);
         const QByteArray v2 = testenv::readAll(path);
@@ -284,11 +284,11 @@ private slots:
     void upgradeRefusals_data()
     {
         QTest::addColumn<QByteArray>("bytes");
-        QTest::newRow("raw file") << synth::fykBytes(synth::smallSpec(2, 8), synth::FileVersion::Raw16);
+        QTest::newRow("raw file") << synth::fykBytes(synth::smallPlan(2, 8), synth::FileVersion::Raw16);
         QTest::newRow("no version") << QByteArray(6000, 'x');
-        QByteArray cut = synth::fykBytes(synth::smallSpec(2, 8), synth::FileVersion::Ana10).left(3000);
+        QByteArray cut = synth::fykBytes(synth::smallPlan(2, 8), synth::FileVersion::Ana10).left(3000);
         QTest::newRow("structure cut") << cut;
-        QByteArray noSamples = synth::fykBytes(synth::smallSpec(2, 8), synth::FileVersion::Ana10);
+        QByteArray noSamples = synth::fykBytes(synth::smallPlan(2, 8), synth::FileVersion::Ana10);
         noSamples[AnaV1Offset::SampleLen] = 0;
         QTest::newRow("S zero") << noSamples;
         QByteArray tooMany = noSamples;
@@ -310,7 +310,7 @@ private slots:
     void upgradeFailingHalfWayLeavesTheOriginal()
     {
         const QString path = scratch("limit/hole.fyk");
-        QVERIFY(synth::writeFyk(path, synth::smallSpec(3, 8), synth::FileVersion::Ana10));
+        QVERIFY(synth::writeFyk(path, synth::smallPlan(3, 8), synth::FileVersion::Ana10));
         const QByteArray original = testenv::readAll(path);
         QCOMPARE(underFileSizeLimit(50000, [&] { return fykAna_1_0_File2AnaFile_2_0(path); }), -1);
         QCOMPARE(testenv::readAll(path), original);
@@ -321,8 +321,8 @@ private slots:
     {
         const QString src = scratch("raw/hole.fyk");
         const QString dst = scratch("raw/hole-raw.fyk");
-        synth::HoleSpec spec = synth::smallSpec(4, 16);
-        QVERIFY(synth::writeFyk(src, spec, synth::FileVersion::Ana20));
+        synth::HolePlan plan = synth::smallPlan(4, 16);
+        QVERIFY(synth::writeFyk(src, plan, synth::FileVersion::Ana20));
         const QByteArray v2 = testenv::readAll(src);
         QCOMPARE(fykAna_2_0_File2OrgFile(src, dst), 0);
         const QByteArray raw = testenv::readAll(dst);
@@ -353,11 +353,11 @@ private slots:
     {
         QFETCH(int, claimed);
         QFETCH(int, groups);
-        synth::HoleSpec spec = synth::smallSpec(3, 8);
-        spec.headerCountOverride = claimed;
+        synth::HolePlan plan = synth::smallPlan(3, 8);
+        plan.headerCountOverride = claimed;
         const QString src = scratch("rawlie/hole.fyk");
         const QString dst = scratch("rawlie/out.fyk");
-        QVERIFY(synth::writeFyk(src, spec, synth::FileVersion::Ana20));
+        QVERIFY(synth::writeFyk(src, plan, synth::FileVersion::Ana20));
         QCOMPARE(fykAna_2_0_File2OrgFile(src, dst), 0);
         const QByteArray raw = testenv::readAll(dst);
         QCOMPARE(at<int32_t>(raw, 164), groups);
@@ -366,12 +366,12 @@ private slots:
 
     void toV10()
     {
-        synth::HoleSpec spec = synth::smallSpec(3, 8);
-        spec.storeTrueFirstWave = true;
-        spec.fillReservedWords = true;
+        synth::HolePlan plan = synth::smallPlan(3, 8);
+        plan.storeTrueFirstWave = true;
+        plan.fillReservedWords = true;
         const QString src = scratch("v10/hole.fyk");
         const QString dst = scratch("v10/hole-10.fyk");
-        QByteArray v2 = synth::fykBytes(spec, synth::FileVersion::Ana20);
+        QByteArray v2 = synth::fykBytes(plan, synth::FileVersion::Ana20);
         // A record whose own sample count disagrees with S: exactly S samples are written anyway.
         const qint64 rec1 = FILE_HEAD_SIZE + 3 * groupSizeFor(8) + ANA_DATA_SIZE;
         put(v2, rec1 + offsetof(_ana_data_info, nSampleLen), int32_t(4096));
@@ -384,7 +384,7 @@ private slots:
         QCOMPARE(v1.mid(32, 5216), v2.mid(368, 5216));
         QCOMPARE(at<int16_t>(v1, AnaV1Offset::Diameter), int16_t(1200));
         QCOMPARE(getFykFileVersion(dst), 2);
-        const synth::HoleTruth truth = synth::computeTruth(spec);
+        const synth::HoleTruth truth = synth::computeTruth(plan);
         for (int i = 0; i < 3; ++i) {
             const qint64 p = 5256 + i * 132;
             QCOMPARE(at<int32_t>(v1, p), truth.points[i].depthIndex);
@@ -396,18 +396,18 @@ private slots:
                 QCOMPARE(at<int32_t>(v1, ch + 8), truth.points[i].travelTime[k]);
                 QCOMPARE(at<int32_t>(v1, ch + 12), 1000 * i + 10 * k + 2);
                 for (int j = 0; j < 8; ++j)
-                    QCOMPARE(int(at<int16_t>(v1, ch + 16 + 2 * j)), synth::expectedAmplitude(spec, truth, i, k, j));
+                    QCOMPARE(int(at<int16_t>(v1, ch + 16 + 2 * j)), synth::expectedAmplitude(plan, truth, i, k, j));
             }
         }
     }
 
     void toV10CountsTheRecordsWritten()
     {
-        synth::HoleSpec spec = synth::smallSpec(3, 8);
+        synth::HolePlan plan = synth::smallPlan(3, 8);
         const QString src = scratch("v10cut/hole.fyk");
         const QString dst = scratch("v10cut/out.fyk");
         // The last record is cut short: two complete records remain.
-        QVERIFY(testenv::writeAll(src, synth::fykBytes(spec, synth::FileVersion::Ana20).chopped(100)));
+        QVERIFY(testenv::writeAll(src, synth::fykBytes(plan, synth::FileVersion::Ana20).chopped(100)));
         QCOMPARE(fykAna_2_0_File2AnaFile_1_0(src, dst), 0);
         const QByteArray v1 = testenv::readAll(dst);
         QCOMPARE(at<int32_t>(v1, 5248), 2);
@@ -419,15 +419,15 @@ private slots:
     {
         QTest::addColumn<int>("which");
         QTest::addColumn<QByteArray>("source");
-        const QByteArray v2 = synth::fykBytes(synth::smallSpec(3, 8), synth::FileVersion::Ana20);
+        const QByteArray v2 = synth::fykBytes(synth::smallPlan(3, 8), synth::FileVersion::Ana20);
         QTest::newRow("to raw, header cut") << 0 << v2.left(5000);
         QTest::newRow("to 1.0, header cut") << 1 << v2.left(5000);
         QByteArray badS = v2;
         put(badS, 124, int16_t(0));
         QTest::newRow("to raw, S zero") << 0 << badS;
         QTest::newRow("to 1.0, S zero") << 1 << badS;
-        QTest::newRow("to 1.0, raw source") << 1 << synth::fykBytes(synth::smallSpec(3, 8), synth::FileVersion::Raw16);
-        QTest::newRow("to raw, 1.0 source") << 0 << synth::fykBytes(synth::smallSpec(3, 8), synth::FileVersion::Ana10);
+        QTest::newRow("to 1.0, raw source") << 1 << synth::fykBytes(synth::smallPlan(3, 8), synth::FileVersion::Raw16);
+        QTest::newRow("to raw, 1.0 source") << 0 << synth::fykBytes(synth::smallPlan(3, 8), synth::FileVersion::Ana10);
     }
     void saveAsFailuresKeepTheTarget()
     {
@@ -453,7 +453,7 @@ private slots:
         QFETCH(int, which);
         const QString src = scratch("half/src.fyk");
         const QString dst = scratch("half/dst.fyk");
-        QVERIFY(synth::writeFyk(src, synth::smallSpec(20, 400), synth::FileVersion::Ana20));
+        QVERIFY(synth::writeFyk(src, synth::smallPlan(20, 400), synth::FileVersion::Ana20));
         QVERIFY(testenv::writeAll(dst, "the user's earlier file"));
         const int result = underFileSizeLimit(40000, [&] {
             return which == 0 ? fykAna_2_0_File2OrgFile(src, dst) : fykAna_2_0_File2AnaFile_1_0(src, dst);
@@ -465,19 +465,19 @@ private slots:
 
     void v10ToRawBeside()
     {
-        synth::HoleSpec spec = synth::smallSpec(3, 8);
+        synth::HolePlan plan = synth::smallPlan(3, 8);
         const QString path = scratch("org/A.B.fyk");
-        QVERIFY(synth::writeFyk(path, spec, synth::FileVersion::Ana10));
+        QVERIFY(synth::writeFyk(path, plan, synth::FileVersion::Ana10));
         QCOMPARE(fykAnaFykFile2OrgFile(path), 0);
         const QByteArray raw = testenv::readAll(fykDerivedPath(path, "-org"));
         QCOMPARE(raw.size(), 10240 + 3 * groupSizeFor(8));
         QCOMPARE(getFykFileVersion(fykDerivedPath(path, "-org")), 1);
         QCOMPARE(at<int32_t>(raw, 164), 3);
-        const synth::HoleTruth truth = synth::computeTruth(spec);
+        const synth::HoleTruth truth = synth::computeTruth(plan);
         for (int i = 0; i < 3; ++i)
             for (int k = 0; k < 4; ++k)
                 for (int j = 0; j < 8; ++j)
-                    QVERIFY(qAbs(groupAmplitude(raw, i, k, j) - synth::expectedAmplitude(spec, truth, i, k, j)) <= 2);
+                    QVERIFY(qAbs(groupAmplitude(raw, i, k, j) - synth::expectedAmplitude(plan, truth, i, k, j)) <= 2);
         QCOMPARE(fykAnaFykFile2OrgFile(scratch("org/missing.fyk")), -1);
     }
 
@@ -496,18 +496,18 @@ private slots:
     {
         QFETCH(int, version);
         const auto v = synth::FileVersion(version);
-        synth::HoleSpec spec = synth::specFor(synth::mixedHoleSpec(), v);
-        spec.points = 50;
-        spec.dryCount = 10;
-        spec.storeTrueFirstWave = true;
-        spec.fillReservedWords = true;
-        const synth::HoleTruth truth = synth::computeTruth(spec);
+        synth::HolePlan plan = synth::planFor(synth::mixedHolePlan(), v);
+        plan.points = 50;
+        plan.dryCount = 10;
+        plan.storeTrueFirstWave = true;
+        plan.fillReservedWords = true;
+        const synth::HoleTruth truth = synth::computeTruth(plan);
         const QString base = QStringLiteral("trip%1/").arg(version);
         const QString a20 = scratch(base + "a.fyk");
         const QString b10 = scratch(base + "b.fyk");
         const QString rawOut = scratch(base + "c.fyk");
 
-        QByteArray start = synth::fykBytes(spec, v);
+        QByteArray start = synth::fykBytes(plan, v);
         if (v == synth::FileVersion::Raw16 || v == synth::FileVersion::Raw14)
             start = rawTo20(start);
         QVERIFY(testenv::writeAll(a20, start));
@@ -525,19 +525,19 @@ private slots:
         const QByteArray again = testenv::readAll(b10);
         QCOMPARE(again.mid(368, ANA_PART_SIZE), start.mid(368, ANA_PART_SIZE));
         const QVector<_ana_data_info> second = recordsOf(again);
-        QCOMPARE(second.size(), spec.points);
+        QCOMPARE(second.size(), plan.points);
         QCOMPARE(fykAna_2_0_File2OrgFile(b10, rawOut), 0);
         const QByteArray raw = testenv::readAll(rawOut);
         QCOMPARE(getFykFileVersion(rawOut), 1);
-        QCOMPARE(at<int32_t>(raw, 164), spec.points);
+        QCOMPARE(at<int32_t>(raw, 164), plan.points);
         // The file layer accepts what the converters wrote.
-        QCOMPARE(readBack(b10), qMakePair(spec.points, spec.points));
-        QCOMPARE(readBack(rawOut), qMakePair(spec.points, 0));
+        QCOMPARE(readBack(b10), qMakePair(plan.points, plan.points));
+        QCOMPARE(readBack(rawOut), qMakePair(plan.points, 0));
 
         const bool fromRaw = v == synth::FileVersion::Raw16 || v == synth::FileVersion::Raw14;
-        for (int i = 0; i < spec.points; ++i) {
+        for (int i = 0; i < plan.points; ++i) {
             QCOMPARE(second[i].nDepthIndex, truth.points[i].depthIndex);
-            QCOMPARE(at<float>(raw, FILE_HEAD_SIZE + qint64(i) * groupSizeFor(spec.samples)), truth.points[i].depthMM);
+            QCOMPARE(at<float>(raw, FILE_HEAD_SIZE + qint64(i) * groupSizeFor(plan.samples)), truth.points[i].depthMM);
             for (int k = 0; k < 4; ++k) {
                 QCOMPARE(second[i].nFirstWavePos[k], first[i].nFirstWavePos[k]);
                 QCOMPARE(second[i].nTravelTime[k], first[i].nReservedA[k]);
@@ -545,8 +545,8 @@ private slots:
                 QCOMPARE(second[i].nReservedB[k], first[i].nReservedB[k]);
                 if (!fromRaw)
                     QCOMPARE(first[i].nFirstWavePos[k], truth.points[i].onset[k]);
-                for (int j = 0; j < spec.samples; ++j) {
-                    const int a = synth::expectedAmplitude(spec, truth, i, k, j);
+                for (int j = 0; j < plan.samples; ++j) {
+                    const int a = synth::expectedAmplitude(plan, truth, i, k, j);
                     if (second[i].nData[k][j] != a || qAbs(groupAmplitude(raw, i, k, j) - a) > 2)
                         QFAIL(qPrintable(QString("point %1 direction %2 sample %3: %4 / %5 for %6").arg(i).arg(k).arg(j)
                                              .arg(second[i].nData[k][j]).arg(groupAmplitude(raw, i, k, j)).arg(a)));

@@ -51,7 +51,7 @@ private slots:
     {
         QFETCH(int, direction);
         QFETCH(int, start);
-        const synth::HoleTruth truth = modelfixture::load(synth::HoleSpec(), false);
+        const synth::HoleTruth truth = modelfixture::load(synth::HolePlan(), false);
         const int other = (direction + 1) % 4;
         const QVector<int> otherBefore = positions(other);
         if (start > 0)
@@ -86,7 +86,7 @@ private slots:
         QFETCH(int, boundary);
         QFETCH(int, firstChanged);
         QFETCH(int, lastChanged);
-        const synth::HoleTruth truth = modelfixture::load(synth::HoleSpec(), false);
+        const synth::HoleTruth truth = modelfixture::load(synth::HolePlan(), false);
         const int d = 1;
         const int start = 200;
         setAllPositions(d, 50);
@@ -114,7 +114,7 @@ private slots:
     void autoAdjustHostileInputs()
     {
         QFETCH(int, kind);
-        const synth::HoleTruth truth = modelfixture::load(synth::smallSpec(20, 400), false);
+        const synth::HoleTruth truth = modelfixture::load(synth::smallPlan(20, 400), false);
         _fyk_file_header &h = model()->fileHeader()->fyk;
         int start = 10;
         switch (kind) {
@@ -162,13 +162,13 @@ private slots:
         QFETCH(double, radiusPeriod);
         QFETCH(int, lo);
         QFETCH(int, hi);
-        synth::HoleSpec spec;
-        spec.radiusPeriod = radiusPeriod;
-        const synth::HoleTruth truth = modelfixture::load(spec, false);
+        synth::HolePlan plan;
+        plan.radiusPeriod = radiusPeriod;
+        const synth::HoleTruth truth = modelfixture::load(plan, false);
         model()->smartAdjustFirstWavePos();
-        QCOMPARE(model()->groupCount(), spec.points);
+        QCOMPARE(model()->groupCount(), plan.points);
         for (int d = 0; d < 4; ++d)
-            for (int i = 0; i < spec.points; ++i) {
+            for (int i = 0; i < plan.points; ++i) {
                 const int p = model()->anaData(i)->nFirstWavePos[d];
                 const int onset = truth.points[i].onset[d];
                 QVERIFY2(p - onset >= lo && p - onset <= hi,
@@ -178,7 +178,7 @@ private slots:
 
     void smartAdjustIsRepeatable()
     {
-        modelfixture::load(synth::HoleSpec(), false);
+        modelfixture::load(synth::HolePlan(), false);
         model()->smartAdjustFirstWavePos();
         QVector<int> first[4];
         for (int d = 0; d < 4; ++d)
@@ -193,7 +193,7 @@ private slots:
     // A direction without an echo keeps its positions while the others are found.
     void smartAdjustLeavesSilentDirection()
     {
-        const synth::HoleTruth truth = modelfixture::load(synth::HoleSpec(), false);
+        const synth::HoleTruth truth = modelfixture::load(synth::HolePlan(), false);
         for (int i = 0; i < model()->groupCount(); ++i)
             std::fill_n(model()->editAnaData(i)->nData[2], MAX_SAMPLE_LEN, int16_t(0));
         setAllPositions(2, 77);
@@ -219,9 +219,9 @@ private slots:
         QFETCH(int, points);
         QFETCH(int, samples);
         QFETCH(int, burstLength);
-        synth::HoleSpec spec = synth::smallSpec(points, samples);
-        spec.burstLength = burstLength;
-        modelfixture::load(spec, false);
+        synth::HolePlan plan = synth::smallPlan(points, samples);
+        plan.burstLength = burstLength;
+        modelfixture::load(plan, false);
         model()->editAnaData(0)->nSampleLen = samples / 2; // a record shorter than the header says
         model()->smartAdjustFirstWavePos();
         QCOMPARE(model()->groupCount(), points);

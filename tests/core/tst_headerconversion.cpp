@@ -17,19 +17,19 @@ HeaderBox zeroRecord()
     return r;
 }
 
-// The 2.0 header the generator writes for a spec.
-HeaderBox v20Header(const synth::HoleSpec &spec)
+// The 2.0 header the generator writes for a plan.
+HeaderBox v20Header(const synth::HolePlan &plan)
 {
     HeaderBox r = zeroRecord();
-    const QByteArray image = synth::fykBytes(spec, synth::FileVersion::Ana20);
+    const QByteArray image = synth::fykBytes(plan, synth::FileVersion::Ana20);
     std::memcpy(&r->fyk, image.constData(), FILE_HEAD_SIZE);
     return r;
 }
 
-_ana_info_v1 v10Structure(const synth::HoleSpec &spec)
+_ana_info_v1 v10Structure(const synth::HolePlan &plan)
 {
     _ana_info_v1 v1;
-    const QByteArray image = synth::fykBytes(spec, synth::FileVersion::Ana10);
+    const QByteArray image = synth::fykBytes(plan, synth::FileVersion::Ana10);
     std::memcpy(&v1, image.constData(), sizeof v1);
     return v1;
 }
@@ -75,13 +75,13 @@ private slots:
     {
         QFETCH(QByteArray, source);
         QFETCH(QByteArray, raw);
-        HeaderBox in = v20Header(synth::smallSpec(2, 8));
+        HeaderBox in = v20Header(synth::smallPlan(2, 8));
         setText(in->fyk.szVersion, source);
         HeaderBox out = zeroRecord();
         anaV2HeaderToOrgHeader(in->fyk, out->fyk);
         QCOMPARE(bytesOf(out->fyk.szVersion, 0, 24), raw.leftJustified(24, '\0'));
         // The 1.0 variant reads the same text.
-        _ana_info_v1 v1 = v10Structure(synth::smallSpec(2, 8));
+        _ana_info_v1 v1 = v10Structure(synth::smallPlan(2, 8));
         setText(v1.szVersion, source);
         HeaderBox out1 = zeroRecord();
         anaV1HeaderToOrgHeader(v1, out1->fyk);
@@ -107,7 +107,7 @@ private slots:
         QFETCH(int, shape);
         QFETCH(int, trenchType);
         QFETCH(int, holeType);
-        HeaderBox in = v20Header(synth::smallSpec(2, 8));
+        HeaderBox in = v20Header(synth::smallPlan(2, 8));
         in->fyk.nHoleShape = int16_t(shape);
         in->fyk.nTrenchType = uint8_t(trenchType);
         HeaderBox out = zeroRecord();
@@ -117,11 +117,11 @@ private slots:
 
     void rawHeaderFields()
     {
-        synth::HoleSpec spec;
-        spec.points = 6;
-        spec.dryCount = 2;
-        spec.project = QString(60, QLatin1Char('P')); // fills the field; only 49 bytes travel
-        HeaderBox in = v20Header(spec);
+        synth::HolePlan plan;
+        plan.points = 6;
+        plan.dryCount = 2;
+        plan.project = QString(60, QLatin1Char('P')); // fills the field; only 49 bytes travel
+        HeaderBox in = v20Header(plan);
         in->fyk.fCZDepth = 0.29f;
         in->fyk.nXDirectionCopy = 5;
         const int16_t mm[4] = {650, 600, 605, 610};
@@ -182,7 +182,7 @@ private slots:
     {
         QFETCH(QByteArray, date);
         QFETCH(QList<int>, time);
-        HeaderBox in = v20Header(synth::smallSpec(2, 8));
+        HeaderBox in = v20Header(synth::smallPlan(2, 8));
         std::memset(in->fyk.szTestDate, 0, sizeof in->fyk.szTestDate);
         std::memcpy(in->fyk.szTestDate, date.constData(), qMin(23, date.size()));
         HeaderBox out = zeroRecord();
@@ -206,9 +206,9 @@ private slots:
         QFETCH(QByteArray, text10);
         QFETCH(QByteArray, text20);
         QFETCH(int, sixteen);
-        synth::HoleSpec spec = synth::smallSpec(3, 8);
-        spec.dryCount = 1;
-        _ana_info_v1 v1 = v10Structure(spec);
+        synth::HolePlan plan = synth::smallPlan(3, 8);
+        plan.dryCount = 1;
+        _ana_info_v1 v1 = v10Structure(plan);
         setText(v1.szVersion, text10);
         HeaderBox rec = zeroRecord();
         rec->nFileKind = 7;
@@ -247,7 +247,7 @@ private slots:
     {
         QFETCH(float, designDiameter);
         QFETCH(int, mm);
-        HeaderBox rec = v20Header(synth::smallSpec(2, 8));
+        HeaderBox rec = v20Header(synth::smallPlan(2, 8));
         rec->fyk.fDesignDiameter = designDiameter;
         _ana_info_v1 v1;
         anaV2HeaderToAnaV1Header(*rec, v1);
@@ -279,9 +279,9 @@ private slots:
         QFETCH(int, holeType);
         QFETCH(int, shape);
         QFETCH(int, trenchType);
-        synth::HoleSpec spec = synth::smallSpec(2, 8);
-        spec.presetWall = {650.9f, 0.5f, 5000.0f, 300.0f};
-        const QByteArray image = synth::fykBytes(spec, synth::FileVersion::Raw16);
+        synth::HolePlan plan = synth::smallPlan(2, 8);
+        plan.presetWall = {650.9f, 0.5f, 5000.0f, 300.0f};
+        const QByteArray image = synth::fykBytes(plan, synth::FileVersion::Raw16);
         HeaderBox raw = zeroRecord();
         std::memcpy(&raw->fyk, image.constData(), FILE_HEAD_SIZE);
         setText(raw->fyk.szVersion, rawText);

@@ -198,20 +198,20 @@ private slots:
     {
         QFETCH(int, version);
         const auto v = synth::FileVersion(version);
-        synth::HoleSpec spec = synth::specFor(synth::mixedHoleSpec(), v);
-        spec.points = 60;
-        const QByteArray image = synth::fykBytes(spec, v);
+        synth::HolePlan plan = synth::planFor(synth::mixedHolePlan(), v);
+        plan.points = 60;
+        const QByteArray image = synth::fykBytes(plan, v);
         QVERIFY(!image.isEmpty());
-        const synth::HoleTruth truth = synth::computeTruth(spec);
+        const synth::HoleTruth truth = synth::computeTruth(plan);
         FileHeaderPtr h = makeFileHeaderInfo();
         std::memcpy(&h->fyk, image.constData(), FILE_HEAD_SIZE);
         AnaDataPtr rec = makeAnaDataInfo();
-        for (int i = 0; i < spec.points; ++i) {
-            QVERIFY(orgGroupToAnaData(rec, groupFromImage(image, spec.samples, i), h));
+        for (int i = 0; i < plan.points; ++i) {
+            QVERIFY(orgGroupToAnaData(rec, groupFromImage(image, plan.samples, i), h));
             QCOMPARE(rec->nDepthIndex, truth.points[i].depthIndex);
             for (int k = 0; k < 4; ++k)
-                for (int j = 0; j < spec.samples; ++j)
-                    if (rec->nData[k][j] != synth::expectedAmplitude(spec, truth, i, k, j))
+                for (int j = 0; j < plan.samples; ++j)
+                    if (rec->nData[k][j] != synth::expectedAmplitude(plan, truth, i, k, j))
                         QFAIL(qPrintable(QString("point %1 direction %2 sample %3").arg(i).arg(k).arg(j)));
         }
     }

@@ -214,9 +214,9 @@ private slots:
     // same image as all four together.
     void buildsAreRepeatable()
     {
-        synth::HoleSpec spec;
-        spec.points = 120;
-        modelfixture::load(spec);
+        synth::HolePlan plan;
+        plan.points = 120;
+        modelfixture::load(plan);
         model()->buildAllImages();
         const QVector<QByteArray> first = allDigests();
         for (int run = 0; run < 3; ++run) {
@@ -234,15 +234,15 @@ private slots:
         const QImage &g = *model()->grayImage(0);
         const int margin = model()->sampleOffset(0);
         QCOMPARE(margin, 48);  // 0.18 m * 2 / 7.5 mm
-        QCOMPARE(g.width(), spec.samples + margin);
-        QCOMPARE(g.height(), spec.points);
+        QCOMPARE(g.width(), plan.samples + margin);
+        QCOMPARE(g.height(), plan.points);
     }
 
     void mixedHoleStack()
     {
-        synth::HoleSpec spec = synth::mixedHoleSpec();
-        spec.points = 100;
-        modelfixture::load(spec);
+        synth::HolePlan plan = synth::mixedHolePlan();
+        plan.points = 100;
+        modelfixture::load(plan);
         QVERIFY(isMixedHoleFile());
         model()->buildAllImages();
         QVERIFY(std::fabs(dryMudRangeRatio() - 0.68f / 1.5f) < 1e-5);
@@ -281,10 +281,10 @@ private slots:
 
     void singleDryRecordBuildsNoDryPart()
     {
-        synth::HoleSpec spec = synth::mixedHoleSpec();
-        spec.points = 30;
-        spec.dryCount = 1;
-        modelfixture::load(spec);
+        synth::HolePlan plan = synth::mixedHolePlan();
+        plan.points = 30;
+        plan.dryCount = 1;
+        modelfixture::load(plan);
         model()->buildAllImages();
         QCOMPARE(model()->colorImage(0)->height(), 29);
     }

@@ -51,22 +51,22 @@ private slots:
         QFETCH(int, samples);
         QFETCH(qint64, size);
         QFETCH(QByteArray, text);
-        synth::HoleSpec spec = synth::smallSpec(points, samples);
+        synth::HolePlan plan = synth::smallPlan(points, samples);
         QTemporaryDir tmp;
-        const QByteArray image = synth::fykBytes(spec, synth::FileVersion(version));
+        const QByteArray image = synth::fykBytes(plan, synth::FileVersion(version));
         QCOMPARE(qint64(image.size()), size);
         QCOMPARE(image.left(24), text);
         const QString path = tmp.filePath("written.fyk");
-        QVERIFY(synth::writeFyk(path, spec, synth::FileVersion(version)));
+        QVERIFY(synth::writeFyk(path, plan, synth::FileVersion(version)));
         QCOMPARE(testenv::readAll(path), image);
     }
 
     void headerFieldsAtTheirOffsets()
     {
-        synth::HoleSpec spec;
-        spec.points = 4;
-        spec.dryCount = 1;
-        const QByteArray raw = synth::fykBytes(spec, synth::FileVersion::Raw16);
+        synth::HolePlan plan;
+        plan.points = 4;
+        plan.dryCount = 1;
+        const QByteArray raw = synth::fykBytes(plan, synth::FileVersion::Raw16);
         QCOMPARE(at<int16_t>(raw, 124), int16_t(400));
         QCOMPARE(at<int16_t>(raw, 126), int16_t(200));
         QCOMPARE(at<float>(raw, 128), 50.0f);
@@ -82,12 +82,12 @@ private slots:
         // First group: depth (20 * 50 mm) then raw channel 0 (X = direction 1).
         QCOMPARE(at<float>(raw, FILE_HEAD_SIZE), 1000.0f);
 
-        const QByteArray v1 = synth::fykBytes(spec, synth::FileVersion::Ana10);
+        const QByteArray v1 = synth::fykBytes(plan, synth::FileVersion::Ana10);
         QCOMPARE(at<int32_t>(v1, 24), 5256);
         QCOMPARE(at<int32_t>(v1, 28), 0x10000);
         QCOMPARE(at<int32_t>(v1, 5248), 4);
         QCOMPARE(at<uint32_t>(v1, 5252), 0xAA55AA55u);
-        const QByteArray v2 = synth::fykBytes(spec, synth::FileVersion::Ana20);
+        const QByteArray v2 = synth::fykBytes(plan, synth::FileVersion::Ana20);
         // The 1.0 data block is the 2.0 analysis part moved by 336.
         QCOMPARE(v1.mid(32, 5216), v2.mid(368, 5216));
         QCOMPARE(at<int16_t>(v2, 944), int16_t(400));
@@ -100,8 +100,8 @@ private slots:
     // The recipe: start 0.18 m, 3.75 mm per sample; R 0.6 and centre 0 at point 0 gives onset 112.
     void groundTruthGeometry()
     {
-        synth::HoleSpec spec;
-        const synth::HoleTruth t = synth::computeTruth(spec);
+        synth::HolePlan plan;
+        const synth::HoleTruth t = synth::computeTruth(plan);
         QCOMPARE(t.mudStart, 0.18);
         QCOMPARE(t.mudStep, 0.00375);
         for (int k = 0; k < 4; ++k) {
@@ -115,7 +115,7 @@ private slots:
             QVERIFY(qAbs(p.wall[1] - (p.cx + alongX)) <= 0.00375 / 2 + 1e-12);
             QVERIFY(qAbs(p.wall[3] - (-p.cx + alongX)) <= 0.00375 / 2 + 1e-12);
         }
-        const synth::HoleTruth mixed = synth::computeTruth(synth::mixedHoleSpec());
+        const synth::HoleTruth mixed = synth::computeTruth(synth::mixedHolePlan());
         QVERIFY(mixed.points[39].dry && !mixed.points[40].dry);
         QCOMPARE(mixed.dryStart, 0.06);
         QVERIFY(qAbs(mixed.dryStep - 0.0017) < 1e-15);
@@ -139,13 +139,13 @@ private slots:
 
     void burstShape()
     {
-        synth::HoleSpec spec;
-        const synth::HoleTruth t = synth::computeTruth(spec);
-        QCOMPARE(synth::expectedAmplitude(spec, t, 0, 1, 111), 0);
-        QCOMPARE(synth::expectedAmplitude(spec, t, 0, 1, 112), 0);
-        QCOMPARE(synth::expectedAmplitude(spec, t, 0, 1, 114), 2000);
-        QCOMPARE(synth::expectedAmplitude(spec, t, 0, 1, 118), -2000);
-        QCOMPARE(synth::expectedAmplitude(spec, t, 0, 1, 172), 0);
+        synth::HolePlan plan;
+        const synth::HoleTruth t = synth::computeTruth(plan);
+        QCOMPARE(synth::expectedAmplitude(plan, t, 0, 1, 111), 0);
+        QCOMPARE(synth::expectedAmplitude(plan, t, 0, 1, 112), 0);
+        QCOMPARE(synth::expectedAmplitude(plan, t, 0, 1, 114), 2000);
+        QCOMPARE(synth::expectedAmplitude(plan, t, 0, 1, 118), -2000);
+        QCOMPARE(synth::expectedAmplitude(plan, t, 0, 1, 172), 0);
     }
 
     void sediment_data()
@@ -159,24 +159,24 @@ private slots:
     {
         QFETCH(bool, old);
         QFETCH(int, headerSize);
-        synth::TczSpec spec;
-        spec.points = 5;
-        spec.oldHeader = old;
-        const QByteArray b = synth::tczBytes(spec);
+        synth::TczPlan plan;
+        plan.points = 5;
+        plan.oldHeader = old;
+        const QByteArray b = synth::tczBytes(plan);
         QCOMPARE(b.size(), headerSize + 5 * CZ_POINT_SIZE);
         QCOMPARE(at<int32_t>(b, 128), 5);
         QCOMPARE(at<float>(b, 124), 20.0f);
         QCOMPARE(at<int32_t>(b, headerSize + 4 * 12 + 4), 1040);
     }
 
-    void refusesUnusableSpecs()
+    void refusesUnusablePlans()
     {
-        synth::HoleSpec spec;
-        spec.samples = 4097;
-        QVERIFY(synth::fykBytes(spec, synth::FileVersion::Raw16).isEmpty());
-        spec.samples = 0;
+        synth::HolePlan plan;
+        plan.samples = 4097;
+        QVERIFY(synth::fykBytes(plan, synth::FileVersion::Raw16).isEmpty());
+        plan.samples = 0;
         QTemporaryDir tmp;
-        QVERIFY(!synth::writeFyk(tmp.filePath("bad.fyk"), spec, synth::FileVersion::Ana20));
+        QVERIFY(!synth::writeFyk(tmp.filePath("bad.fyk"), plan, synth::FileVersion::Ana20));
         QVERIFY(!QFile::exists(tmp.filePath("bad.fyk")));
     }
 };

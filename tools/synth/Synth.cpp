@@ -40,77 +40,77 @@ void append(QByteArray &out, const T &value)
     out.append(reinterpret_cast<const char *>(&value), sizeof(T));
 }
 
-QByteArray defaultVersionText(const HoleSpec &spec, FileVersion version)
+QByteArray defaultVersionText(const HolePlan &plan, FileVersion version)
 {
-    if (!spec.versionText.isNull())
-        return spec.versionText;
+    if (!plan.versionText.isNull())
+        return plan.versionText;
     switch (version) {
     case FileVersion::Raw16: return FykVersionText::Raw16;
     case FileVersion::Raw14: return FykVersionText::Raw14;
-    case FileVersion::Ana10: return spec.sample14 ? QByteArray("KAROVLIN T14") : QByteArray(FykVersionText::Ana10);
+    case FileVersion::Ana10: return plan.sample14 ? QByteArray("KAROVLIN T14") : QByteArray(FykVersionText::Ana10);
     case FileVersion::Ana20:
-        return spec.sample14 ? QByteArray("KAROVLIN T14\0\0\0\0" "20240101", 24) : QByteArray(FykVersionText::Ana20);
+        return plan.sample14 ? QByteArray("KAROVLIN T14\0\0\0\0" "20240101", 24) : QByteArray(FykVersionText::Ana20);
     }
     return {};
 }
 
-bool is14(const HoleSpec &spec, FileVersion)
+bool is14(const HolePlan &plan, FileVersion)
 {
-    return spec.sample14;
+    return plan.sample14;
 }
 
-int holeTypeOf(const HoleSpec &spec)
+int holeTypeOf(const HolePlan &plan)
 {
     static const int trench[6] = {2, 3, 5, 6, 7, 8};
-    switch (spec.shape) {
+    switch (plan.shape) {
     case Shape::Round: return 1;
     case Shape::SquarePile: return 9;
-    case Shape::Trench: return (spec.trenchType >= 0 && spec.trenchType < 6) ? trench[spec.trenchType] : 0;
+    case Shape::Trench: return (plan.trenchType >= 0 && plan.trenchType < 6) ? trench[plan.trenchType] : 0;
     }
     return 0;
 }
 
 // The header as this generator's instrument and analysis program would write it.
-std::unique_ptr<_fyk_file_header> makeHeader(const HoleSpec &spec, const HoleTruth &truth, FileVersion version)
+std::unique_ptr<_fyk_file_header> makeHeader(const HolePlan &plan, const HoleTruth &truth, FileVersion version)
 {
     std::unique_ptr<_fyk_file_header> h(new _fyk_file_header);
     std::memset(h.get(), 0, sizeof(_fyk_file_header));
     const bool analysis = version == FileVersion::Ana10 || version == FileVersion::Ana20;
-    const int n = spec.headerCountOverride >= 0 ? spec.headerCountOverride : spec.points;
-    const int holeMode = spec.dryCount > 0 ? 7 : 1;
-    const float designDepth = float((spec.firstDepthIndex + spec.points) * spec.encoderSpacing / 1000.0);
+    const int n = plan.headerCountOverride >= 0 ? plan.headerCountOverride : plan.points;
+    const int holeMode = plan.dryCount > 0 ? 7 : 1;
+    const float designDepth = float((plan.firstDepthIndex + plan.points) * plan.encoderSpacing / 1000.0);
     const int time[5] = {2024, 5, 17, 9, 30};
 
-    putVersion(h->szVersion, defaultVersionText(spec, version));
-    putText(h->szProject, 50, spec.project);
-    putText(h->szNumber, 50, spec.number);
-    h->nSampleLen = int16_t(spec.samples);
-    h->nSampleRate = int16_t(spec.sampleRate);
-    h->fEncoderSpacing = spec.encoderSpacing;
-    h->nDelay = int16_t(spec.delay);
+    putVersion(h->szVersion, defaultVersionText(plan, version));
+    putText(h->szProject, 50, plan.project);
+    putText(h->szNumber, 50, plan.number);
+    h->nSampleLen = int16_t(plan.samples);
+    h->nSampleRate = int16_t(plan.sampleRate);
+    h->fEncoderSpacing = plan.encoderSpacing;
+    h->nDelay = int16_t(plan.delay);
     h->nPointSpacing = 5;
-    h->fProbeDiameter = spec.probeDiameter;
+    h->fProbeDiameter = plan.probeDiameter;
     h->fDesignDepth = designDepth;
-    h->fDesignDiameter = float(spec.designDiameterMM / 1000.0);
+    h->fDesignDiameter = float(plan.designDiameterMM / 1000.0);
     h->fBuildDepth = designDepth;
     h->fMeasureDepth = designDepth;
-    h->fSoundSpeed = spec.soundSpeed;
+    h->fSoundSpeed = plan.soundSpeed;
     h->nHoleMode = uint8_t(holeMode);
-    h->nHoleType = uint8_t(holeTypeOf(spec));
+    h->nHoleType = uint8_t(holeTypeOf(plan));
     h->nGroupCount = n;
     for (int i = 0; i < 5; ++i) {
         h->nTestTime[i] = time[i];
         h->nTestTimeCopy[i] = time[i];
     }
     h->nPoleLength = 235;
-    h->nZeroOffset = int16_t(spec.zeroOffset);
-    h->b16BitSample = is14(spec, version) ? 0 : 1;
-    h->nDrySampleRate = int16_t(spec.drySampleRate);
-    h->nDryDelay = int16_t(spec.dryDelay);
-    h->fDrySoundSpeed = spec.drySoundSpeed;
-    h->nDryZeroOffset = int16_t(spec.dryZeroOffset);
+    h->nZeroOffset = int16_t(plan.zeroOffset);
+    h->b16BitSample = is14(plan, version) ? 0 : 1;
+    h->nDrySampleRate = int16_t(plan.drySampleRate);
+    h->nDryDelay = int16_t(plan.dryDelay);
+    h->fDrySoundSpeed = plan.drySoundSpeed;
+    h->nDryZeroOffset = int16_t(plan.dryZeroOffset);
     h->nDryStart = 0;
-    h->nDryCount = spec.dryCount;
+    h->nDryCount = plan.dryCount;
 
     // Mouth wall distance: the first mud point's walls, in mm.
     int mouth[4] = {0, 0, 0, 0};
@@ -122,12 +122,12 @@ std::unique_ptr<_fyk_file_header> makeHeader(const HoleSpec &spec, const HoleTru
         break;
     }
     for (int i = 0; i < 4; ++i)
-        h->fWallDistance[i] = analysis ? float(mouth[i] / 1000.0) : spec.presetWall[i];
+        h->fWallDistance[i] = analysis ? float(mouth[i] / 1000.0) : plan.presetWall[i];
     if (!analysis)
         return h;
 
-    putText(h->szProjectCopy, 50, spec.project);
-    putText(h->szNumberCopy, 50, spec.number);
+    putText(h->szProjectCopy, 50, plan.project);
+    putText(h->szNumberCopy, 50, plan.number);
     putText(h->szDeviceType, 50, QStringLiteral("KR-P640"));
     putText(h->szTestMethod, 50, QStringLiteral("Ultrasonic Method"));
     putText(h->szUnit, 80, QStringLiteral("Synthetic testing unit"));
@@ -137,25 +137,25 @@ std::unique_ptr<_fyk_file_header> makeHeader(const HoleSpec &spec, const HoleTru
     putText(h->szTestDate, 23, QStringLiteral("2024-05-17 09:30"));
     putText(h->szTitle, 61, QStringLiteral("Ultrasonic Drilling Hole (Trench) Testing Report"));
     h->dDepth = designDepth;
-    h->nDiameter = int16_t(spec.designDiameterMM);
+    h->nDiameter = int16_t(plan.designDiameterMM);
     h->nReserved886 = 100;
-    h->nProbeDiameter = int16_t(spec.probeDiameter);
+    h->nProbeDiameter = int16_t(plan.probeDiameter);
     h->fBuildDepthAna = designDepth;
     h->nPoleLengthCopy = 235;
-    if (spec.shape == Shape::SquarePile) {
-        h->nSquareSide1 = int16_t(spec.designDiameterMM);
-        h->nSquareSide2 = int16_t(spec.designDiameterMM);
+    if (plan.shape == Shape::SquarePile) {
+        h->nSquareSide1 = int16_t(plan.designDiameterMM);
+        h->nSquareSide2 = int16_t(plan.designDiameterMM);
     }
     h->nReserved912 = 1;
     h->fReserved916 = 355.0f;
     h->fReserved920 = 1.5f;
-    h->nSampleLenCopy = int16_t(spec.samples);
-    h->nSampleRateCopy = int16_t(spec.sampleRate);
-    h->nDelayCopy = int16_t(spec.delay);
+    h->nSampleLenCopy = int16_t(plan.samples);
+    h->nSampleRateCopy = int16_t(plan.sampleRate);
+    h->nDelayCopy = int16_t(plan.delay);
     h->nReserved950 = 20;
     h->nReserved952 = 1;
-    h->fEncoderSpacingCopy = spec.encoderSpacing;
-    h->nMudZeroOffset = int16_t(spec.zeroOffset);
+    h->fEncoderSpacingCopy = plan.encoderSpacing;
+    h->nMudZeroOffset = int16_t(plan.zeroOffset);
     h->nReserved966 = 70;
     h->nReserved968 = 10;
     h->nReserved970 = 2;
@@ -176,15 +176,15 @@ std::unique_ptr<_fyk_file_header> makeHeader(const HoleSpec &spec, const HoleTru
         h->bChannelEnabled[k] = 1;
     }
     h->bColorImage = 1;
-    h->nHoleShape = int16_t(spec.shape);
+    h->nHoleShape = int16_t(plan.shape);
     h->nAdjustThreshold = 20;
     h->fReserved1204 = 1.0f;
     h->nReserved1212 = 100;
     h->nCalcStart = 0;
     h->nCalcEnd = -1;
-    h->fMudSoundSpeedCopy = spec.soundSpeed;
+    h->fMudSoundSpeedCopy = plan.soundSpeed;
     h->bVerticalityByMax = 1;
-    h->nTrenchType = uint8_t(spec.shape == Shape::Trench ? spec.trenchType : 0);
+    h->nTrenchType = uint8_t(plan.shape == Shape::Trench ? plan.trenchType : 0);
     for (int i = 0; i < 4; ++i)
         h->nWallDistanceMM[i] = int16_t(mouth[i]);
     h->nImageFilterParam1 = 100;
@@ -197,26 +197,26 @@ std::unique_ptr<_fyk_file_header> makeHeader(const HoleSpec &spec, const HoleTru
 // Streams the file to a sink in pieces, so that large recordings never sit in memory whole.
 using Sink = std::function<bool(const QByteArray &)>;
 
-bool emitFyk(const HoleSpec &given, FileVersion version, const Sink &sink)
+bool emitFyk(const HolePlan &given, FileVersion version, const Sink &sink)
 {
-    const HoleSpec spec = specFor(given, version);
-    if (spec.samples < 1 || spec.samples > MAX_SAMPLE_LEN || spec.points < 0 || spec.sampleRate <= 0
-        || spec.encoderSpacing <= 0.0f)
+    const HolePlan plan = planFor(given, version);
+    if (plan.samples < 1 || plan.samples > MAX_SAMPLE_LEN || plan.points < 0 || plan.sampleRate <= 0
+        || plan.encoderSpacing <= 0.0f)
         return false;
-    const HoleTruth truth = computeTruth(spec);
-    const auto header = makeHeader(spec, truth, version);
-    const int S = spec.samples;
-    const bool fourteen = is14(spec, version);
+    const HoleTruth truth = computeTruth(plan);
+    const auto header = makeHeader(plan, truth, version);
+    const int S = plan.samples;
+    const bool fourteen = is14(plan, version);
 
     auto amplitudes = [&](int i, int dir, std::vector<int16_t> &out) {
         out.resize(S);
         for (int j = 0; j < S; ++j)
-            out[j] = int16_t(expectedAmplitude(spec, truth, i, dir, j));
+            out[j] = int16_t(expectedAmplitude(plan, truth, i, dir, j));
     };
-    auto firstWave = [&](int i, int dir) { return spec.storeTrueFirstWave ? truth.points[i].onset[dir] : spec.storedFirstWave; };
-    auto travel = [&](int i, int dir) { return spec.storeTrueFirstWave ? truth.points[i].travelTime[dir] : 0; };
-    auto wordA = [&](int i, int dir) { return spec.fillReservedWords ? 1000 * i + 10 * dir + 1 : 0; };
-    auto wordB = [&](int i, int dir) { return spec.fillReservedWords ? 1000 * i + 10 * dir + 2 : 0; };
+    auto firstWave = [&](int i, int dir) { return plan.storeTrueFirstWave ? truth.points[i].onset[dir] : plan.storedFirstWave; };
+    auto travel = [&](int i, int dir) { return plan.storeTrueFirstWave ? truth.points[i].travelTime[dir] : 0; };
+    auto wordA = [&](int i, int dir) { return plan.fillReservedWords ? 1000 * i + 10 * dir + 1 : 0; };
+    auto wordB = [&](int i, int dir) { return plan.fillReservedWords ? 1000 * i + 10 * dir + 2 : 0; };
 
     std::vector<int16_t> amp;
     if (version == FileVersion::Ana10) {
@@ -231,7 +231,7 @@ bool emitFyk(const HoleSpec &given, FileVersion version, const Sink &sink)
         if (!sink(QByteArray(reinterpret_cast<const char *>(&v1), sizeof v1)))
             return false;
         QByteArray point;
-        for (int i = 0; i < spec.points; ++i) {
+        for (int i = 0; i < plan.points; ++i) {
             point.clear();
             append(point, int32_t(truth.points[i].depthIndex));
             for (int dir = 0; dir < 4; ++dir) {
@@ -253,7 +253,7 @@ bool emitFyk(const HoleSpec &given, FileVersion version, const Sink &sink)
         return false;
     QByteArray group;
     std::vector<uint16_t> codes(S);
-    for (int i = 0; i < spec.points; ++i) {
+    for (int i = 0; i < plan.points; ++i) {
         group.clear();
         append(group, truth.points[i].depthMM);
         for (int c = 0; c < 4; ++c) {
@@ -268,7 +268,7 @@ bool emitFyk(const HoleSpec &given, FileVersion version, const Sink &sink)
     if (version != FileVersion::Ana20)
         return true;
     std::unique_ptr<_ana_data_info> rec(new _ana_data_info);
-    for (int i = 0; i < spec.points; ++i) {
+    for (int i = 0; i < plan.points; ++i) {
         std::memset(rec.get(), 0, sizeof(_ana_data_info));
         rec->nDepthIndex = truth.points[i].depthIndex;
         for (int dir = 0; dir < 4; ++dir) {
@@ -289,9 +289,9 @@ bool emitFyk(const HoleSpec &given, FileVersion version, const Sink &sink)
 
 } // namespace
 
-HoleSpec specFor(const HoleSpec &spec, FileVersion version)
+HolePlan planFor(const HolePlan &plan, FileVersion version)
 {
-    HoleSpec s = spec;
+    HolePlan s = plan;
     if (version == FileVersion::Raw14)
         s.sample14 = true;
     else if (version == FileVersion::Raw16)
@@ -313,40 +313,40 @@ bool parseVersion(const QString &name, FileVersion *out)
     return false;
 }
 
-HoleTruth computeTruth(const HoleSpec &spec)
+HoleTruth computeTruth(const HolePlan &plan)
 {
     HoleTruth t;
-    const double mudPeriodUs = 1000.0 / spec.sampleRate;
-    t.mudStart = ((spec.delay - spec.zeroOffset) * double(spec.soundSpeed) / 1e6 + spec.probeDiameter / 1000.0) / 2.0;
-    t.mudStep = mudPeriodUs * spec.soundSpeed / 2e6;
-    const double dryPeriodUs = spec.drySampleRate > 0 ? 1000.0 / spec.drySampleRate : 0.0;
-    t.dryStart = ((spec.dryDelay - spec.dryZeroOffset) * double(spec.drySoundSpeed) / 1e6 + spec.probeDiameter / 1000.0) / 2.0;
-    t.dryStep = dryPeriodUs * spec.drySoundSpeed / 2e6;
+    const double mudPeriodUs = 1000.0 / plan.sampleRate;
+    t.mudStart = ((plan.delay - plan.zeroOffset) * double(plan.soundSpeed) / 1e6 + plan.probeDiameter / 1000.0) / 2.0;
+    t.mudStep = mudPeriodUs * plan.soundSpeed / 2e6;
+    const double dryPeriodUs = plan.drySampleRate > 0 ? 1000.0 / plan.drySampleRate : 0.0;
+    t.dryStart = ((plan.dryDelay - plan.dryZeroOffset) * double(plan.drySoundSpeed) / 1e6 + plan.probeDiameter / 1000.0) / 2.0;
+    t.dryStep = dryPeriodUs * plan.drySoundSpeed / 2e6;
 
-    t.points.resize(std::max(0, spec.points));
-    for (int i = 0; i < spec.points; ++i) {
+    t.points.resize(std::max(0, plan.points));
+    for (int i = 0; i < plan.points; ++i) {
         PointTruth &p = t.points[i];
-        p.depthIndex = spec.firstDepthIndex + i;
-        p.depthMM = float(p.depthIndex * double(spec.encoderSpacing));
-        p.dry = i < spec.dryCount;
+        p.depthIndex = plan.firstDepthIndex + i;
+        p.depthMM = float(p.depthIndex * double(plan.encoderSpacing));
+        p.dry = i < plan.dryCount;
         p.start = p.dry ? t.dryStart : t.mudStart;
         p.step = p.dry ? t.dryStep : t.mudStep;
         const double periodUs = p.dry ? dryPeriodUs : mudPeriodUs;
-        const int delay = p.dry ? spec.dryDelay : spec.delay;
-        const int zero = p.dry ? spec.dryZeroOffset : spec.zeroOffset;
+        const int delay = p.dry ? plan.dryDelay : plan.delay;
+        const int zero = p.dry ? plan.dryZeroOffset : plan.zeroOffset;
 
-        const double z = i * spec.encoderSpacing / 1000.0;
+        const double z = i * plan.encoderSpacing / 1000.0;
         std::array<double, 4> w;
-        if (spec.walls) {
-            w = spec.walls(i, z);
+        if (plan.walls) {
+            w = plan.walls(i, z);
         } else {
-            p.radius = spec.radius;
-            if (spec.radiusPeriod > 0)
-                p.radius += spec.radiusAmplitude * std::sin(2.0 * kPi * z / spec.radiusPeriod);
-            p.cx = spec.inclinationX * z;
-            if (spec.staircaseCentre)
-                p.cx = t.mudStep * std::floor(spec.inclinationX * z / t.mudStep + 1e-9);
-            p.cy = spec.inclinationY * z;
+            p.radius = plan.radius;
+            if (plan.radiusPeriod > 0)
+                p.radius += plan.radiusAmplitude * std::sin(2.0 * kPi * z / plan.radiusPeriod);
+            p.cx = plan.inclinationX * z;
+            if (plan.staircaseCentre)
+                p.cx = t.mudStep * std::floor(plan.inclinationX * z / t.mudStep + 1e-9);
+            p.cy = plan.inclinationY * z;
             const double R2 = p.radius * p.radius;
             const double alongX = std::sqrt(std::max(0.0, R2 - p.cy * p.cy));
             const double alongY = std::sqrt(std::max(0.0, R2 - p.cx * p.cx));
@@ -357,7 +357,7 @@ HoleTruth computeTruth(const HoleSpec &spec)
         }
         for (int d = 0; d < 4; ++d) {
             int k = p.step > 0 ? int(std::lround((w[d] - p.start) / p.step)) : 0;
-            k = std::max(0, std::min(spec.samples - 1, k));
+            k = std::max(0, std::min(plan.samples - 1, k));
             p.onset[d] = k;
             p.wall[d] = p.start + k * p.step;
             p.travelTime[d] = int(std::lround(k * periodUs)) + delay - zero;
@@ -366,14 +366,14 @@ HoleTruth computeTruth(const HoleSpec &spec)
     return t;
 }
 
-int expectedAmplitude(const HoleSpec &spec, const HoleTruth &truth, int point, int dir, int j)
+int expectedAmplitude(const HolePlan &plan, const HoleTruth &truth, int point, int dir, int j)
 {
     const int b = truth.points[point].onset[dir];
     int s = 0;
-    if (j >= b && j < b + spec.burstLength && spec.burstPeriod > 0)
-        s = int(std::lround(spec.burstAmplitude * std::sin(2.0 * kPi * (j - b) / spec.burstPeriod)));
+    if (j >= b && j < b + plan.burstLength && plan.burstPeriod > 0)
+        s = int(std::lround(plan.burstAmplitude * std::sin(2.0 * kPi * (j - b) / plan.burstPeriod)));
     s = std::max(-2448, std::min(2450, s));
-    if (!spec.sample14)
+    if (!plan.sample14)
         return s;
     return std::max(1, std::min(2449, 1225 + s / 2));
 }
@@ -395,22 +395,22 @@ uint16_t encode14(int a)
     return uint16_t(~m & 0x3FFF);
 }
 
-QByteArray fykBytes(const HoleSpec &spec, FileVersion version)
+QByteArray fykBytes(const HolePlan &plan, FileVersion version)
 {
     QByteArray out;
-    if (!emitFyk(spec, version, [&](const QByteArray &b) { out.append(b); return true; }))
+    if (!emitFyk(plan, version, [&](const QByteArray &b) { out.append(b); return true; }))
         return {};
     return out;
 }
 
-bool writeFyk(const QString &path, const HoleSpec &spec, FileVersion version)
+bool writeFyk(const QString &path, const HolePlan &plan, FileVersion version)
 {
     QFile f(path);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return false;
     QByteArray buffer;
     auto flushBuffer = [&]() { bool ok = f.write(buffer) == buffer.size(); buffer.clear(); return ok; };
-    bool ok = emitFyk(spec, version, [&](const QByteArray &b) {
+    bool ok = emitFyk(plan, version, [&](const QByteArray &b) {
         buffer.append(b);
         return buffer.size() < (4 << 20) || flushBuffer();
     });
@@ -421,24 +421,24 @@ bool writeFyk(const QString &path, const HoleSpec &spec, FileVersion version)
     return ok;
 }
 
-HoleSpec performanceSpec()
+HolePlan performancePlan()
 {
-    HoleSpec s;
+    HolePlan s;
     s.points = 2000;
     s.samples = 4096;
     return s;
 }
 
-HoleSpec mixedHoleSpec()
+HolePlan mixedHolePlan()
 {
-    HoleSpec s;
+    HolePlan s;
     s.dryCount = 40;
     return s;
 }
 
-HoleSpec smallSpec(int points, int samples)
+HolePlan smallPlan(int points, int samples)
 {
-    HoleSpec s;
+    HolePlan s;
     s.points = points;
     s.samples = samples;
     // Walls inside a short trace: start 0.18 m, 3.75 mm per sample.
@@ -449,21 +449,21 @@ HoleSpec smallSpec(int points, int samples)
     return s;
 }
 
-QByteArray tczBytes(const TczSpec &spec)
+QByteArray tczBytes(const TczPlan &plan)
 {
     QByteArray out;
-    if (spec.points < 0)
+    if (plan.points < 0)
         return out;
     _cz_file_header h;
     std::memset(&h, 0, sizeof h);
     putVersion(h.szVersion, QByteArray("KAROVLIN TCZ VER20170821"));
-    putText(h.szProject, 50, spec.project);
-    putText(h.szNumber, 50, spec.number);
-    h.fCzStep = spec.step;
-    h.nCzPointCount = spec.countField >= 0 ? spec.countField : spec.points;
-    h.nCzThickness = spec.thickness;
-    out.append(reinterpret_cast<const char *>(&h), spec.oldHeader ? CZ_OLD_HEAD_SIZE : FILE_HEAD_SIZE);
-    for (int i = 0; i < spec.points; ++i) {
+    putText(h.szProject, 50, plan.project);
+    putText(h.szNumber, 50, plan.number);
+    h.fCzStep = plan.step;
+    h.nCzPointCount = plan.countField >= 0 ? plan.countField : plan.points;
+    h.nCzThickness = plan.thickness;
+    out.append(reinterpret_cast<const char *>(&h), plan.oldHeader ? CZ_OLD_HEAD_SIZE : FILE_HEAD_SIZE);
+    for (int i = 0; i < plan.points; ++i) {
         _cz_point_info p;
         p.nValue = i;
         p.nPressure = 1000 + 10 * i;
@@ -473,9 +473,9 @@ QByteArray tczBytes(const TczSpec &spec)
     return out;
 }
 
-bool writeTcz(const QString &path, const TczSpec &spec)
+bool writeTcz(const QString &path, const TczPlan &plan)
 {
-    const QByteArray bytes = tczBytes(spec);
+    const QByteArray bytes = tczBytes(plan);
     if (bytes.isEmpty())
         return false;
     QFile f(path);

@@ -35,7 +35,7 @@ enum class Shape { Round = 0, Trench = 1, SquarePile = 2 };
 // Wall distances (m) of one point per direction 0 Y', 1 X, 2 Y, 3 X', before quantisation.
 using WallFunction = std::function<std::array<double, 4>(int point, double depthBelowFirst)>;
 
-struct HoleSpec {
+struct HolePlan {
     // Sampling, mud set (analysis copies are written with the same values).
     int points = 400;             // N
     int samples = 400;            // S, 1..4096
@@ -112,32 +112,32 @@ struct HoleTruth {
     double dryStart = 0.0, dryStep = 0.0;
 };
 
-// The spec as a file of that version holds it: Raw14 implies sample14, Raw16 clears it.
+// The plan as a file of that version holds it: Raw14 implies sample14, Raw16 clears it.
 // Use it before expectedAmplitude when the version decides the sample width.
-HoleSpec specFor(const HoleSpec &spec, FileVersion version);
+HolePlan planFor(const HolePlan &plan, FileVersion version);
 
 // Quantised geometry and onsets of every point.
-HoleTruth computeTruth(const HoleSpec &spec);
+HoleTruth computeTruth(const HolePlan &plan);
 
 // Decoded amplitude a correct reader yields for sample j of direction dir at point i
 // (16-bit: the burst; 14-bit: 1225 + burst / 2, as 14-bit codes are unsigned).
-int expectedAmplitude(const HoleSpec &spec, const HoleTruth &truth, int point, int dir, int j);
+int expectedAmplitude(const HolePlan &plan, const HoleTruth &truth, int point, int dir, int j);
 
 // Raw instrument code that decodes exactly to amplitude a (16-bit: -2448..2450; 14-bit: 1..2449).
 uint16_t encode16(int a);
 uint16_t encode14(int a);
 
-// Whole file images and writers. False when the spec is unusable or the file cannot be written.
-QByteArray fykBytes(const HoleSpec &spec, FileVersion version);
-bool writeFyk(const QString &path, const HoleSpec &spec, FileVersion version);
+// Whole file images and writers. False when the plan is unusable or the file cannot be written.
+QByteArray fykBytes(const HolePlan &plan, FileVersion version);
+bool writeFyk(const QString &path, const HolePlan &plan, FileVersion version);
 
 // Presets.
-HoleSpec performanceSpec();       // 2,000 points x 4,096 samples
-HoleSpec mixedHoleSpec();         // first 40 points dry (hole mode 7)
-HoleSpec smallSpec(int points, int samples); // tiny files for unit and fuzz seeds
+HolePlan performancePlan();       // 2,000 points x 4,096 samples
+HolePlan mixedHolePlan();         // first 40 points dry (hole mode 7)
+HolePlan smallPlan(int points, int samples); // tiny files for unit and fuzz seeds
 
 // Sediment files.
-struct TczSpec {
+struct TczPlan {
     int points = 200;
     float step = 20.0f;           // fCzStep, mm/s
     int thickness = 150;          // nCzThickness, mm
@@ -147,7 +147,7 @@ struct TczSpec {
     QString number = QStringLiteral("SZ-1");
 };
 // Point i holds value i, pressure 1000 + 10 i, angle 0.01 i.
-QByteArray tczBytes(const TczSpec &spec);
-bool writeTcz(const QString &path, const TczSpec &spec);
+QByteArray tczBytes(const TczPlan &plan);
+bool writeTcz(const QString &path, const TczPlan &plan);
 
 } // namespace synth
