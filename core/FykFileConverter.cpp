@@ -91,6 +91,38 @@ QString freeBackupPath(const QString &path)
     return QFileInfo::exists(candidate) ? QString() : candidate;
 }
 
+
+// Logs and refuses a path that names no file.
+bool sourceExists(const QString &path, const char *fn)
+{
+    if (QFileInfo::exists(path))
+        return true;
+    qWarning("%s: %s does not exist", fn, qUtf8Printable(path));
+    return false;
+}
+
+// Opens in for reading and reads the structure that starts the file; logs each failure.
+bool openAndReadHead(QFile &in, const char *fn, void *head, qint64 size)
+{
+    if (!in.open(QIODevice::ReadOnly)) {
+        qWarning("%s: cannot open %s", fn, qUtf8Printable(in.fileName()));
+        return false;
+    }
+    if (!readExactly(in, head, size)) {
+        qWarning("%s: 读取文件头失败！", fn);
+        return false;
+    }
+    return true;
+}
+
+bool usableSampleCount(int S, const char *fn)
+{
+    if (S >= 1 && S <= MAX_SAMPLE_LEN)
+        return true;
+    qWarning("%s: sample count %d outside 1..%d", fn, S, MAX_SAMPLE_LEN);
+    return false;
+}
+
 } // namespace
 
 QString fykDerivedPath(const QString &path, const QString &tag)
@@ -128,10 +160,8 @@ int getFykFileVersion(const QString &path)
 int fykAna_1_0_File2AnaFile_2_0(const QString &path)
 {
     const char *fn = "fykAna_1_0_File2AnaFile_2_0";
-    if (!QFileInfo::exists(path)) {
-        qWarning("%s: %s does not exist", fn, qUtf8Printable(path));
+    if (!sourceExists(path, fn))
         return -1;
-    }
     const int version = getFykFileVersion(path);
     if (version == FykVersionAna20) {
         const QString target = fykDerivedPath(path, QStringLiteral("-new"));
@@ -143,20 +173,12 @@ int fykAna_1_0_File2AnaFile_2_0(const QString &path)
     }
 
     QFile in(path);
-    if (!in.open(QIODevice::ReadOnly)) {
-        qWarning("%s: cannot open %s", fn, qUtf8Printable(path));
-        return -1;
-    }
     _ana_info_v1 v1;
-    if (!readExactly(in, &v1, sizeof v1)) {
-        qWarning("%s: 读取文件头失败！", fn);
+    if (!openAndReadHead(in, fn, &v1, sizeof v1))
         return -1;
-    }
     const int S = v1Int16(v1, kV1SampleLenOffset);
-    if (S < 1 || S > MAX_SAMPLE_LEN) {
-        qWarning("%s: sample count %d outside 1..%d", fn, S, MAX_SAMPLE_LEN);
+    if (!usableSampleCount(S, fn))
         return -1;
-    }
     const bool fourteen = VersionText::isAnalysis14(v1.szVersion);
     const qint64 pointSize = v1PointSizeFor(S);
     const qint64 points = (in.size() - ANA_INFO_V1_SIZE) / pointSize;
@@ -243,25 +265,15 @@ int fykAna_1_0_File2AnaFile_2_0(const QString &path)
 int fykAna_2_0_File2OrgFile(const QString &source, const QString &target)
 {
     const char *fn = "fykAna_2_0_File2OrgFile";
-    if (!QFileInfo::exists(source)) {
-        qWarning("%s: %s does not exist", fn, qUtf8Printable(source));
+    if (!sourceExists(source, fn))
         return -1;
-    }
     QFile in(source);
-    if (!in.open(QIODevice::ReadOnly)) {
-        qWarning("%s: cannot open %s", fn, qUtf8Printable(source));
-        return -1;
-    }
     std::unique_ptr<_fyk_file_header> src(new _fyk_file_header);
-    if (!readExactly(in, src.get(), sizeof(_fyk_file_header))) {
-        qWarning("%s: 读取文件头失败！", fn);
+    if (!openAndReadHead(in, fn, src.get(), sizeof(_fyk_file_header)))
         return -1;
-    }
     const int S = src->nSampleLen;
-    if (S < 1 || S > MAX_SAMPLE_LEN) {
-        qWarning("%s: sample count %d outside 1..%d", fn, S, MAX_SAMPLE_LEN);
+    if (!usableSampleCount(S, fn))
         return -1;
-    }
     if (VersionText::isRaw(src->szVersion)) {
         qDebug("%s: 输入为原始文件，直接复制即可！", fn);
         in.close();
@@ -303,10 +315,8 @@ int fykAna_2_0_File2OrgFile(const QString &source, const QString &target)
 int fykAna_2_0_File2AnaFile_1_0(const QString &source, const QString &target)
 {
     const char *fn = "fykAna_2_0_File2AnaFile_1_0";
-    if (!QFileInfo::exists(source)) {
-        qWarning("%s: %s does not exist", fn, qUtf8Printable(source));
+    if (!sourceExists(source, fn))
         return -1;
-    }
     const int version = getFykFileVersion(source);
     if (version == FykVersionAna10)
         return copyReplacing(source, target) ? 0 : -1;
@@ -315,21 +325,13 @@ int fykAna_2_0_File2AnaFile_1_0(const QString &source, const QString &target)
         return -1;
     }
     QFile in(source);
-    if (!in.open(QIODevice::ReadOnly)) {
-        qWarning("%s: cannot open %s", fn, qUtf8Printable(source));
-        return -1;
-    }
     std::unique_ptr<_file_header_info> record(new _file_header_info);
     std::memset(record.get(), 0, sizeof(_file_header_info));
-    if (!readExactly(in, &record->fyk, sizeof(_fyk_file_header))) {
-        qWarning("%s: 读取文件头失败！", fn);
+    if (!openAndReadHead(in, fn, &record->fyk, sizeof(_fyk_file_header)))
         return -1;
-    }
     const int S = record->fyk.nSampleLen;
-    if (S < 1 || S > MAX_SAMPLE_LEN) {
-        qWarning("%s: sample count %d outside 1..%d", fn, S, MAX_SAMPLE_LEN);
+    if (!usableSampleCount(S, fn))
         return -1;
-    }
 
     // Groups end where the header's N records begin (the count of the layout); the records
     // then stand at 10,240 + N * GroupSize, and at most N complete ones are taken.
@@ -386,26 +388,16 @@ int fykAna_2_0_File2AnaFile_1_0(const QString &source, const QString &target)
 int fykAnaFykFile2OrgFile(const QString &path)
 {
     const char *fn = "fykAnaFykFile2OrgFile";
-    if (!QFileInfo::exists(path)) {
-        qWarning("%s: %s does not exist", fn, qUtf8Printable(path));
+    if (!sourceExists(path, fn))
         return -1;
-    }
     QFile in(path);
-    if (!in.open(QIODevice::ReadOnly)) {
-        qWarning("%s: cannot open %s", fn, qUtf8Printable(path));
-        return -1;
-    }
     _ana_info_v1 v1;
-    if (!readExactly(in, &v1, sizeof v1)) {
-        qWarning("%s: 读取文件头失败！", fn);
+    if (!openAndReadHead(in, fn, &v1, sizeof v1))
         return -1;
-    }
     const int S = v1Int16(v1, kV1SampleLenOffset);
     qDebug("%s: step 1 采样点个数为 ... %d, %d", fn, S, int(v1Int16(v1, kV1SampleRateOffset)));
-    if (S < 1 || S > MAX_SAMPLE_LEN) {
-        qWarning("%s: sample count %d outside 1..%d", fn, S, MAX_SAMPLE_LEN);
+    if (!usableSampleCount(S, fn))
         return -1;
-    }
     const QString target = fykDerivedPath(path, QStringLiteral("-org"));
     if (VersionText::isRaw(v1.szVersion)) {
         qDebug("%s: 输入为原始文件，直接复制即可！", fn);
