@@ -3,6 +3,7 @@
 #include "ConfigIni.h"
 #include "FykCompute.h"
 #include "FykGlobals.h"
+#include "HeaderConversion.h"
 #include "SysConfig.h"
 #include "platform/DataDirs.h"
 #include "platform/Gb18030Field.h"
@@ -169,25 +170,7 @@ CurrentFileInfo::CurrentFileInfo()
         f.nAnaTestTime[i] = int16_t(f.nTestTimeCopy[i]);
     f.drySetCopy.nDrySampleRate = 100;
     f.drySetCopy.fDrySoundSpeed = 340.0f;
-    f.nZoomScale = 1;
-    f.nGrayThreshold = 30;
-    f.fDiameterTolerance = 100.0f;
-    f.fVerticalityTolerance = 0.5f;
-    f.fTableInterval = 1.0f;
-    f.nReserved1102 = 1;
-    for (int k = 0; k < 4; ++k) {
-        f.nGain[k] = 1;
-        f.bChannelEnabled[k] = 1;
-    }
-    f.bColorImage = 1;
-    f.nAdjustThreshold = 20;
-    f.fReserved1204 = 1.0f;
-    f.nReserved1212 = 100;
-    f.nCalcEnd = -1;
-    f.bVerticalityByMax = 1;
-    f.nImageFilterParam1 = 100;
-    f.nImageFilterParam2 = 300;
-    f.bImageFilterForward = 1;
+    setAnalysisDisplayDefaults(f);
     // The report options start at their defaults, and the default header carries a copy.
     for (int i = 0; i < REPORT_OPTION_COUNT; ++i) {
         ReportOptions.bytes()[i] = defaultReportOption(i);

@@ -340,6 +340,13 @@ void orgHeaderToAnaHeader(const _fyk_file_header &rawIn, _file_header_info &reco
     h.nReserved970 = 2;
     h.nReserved972 = 1;
     h.nReserved974 = 1;
+    setAnalysisDisplayDefaults(h);
+    std::memcpy(h.reportOptions, kFreshReportOptions, REPORT_OPTION_COUNT);
+    h.nReserved5580 = 0;
+}
+
+void setAnalysisDisplayDefaults(_fyk_file_header &h)
+{
     h.nZoomScale = 1;
     h.nGrayThreshold = 30;
     h.fDiameterTolerance = 100.0f;
@@ -359,6 +366,4 @@ void orgHeaderToAnaHeader(const _fyk_file_header &rawIn, _file_header_info &reco
     h.nImageFilterParam1 = 100;
     h.nImageFilterParam2 = 300;
     h.bImageFilterForward = 1;
-    std::memcpy(h.reportOptions, kFreshReportOptions, REPORT_OPTION_COUNT);
-    h.nReserved5580 = 0;
 }

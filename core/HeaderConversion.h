@@ -35,3 +35,6 @@ void anaV1HeaderToAnaV2Header(const _ana_info_v1 &v1, _file_header_info &record)
 void anaV2HeaderToAnaV1Header(const _file_header_info &record, _ana_info_v1 &v1);
 // Analysis header from a raw one, with the fixed defaults of a fresh analysis.
 void orgHeaderToAnaHeader(const _fyk_file_header &raw, _file_header_info &record);
+
+// The display, tolerance, gain and image-filter values a new analysis header starts with.
+void setAnalysisDisplayDefaults(_fyk_file_header &h);
