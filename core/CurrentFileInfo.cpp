@@ -284,21 +284,7 @@ void CurrentFileInfo::setFileHeader(FileHeaderPtr header, bool isORGFile)
         f.nCalcStart = 0;
         f.nCalcEnd = f.nGroupCount - 1;
 
-        switch (f.nHoleType) {
-        case 1: f.nHoleShape = 0; break;
-        case 9: f.nHoleShape = 2; break;
-        default:
-            f.nHoleShape = 1;
-            switch (f.nHoleType) {
-            case 2: f.nTrenchType = 0; break;
-            case 3: case 4: f.nTrenchType = 1; break;
-            case 5: f.nTrenchType = 2; break;
-            case 6: f.nTrenchType = 3; break;
-            case 7: f.nTrenchType = 4; break;
-            case 8: f.nTrenchType = 5; break;
-            default: break;
-            }
-        }
+        shapeFromHoleType(f.nHoleType, f.nHoleShape, f.nTrenchType);
 
         f.fMudSoundSpeedCopy = f.fSoundSpeed;
         f.fTestDepth = f.fBuildDepth;

@@ -4,6 +4,7 @@
 #include "FykCompute.h"
 #include "FykFileConverter.h"
 #include "FykGlobals.h"
+#include "HeaderConversion.h"
 #include "SampleCodec.h"
 #include "platform/Gb18030Field.h"
 
@@ -145,26 +146,7 @@ void initAnalyseParams(_fyk_file_header &f)
     }
     if (!(f.fSoundSpeed > 100.0f))
         f.fSoundSpeed = 1500.0f;
-    switch (f.nHoleType) {
-    case 1:
-        f.nHoleShape = 0;
-        break;
-    case 9:
-        f.nHoleShape = 2;
-        break;
-    default:
-        f.nHoleShape = 1;
-        switch (f.nHoleType) {
-        case 2: f.nTrenchType = 0; break;
-        case 3: case 4: f.nTrenchType = 1; break;
-        case 5: f.nTrenchType = 2; break;
-        case 6: f.nTrenchType = 3; break;
-        case 7: f.nTrenchType = 4; break;
-        case 8: f.nTrenchType = 5; break;
-        default: break;
-        }
-        break;
-    }
+    shapeFromHoleType(f.nHoleType, f.nHoleShape, f.nTrenchType);
 }
 
 void setAnalysisGroupRanges(const _fyk_file_header &f)

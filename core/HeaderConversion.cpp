@@ -309,20 +309,8 @@ void orgHeaderToAnaHeader(const _fyk_file_header &rawIn, _file_header_info &reco
     const double d = raw.fDesignDiameter;
     h.nDiameter = d > 500.0 ? truncTo<int16_t>(d) : truncTo<int16_t>(d * 1000.0);
 
-    switch (raw.nHoleType) {
-    case 1: h.nHoleShape = 0; break;
-    case 9: h.nHoleShape = 2; break;
-    default: h.nHoleShape = 1; break;
-    }
-    switch (raw.nHoleType) {
-    case 2: h.nTrenchType = 0; break;
-    case 3: case 4: h.nTrenchType = 1; break;
-    case 5: h.nTrenchType = 2; break;
-    case 6: h.nTrenchType = 3; break;
-    case 7: h.nTrenchType = 4; break;
-    case 8: h.nTrenchType = 5; break;
-    default: h.nTrenchType = 0; break;
-    }
+    h.nTrenchType = 0; // codes without a sub-type give the first one
+    shapeFromHoleType(raw.nHoleType, h.nHoleShape, h.nTrenchType);
     for (int i = 0; i < CHANNEL_COUNT; ++i) {
         const int mm = truncTo<int16_t>(raw.fWallDistance[i]);
         h.nWallDistanceMM[i] = int16_t((mm < 1 || mm >= h.nDiameter) ? h.nDiameter / 2 : mm);
@@ -366,4 +354,28 @@ void setAnalysisDisplayDefaults(_fyk_file_header &h)
     h.nImageFilterParam1 = 100;
     h.nImageFilterParam2 = 300;
     h.bImageFilterForward = 1;
+}
+
+void shapeFromHoleType(int holeType, int16_t &holeShape, uint8_t &trenchType)
+{
+    switch (holeType) {
+    case 1:
+        holeShape = 0;
+        return;
+    case 9:
+        holeShape = 2;
+        return;
+    default:
+        break;
+    }
+    holeShape = 1;
+    switch (holeType) {
+    case 2: trenchType = 0; break;
+    case 3: case 4: trenchType = 1; break;
+    case 5: trenchType = 2; break;
+    case 6: trenchType = 3; break;
+    case 7: trenchType = 4; break;
+    case 8: trenchType = 5; break;
+    default: break;
+    }
 }

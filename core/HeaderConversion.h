@@ -38,3 +38,7 @@ void orgHeaderToAnaHeader(const _fyk_file_header &raw, _file_header_info &record
 
 // The display, tolerance, gain and image-filter values a new analysis header starts with.
 void setAnalysisDisplayDefaults(_fyk_file_header &h);
+
+// Hole shape from the instrument's hole-type code: 1 hole, 9 square pile, any other code a
+// trench whose sub-type follows codes 2..8 (other codes leave the sub-type as it is).
+void shapeFromHoleType(int holeType, int16_t &holeShape, uint8_t &trenchType);
