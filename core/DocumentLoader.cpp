@@ -63,6 +63,17 @@ AnaDataList decodeGroups(const WaveGroupList &groups, const _fyk_file_header &he
     return list;
 }
 
+// Empties the model and the raw groups, and refills the window's one header record in place
+// from a completely read one, so that everyone holding the record sees the new file.
+CurrentFileInfo *replaceDocument(const FileHeaderPtr &header, const FileHeaderPtr &fresh, WaveGroupList *groups)
+{
+    CurrentFileInfo *model = CurrentFileInfo::instance();
+    model->reset();
+    groups->clear();
+    std::memcpy(header.data(), fresh.data(), sizeof(_file_header_info));
+    return model;
+}
+
 bool isOlderRawText(const char (&szVersion)[24])
 {
     const QByteArray text(szVersion, int(qstrnlen(szVersion, 24)));
@@ -301,11 +312,7 @@ FykResult loadFyk(const QString &path, const FileHeaderPtr &header, WaveGroupLis
     }
 
     // ---- the file is good: it replaces the open document
-    CurrentFileInfo *model = CurrentFileInfo::instance();
-    model->reset();
-    std::memset(header.data(), 0, sizeof(_file_header_info));
-    groups->clear();
-    std::memcpy(header.data(), fresh.data(), sizeof(_file_header_info));
+    CurrentFileInfo *model = replaceDocument(header, fresh, groups);
     _fyk_file_header &h = header->fyk;
 
     setCkFileOpened(true);
@@ -427,11 +434,7 @@ CzResult loadTcz(const QString &path, const FileHeaderPtr &header, WaveGroupList
     }
     const int kept = processCzPoints(*shown);
 
-    CurrentFileInfo *model = CurrentFileInfo::instance();
-    model->reset();
-    std::memset(header.data(), 0, sizeof(_file_header_info));
-    groups->clear();
-    std::memcpy(header.data(), fresh.data(), sizeof(_file_header_info));
+    CurrentFileInfo *model = replaceDocument(header, fresh, groups);
     header->nFileKind = 1;
     setCkFileOpened(false);
     setFileKindFlag2(false);
