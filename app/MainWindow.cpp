@@ -1045,8 +1045,8 @@ void MainWindow::on_actionFileSaveAs_triggered()
         else if (index == 2)
             version = DocumentWriter::Version::Raw;
     }
-    QString keptCopy;
-    if (DocumentWriter::saveAs(target, version, doc, &keptCopy) != DocumentWriter::Status::Saved)
+    // A failed down-conversion keeps the analysis 2.0 copy beside the target and logs its name.
+    if (DocumentWriter::saveAs(target, version, doc) != DocumentWriter::Status::Saved)
         showSaveFailed();
 }
 
