@@ -3,5 +3,8 @@
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD_DIR="$1"; shift
-cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja "$@" >/dev/null
-cmake --build "$BUILD_DIR" --parallel "$(nproc)"
+LAUNCHER=()
+# A compiler cache only where one is installed; a fresh machine builds without it.
+if command -v ccache >/dev/null 2>&1; then LAUNCHER=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache); fi
+cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja "${LAUNCHER[@]}" "$@" >/dev/null
+cmake --build "$BUILD_DIR" --parallel "${FYK_JOBS:-$(nproc)}"

@@ -7,11 +7,14 @@ PACKAGES=(
   cmake g++ pkg-config ninja-build
   qtbase5-dev qttools5-dev qttools5-dev-tools libqt5opengl5-dev libqt5svg5-dev
   libopencv-core-dev libopencv-imgproc-dev
-  libxlsxwriter-dev libqglviewer-dev-qt5 libzip-dev
+  libxlsxwriter-dev libqglviewer-dev-qt5 libzip-dev libpugixml-dev
+  qttranslations5-l10n
   libgtest-dev libbenchmark-dev
   xvfb xauth libgl1-mesa-dri libglu1-mesa-dev
   fonts-noto-cjk fonts-liberation2
   clang libclang-rt-14-dev
+  libreoffice-writer-nogui poppler-utils python3-docx python3-openpyxl
+  xdotool imagemagick
 )
 
 missing=()

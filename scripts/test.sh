@@ -5,7 +5,7 @@ set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 "$ROOT/scripts/install-deps.sh"
 
-JOBS="$(nproc)"
+JOBS="${FYK_JOBS:-$(nproc)}"
 FUZZ_SECONDS="${FYK_FUZZ_SECONDS:-20}"
 
 echo "== Release build (with debug info)"
