@@ -1,14 +1,14 @@
 #include "app/AppStart.h"
 
 #include "app/MainWindow.h"
-#include "app/ModalSeam.h"
 #include "core/ConfigIni.h"
 #include "core/CurrentFileInfo.h"
-#include "core/SysConfig.h"
 #include "core/FykGlobals.h"
+#include "core/SysConfig.h"
 #include "platform/DataDirs.h"
 #include "platform/ui/FontSetup.h"
 #include "platform/ui/SingleInstance.h"
+#include "widgets/ModalSeam.h"
 
 #include <QApplication>
 #include <QFile>
@@ -98,8 +98,10 @@ int runApplication(int argc, char *argv[])
     const QString startPath = startPathFromArgs(argc, argv);
     QApplication app(argc, argv);
     fykInitResources();
-    if (qEnvironmentVariableIsSet("FYK_AUTO_ANSWER_DIALOGS"))
+    if (qEnvironmentVariableIsSet("FYK_AUTO_ANSWER_DIALOGS")) {
         Modal::setHandler(&Modal::autoAnswer);
+        Modal::setMenuHandler(&Modal::autoAnswerMenu);
+    }
 
     // The model singleton, and its reading of config.ini, exists before any window.
     CurrentFileInfo::instance();

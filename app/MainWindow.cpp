@@ -3,7 +3,7 @@
 #include "app/AppStart.h"
 #include "app/FolderScanner.h"
 #include "app/LogHandler.h"
-#include "app/ModalSeam.h"
+#include "widgets/ModalSeam.h"
 #include "app/ShowAboutDialog.h"
 #include "core/ConfigIni.h"
 #include "core/CurrentFileInfo.h"

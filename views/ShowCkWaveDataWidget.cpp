@@ -1,7 +1,7 @@
 #include "views/ShowCkWaveDataWidget.h"
 
-#include "app/FileListWidget.h"
-#include "app/MiniSplitter.h"
+#include "widgets/FileListWidget.h"
+#include "widgets/MiniSplitter.h"
 
 #include <QCoreApplication>
 #include <QEvent>

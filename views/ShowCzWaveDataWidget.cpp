@@ -1,7 +1,7 @@
 #include "views/ShowCzWaveDataWidget.h"
 
-#include "app/FileListWidget.h"
-#include "app/MiniSplitter.h"
+#include "widgets/FileListWidget.h"
+#include "widgets/MiniSplitter.h"
 
 #include <QHBoxLayout>
 

@@ -1,9 +1,9 @@
 // The start-up steps: screen scale, catalogue choice, style sheet, font, start path, the
 // resource tree; and the two small widgets of the shell (splitter, about box).
 #include "app/AppStart.h"
-#include "app/MiniSplitter.h"
 #include "app/ShowAboutDialog.h"
 #include "core/FykGlobals.h"
+#include "widgets/MiniSplitter.h"
 
 #include <QApplication>
 #include <QFile>

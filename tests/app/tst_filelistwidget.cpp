@@ -1,11 +1,11 @@
 // The folder list: which files it lists for which selected path, what it emits, which entry a
 // mark colours; and the background scan that marks the analysis files.
-#include "app/FileListWidget.h"
 #include "app/FolderScanner.h"
-#include "app/ModalSeam.h"
 #include "core/FykRecords.h"
 #include "core/SysConfig.h"
 #include "platform/DataDirs.h"
+#include "widgets/FileListWidget.h"
+#include "widgets/ModalSeam.h"
 
 #include <QDir>
 #include <QEvent>

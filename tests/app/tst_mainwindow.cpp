@@ -4,13 +4,13 @@
 // Every modal dialog is answered through the one modal seam.
 #include "app/AppStart.h"
 #include "app/MainWindow.h"
-#include "app/ModalSeam.h"
 #include "app/ShowAboutDialog.h"
 #include "core/ConfigIni.h"
 #include "core/FykGlobals.h"
 #include "dialogs/GainSettingWidget.h"
 #include "platform/DataDirs.h"
 #include "views/ShowCkWaveDataWidget.h"
+#include "widgets/ModalSeam.h"
 
 #include <QAction>
 #include <QDockWidget>

@@ -3,7 +3,6 @@
 // files made by the synthetic recorder. Every dialog is answered through the modal seam.
 #include "app/AppStart.h"
 #include "app/MainWindow.h"
-#include "app/ModalSeam.h"
 #include "common/DocumentChecks.h"
 #include "common/TestEnv.h"
 #include "core/ConfigIni.h"
@@ -14,6 +13,7 @@
 #include "tools/synth/Synth.h"
 #include "views/ShowCkWaveDataWidget.h"
 #include "views/ShowCzWaveDataWidget.h"
+#include "widgets/ModalSeam.h"
 
 #include <QAction>
 #include <QDir>

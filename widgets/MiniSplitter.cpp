@@ -1,4 +1,4 @@
-#include "app/MiniSplitter.h"
+#include "widgets/MiniSplitter.h"
 
 #include <QPaintEvent>
 #include <QPainter>

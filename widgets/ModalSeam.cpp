@@ -1,9 +1,12 @@
-#include "app/ModalSeam.h"
+#include "widgets/ModalSeam.h"
 
 #include <QAbstractButton>
-#include <QPushButton>
+#include <QAction>
 #include <QDialog>
 #include <QFileDialog>
+#include <QMenu>
+#include <QPoint>
+#include <QPushButton>
 #include <cstdio>
 
 namespace Modal {
@@ -18,6 +21,22 @@ FileHandler &fileHandlerSlot()
 {
     static FileHandler s_handler;
     return s_handler;
+}
+MenuHandler &menuHandlerSlot()
+{
+    static MenuHandler s_handler;
+    return s_handler;
+}
+
+bool menuHolds(const QMenu *menu, const QAction *action)
+{
+    for (QAction *entry : menu->actions()) {
+        if (entry == action)
+            return true;
+        if (entry->menu() && menuHolds(entry->menu(), action))
+            return true;
+    }
+    return false;
 }
 } // namespace
 
@@ -71,6 +90,48 @@ QString getSaveFileName(QWidget *parent, const QString &caption, const QString &
     if (fileHandlerSlot())
         return fileHandlerSlot()(FileRequest{true, caption, directory, filter}, selectedFilter);
     return QFileDialog::getSaveFileName(parent, caption, directory, filter, selectedFilter);
+}
+
+void setMenuHandler(MenuHandler handler)
+{
+    menuHandlerSlot() = std::move(handler);
+}
+
+QAction *execMenu(QMenu *menu, const QPoint &globalPos)
+{
+    if (!menu)
+        return nullptr;
+    if (!menuHandlerSlot())
+        return menu->exec(globalPos);
+    QAction *chosen = menuHandlerSlot()(menu, globalPos);
+    // A handler may only pick what a user could click: an enabled entry of this menu.
+    if (!chosen || !chosen->isEnabled() || chosen->isSeparator() || chosen->menu() || !menuHolds(menu, chosen))
+        return nullptr;
+    chosen->activate(QAction::Trigger);
+    return chosen;
+}
+
+QAction *findMenuAction(QMenu *menu, const QString &text)
+{
+    if (!menu)
+        return nullptr;
+    for (QAction *entry : menu->actions()) {
+        if (entry->menu()) {
+            if (QAction *inner = findMenuAction(entry->menu(), text))
+                return inner;
+            continue;
+        }
+        if (!entry->isSeparator() && entry->isEnabled() && entry->text().remove(QLatin1Char('&')) == text)
+            return entry;
+    }
+    return nullptr;
+}
+
+QAction *autoAnswerMenu(QMenu *menu, const QPoint &)
+{
+    std::fprintf(stderr, "menu: %s\n", menu ? menu->title().toUtf8().constData() : "");
+    std::fflush(stderr);
+    return nullptr;
 }
 
 int autoAnswer(QDialog *dialog)

@@ -1,7 +1,7 @@
-#include "app/FileListWidget.h"
+#include "widgets/FileListWidget.h"
 
-#include "app/ModalSeam.h"
 #include "core/SysConfig.h"
+#include "widgets/ModalSeam.h"
 
 #include <QDebug>
 #include <QDir>

@@ -1,6 +1,6 @@
 #pragma once
-// Every modal dialog and file dialog of the program goes through these functions, so that
-// one place decides how they are answered: the user normally, a test's handler in tests, or
+// Every modal dialog, file dialog and popup menu of the program goes through these functions, so
+// that one place decides how they are answered: the user normally, a test's handler in tests, or
 // the automatic answer of an unattended run (FYK_AUTO_ANSWER_DIALOGS set in the environment:
 // each message box is written to standard error and answered with its default button).
 
@@ -8,7 +8,10 @@
 #include <QString>
 #include <functional>
 
+class QAction;
 class QDialog;
+class QMenu;
+class QPoint;
 class QWidget;
 
 namespace Modal {
@@ -46,8 +49,23 @@ QString getOpenFileName(QWidget *parent, const QString &caption, const QString &
 QString getSaveFileName(QWidget *parent, const QString &caption, const QString &directory,
                         const QString &filter, QString *selectedFilter = nullptr);
 
+// A popup menu shown at a global position; a menu handler gets the menu (filled, with its
+// actions' enabled and checked states as the caller left them) and returns the action chosen,
+// or nullptr for a menu closed without a choice.
+using MenuHandler = std::function<QAction *(QMenu *menu, const QPoint &globalPos)>;
+void setMenuHandler(MenuHandler handler);
+// Runs menu at globalPos (QMenu::exec) or hands it to the installed handler. A handler's answer
+// counts only when it is an enabled action of the menu (or of one of its submenus); the chosen
+// action is triggered as QMenu::exec would trigger it. Unattended runs close every menu unchosen.
+QAction *execMenu(QMenu *menu, const QPoint &globalPos);
+// The enabled action whose text (with any '&' removed) is text, searched through the menu and
+// its submenus; nullptr when there is none. For tests that choose an entry by its text.
+QAction *findMenuAction(QMenu *menu, const QString &text);
+
 // The handler of unattended runs: prints each message box and answers it with its default
 // button (or its first one); other dialogs are rejected.
 int autoAnswer(QDialog *dialog);
+// The menu handler of unattended runs: writes the menu's title to standard error and chooses nothing.
+QAction *autoAnswerMenu(QMenu *menu, const QPoint &globalPos);
 
 } // namespace Modal
