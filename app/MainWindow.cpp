@@ -1,14 +1,14 @@
 #include "app/MainWindow.h"
 
+#include "app/AnalysisCommands.h"
 #include "app/AppStart.h"
+#include "app/DocumentController.h"
+#include "app/ExportController.h"
 #include "app/FolderScanner.h"
 #include "app/LogHandler.h"
-#include "widgets/ModalSeam.h"
 #include "app/ShowAboutDialog.h"
 #include "core/ConfigIni.h"
 #include "core/CurrentFileInfo.h"
-#include "core/DocumentLoader.h"
-#include "core/FykFileConverter.h"
 #include "core/FykGlobals.h"
 #include "dialogs/GainSettingWidget.h"
 #include "dialogs/ProjectInfoDialog.h"
@@ -18,14 +18,13 @@
 #include "reports/PrintOptionDialog.h"
 #include "views/ShowCkWaveDataWidget.h"
 #include "views/ShowCzWaveDataWidget.h"
+#include "widgets/ModalSeam.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDockWidget>
 #include <QFile>
-#include <QFileInfo>
-#include <QStandardPaths>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMenuBar>
@@ -140,10 +139,12 @@ MainWindow::MainWindow(const QString &filePath, QWidget *parent)
     openLogFile(localDataDir() + QStringLiteral("/log.txt"));
     qInstallMessageHandler(logMessageHandler);
 
-    createFileHeader();
+    m_pDocument = new DocumentController(this);
+    m_pAnalysis = new AnalysisCommands(this);
+    m_pExport = new ExportController(this);
     initUi();
     connectSignals();
-    loadFileByDoubleClicked();
+    m_pDocument->openStartFile(m_strStartFilePath);
 }
 
 MainWindow::~MainWindow()
@@ -153,11 +154,6 @@ MainWindow::~MainWindow()
     // The children go one by one from here on: the dock, hidden on its way out, must not
     // reach the gain action that has already gone.
     m_pGainDock->disconnect(this);
-}
-
-void MainWindow::createFileHeader()
-{
-    m_pFileHeader = makeFileHeaderInfo();
 }
 
 void MainWindow::initUi()
@@ -401,10 +397,10 @@ void MainWindow::connectSignals()
     connect(m_pGainDock, &QDockWidget::visibilityChanged, this,
             [this](bool) { activeGainView->setChecked(!m_pGainDock->isHidden()); });
     connect(m_pGainSettingWidget, &GainSettingWidget::sigTestStandardChanged, this,
-            [this](int index) { m_pFileHeader->fyk.nTestStandard = int16_t(index); });
+            [this](int index) { fileHeader()->fyk.nTestStandard = int16_t(index); });
     connect(m_pGainSettingWidget, &GainSettingWidget::sigPoleSpeedChanged, this, [this](float poleSpeed) {
-        m_pFileHeader->cz.fCzStep = poleSpeed;
-        CurrentFileInfo::instance()->setFileHeader(m_pFileHeader, true);
+        fileHeader()->cz.fCzStep = poleSpeed;
+        CurrentFileInfo::instance()->setFileHeader(fileHeader(), true);
         refreshPages(false);
     });
     connect(m_pSignalProcessWidget, &SignalProcessWidget::startSignalProcessing, this, &MainWindow::onSignalProcess);
@@ -425,32 +421,17 @@ void MainWindow::startFolderScan(const QString &dir, const QStringList &names)
     m_pFolderScanner->start(dir, names);
 }
 
-void MainWindow::loadFileByDoubleClicked()
-{
-    if (m_strStartFilePath.isEmpty() || !QFileInfo::exists(m_strStartFilePath))
-        return;
-    const QFileInfo info(m_strStartFilePath);
-    writeConfig(QLatin1String(ConfigKey::GROUP_APP), QLatin1String(ConfigKey::FILE_DIR), info.absolutePath());
-    if (m_strStartFilePath.endsWith(QLatin1String(".fyk"), Qt::CaseInsensitive)) {
-        m_pCkPage->setFile(m_strStartFilePath);
-        startFolderScan(info.absolutePath(), m_pCkPage->fileNames());
-        m_pStackedWidget->setCurrentIndex(0);
-    } else if (m_strStartFilePath.endsWith(QLatin1String(".tcz"), Qt::CaseInsensitive)) {
-        m_pCzPage->setFile(m_strStartFilePath);
-        m_pStackedWidget->setCurrentIndex(1);
-    }
-}
-
 void MainWindow::refreshPages(bool resetFocus)
 {
     if (m_pCkPage)
         m_pCkPage->refreshViews(resetFocus);
     if (m_pCzPage)
         m_pCzPage->refreshChart();
-    if (!m_pFileHeader || m_pFileHeader->nFileKind != 0)
+    const FileHeaderPtr header = fileHeader();
+    if (!header || header->nFileKind != 0)
         return;
-    if (m_pFileHeader->fyk.nHoleShape == 1) {
-        switch (m_pFileHeader->fyk.nTrenchType) {
+    if (header->fyk.nHoleShape == 1) {
+        switch (header->fyk.nTrenchType) {
         case 0:
         case 2:
         case 3:
@@ -536,7 +517,12 @@ void MainWindow::setCurrentPage(int index)
 
 void MainWindow::clearConvertedFlag()
 {
-    m_pFileHeader->bConverted = 0;
+    m_pDocument->clearConvertedFlag();
+}
+
+FileHeaderPtr MainWindow::fileHeader() const
+{
+    return m_pDocument->fileHeader();
 }
 
 // ---- language
@@ -559,7 +545,7 @@ void MainWindow::changeEvent(QEvent *event)
 
 void MainWindow::retranslateUi()
 {
-    showDocumentTitle(m_strDocumentName);
+    showDocumentTitle(m_pDocument->documentName());
     menuFile->setTitle(tr("文件(&F)"));
     menuInfo->setTitle(tr("参数设置(&P)"));
     menuView->setTitle(tr("查看(&V)"));
@@ -582,7 +568,7 @@ void MainWindow::retranslateUi()
 
 bool MainWindow::confirmClose()
 {
-    if (!actionFileSave->isEnabled())
+    if (!isModified())
         return true;
     const auto answer = Modal::message(this, QMessageBox::Question, tr("提示"),
                                        tr("当前文件未保存，确实要退出程序吗?"),
@@ -750,78 +736,11 @@ void MainWindow::onOffsetFirstWavePosRight(int) {}
 void MainWindow::onSignalProcess(int) {}
 void MainWindow::onCloseSignalProcessWidget() {}
 
-// ---- notifications that change the document
-
-void MainWindow::onHeaderInfoChanged()
-{
-    CurrentFileInfo *model = CurrentFileInfo::instance();
-    model->buildAllImages();
-    m_pCkPage->setFileHeader(model->fileHeader());
-    m_pCkPage->setShowSection(sectionMode());
-    refreshPages(false);
-    emit fileDataChanged();
-}
-
-void MainWindow::onSectionDistanceChanged(int sectionIdx)
-{
-    qDebug("onSectionDistanceChanged: 设置文件头信息");
-    CurrentFileInfo *model = CurrentFileInfo::instance();
-    model->applyWallDistance(sectionIdx);
-    m_pCkPage->setFileHeader(model->fileHeader());
-    m_pCkPage->refreshViews(false);
-    emit fileDataChanged();
-}
-
-void MainWindow::onManualAdjustedWaveData()
-{
-    CurrentFileInfo *model = CurrentFileInfo::instance();
-    m_pCkPage->setFileHeader(model->fileHeader());
-    m_pCkPage->setWaveList(*model->anaDataList());
-    if (m_pFileHeader && m_pFileHeader->nFileKind == 0)
-        DocumentLoader::initAnalyseParams(m_pFileHeader->fyk);
-    refreshPages(false);
-    emit fileDataChanged();
-}
-
-// ---- document roads: open
+// ---- the file roads and the document's notifications: the document controller runs them
 
 bool MainWindow::isModified() const
 {
-    return actionFileSave->isEnabled();
-}
-
-bool MainWindow::confirmDiscardChanges()
-{
-    if (m_bDiscardConfirmed || !isModified())
-        return true;
-    const auto answer = Modal::message(this, QMessageBox::Question, tr("提示"),
-                                       tr("当前文件未保存，确实要打开新文件吗?"),
-                                       QMessageBox::Ok | QMessageBox::Cancel,
-                                       {{QMessageBox::Ok, tr("确定")}, {QMessageBox::Cancel, tr("取消")}});
-    return answer == QMessageBox::Ok;
-}
-
-bool MainWindow::mayLoad(const QString &path)
-{
-    if (!confirmDiscardChanges() || path.isEmpty())
-        return false;
-    if (!QFileInfo::exists(path)) {
-        showMissingFile(path);
-        return false;
-    }
-    return true;
-}
-
-void MainWindow::showMissingFile(const QString &path)
-{
-    Modal::message(this, QMessageBox::Warning, tr("提示"), tr("未检测到文件 ") + path + tr(" ！"), QMessageBox::Yes,
-                   {{QMessageBox::Yes, tr("确定")}});
-}
-
-void MainWindow::showUnreadableFile()
-{
-    Modal::message(this, QMessageBox::Warning, tr("提示"), tr("文件不完整或者格式不正确！"), QMessageBox::Ok,
-                   {{QMessageBox::Ok, tr("确定")}});
+    return m_pDocument->isModified();
 }
 
 void MainWindow::showDocumentTitle(const QString &fileName)
@@ -832,259 +751,12 @@ void MainWindow::showDocumentTitle(const QString &fileName)
     setWindowTitle(title);
 }
 
-void MainWindow::on_actionFileOpen_triggered()
-{
-    if (!confirmDiscardChanges())
-        return;
-    // The answer holds for the load this command starts; the document stays marked modified
-    // until another document has really replaced it.
-    m_bDiscardConfirmed = true;
-    struct Reset
-    {
-        bool &flag;
-        ~Reset() { flag = false; }
-    } reset{m_bDiscardConfirmed};
-
-    const QString startDir =
-        readConfig(QLatin1String(ConfigKey::GROUP_APP), QLatin1String(ConfigKey::FILE_DIR),
-                   QStandardPaths::writableLocation(QStandardPaths::DesktopLocation))
-            .toString();
-    const QString path = Modal::getOpenFileName(
-        this, tr("打开文件"), startDir,
-        QStringLiteral("%1 (*%2 *%3)").arg(tr("成孔成渣数据文件"), QStringLiteral(".fyk"), QStringLiteral(".tcz")));
-    if (path.isEmpty() || !QFileInfo::exists(path))
-        return;
-    const QString dir = QFileInfo(path).absolutePath();
-    writeConfig(QLatin1String(ConfigKey::GROUP_APP), QLatin1String(ConfigKey::FILE_DIR), dir);
-    if (path.endsWith(QLatin1String(".fyk"), Qt::CaseInsensitive)) {
-        m_pCkPage->setFile(path);
-        startFolderScan(dir, m_pCkPage->fileNames());
-        m_pStackedWidget->setCurrentIndex(0);
-    } else if (path.endsWith(QLatin1String(".tcz"), Qt::CaseInsensitive)) {
-        m_pCzPage->setFile(path);
-        m_pStackedWidget->setCurrentIndex(1);
-    }
-}
-
-void MainWindow::onSelectedFykFile(QString strDir, QString strFilePath)
-{
-    if (!mayLoad(strFilePath))
-        return;
-    if (getFykFileVersion(strFilePath) == FykVersionAna10) {
-        const auto answer = Modal::message(
-            this, QMessageBox::Question, tr("提示"),
-            tr("检测到旧版本数据分析文件，系统将自动备份当前文件并升级当前文件，确定要这么做么？"),
-            QMessageBox::Ok | QMessageBox::Cancel,
-            {{QMessageBox::Ok, tr("确定")}, {QMessageBox::Cancel, tr("取消")}});
-        if (answer != QMessageBox::Ok)
-            return;
-        if (fykAna_1_0_File2AnaFile_2_0(strFilePath) < 0) {
-            Modal::message(this, QMessageBox::Information, tr("提示"), tr("文件 %1 转换失败").arg(strFilePath),
-                           QMessageBox::Ok, {{QMessageBox::Ok, tr("确定")}});
-            return;
-        }
-    }
-
-    // The file is read completely before anything of the open document is replaced.
-    WaveGroupList groups;
-    const DocumentLoader::FykResult res = DocumentLoader::loadFyk(strFilePath, m_pFileHeader, &groups);
-    if (res.status != DocumentLoader::Status::Loaded) {
-        if (res.status == DocumentLoader::Status::Missing)
-            showMissingFile(strFilePath);
-        else
-            showUnreadableFile();
-        return;
-    }
-    m_listWaveGroups = groups;
-    m_pCzPointsAsRead.reset();
-
-    CurrentFileInfo *model = CurrentFileInfo::instance();
-    _fyk_file_header &f = m_pFileHeader->fyk;
-    // The panel's reset to the first standard must not overwrite what an analysis file stored.
-    const int storedStandard = f.nTestStandard;
-    m_pCkPage->setFileDir(strDir);
-    m_pCkPage->setFilePath(strFilePath);
-    m_pCkPage->clearData();
-    m_pCkPage->setFileHeader(m_pFileHeader);
-    m_pGainSettingWidget->setTestStandard(0);
-    if (!res.raw && storedStandard >= 0 && storedStandard <= 3)
-        m_pGainSettingWidget->setTestStandard(storedStandard);
-    f.nTestStandard = int16_t(res.raw ? 0 : storedStandard);
-    m_pCkPage->setWaveList(*model->anaDataList());
-
-    const bool colour = res.colour;
-    m_pCkPage->refresh3DModel();
-    m_pCkPage->setShowSection(res.sectionDisplay);
-    setSectionMode(res.sectionDisplay);
-    m_nImageViewMode = colour ? 2 : 1;
-    m_pCkPage->setGrayImageMode(!colour);
-    model->setGrayImageMode(!colour);
-    m_pCkPage->setViewMode(m_nImageViewMode);
-
-    enableCkFileActions();
-    activeViewWaveListGraph->setChecked(false);
-    activeViewColorGraph->setChecked(colour);
-    activeViewGrayGraph->setChecked(!colour);
-    activeView3DGraph->setChecked(false);
-    activeViewHDVGraph->setChecked(false);
-    activeViewDataListGraph->setChecked(isShowDataList());
-
-    refreshPages(true);
-    m_pGainSettingWidget->refreshFromHeader();
-    if (res.raw)
-        convertToAnalysisVersion();
-    else
-        actionFileSave->setEnabled(false);
-    m_strDocumentName = QFileInfo(strFilePath).fileName();
-    showDocumentTitle(m_strDocumentName);
-}
-
-void MainWindow::convertToAnalysisVersion()
-{
-    // The loader has turned the version text into the analysis 2.0 text and flagged the header
-    // and every record as converted; the document now differs from the raw file on disk.
-    actionFileSave->setEnabled(true);
-}
-
-void MainWindow::onSelectedTczFile(QString strDir, QString strFilePath)
-{
-    if (!mayLoad(strFilePath))
-        return;
-    WaveGroupList groups;
-    const DocumentLoader::CzResult res = DocumentLoader::loadTcz(strFilePath, m_pFileHeader, &groups);
-    if (res.status != DocumentLoader::Status::Loaded) {
-        showUnreadableFile();
-        return;
-    }
-    m_listWaveGroups.clear();
-    m_pCzPointsAsRead = res.pointsAsRead;
-    m_pCkPage->clearData();
-    m_pCzPage->setFileDir(strDir);
-    m_pCzPage->setFilePath(strFilePath);
-    m_pCzPage->clearData();
-    m_pGainSettingWidget->setPoleSpeed(m_pFileHeader->cz.fCzStep);
-    refreshPages(false);
-    enableCzFileActions();
-    // A freshly loaded recording has no unsaved changes, and the title names it.
-    actionFileSave->setEnabled(false);
-    m_strDocumentName = QFileInfo(strFilePath).fileName();
-    showDocumentTitle(m_strDocumentName);
-}
-
-// ---- document roads: save
-
-DocumentWriter::Document MainWindow::currentDocument() const
-{
-    DocumentWriter::Document doc;
-    CurrentFileInfo *model = CurrentFileInfo::instance();
-    doc.header = model->fileHeader();
-    if (!doc.header)
-        return doc;
-    if (doc.header->nFileKind == 0) {
-        doc.records = model->anaDataList();
-        doc.groups = model->waveGroupList();
-    } else if (doc.header->nFileKind == 1) {
-        doc.points = m_pCzPointsAsRead ? m_pCzPointsAsRead : model->czData();
-    }
-    return doc;
-}
-
-void MainWindow::showSaveFailed()
-{
-    Modal::message(this, QMessageBox::Critical, tr("错误"), tr("保存文件失败"), QMessageBox::Ok,
-                   {{QMessageBox::Ok, tr("确定")}});
-}
-
-void MainWindow::on_actionFileSave_triggered()
-{
-    const DocumentWriter::Document doc = currentDocument();
-    if (!doc.header)
-        return;
-    const int kind = doc.header->nFileKind;
-    const QString target = kind == 1 ? m_pCzPage->filePath() : m_pCkPage->filePath();
-    if (target.isEmpty())
-        return;
-    if (DocumentWriter::write(target, doc) != DocumentWriter::Status::Saved) {
-        showSaveFailed();
-        return;
-    }
-    if (kind == 0)
-        m_pCkPage->setFileItemColor(target, Qt::blue);
-    actionFileSave->setEnabled(false);
-}
-
-void MainWindow::on_actionFileSaveAs_triggered()
-{
-    const DocumentWriter::Document doc = currentDocument();
-    if (!doc.header)
-        return;
-    const bool sediment = doc.header->nFileKind == 1;
-    const QString source = sediment ? m_pCzPage->filePath() : m_pCkPage->filePath();
-    const QString suffix = sediment ? QStringLiteral("tcz") : QStringLiteral("fyk");
-    const QString filter =
-        sediment ? tr("保存tcz沉渣文件(*.tcz)")
-                 : tr("保存fyk新版成孔分析文件2.0(*.fyk);;保存fyk旧版成孔分析文件1.0(*.fyk);;保存fyk原始数据文件0.0(*.fyk)");
-    const QString startDir =
-        readConfig(QLatin1String(ConfigKey::GROUP_APP), QLatin1String(ConfigKey::FILE_DIR), QString()).toString();
-    const QString proposed = DocumentWriter::proposedName(source, suffix);
-    QString selectedFilter;
-    QString target = Modal::getSaveFileName(nullptr, QString(),
-                                            startDir.isEmpty() ? proposed : startDir + QLatin1Char('/') + proposed,
-                                            filter, &selectedFilter);
-    if (target.isEmpty())
-        return;
-    if (QFileInfo(target).suffix().isEmpty())
-        target += QLatin1Char('.') + suffix;
-
-    // The version follows the position of the chosen entry, whatever the interface language.
-    DocumentWriter::Version version = DocumentWriter::Version::Ana20;
-    if (!sediment) {
-        const int index = filter.split(QStringLiteral(";;"), Qt::SkipEmptyParts).indexOf(selectedFilter);
-        if (index == 1)
-            version = DocumentWriter::Version::Ana10;
-        else if (index == 2)
-            version = DocumentWriter::Version::Raw;
-    }
-    // A failed down-conversion keeps the analysis 2.0 copy beside the target and logs its name.
-    if (DocumentWriter::saveAs(target, version, doc) != DocumentWriter::Status::Saved)
-        showSaveFailed();
-}
-
-void MainWindow::on_actionFileFixupFirstDepth_triggered()
-{
-    const QString startDir =
-        readConfig(QLatin1String(ConfigKey::GROUP_APP), QLatin1String(ConfigKey::FILE_DIR),
-                   QStandardPaths::writableLocation(QStandardPaths::DesktopLocation))
-            .toString();
-    const QString path = Modal::getOpenFileName(this, tr("打开需修复文件"), startDir,
-                                                QStringLiteral("%1 (*%2)").arg(tr("成孔数据文件"), QStringLiteral(".fyk")));
-    if (path.isEmpty() || !QFileInfo::exists(path))
-        return;
-    auto critical = [this](const QString &text) {
-        Modal::message(this, QMessageBox::Critical, tr("错误"), text, QMessageBox::Ok);
-    };
-    auto information = [this](const QString &text) {
-        Modal::message(this, QMessageBox::Information, tr("提示"), text, QMessageBox::Ok);
-    };
-    switch (DocumentWriter::fixupFirstDepth(path)) {
-    case DocumentWriter::Fixup::Repaired:
-        information(tr("成功修复文件：") + QFileInfo(path).baseName() + QStringLiteral(".fyk"));
-        break;
-    case DocumentWriter::Fixup::Unreadable:
-        showUnreadableFile();
-        break;
-    case DocumentWriter::Fixup::NotRaw:
-        critical(tr("检测到该文件是分析后的数据，请先保存为原始数据再执行本操作!"));
-        break;
-    case DocumentWriter::Fixup::NotWritable:
-    case DocumentWriter::Fixup::WriteFailed:
-        critical(tr("文件打开失败，请检查文件是否只读，是则需去掉！"));
-        break;
-    case DocumentWriter::Fixup::AlreadyNormal:
-        information(tr("首测点正常无需处理！"));
-        break;
-    case DocumentWriter::Fixup::BackupFailed:
-        critical(tr("备份文件失败！"));
-        break;
-    }
-}
+void MainWindow::on_actionFileOpen_triggered() { m_pDocument->open(); }
+void MainWindow::on_actionFileSave_triggered() { m_pDocument->save(); }
+void MainWindow::on_actionFileSaveAs_triggered() { m_pDocument->saveAs(); }
+void MainWindow::on_actionFileFixupFirstDepth_triggered() { m_pDocument->fixupFirstDepth(); }
+void MainWindow::onSelectedFykFile(QString strDir, QString strFilePath) { m_pDocument->loadFykFile(strDir, strFilePath); }
+void MainWindow::onSelectedTczFile(QString strDir, QString strFilePath) { m_pDocument->loadTczFile(strDir, strFilePath); }
+void MainWindow::onHeaderInfoChanged() { m_pDocument->onHeaderInfoChanged(); }
+void MainWindow::onSectionDistanceChanged(int sectionIdx) { m_pDocument->onSectionDistanceChanged(sectionIdx); }
+void MainWindow::onManualAdjustedWaveData() { m_pDocument->onManualAdjustedWaveData(); }

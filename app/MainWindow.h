@@ -1,15 +1,19 @@
 #pragma once
 // The one top-level window: menus, toolbar, status bar, the two pages in a stack, the gain
-// dock and the parameter panels, and the slots every command reaches.
+// dock and the parameter panels, and the slots every command reaches. The slots of the file
+// roads forward to the DocumentController, the analysis slots to AnalysisCommands, the export
+// and print slots to the ExportController.
 
 #include <QList>
 #include <QMainWindow>
 #include <QSharedPointer>
 #include <QStringList>
 
-#include "core/DocumentWriter.h"
 #include "core/FykRecords.h"
 
+class AnalysisCommands;
+class DocumentController;
+class ExportController;
 class FolderScanner;
 class GainSettingWidget;
 class ProjectInfoDialog;
@@ -50,7 +54,16 @@ public:
 
     ShowCkWaveDataWidget *ckPage() const { return m_pCkPage; }
     ShowCzWaveDataWidget *czPage() const { return m_pCzPage; }
-    QSharedPointer<_file_header_info> fileHeader() const { return m_pFileHeader; }
+    GainSettingWidget *gainSettingWidget() const { return m_pGainSettingWidget; }
+    QSharedPointer<_file_header_info> fileHeader() const;
+    DocumentController *document() const { return m_pDocument; }
+    AnalysisCommands *analysisCommands() const { return m_pAnalysis; }
+    ExportController *exportController() const { return m_pExport; }
+
+    // The product title, followed by "  ★" and fileName when one is given.
+    void showDocumentTitle(const QString &fileName);
+    // Takes over the image view mode a load decided (without the refresh of setViewMode).
+    void adoptImageViewMode(int mode) { m_nImageViewMode = qint16(mode); }
 
 signals:
     void sigZoomScaleChanged();
@@ -129,7 +142,6 @@ private:
     struct ActionDef;
     static const QVector<ActionDef> &actionTable();
 
-    void createFileHeader();
     void initUi();
     void initWindow();
     void setWindowRect(int width, int height);
@@ -138,21 +150,9 @@ private:
     void createStatusBar();
     void createPages();
     void connectSignals();
-    void loadFileByDoubleClicked();
     void retranslateUi();
     void switchLanguage(const QString &lang);
     void applyCommandSet(bool sediment);
-
-    // Document roads.
-    bool confirmDiscardChanges();
-    // The unsaved-changes question, then an empty or missing path: false ends the load.
-    bool mayLoad(const QString &path);
-    void showMissingFile(const QString &path);
-    void showUnreadableFile();
-    void convertToAnalysisVersion();
-    void showDocumentTitle(const QString &fileName);
-    void showSaveFailed();
-    DocumentWriter::Document currentDocument() const;
 
 public:
     // Menus and actions, named as their object names.
@@ -221,16 +221,11 @@ private:
     GainSettingWidget *m_pGainSettingWidget = nullptr;
     QDockWidget *m_pGainDock = nullptr;
     SignalProcessWidget *m_pSignalProcessWidget = nullptr;
-    QSharedPointer<_file_header_info> m_pFileHeader;
     ProjectInfoDialog *m_pProjectInfoDialog = nullptr;
     qint16 m_nImageViewMode = -1;
     QString m_strStartFilePath;
-    QList<QSharedPointer<_wave_group_data>> m_listWaveGroups;
-    // The sediment points as the instrument recorded them: what a save writes back.
-    CzDataPtr m_pCzPointsAsRead;
-    // File name shown after the product title (empty before the first load).
-    QString m_strDocumentName;
-    // Set while File > Open carries the user's answer to the unsaved-changes question into the load.
-    bool m_bDiscardConfirmed = false;
     FolderScanner *m_pFolderScanner = nullptr;
+    DocumentController *m_pDocument = nullptr;
+    AnalysisCommands *m_pAnalysis = nullptr;
+    ExportController *m_pExport = nullptr;
 };

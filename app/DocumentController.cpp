@@ -1,0 +1,387 @@
+#include "app/DocumentController.h"
+
+#include "app/MainWindow.h"
+#include "core/ConfigIni.h"
+#include "core/DocumentLoader.h"
+#include "core/FykFileConverter.h"
+#include "core/FykGlobals.h"
+#include "dialogs/GainSettingWidget.h"
+#include "views/ShowCkWaveDataWidget.h"
+#include "views/ShowCzWaveDataWidget.h"
+#include "widgets/ModalSeam.h"
+
+#include <QAction>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+DocumentController::DocumentController(MainWindow *window)
+    : QObject(window)
+    , m_pWindow(window)
+    , m_pFileHeader(makeFileHeaderInfo())
+{
+}
+
+bool DocumentController::isModified() const
+{
+    return m_pWindow->actionFileSave->isEnabled();
+}
+
+void DocumentController::clearConvertedFlag()
+{
+    m_pFileHeader->bConverted = 0;
+}
+
+// ---- questions and messages
+
+bool DocumentController::confirmDiscardChanges()
+{
+    if (m_bDiscardConfirmed || !isModified())
+        return true;
+    const auto answer = Modal::message(m_pWindow, QMessageBox::Question, MainWindow::tr("提示"),
+                                       MainWindow::tr("当前文件未保存，确实要打开新文件吗?"),
+                                       QMessageBox::Ok | QMessageBox::Cancel,
+                                       {{QMessageBox::Ok, MainWindow::tr("确定")}, {QMessageBox::Cancel, MainWindow::tr("取消")}});
+    return answer == QMessageBox::Ok;
+}
+
+bool DocumentController::mayLoad(const QString &path)
+{
+    if (!confirmDiscardChanges() || path.isEmpty())
+        return false;
+    if (!QFileInfo::exists(path)) {
+        showMissingFile(path);
+        return false;
+    }
+    return true;
+}
+
+void DocumentController::showMissingFile(const QString &path)
+{
+    Modal::message(m_pWindow, QMessageBox::Warning, MainWindow::tr("提示"), MainWindow::tr("未检测到文件 ") + path + MainWindow::tr(" ！"),
+                   QMessageBox::Yes, {{QMessageBox::Yes, MainWindow::tr("确定")}});
+}
+
+void DocumentController::showUnreadableFile()
+{
+    Modal::message(m_pWindow, QMessageBox::Warning, MainWindow::tr("提示"), MainWindow::tr("文件不完整或者格式不正确！"), QMessageBox::Ok,
+                   {{QMessageBox::Ok, MainWindow::tr("确定")}});
+}
+
+void DocumentController::showSaveFailed()
+{
+    Modal::message(m_pWindow, QMessageBox::Critical, MainWindow::tr("错误"), MainWindow::tr("保存文件失败"), QMessageBox::Ok,
+                   {{QMessageBox::Ok, MainWindow::tr("确定")}});
+}
+
+void DocumentController::showLoadedName(const QString &path)
+{
+    m_strDocumentName = QFileInfo(path).fileName();
+    m_pWindow->showDocumentTitle(m_strDocumentName);
+}
+
+// ---- open
+
+void DocumentController::openStartFile(const QString &path)
+{
+    if (path.isEmpty() || !QFileInfo::exists(path))
+        return;
+    const QFileInfo info(path);
+    writeConfig(QLatin1String(ConfigKey::GROUP_APP), QLatin1String(ConfigKey::FILE_DIR), info.absolutePath());
+    if (path.endsWith(QLatin1String(".fyk"), Qt::CaseInsensitive)) {
+        m_pWindow->ckPage()->setFile(path);
+        m_pWindow->startFolderScan(info.absolutePath(), m_pWindow->ckPage()->fileNames());
+        m_pWindow->setCurrentPage(0);
+    } else if (path.endsWith(QLatin1String(".tcz"), Qt::CaseInsensitive)) {
+        m_pWindow->czPage()->setFile(path);
+        m_pWindow->setCurrentPage(1);
+    }
+}
+
+void DocumentController::open()
+{
+    if (!confirmDiscardChanges())
+        return;
+    // The answer holds for the load this command starts; the document stays marked modified
+    // until another document has really replaced it.
+    m_bDiscardConfirmed = true;
+    struct Reset
+    {
+        bool &flag;
+        ~Reset() { flag = false; }
+    } reset{m_bDiscardConfirmed};
+
+    const QString startDir =
+        readConfig(QLatin1String(ConfigKey::GROUP_APP), QLatin1String(ConfigKey::FILE_DIR),
+                   QStandardPaths::writableLocation(QStandardPaths::DesktopLocation))
+            .toString();
+    const QString path = Modal::getOpenFileName(
+        m_pWindow, MainWindow::tr("打开文件"), startDir,
+        QStringLiteral("%1 (*%2 *%3)").arg(MainWindow::tr("成孔成渣数据文件"), QStringLiteral(".fyk"), QStringLiteral(".tcz")));
+    if (path.isEmpty() || !QFileInfo::exists(path))
+        return;
+    const QString dir = QFileInfo(path).absolutePath();
+    writeConfig(QLatin1String(ConfigKey::GROUP_APP), QLatin1String(ConfigKey::FILE_DIR), dir);
+    if (path.endsWith(QLatin1String(".fyk"), Qt::CaseInsensitive)) {
+        m_pWindow->ckPage()->setFile(path);
+        m_pWindow->startFolderScan(dir, m_pWindow->ckPage()->fileNames());
+        m_pWindow->setCurrentPage(0);
+    } else if (path.endsWith(QLatin1String(".tcz"), Qt::CaseInsensitive)) {
+        m_pWindow->czPage()->setFile(path);
+        m_pWindow->setCurrentPage(1);
+    }
+}
+
+void DocumentController::loadFykFile(const QString &strDir, const QString &strFilePath)
+{
+    if (!mayLoad(strFilePath))
+        return;
+    if (getFykFileVersion(strFilePath) == FykVersionAna10) {
+        const auto answer = Modal::message(
+            m_pWindow, QMessageBox::Question, MainWindow::tr("提示"),
+            MainWindow::tr("检测到旧版本数据分析文件，系统将自动备份当前文件并升级当前文件，确定要这么做么？"),
+            QMessageBox::Ok | QMessageBox::Cancel,
+            {{QMessageBox::Ok, MainWindow::tr("确定")}, {QMessageBox::Cancel, MainWindow::tr("取消")}});
+        if (answer != QMessageBox::Ok)
+            return;
+        if (fykAna_1_0_File2AnaFile_2_0(strFilePath) < 0) {
+            Modal::message(m_pWindow, QMessageBox::Information, MainWindow::tr("提示"), MainWindow::tr("文件 %1 转换失败").arg(strFilePath),
+                           QMessageBox::Ok, {{QMessageBox::Ok, MainWindow::tr("确定")}});
+            return;
+        }
+    }
+
+    // The file is read completely before anything of the open document is replaced.
+    WaveGroupList groups;
+    const DocumentLoader::FykResult res = DocumentLoader::loadFyk(strFilePath, m_pFileHeader, &groups);
+    if (res.status != DocumentLoader::Status::Loaded) {
+        if (res.status == DocumentLoader::Status::Missing)
+            showMissingFile(strFilePath);
+        else
+            showUnreadableFile();
+        return;
+    }
+    m_listWaveGroups = groups;
+    m_pCzPointsAsRead.reset();
+    m_strFilePath = strFilePath;
+
+    CurrentFileInfo *model = CurrentFileInfo::instance();
+    ShowCkWaveDataWidget *page = m_pWindow->ckPage();
+    GainSettingWidget *gain = m_pWindow->gainSettingWidget();
+    _fyk_file_header &f = m_pFileHeader->fyk;
+    // The panel's reset to the first standard must not overwrite what an analysis file stored.
+    const int storedStandard = f.nTestStandard;
+    page->setFileDir(strDir);
+    page->setFilePath(strFilePath);
+    page->clearData();
+    page->setFileHeader(m_pFileHeader);
+    gain->setTestStandard(0);
+    if (!res.raw && storedStandard >= 0 && storedStandard <= 3)
+        gain->setTestStandard(storedStandard);
+    f.nTestStandard = int16_t(res.raw ? 0 : storedStandard);
+    page->setWaveList(*model->anaDataList());
+
+    const bool colour = res.colour;
+    page->refresh3DModel();
+    page->setShowSection(res.sectionDisplay);
+    setSectionMode(res.sectionDisplay);
+    m_pWindow->adoptImageViewMode(colour ? 2 : 1);
+    page->setGrayImageMode(!colour);
+    model->setGrayImageMode(!colour);
+    page->setViewMode(m_pWindow->viewMode());
+
+    m_pWindow->enableCkFileActions();
+    m_pWindow->activeViewWaveListGraph->setChecked(false);
+    m_pWindow->activeViewColorGraph->setChecked(colour);
+    m_pWindow->activeViewGrayGraph->setChecked(!colour);
+    m_pWindow->activeView3DGraph->setChecked(false);
+    m_pWindow->activeViewHDVGraph->setChecked(false);
+    m_pWindow->activeViewDataListGraph->setChecked(isShowDataList());
+
+    m_pWindow->refreshPages(true);
+    gain->refreshFromHeader();
+    if (res.raw)
+        convertToAnalysisVersion();
+    else
+        m_pWindow->actionFileSave->setEnabled(false);
+    showLoadedName(strFilePath);
+}
+
+void DocumentController::convertToAnalysisVersion()
+{
+    // The loader has turned the version text into the analysis 2.0 text and flagged the header
+    // and every record as converted; the document now differs from the raw file on disk.
+    m_pWindow->actionFileSave->setEnabled(true);
+}
+
+void DocumentController::loadTczFile(const QString &strDir, const QString &strFilePath)
+{
+    if (!mayLoad(strFilePath))
+        return;
+    WaveGroupList groups;
+    const DocumentLoader::CzResult res = DocumentLoader::loadTcz(strFilePath, m_pFileHeader, &groups);
+    if (res.status != DocumentLoader::Status::Loaded) {
+        showUnreadableFile();
+        return;
+    }
+    m_listWaveGroups.clear();
+    m_pCzPointsAsRead = res.pointsAsRead;
+    m_strFilePath = strFilePath;
+    ShowCzWaveDataWidget *page = m_pWindow->czPage();
+    m_pWindow->ckPage()->clearData();
+    page->setFileDir(strDir);
+    page->setFilePath(strFilePath);
+    page->clearData();
+    m_pWindow->gainSettingWidget()->setPoleSpeed(m_pFileHeader->cz.fCzStep);
+    m_pWindow->refreshPages(false);
+    m_pWindow->enableCzFileActions();
+    // A freshly loaded recording has no unsaved changes, and the title names it.
+    m_pWindow->actionFileSave->setEnabled(false);
+    showLoadedName(strFilePath);
+}
+
+// ---- the dialogs' and views' announcements
+
+void DocumentController::onHeaderInfoChanged()
+{
+    CurrentFileInfo *model = CurrentFileInfo::instance();
+    model->buildAllImages();
+    ShowCkWaveDataWidget *page = m_pWindow->ckPage();
+    page->setFileHeader(model->fileHeader());
+    page->setShowSection(sectionMode());
+    m_pWindow->refreshPages(false);
+    emit m_pWindow->fileDataChanged();
+}
+
+void DocumentController::onSectionDistanceChanged(int sectionIdx)
+{
+    qDebug("onSectionDistanceChanged: 设置文件头信息");
+    CurrentFileInfo *model = CurrentFileInfo::instance();
+    model->applyWallDistance(sectionIdx);
+    ShowCkWaveDataWidget *page = m_pWindow->ckPage();
+    page->setFileHeader(model->fileHeader());
+    page->refreshViews(false);
+    emit m_pWindow->fileDataChanged();
+}
+
+void DocumentController::onManualAdjustedWaveData()
+{
+    CurrentFileInfo *model = CurrentFileInfo::instance();
+    ShowCkWaveDataWidget *page = m_pWindow->ckPage();
+    page->setFileHeader(model->fileHeader());
+    page->setWaveList(*model->anaDataList());
+    if (m_pFileHeader && m_pFileHeader->nFileKind == 0)
+        DocumentLoader::initAnalyseParams(m_pFileHeader->fyk);
+    m_pWindow->refreshPages(false);
+    emit m_pWindow->fileDataChanged();
+}
+
+// ---- save
+
+DocumentWriter::Document DocumentController::currentDocument() const
+{
+    DocumentWriter::Document doc;
+    CurrentFileInfo *model = CurrentFileInfo::instance();
+    doc.header = model->fileHeader();
+    if (!doc.header)
+        return doc;
+    if (doc.header->nFileKind == 0) {
+        doc.records = model->anaDataList();
+        doc.groups = model->waveGroupList();
+    } else if (doc.header->nFileKind == 1) {
+        doc.points = m_pCzPointsAsRead ? m_pCzPointsAsRead : model->czData();
+    }
+    return doc;
+}
+
+void DocumentController::save()
+{
+    const DocumentWriter::Document doc = currentDocument();
+    if (!doc.header)
+        return;
+    const QString target = m_strFilePath;
+    if (target.isEmpty())
+        return;
+    if (DocumentWriter::write(target, doc) != DocumentWriter::Status::Saved) {
+        showSaveFailed();
+        return;
+    }
+    if (doc.header->nFileKind == 0)
+        m_pWindow->ckPage()->setFileItemColor(target, Qt::blue);
+    m_pWindow->actionFileSave->setEnabled(false);
+}
+
+void DocumentController::saveAs()
+{
+    const DocumentWriter::Document doc = currentDocument();
+    if (!doc.header)
+        return;
+    const bool sediment = doc.header->nFileKind == 1;
+    const QString source = m_strFilePath;
+    const QString suffix = sediment ? QStringLiteral("tcz") : QStringLiteral("fyk");
+    const QString filter =
+        sediment ? MainWindow::tr("保存tcz沉渣文件(*.tcz)")
+                 : MainWindow::tr("保存fyk新版成孔分析文件2.0(*.fyk);;保存fyk旧版成孔分析文件1.0(*.fyk);;保存fyk原始数据文件0.0(*.fyk)");
+    const QString startDir =
+        readConfig(QLatin1String(ConfigKey::GROUP_APP), QLatin1String(ConfigKey::FILE_DIR), QString()).toString();
+    const QString proposed = DocumentWriter::proposedName(source, suffix);
+    QString selectedFilter;
+    QString target = Modal::getSaveFileName(nullptr, QString(),
+                                            startDir.isEmpty() ? proposed : startDir + QLatin1Char('/') + proposed,
+                                            filter, &selectedFilter);
+    if (target.isEmpty())
+        return;
+    if (QFileInfo(target).suffix().isEmpty())
+        target += QLatin1Char('.') + suffix;
+
+    // The version follows the position of the chosen entry, whatever the interface language.
+    DocumentWriter::Version version = DocumentWriter::Version::Ana20;
+    if (!sediment) {
+        const int index = filter.split(QStringLiteral(";;"), Qt::SkipEmptyParts).indexOf(selectedFilter);
+        if (index == 1)
+            version = DocumentWriter::Version::Ana10;
+        else if (index == 2)
+            version = DocumentWriter::Version::Raw;
+    }
+    // A failed down-conversion keeps the analysis 2.0 copy beside the target and logs its name.
+    if (DocumentWriter::saveAs(target, version, doc) != DocumentWriter::Status::Saved)
+        showSaveFailed();
+}
+
+void DocumentController::fixupFirstDepth()
+{
+    const QString startDir =
+        readConfig(QLatin1String(ConfigKey::GROUP_APP), QLatin1String(ConfigKey::FILE_DIR),
+                   QStandardPaths::writableLocation(QStandardPaths::DesktopLocation))
+            .toString();
+    const QString path = Modal::getOpenFileName(m_pWindow, MainWindow::tr("打开需修复文件"), startDir,
+                                                QStringLiteral("%1 (*%2)").arg(MainWindow::tr("成孔数据文件"), QStringLiteral(".fyk")));
+    if (path.isEmpty() || !QFileInfo::exists(path))
+        return;
+    auto critical = [this](const QString &text) {
+        Modal::message(m_pWindow, QMessageBox::Critical, MainWindow::tr("错误"), text, QMessageBox::Ok);
+    };
+    auto information = [this](const QString &text) {
+        Modal::message(m_pWindow, QMessageBox::Information, MainWindow::tr("提示"), text, QMessageBox::Ok);
+    };
+    switch (DocumentWriter::fixupFirstDepth(path)) {
+    case DocumentWriter::Fixup::Repaired:
+        information(MainWindow::tr("成功修复文件：") + QFileInfo(path).baseName() + QStringLiteral(".fyk"));
+        break;
+    case DocumentWriter::Fixup::Unreadable:
+        showUnreadableFile();
+        break;
+    case DocumentWriter::Fixup::NotRaw:
+        critical(MainWindow::tr("检测到该文件是分析后的数据，请先保存为原始数据再执行本操作!"));
+        break;
+    case DocumentWriter::Fixup::NotWritable:
+    case DocumentWriter::Fixup::WriteFailed:
+        critical(MainWindow::tr("文件打开失败，请检查文件是否只读，是则需去掉！"));
+        break;
+    case DocumentWriter::Fixup::AlreadyNormal:
+        information(MainWindow::tr("首测点正常无需处理！"));
+        break;
+    case DocumentWriter::Fixup::BackupFailed:
+        critical(MainWindow::tr("备份文件失败！"));
+        break;
+    }
+}

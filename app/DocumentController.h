@@ -1,0 +1,68 @@
+#pragma once
+// The open document as the window sees it: the header record, the path of the open file, the
+// raw wave groups and the sediment points as read. It runs the file roads (open, save, save as,
+// first-depth fix-up) and pushes the document into the pages; the window forwards its slots here
+// and keeps only the widgets. Its messages are the window's, translated in the window's context.
+
+#include <QObject>
+#include <QString>
+
+#include "core/CurrentFileInfo.h"
+#include "core/DocumentWriter.h"
+#include "core/FykRecords.h"
+
+class MainWindow;
+
+class DocumentController : public QObject
+{
+    Q_OBJECT
+public:
+    explicit DocumentController(MainWindow *window);
+
+    FileHeaderPtr fileHeader() const { return m_pFileHeader; }
+    // The path of the open file (empty before the first load); Save writes there.
+    QString filePath() const { return m_strFilePath; }
+    // The file name shown after the product title (empty before the first load).
+    QString documentName() const { return m_strDocumentName; }
+    bool isModified() const;
+
+    // File > Open: the unsaved-changes question, the file dialog, then the page's folder list.
+    void open();
+    // The command-line file: handed to the page of its kind when it exists.
+    void openStartFile(const QString &path);
+    // The loads the folder lists ask for.
+    void loadFykFile(const QString &dir, const QString &path);
+    void loadTczFile(const QString &dir, const QString &path);
+    void save();
+    void saveAs();
+    void fixupFirstDepth();
+
+    // The dialogs' announcements of header changes.
+    void onHeaderInfoChanged();
+    void onSectionDistanceChanged(int sectionIdx);
+    // The views' announcement of a hand edit of the records.
+    void onManualAdjustedWaveData();
+
+    void clearConvertedFlag();
+
+private:
+    bool confirmDiscardChanges();
+    // The unsaved-changes question, then an empty or missing path: false ends the load.
+    bool mayLoad(const QString &path);
+    void showMissingFile(const QString &path);
+    void showUnreadableFile();
+    void showSaveFailed();
+    void convertToAnalysisVersion();
+    void showLoadedName(const QString &path);
+    DocumentWriter::Document currentDocument() const;
+
+    MainWindow *m_pWindow;
+    FileHeaderPtr m_pFileHeader;
+    QString m_strFilePath;
+    QList<QSharedPointer<_wave_group_data>> m_listWaveGroups;
+    // The sediment points as the instrument recorded them: what a save writes back.
+    CzDataPtr m_pCzPointsAsRead;
+    QString m_strDocumentName;
+    // Set while File > Open carries the user's answer to the unsaved-changes question into the load.
+    bool m_bDiscardConfirmed = false;
+};

@@ -1,0 +1,9 @@
+#include "app/ExportController.h"
+
+#include "app/MainWindow.h"
+
+ExportController::ExportController(MainWindow *window)
+    : QObject(window)
+    , m_pWindow(window)
+{
+}
