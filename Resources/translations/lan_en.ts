@@ -2,6 +2,17 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en_US" sourcelanguage="zh_CN">
 <context>
+    <name>CalendarDialog</name>
+    <message>
+        <source>Dialog</source>
+        <translation>Dialog</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
     <name>FileListWidget</name>
     <message>
         <source>当前目录</source>
@@ -425,6 +436,25 @@
     <message>
         <source>保存到图片失败</source>
         <translation>Image Saved Failed</translation>
+    </message>
+</context>
+<context>
+    <name>ProgressDialog</name>
+    <message>
+        <source>进度</source>
+        <translation>progress</translation>
+    </message>
+    <message>
+        <source>完成进度：</source>
+        <translation>progress completed:</translation>
+    </message>
+    <message>
+        <source>退出</source>
+        <translation>Exit</translation>
+    </message>
+    <message>
+        <source>%</source>
+        <translation>%</translation>
     </message>
 </context>
 <context>
