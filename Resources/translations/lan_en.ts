@@ -13,6 +13,13 @@
     </message>
 </context>
 <context>
+    <name>CkWaveRulertWidget</name>
+    <message>
+        <source>mm</source>
+        <translation>mm</translation>
+    </message>
+</context>
+<context>
     <name>FileListWidget</name>
     <message>
         <source>当前目录</source>

@@ -1,0 +1,313 @@
+// The views test kit checks itself: the recording device finds each primitive at its device
+// coordinates with its pen, brush and whole text; the screen-factor check catches a size that
+// skipped scaled(); the retranslation check catches a label left in Chinese; the probes read the
+// right rows; the fixture opens a generated file through the loader and pushes it like the window.
+
+#include "common/views/GrabProbe.h"
+#include "common/views/RecordingPaintDevice.h"
+#include "common/views/Retranslation.h"
+#include "common/views/ScaleCheck.h"
+#include "common/views/ViewFixture.h"
+
+#include "core/FykCompute.h"
+#include "core/FykGlobals.h"
+#include "platform/ui/FontSetup.h"
+#include "views/CkWaveWidgetBase.h"
+#include "views/ShowCkWaveDataWidget.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QFontMetricsF>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <QtTest>
+
+namespace {
+
+// Draws a tick of scaled(8) (or a plain 8 when told to forget the scale) and a label of
+// scaled(10) pixels, the way every view should size its drawing.
+class TickWidget : public QWidget
+{
+public:
+    explicit TickWidget(bool forgetScale) : m_bForget(forgetScale) {}
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        const int tick = m_bForget ? 8 : scaled(8);
+        p.setPen(QPen(Qt::black, scaled(2)));
+        p.drawLine(QPointF(scaled(10), scaled(4)), QPointF(scaled(10), scaled(4) + tick));
+        QFont f = p.font();
+        f.setPixelSize(scaled(10));
+        p.setFont(f);
+        p.setPen(Qt::blue);
+        p.drawText(QRect(0, scaled(14), width(), scaled(14)), Qt::AlignCenter, QStringLiteral("500"));
+    }
+
+private:
+    bool m_bForget;
+};
+
+// A panel whose first label retranslates itself, and whose second was set once in Chinese.
+class PanelWidget : public QWidget
+{
+public:
+    explicit PanelWidget(bool withStaleLabel)
+    {
+        auto *layout = new QVBoxLayout(this);
+        m_pTitle = new QLabel(this);
+        m_pTitle->setObjectName(QStringLiteral("title"));
+        layout->addWidget(m_pTitle);
+        m_pButton = new QPushButton(this);
+        layout->addWidget(m_pButton);
+        if (withStaleLabel) {
+            auto *stale = new QLabel(QStringLiteral("厚度(mm)"), this);
+            stale->setObjectName(QStringLiteral("stale"));
+            layout->addWidget(stale);
+        }
+        retranslate();
+    }
+
+protected:
+    void changeEvent(QEvent *e) override
+    {
+        if (e->type() == QEvent::LanguageChange)
+            retranslate();
+        QWidget::changeEvent(e);
+    }
+
+private:
+    void retranslate()
+    {
+        // Texts of a context the project's catalogue holds.
+        m_pTitle->setText(QCoreApplication::translate("FileListWidget", "当前目录"));
+        m_pButton->setText(QCoreApplication::translate("FileListWidget", "打开文件"));
+    }
+    QLabel *m_pTitle = nullptr;
+    QPushButton *m_pButton = nullptr;
+};
+
+// A red row from x 2 to 20 at y 5 on white.
+class RowWidget : public QWidget
+{
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.fillRect(rect(), Qt::white);
+        p.fillRect(QRect(2, 5, 19, 1), Qt::red);
+    }
+};
+
+} // namespace
+
+class TstViewKit : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        installFontSubstitutions();
+    }
+
+    void recorderFindsEachPrimitiveInDeviceCoordinates()
+    {
+        paintrec::RecordingPaintDevice device(QSize(400, 300));
+        QImage image(10, 6, QImage::Format_RGB32);
+        image.fill(Qt::gray);
+        QFont font;
+        font.setPixelSize(14);
+        {
+            QPainter p(&device);
+            p.translate(10, 20);
+            p.scale(2, 2);
+            p.setPen(QPen(Qt::red, 3, Qt::DashLine));
+            p.drawLine(QPointF(0, 0), QPointF(10, 0));
+            p.setPen(QPen(QColor(0, 128, 0), 1));
+            p.drawPolyline(QPolygonF({QPointF(0, 0), QPointF(1, 2), QPointF(3, 4)}));
+            p.fillRect(QRect(1, 1, 4, 4), QColor(240, 240, 240));
+            p.drawImage(QRectF(0, 0, 5, 3), image, QRectF(0, 0, 10, 6));
+            p.resetTransform();
+            p.translate(5, 7);
+            p.setFont(font);
+            p.setPen(Qt::blue);
+            p.drawText(QRect(0, 0, 200, 30), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("厚度(mm)"));
+        }
+        const paintrec::Recording &r = device.recording();
+
+        const QVector<paintrec::Item> red = r.lines(Qt::red);
+        QCOMPARE(red.size(), 1);
+        QCOMPARE(red[0].points[0], QPointF(10, 20));
+        QCOMPARE(red[0].points[1], QPointF(30, 20));
+        QCOMPARE(red[0].penWidth, 3.0);
+        QCOMPARE(red[0].penStyle, Qt::DashLine);
+        QVERIFY(red[0].isHorizontal());
+
+        const QVector<paintrec::Item> green = r.polylines(QColor(0, 128, 0));
+        QCOMPARE(green.size(), 1);
+        QCOMPARE(green[0].points, QVector<QPointF>({QPointF(10, 20), QPointF(12, 24), QPointF(16, 28)}));
+
+        const QVector<paintrec::Item> fills = r.rects(QColor(240, 240, 240));
+        QCOMPARE(fills.size(), 1);
+        QCOMPARE(fills[0].rect, QRectF(12, 22, 8, 8));
+        QCOMPARE(fills[0].penStyle, Qt::NoPen);
+
+        const QVector<paintrec::Item> images = r.images();
+        QCOMPARE(images.size(), 1);
+        QCOMPARE(images[0].rect, QRectF(10, 20, 10, 6));
+        QCOMPARE(images[0].source, QRectF(0, 0, 10, 6));
+        QCOMPARE(images[0].imageSize, QSize(10, 6));
+
+        // One drawText call is one text, whatever fonts Qt split it into.
+        QCOMPARE(r.texts().size(), 1);
+        const paintrec::Item *text = r.textAt(QStringLiteral("厚度(mm)"));
+        QVERIFY(text);
+        QCOMPARE(text->penColor, QColor(Qt::blue));
+        QCOMPARE(text->fontPixelSize, 14);
+        QCOMPARE(text->baseline.x(), 5.0);
+        QVERIFY(text->rect.top() >= 7 && text->rect.bottom() <= 37);
+        QVERIFY(paintrec::containsCjk(text->text));
+        QVERIFY(!paintrec::containsCjk(QStringLiteral("Thickness (mm) 0.5")));
+    }
+
+    void recorderKeepsSeparateTextsApart()
+    {
+        paintrec::RecordingPaintDevice device(QSize(300, 100));
+        {
+            QPainter p(&device);
+            QFont f = p.font();
+            f.setPixelSize(12);
+            p.setFont(f);
+            p.drawText(QPointF(10, 20), QStringLiteral("X"));
+            p.drawText(QPointF(60, 20), QStringLiteral("X'"));
+            p.drawText(QRect(0, 30, 300, 40), Qt::AlignCenter, QStringLiteral("第一行\nsecond"));
+        }
+        QCOMPARE(device.recording().textStrings(),
+                 QStringList({QStringLiteral("X"), QStringLiteral("X'"), QStringLiteral("第一行"), QStringLiteral("second")}));
+    }
+
+    void recordedWidgetIsPaintedAtItsOwnCoordinates()
+    {
+        RowWidget w;
+        const paintrec::Recording r = paintrec::record(w, QSize(40, 12));
+        const QVector<paintrec::Item> reds = r.rects(Qt::red);
+        QCOMPARE(reds.size(), 1);
+        QCOMPARE(reds[0].rect, QRectF(2, 5, 19, 1));
+    }
+
+    void scaleCheckPassesScaledSizesAndCatchesAMissingScale()
+    {
+        const auto good = [] { return std::unique_ptr<QWidget>(new TickWidget(false)); };
+        const auto bad = [] { return std::unique_ptr<QWidget>(new TickWidget(true)); };
+        QCOMPARE(scalecheck::check(2.0, QSize(120, 40), good), QStringList());
+        QCOMPARE(scalecheck::check(1.5, QSize(120, 40), good), QStringList());
+        const QStringList problems = scalecheck::check(2.0, QSize(120, 40), bad);
+        QCOMPARE(problems.size(), 1);
+        QVERIFY2(problems[0].contains(QLatin1String("#0 line")), qPrintable(problems[0]));
+        // The factor is back where it was.
+        QCOMPARE(screenScaleFactor(), 1.0);
+    }
+
+    void scaleCheckReportsDifferentDrawings()
+    {
+        paintrec::Recording a, b;
+        paintrec::Item line;
+        line.points = {QPointF(0, 0), QPointF(10, 0)};
+        a.append(line);
+        QVERIFY(!scalecheck::compare(a, b, 2.0).isEmpty());
+        paintrec::Item text;
+        text.kind = paintrec::Kind::Text;
+        text.text = QStringLiteral("1000");
+        b.append(text);
+        QVERIFY(scalecheck::compare(a, b, 2.0).first().contains(QLatin1String("kind")));
+    }
+
+    void retranslationCheckCatchesAnUntranslatedLabel()
+    {
+        PanelWidget clean(false);
+        PanelWidget stale(true);
+        QVERIFY(!retranslation::cjkTexts(&clean).isEmpty()); // Chinese before the switch
+        {
+            retranslation::EnglishScope english;
+            QVERIFY2(english.isLoaded(), qPrintable(retranslation::EnglishScope::cataloguePath()));
+            QCOMPARE(clean.findChild<QLabel *>(QStringLiteral("title"))->text(), QStringLiteral("Current Directory"));
+            QCOMPARE(retranslation::cjkTexts(&clean), QStringList());
+            const QStringList left = retranslation::cjkTexts(&stale);
+            QCOMPARE(left.size(), 1);
+            QVERIFY2(left[0].contains(QLatin1String("'stale'")), qPrintable(left[0]));
+        }
+        QCOMPARE(clean.findChild<QLabel *>(QStringLiteral("title"))->text(), QStringLiteral("当前目录"));
+    }
+
+    void retranslationCheckReadsPaintedTexts()
+    {
+        paintrec::RecordingPaintDevice device(QSize(200, 50));
+        {
+            QPainter p(&device);
+            p.drawText(QPointF(5, 20), QStringLiteral("mm"));
+            p.drawText(QPointF(50, 20), QStringLiteral("深度"));
+        }
+        const QStringList left = retranslation::cjkTexts(device.recording());
+        QCOMPARE(left.size(), 1);
+        QVERIFY(left[0].endsWith(QStringLiteral("深度")));
+    }
+
+    void probesReadRowsAndColours()
+    {
+        RowWidget w;
+        w.resize(40, 12);
+        const QImage img = grabprobe::grab(w);
+        QCOMPARE(img.size(), QSize(40, 12));
+        QVERIFY(grabprobe::rowIs(img, 5, 2, 20, Qt::red));
+        QVERIFY(!grabprobe::rowIs(img, 5, 1, 20, Qt::red));
+        QVERIFY(!grabprobe::rowIs(img, 4, 2, 20, Qt::red));
+        QVERIFY(grabprobe::rowHas(img, 5, 18, 30, Qt::red));
+        QVERIFY(!grabprobe::rowHas(img, 6, 0, 39, Qt::red));
+        QCOMPARE(grabprobe::countColour(img, Qt::red), 19);
+        QCOMPARE(grabprobe::boundsOf(img, Qt::red), QRect(2, 5, 19, 1));
+    }
+
+    void fixtureOpensAGeneratedFileAndPushesItLikeTheWindow()
+    {
+        viewfixture::ViewFixture fx;
+        const viewfixture::Hole hole = fx.loadHole(viewfixture::defaultPlan(30));
+        QVERIFY(hole.ok());
+        CurrentFileInfo *model = CurrentFileInfo::instance();
+        QCOMPARE(model->groupCount(), 30);
+        QCOMPARE(model->fileHeader(), fx.header());
+        double start = 0, end = 0;
+        getMudDistanceRange(hole.header, &start, &end);
+        QCOMPARE(float(start), float(viewfixture::kMudStart));
+        QCOMPARE(float(end), float(viewfixture::kMudEnd));
+        QCOMPARE(model->sampleOffset(0), viewfixture::kSampleOffset);
+        QCOMPARE(model->imageWidth(1), viewfixture::kImageWidth);
+        QCOMPARE(model->grayImage(1)->height(), 30);
+        QCOMPARE(model->anaData(3)->nFirstWavePos[1], hole.truth.points[3].onset[1]);
+
+        ShowCkWaveDataWidget page;
+        viewfixture::pushToPage(page, hole);
+        QCOMPARE(page.waveCount(), 30);
+        QCOMPARE(page.fileHeader(), hole.header);
+
+        CkWaveWidgetBase view;
+        viewfixture::pushToView(view, hole.header);
+        QVERIFY(view.waveList().isSharedWith(*model->anaDataList()));
+        QCOMPARE(view.fileHeader(), hole.header);
+        QCOMPARE(view.focusWaveIndex(), qint64(0));
+
+        // A second file replaces the first in the same header record.
+        const viewfixture::Hole second = fx.loadHole(viewfixture::defaultPlan(12), synth::FileVersion::Raw16,
+                                                     QStringLiteral("raw.fyk"));
+        QVERIFY(second.ok());
+        QVERIFY(second.result.raw);
+        QCOMPARE(model->groupCount(), 12);
+        QCOMPARE(second.header, hole.header);
+    }
+};
+
+QTEST_MAIN(TstViewKit)
+#include "tst_viewkit.moc"
