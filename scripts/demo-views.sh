@@ -1,0 +1,85 @@
+#!/usr/bin/env bash
+# Screenshots of the views for a reviewer: generates recordings, starts the real program and the
+# views test window under their own X server, drives them with xdotool and saves PNGs.
+#   scripts/demo-views.sh [build-dir]      (default: build; shots go to <build-dir>/shots/)
+# The program runs with private data, configuration and temporary folders, so it neither sees
+# nor disturbs a running instance or the user's settings.
+set -euo pipefail
+ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+BUILD="$(cd "${1:-$ROOT/build}" 2>/dev/null && pwd || true)"
+if [ -z "$BUILD" ] || [ ! -x "$BUILD/app/FykAnalysis" ] || [ ! -x "$BUILD/tools/fyk-synth" ] || [ ! -x "$BUILD/tests/views_demo" ]; then
+  "$ROOT/scripts/install-deps.sh"
+  BUILD="${1:-$ROOT/build}"
+  "$ROOT/scripts/build.sh" "$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+  BUILD="$(cd "$BUILD" && pwd)"
+fi
+for tool in xvfb-run xdotool import; do
+  command -v "$tool" >/dev/null || { echo "demo-views: $tool is missing (scripts/install-deps.sh installs it)"; exit 1; }
+done
+
+SHOTS="$BUILD/shots"
+WORK="$(mktemp -d)"
+trap 'rm -rf "$WORK"' EXIT
+mkdir -p "$SHOTS" "$WORK/data" "$WORK/config" "$WORK/tmp" "$WORK/files"
+
+echo "== recordings"
+SYNTH="$BUILD/tools/fyk-synth"
+"$SYNTH" --out "$WORK/files/hole.fyk" --version v20 --true-first-wave
+"$SYNTH" --out "$WORK/files/mixed.fyk" --version v20 --dry 40 --true-first-wave
+"$SYNTH" --out "$WORK/files/trench-xx.fyk" --version v20 --shape trench --trench-type 0 --true-first-wave
+"$SYNTH" --out "$WORK/files/raw.fyk" --version raw16
+
+# The driver runs inside the X server: one program at a time, photographed once its window shows.
+cat > "$WORK/drive.sh" <<'DRIVE'
+#!/usr/bin/env bash
+set -euo pipefail
+BUILD="$1"; SHOTS="$2"; FILES="$3"
+export FYK_DATA_DIR="$4/data/" FYK_CONFIG_DIR="$4/config/" TMPDIR="$4/tmp" FYK_AUTO_ANSWER_DIALOGS=1
+pid=""
+stop() { if [ -n "$pid" ]; then kill "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true; pid=""; fi; }
+trap stop EXIT
+# start <title pattern> <program> <args...>: waits until the window is mapped; WIN is its id.
+start() {
+  local pattern="$1"; shift
+  "$@" >/dev/null 2>&1 &
+  pid=$!
+  WIN=""
+  for _ in $(seq 1 100); do
+    WIN="$(xdotool search --onlyvisible --name "$pattern" 2>/dev/null | head -n 1 || true)"
+    [ -n "$WIN" ] && break
+    kill -0 "$pid" 2>/dev/null || { echo "demo-views: $1 ended before showing a window"; exit 1; }
+    sleep 0.2
+  done
+  [ -n "$WIN" ] || { echo "demo-views: no window matching '$pattern'"; exit 1; }
+  xdotool windowactivate --sync "$WIN" 2>/dev/null || xdotool windowfocus --sync "$WIN" 2>/dev/null || true
+  sleep 1
+}
+shot() { import -window root "$SHOTS/$1.png"; echo "   $SHOTS/$1.png"; }
+key() { xdotool key --window "$WIN" "$1"; sleep 0.5; }
+
+echo "== the program on a generated hole"
+start "成孔成槽" "$BUILD/app/FykAnalysis" "$FILES/hole.fyk"
+shot main-window-hole
+xdotool mousemove --window "$WIN" 25 12 click 1; sleep 0.7   # the File menu
+shot main-window-menu
+xdotool key Escape
+stop
+
+echo "== views test window: rulers of generated recordings"
+start "views demo" "$BUILD/tests/views_demo" "$FILES/hole.fyk"
+shot views-ruler-hole
+key 1; shot views-ruler-hole-xx
+key 2; shot views-ruler-hole-yy
+stop
+start "views demo" "$BUILD/tests/views_demo" "$FILES/mixed.fyk"
+shot views-ruler-mixed
+stop
+start "views demo" "$BUILD/tests/views_demo" "$FILES/trench-xx.fyk"
+shot views-ruler-trench-xx
+stop
+DRIVE
+chmod +x "$WORK/drive.sh"
+
+echo "== screenshots"
+xvfb-run -a -s "-screen 0 1920x1080x24" "$WORK/drive.sh" "$BUILD" "$SHOTS" "$WORK/files" "$WORK"
+echo "Screenshots are in $SHOTS"
