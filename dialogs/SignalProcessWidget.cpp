@@ -1,16 +1,121 @@
 #include "dialogs/SignalProcessWidget.h"
 
+#include "core/FykGlobals.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+
+namespace {
+// Grid columns left to right: X, X', Y, Y'.
+constexpr int kColumnChannels[4] = {1, 3, 2, 0};
+}
+
 SignalProcessWidget::SignalProcessWidget(const QString &title, QWidget *parent)
     : QDockWidget(title, parent)
 {
+    // Digits and minus signs in any order; what is no number reads as a step of 0.
+    auto *validator = new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9-]+$")), this);
+    auto *container = new QWidget(this);
+    auto *grid = new QGridLayout(container);
+
+    for (int column = 0; column < 4; ++column) {
+        const int channel = kColumnChannels[column];
+
+        auto *group = new QGroupBox(container);
+        group->setObjectName(QStringLiteral("group_") + QString::number(channel));
+        auto *row = new QHBoxLayout(group);
+
+        auto *left = new QPushButton(group);
+        left->setObjectName(QStringLiteral("shiftLeft_") + QString::number(channel));
+        left->setIcon(QIcon(QStringLiteral(":/images/Resources/png/undo.png")));
+        left->setIconSize(QSize(32, 32));
+        left->setFixedSize(scaled(40), scaled(30));
+
+        auto *edit = new QLineEdit(QStringLiteral("200"), group);
+        edit->setObjectName(QStringLiteral("shiftEdit_") + QString::number(channel));
+        edit->setFixedSize(scaled(40), scaled(30));
+        edit->setValidator(validator);
+
+        auto *right = new QPushButton(group);
+        right->setObjectName(QStringLiteral("shiftRight_") + QString::number(channel));
+        right->setIcon(QIcon(QStringLiteral(":/images/Resources/png/redo.png")));
+        right->setIconSize(QSize(32, 32));
+        right->setFixedSize(scaled(50), scaled(30));
+
+        auto *action = new QPushButton(tr("后端清零"), group);
+        action->setObjectName(QStringLiteral("action_") + QString::number(channel));
+        action->setFixedSize(scaled(70), scaled(30));
+
+        row->addWidget(left);
+        row->addWidget(edit);
+        row->addWidget(right);
+        row->addWidget(action);
+        grid->addWidget(group, 0, column);
+
+        connect(left, &QPushButton::clicked, this, [this, channel] { onOffsetFirstWavePosLeft(channel); });
+        connect(right, &QPushButton::clicked, this, [this, channel] { onOffsetFirstWavePosRight(channel); });
+        connect(action, &QPushButton::clicked, this, [this, channel] { onConfirm(channel); });
+
+        m_pGroup[channel] = group;
+        m_pShiftEdit[channel] = edit;
+        m_pActionButton[channel] = action;
+    }
+    connect(this, &QDockWidget::visibilityChanged, this, &SignalProcessWidget::onClose);
+
+    setWidget(container);
+    setFloating(true);
 }
 
 int SignalProcessWidget::shiftValue(int channel) const
 {
-    return channel >= 0 && channel < 4 ? m_nShift[channel] : 0;
+    if (channel < 0 || channel >= 4)
+        return 0;
+    return m_pShiftEdit[channel]->text().toInt();
+}
+
+void SignalProcessWidget::updateChannelGroups()
+{
+    const int mode = sectionMode();
+    const bool showX = mode != 2;
+    const bool showY = mode != 1;
+    m_pGroup[1]->setVisible(showX);
+    m_pGroup[3]->setVisible(showX);
+    m_pGroup[2]->setVisible(showY);
+    m_pGroup[0]->setVisible(showY);
 }
 
 void SignalProcessWidget::setZeroingMode(bool zeroing)
 {
     setWindowTitle(zeroing ? tr("平移后端清零") : tr("剖面信号平移"));
+    const QString text = zeroing ? tr("后端清零") : tr("信号平移");
+    for (QPushButton *button : m_pActionButton)
+        button->setText(text);
+}
+
+void SignalProcessWidget::onOffsetFirstWavePosLeft(int sectionIdx)
+{
+    emit offsetFirstWavePosLeft(sectionIdx);
+}
+
+void SignalProcessWidget::onOffsetFirstWavePosRight(int sectionIdx)
+{
+    emit offsetFirstWavePosRight(sectionIdx);
+}
+
+void SignalProcessWidget::onConfirm(int sectionIdx)
+{
+    emit startSignalProcessing(sectionIdx);
+}
+
+void SignalProcessWidget::onClose(bool visible)
+{
+    if (visible)
+        return;
+    hide();
+    emit closeWidget();
 }

@@ -31,6 +31,37 @@
     </message>
 </context>
 <context>
+    <name>ImageFilterDialog</name>
+    <message>
+        <source>图像滤波参数</source>
+        <translation>Image Filtering Params</translation>
+    </message>
+    <message>
+        <source>参数1</source>
+        <translation>Param 1</translation>
+    </message>
+    <message>
+        <source>参数2</source>
+        <translation>Param 2</translation>
+    </message>
+    <message>
+        <source>向前滤波</source>
+        <translation>Forward Filtering</translation>
+    </message>
+    <message>
+        <source>向后滤波</source>
+        <translation>Backward Filtering</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
     <name>MainWindow</name>
     <message>
         <source>文件(&amp;F)</source>
@@ -476,6 +507,69 @@
     </message>
 </context>
 <context>
+    <name>ResultTableParamDialog</name>
+    <message>
+        <source>数表参数设置</source>
+        <translation>Data Table Settings Param</translation>
+    </message>
+    <message>
+        <source>孔径允许负偏差:</source>
+        <translation>Allowed Diameter Deviation:</translation>
+    </message>
+    <message>
+        <source>垂直度允许偏差:</source>
+        <translation>Allowed Verticality Deviation:</translation>
+    </message>
+    <message>
+        <source>数据深度范围:</source>
+        <translation>Depth Range Of Data:</translation>
+    </message>
+    <message>
+        <source>选取数据类型:</source>
+        <translation>Select Data Type:</translation>
+    </message>
+    <message>
+        <source>选取输出方式:</source>
+        <translation>Select Output Mode:</translation>
+    </message>
+    <message>
+        <source>间隔深度:</source>
+        <translation>Depth Interval:</translation>
+    </message>
+    <message>
+        <source>全孔深度</source>
+        <translation>Full Depth</translation>
+    </message>
+    <message>
+        <source>计算深度</source>
+        <translation>Calculation Depth</translation>
+    </message>
+    <message>
+        <source>全部数据</source>
+        <translation>All Data</translation>
+    </message>
+    <message>
+        <source>异常数据</source>
+        <translation>Abnormal Data</translation>
+    </message>
+    <message>
+        <source>逐点</source>
+        <translation>Point by Point</translation>
+    </message>
+    <message>
+        <source>间隔点</source>
+        <translation>Interval Point</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
     <name>ShowAboutDialog</name>
     <message>
         <source>关于软件</source>
@@ -487,6 +581,40 @@
     <message>
         <source>成孔(成槽)数据文件</source>
         <translation>FYK Files</translation>
+    </message>
+</context>
+<context>
+    <name>ShowProgressDialog</name>
+    <message>
+        <source>请等待</source>
+        <translation>Please Wait</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>SignalProcessWidget</name>
+    <message>
+        <source>后端清零</source>
+        <translation>Zero the End</translation>
+    </message>
+    <message>
+        <source>平移后端清零</source>
+        <translation>ZeroEnd ByOffset</translation>
+    </message>
+    <message>
+        <source>剖面信号平移</source>
+        <translation>Section Signal Translation</translation>
+    </message>
+    <message>
+        <source>信号平移</source>
+        <translation>Signal Translation</translation>
     </message>
 </context>
 </TS>
