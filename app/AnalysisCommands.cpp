@@ -1,9 +1,61 @@
 #include "app/AnalysisCommands.h"
 
 #include "app/MainWindow.h"
+#include "core/CurrentFileInfo.h"
+#include "dialogs/ImageFilterDialog.h"
+#include "views/ShowCkWaveDataWidget.h"
+#include "widgets/ModalSeam.h"
+
+#include <QDebug>
+
+#include <cstdint>
+#include <limits>
+
+namespace {
+
+bool fitsInt16(int value)
+{
+    return value >= std::numeric_limits<int16_t>::min() && value <= std::numeric_limits<int16_t>::max();
+}
+
+} // namespace
 
 AnalysisCommands::AnalysisCommands(MainWindow *window)
     : QObject(window)
     , m_pWindow(window)
 {
+}
+
+void AnalysisCommands::imageFilter()
+{
+    CurrentFileInfo *model = CurrentFileInfo::instance();
+    FileHeaderPtr header = model->fileHeader();
+    if (!header)
+        return;
+
+    ImageFilterDialog dialog(nullptr);
+    dialog.setParam1(header->fyk.nImageFilterParam1);
+    dialog.setParam2(header->fyk.nImageFilterParam2);
+    dialog.setForward(header->fyk.bImageFilterForward != 0);
+    if (Modal::exec(&dialog) != QDialog::Accepted)
+        return;
+
+    const int param1 = dialog.param1();
+    const int param2 = dialog.param2();
+    const bool forward = dialog.isForward();
+    // The dialog's edits refuse such values; the header keeps 16 bits, so never store one wrapped.
+    if (!fitsInt16(param1) || !fitsInt16(param2)) {
+        qWarning("Image filter refused: parameters %d, %d do not fit the header", param1, param2);
+        return;
+    }
+    header->fyk.nImageFilterParam1 = int16_t(param1);
+    header->fyk.nImageFilterParam2 = int16_t(param2);
+    header->fyk.bImageFilterForward = forward ? 1 : 0;
+    model->imageFilter(param1, param2, forward);
+    model->buildAllImages();
+
+    m_pWindow->ckPage()->setWaveList(*model->anaDataList());
+    m_pWindow->refreshPages(false);
+    // The records and the header changed: the document must be saved.
+    emit m_pWindow->fileDataChanged();
 }

@@ -12,6 +12,11 @@ class AnalysisCommands : public QObject
 public:
     explicit AnalysisCommands(MainWindow *window);
 
+    // Image filter: the parameters dialog preset from the open header; on "确定" the header keeps
+    // the new parameters and every record of the four directions is filtered with one undo step.
+    // Without an open file nothing is shown.
+    void imageFilter();
+
 private:
-    [[maybe_unused]] MainWindow *m_pWindow;
+    MainWindow *m_pWindow;
 };

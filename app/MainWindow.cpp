@@ -717,7 +717,7 @@ void MainWindow::on_manualAdjust_triggered() {}
 void MainWindow::on_autoAdjust_triggered() {}
 void MainWindow::on_smartAdjust_triggered() {}
 void MainWindow::on_signalAmplify_triggered() {}
-void MainWindow::on_imageFilter_triggered() {}
+void MainWindow::on_imageFilter_triggered() { m_pAnalysis->imageFilter(); }
 void MainWindow::on_zeroFront_triggered() {}
 void MainWindow::on_zeroFrontAll_triggered() {}
 void MainWindow::on_zeroEnd_triggered() {}
