@@ -22,6 +22,9 @@ SignalProcessWidget::SignalProcessWidget(const QString &title, QWidget *parent)
     auto *validator = new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9-]+$")), this);
     auto *container = new QWidget(this);
     auto *grid = new QGridLayout(container);
+    // Tight margins: the window fixes the panel 70 pixels high, and on X11 the floating title bar
+    // is drawn inside that height.
+    grid->setContentsMargins(scaled(2), scaled(2), scaled(2), scaled(2));
 
     for (int column = 0; column < 4; ++column) {
         const int channel = kColumnChannels[column];
@@ -29,6 +32,7 @@ SignalProcessWidget::SignalProcessWidget(const QString &title, QWidget *parent)
         auto *group = new QGroupBox(container);
         group->setObjectName(QStringLiteral("group_") + QString::number(channel));
         auto *row = new QHBoxLayout(group);
+        row->setContentsMargins(scaled(4), scaled(2), scaled(4), scaled(2));
 
         auto *left = new QPushButton(group);
         left->setObjectName(QStringLiteral("shiftLeft_") + QString::number(channel));
@@ -49,7 +53,7 @@ SignalProcessWidget::SignalProcessWidget(const QString &title, QWidget *parent)
 
         auto *action = new QPushButton(tr("后端清零"), group);
         action->setObjectName(QStringLiteral("action_") + QString::number(channel));
-        action->setFixedSize(scaled(70), scaled(30));
+        fitActionButton(action);
 
         row->addWidget(left);
         row->addWidget(edit);
@@ -93,8 +97,17 @@ void SignalProcessWidget::setZeroingMode(bool zeroing)
 {
     setWindowTitle(zeroing ? tr("平移后端清零") : tr("剖面信号平移"));
     const QString text = zeroing ? tr("后端清零") : tr("信号平移");
-    for (QPushButton *button : m_pActionButton)
+    for (QPushButton *button : m_pActionButton) {
         button->setText(text);
+        fitActionButton(button);
+    }
+}
+
+void SignalProcessWidget::fitActionButton(QPushButton *button)
+{
+    // 70 x 30, wider only when the text needs it (the English texts do).
+    const int textWidth = button->fontMetrics().horizontalAdvance(button->text()) + scaled(12);
+    button->setFixedSize(qMax(scaled(70), textWidth), scaled(30));
 }
 
 void SignalProcessWidget::onOffsetFirstWavePosLeft(int sectionIdx)

@@ -36,6 +36,8 @@ public slots:
     void onClose(bool visible);
 
 private:
+    static void fitActionButton(QPushButton *button);
+
     QGroupBox *m_pGroup[4] = {};
     QLineEdit *m_pShiftEdit[4] = {};
     QPushButton *m_pActionButton[4] = {};

@@ -69,7 +69,8 @@ private slots:
             QCOMPARE(left->size(), QSize(40, 30));
             QCOMPARE(shiftEdit(w, ch)->size(), QSize(40, 30));
             QCOMPARE(right->size(), QSize(50, 30));
-            QCOMPARE(action->size(), QSize(70, 30));
+            QCOMPARE(action->height(), 30);
+            QVERIFY(action->width() >= 70);
             QCOMPARE(action->text(), QStringLiteral("后端清零"));
             QCOMPARE(shiftEdit(w, ch)->text(), QStringLiteral("200"));
             QCOMPARE(w.shiftValue(ch), 200);
@@ -202,8 +203,16 @@ private slots:
         QFETCH(QString, title);
         QCOMPARE(w.windowTitle(), title);
         QFETCH(QString, action);
-        for (int ch = 0; ch < 4; ++ch)
-            QCOMPARE(child<QPushButton>(w, "action_" + QString::number(ch))->text(), action);
+        for (int ch = 0; ch < 4; ++ch) {
+            auto *button = child<QPushButton>(w, "action_" + QString::number(ch));
+            QCOMPARE(button->text(), action);
+            // 70 wide unless the text needs more; never cut.
+            QCOMPARE(button->height(), 30);
+            QVERIFY(button->width() >= 70);
+            QVERIFY(button->width() > button->fontMetrics().horizontalAdvance(action));
+            if (button->fontMetrics().horizontalAdvance(action) + 12 <= 70)
+                QCOMPARE(button->width(), 70);
+        }
     }
 
     // Closing by the panel's own close control and hiding it from outside both end in one
