@@ -212,6 +212,28 @@ private slots:
         QCOMPARE(screenScaleFactor(), 1.0);
     }
 
+    // A painter for the printed page takes every size through the print factor; one that
+    // takes the screen factor instead shows up at the print factor of a 300-dpi page.
+    void printCheckCatchesAScreenSizeOnThePage()
+    {
+        const auto page = [](bool screenTick) {
+            return [screenTick](QPainter &p, const QSize &size) {
+                p.setPen(QPen(Qt::black, scaled(2, true)));
+                p.drawLine(QPointF(0, scaled(10, true)), QPointF(size.width(), scaled(10, true)));
+                const int tick = screenTick ? scaled(8) : scaled(8, true);
+                p.drawLine(QPointF(scaled(20, true), scaled(10, true)), QPointF(scaled(20, true), scaled(10, true) + tick));
+            };
+        };
+        const scalecheck::Painter good = page(false), bad = page(true);
+        QCOMPARE(scalecheck::check(3.125, QSize(200, 50), good, scalecheck::Tolerance(), scalecheck::Factor::Print),
+                 QStringList());
+        const QStringList problems =
+            scalecheck::check(3.125, QSize(200, 50), bad, scalecheck::Tolerance(), scalecheck::Factor::Print);
+        QCOMPARE(problems.size(), 1);
+        QVERIFY2(problems[0].startsWith(QLatin1String("#1 line")), qPrintable(problems[0]));
+        QCOMPARE(printScaleFactor(), 3.125);
+    }
+
     void scaleCheckReportsDifferentDrawings()
     {
         paintrec::Recording a, b;

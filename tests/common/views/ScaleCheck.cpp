@@ -101,19 +101,52 @@ QStringList compare(const paintrec::Recording &unit, const paintrec::Recording &
     return out;
 }
 
-paintrec::Recording recordAt(double factor, const QSize &unitSize, const std::function<std::unique_ptr<QWidget>()> &make)
+namespace {
+
+QSize times(const QSize &size, double factor)
 {
-    ScopedScaleFactors scope(factor);
-    std::unique_ptr<QWidget> widget = make();
-    const QSize size(int(std::lround(unitSize.width() * factor)), int(std::lround(unitSize.height() * factor)));
-    return paintrec::record(*widget, size);
+    return QSize(int(std::lround(size.width() * factor)), int(std::lround(size.height() * factor)));
 }
 
-QStringList check(double factor, const QSize &unitSize, const std::function<std::unique_ptr<QWidget>()> &make,
-                  const Tolerance &tolerance)
+std::unique_ptr<ScopedScaleFactors> scope(double factor, Factor which)
 {
-    const paintrec::Recording unit = recordAt(1.0, unitSize, make);
-    const paintrec::Recording big = recordAt(factor, unitSize, make);
+    if (which == Factor::Print)
+        return std::unique_ptr<ScopedScaleFactors>(new ScopedScaleFactors(screenScaleFactor(), factor));
+    return std::unique_ptr<ScopedScaleFactors>(new ScopedScaleFactors(factor));
+}
+
+} // namespace
+
+paintrec::Recording recordAt(double factor, const QSize &unitSize, const WidgetMaker &make, Factor which)
+{
+    const auto factors = scope(factor, which);
+    std::unique_ptr<QWidget> widget = make();
+    return paintrec::record(*widget, times(unitSize, factor));
+}
+
+paintrec::Recording recordAt(double factor, const QSize &unitSize, const Painter &paint, Factor which)
+{
+    const auto factors = scope(factor, which);
+    const QSize size = times(unitSize, factor);
+    paintrec::RecordingPaintDevice device(size);
+    {
+        QPainter painter(&device);
+        paint(painter, size);
+    }
+    return device.recording();
+}
+
+QStringList check(double factor, const QSize &unitSize, const WidgetMaker &make, const Tolerance &tolerance, Factor which)
+{
+    const paintrec::Recording unit = recordAt(1.0, unitSize, make, which);
+    const paintrec::Recording big = recordAt(factor, unitSize, make, which);
+    return compare(unit, big, factor, tolerance);
+}
+
+QStringList check(double factor, const QSize &unitSize, const Painter &paint, const Tolerance &tolerance, Factor which)
+{
+    const paintrec::Recording unit = recordAt(1.0, unitSize, paint, which);
+    const paintrec::Recording big = recordAt(factor, unitSize, paint, which);
     return compare(unit, big, factor, tolerance);
 }
 

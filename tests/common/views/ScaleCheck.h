@@ -6,6 +6,7 @@
 
 #include "common/views/RecordingPaintDevice.h"
 
+#include <QPainter>
 #include <QSize>
 #include <QStringList>
 #include <QWidget>
@@ -41,11 +42,23 @@ struct Tolerance {
 QStringList compare(const paintrec::Recording &unit, const paintrec::Recording &scaled, double factor,
                     const Tolerance &tolerance = Tolerance());
 
-// Builds a widget with make() under the screen factor and records it at unitSize times the factor.
-paintrec::Recording recordAt(double factor, const QSize &unitSize, const std::function<std::unique_ptr<QWidget>()> &make);
+// Which factor a check varies: the screen factor (widgets on screen) or the print factor
+// (widgets and painters built for the printed page, scaled(px, true)); the other stays as it is.
+enum class Factor { Screen, Print };
 
-// Both recordings and their comparison in one call.
-QStringList check(double factor, const QSize &unitSize, const std::function<std::unique_ptr<QWidget>()> &make,
-                  const Tolerance &tolerance = Tolerance());
+using WidgetMaker = std::function<std::unique_ptr<QWidget>()>;
+// A static painter drawing into a target rectangle of the given size at (0, 0).
+using Painter = std::function<void(QPainter &, const QSize &)>;
+
+// Builds a widget with make() under the factor and records it at unitSize times the factor.
+paintrec::Recording recordAt(double factor, const QSize &unitSize, const WidgetMaker &make, Factor which = Factor::Screen);
+// Runs paint under the factor on a recording device of unitSize times the factor.
+paintrec::Recording recordAt(double factor, const QSize &unitSize, const Painter &paint, Factor which = Factor::Screen);
+
+// Both recordings (factor 1 and factor) and their comparison in one call.
+QStringList check(double factor, const QSize &unitSize, const WidgetMaker &make,
+                  const Tolerance &tolerance = Tolerance(), Factor which = Factor::Screen);
+QStringList check(double factor, const QSize &unitSize, const Painter &paint,
+                  const Tolerance &tolerance = Tolerance(), Factor which = Factor::Screen);
 
 } // namespace scalecheck
