@@ -174,6 +174,30 @@ private slots:
         QVERIFY(!paintrec::containsCjk(QStringLiteral("Thickness (mm) 0.5")));
     }
 
+    // A painter one pixel off is not what the test asked for.
+    void recorderCatchesAWrongCoordinate()
+    {
+        paintrec::RecordingPaintDevice device(QSize(200, 100));
+        {
+            QPainter p(&device);
+            p.translate(20, 0);
+            p.setPen(Qt::red);
+            p.drawLine(QPointF(100, 10), QPointF(100, 18));
+            QFont f = p.font();
+            f.setPixelSize(10);
+            p.setFont(f);
+            p.setPen(Qt::black);
+            p.drawText(QRect(100, 20, 40, 20), Qt::AlignCenter, QStringLiteral("500"));
+        }
+        const paintrec::Recording &r = device.recording();
+        QVERIFY(r.hasLine(QPointF(120, 18), QPointF(120, 10), Qt::red));
+        QVERIFY(!r.hasLine(QPointF(121, 10), QPointF(121, 18), Qt::red));
+        QVERIFY(!r.hasLine(QPointF(120, 10), QPointF(120, 18), Qt::black));
+        QVERIFY(r.hasTextAt(QStringLiteral("500"), QPointF(140, 30)));
+        QVERIFY(!r.hasTextAt(QStringLiteral("500"), QPointF(145, 30)));
+        QVERIFY(!r.hasTextAt(QStringLiteral("1000"), QPointF(140, 30)));
+    }
+
     void recorderKeepsSeparateTextsApart()
     {
         paintrec::RecordingPaintDevice device(QSize(300, 100));

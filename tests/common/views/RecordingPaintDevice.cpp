@@ -101,6 +101,30 @@ QVector<Item> Recording::images() const
     return out;
 }
 
+namespace {
+bool close(const QPointF &p, const QPointF &q, double tolerance)
+{
+    return std::abs(p.x() - q.x()) <= tolerance && std::abs(p.y() - q.y()) <= tolerance;
+}
+}
+
+bool Recording::hasLine(const QPointF &a, const QPointF &b, const QColor &colour, double tolerance) const
+{
+    for (const Item &l : lines(colour))
+        if ((close(l.points[0], a, tolerance) && close(l.points[1], b, tolerance))
+            || (close(l.points[0], b, tolerance) && close(l.points[1], a, tolerance)))
+            return true;
+    return false;
+}
+
+bool Recording::hasTextAt(const QString &text, const QPointF &centre, double tolerance) const
+{
+    for (const Item &t : m_items)
+        if (t.kind == Kind::Text && t.text == text && close(t.rect.center(), centre, tolerance))
+            return true;
+    return false;
+}
+
 // ---- the engine
 
 class RecordingEngine : public QPaintEngine

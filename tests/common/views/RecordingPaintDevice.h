@@ -77,6 +77,10 @@ public:
     const Item *textAt(const QString &text) const;
     QVector<Item> textsEqual(const QString &text) const;
     QVector<Item> images() const;
+    // A line from a to b (either direction) of the colour, each end within tolerance pixels.
+    bool hasLine(const QPointF &a, const QPointF &b, const QColor &colour, double tolerance = 0.01) const;
+    // A text equal to text whose box is centred within tolerance pixels of centre.
+    bool hasTextAt(const QString &text, const QPointF &centre, double tolerance = 1.5) const;
 
 private:
     QVector<Item> m_items;
