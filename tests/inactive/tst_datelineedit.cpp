@@ -42,8 +42,11 @@ struct Form
         // The window gives its first focus to the second field, not to the date field.
         next->setFocus();
         window.show();
+        if (!QTest::qWaitForWindowExposed(&window))
+            return false;
+        // Set by hand: without a window manager (Xvfb) nothing activates a window.
         QApplication::setActiveWindow(&window);
-        return QTest::qWaitForWindowActive(&window);
+        return QApplication::activeWindow() == &window;
     }
     // The user reaches the field: a focus-in that opens the calendar.
     void enter()
@@ -222,8 +225,9 @@ private slots:
         DateLineEdit date;
         date.setText(QStringLiteral("typed"));
         date.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&date));
         QApplication::setActiveWindow(&date);
-        QVERIFY(QTest::qWaitForWindowActive(&date));
+        QCOMPARE(QApplication::activeWindow(), &date);
         if (m_opened == 0) // not every platform activates a window on show
             date.setFocus(Qt::MouseFocusReason);
         QCOMPARE(m_opened, 1);
@@ -233,8 +237,10 @@ private slots:
         // What a window manager does once the calendar has gone.
         QWidget other;
         other.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&other));
         QApplication::setActiveWindow(&other);
-        QVERIFY(QTest::qWaitForWindowActive(&other));
+        QCoreApplication::processEvents();
+        QCOMPARE(QApplication::activeWindow(), &other);
         QApplication::setActiveWindow(&date);
         QCoreApplication::processEvents();
         QCOMPARE(QApplication::activeWindow(), &date);
