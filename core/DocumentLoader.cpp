@@ -342,7 +342,9 @@ FykResult loadFyk(const QString &path, const FileHeaderPtr &header, WaveGroupLis
         qDebug("onSelectedFile: 分析文件!");
         setAnalysisGroupRanges(h);
     }
-    std::memset(h.szDeviceType, 0, sizeof(h.szDeviceType));
+    // The file's own device type stays: blanking it here would lose it at the next save (and
+    // in every 1.0 <-> 2.0 conversion). A raw recording has none; a locked default replaces
+    // both in setFileHeader.
     model->setFileHeader(header, raw);
     if (raw && isOlderRawText(h.szVersion))
         for (float &w : h.fWallDistance)

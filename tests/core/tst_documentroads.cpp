@@ -123,6 +123,8 @@ private slots:
     void trenchShapeSurvivesEditsUndoAndRederivation_data();
     void trenchShapeSurvivesEditsUndoAndRederivation();
     void upgradedFileLoadsAsVersion2();
+    void deviceTypeAcrossLoadsAndConversions_data();
+    void deviceTypeAcrossLoadsAndConversions();
     void saveRoundTripKeepsGroupsAndRecords();
     void saveAfterDeleteAndPasteIsConsistent();
     void saveAsEachVersion_data();
@@ -378,6 +380,58 @@ void TestDocumentRoads::upgradedFileLoadsAsVersion2()
     QCOMPARE(int(r.status), int(Status::Loaded));
     QCOMPARE(r.count, plan.points);
     QVERIFY(!r.raw);
+}
+
+void TestDocumentRoads::deviceTypeAcrossLoadsAndConversions_data()
+{
+    QTest::addColumn<synth::FileVersion>("version");
+    QTest::addColumn<QByteArray>("lockedDefault"); // null: the device type is not locked
+    QTest::addColumn<QByteArray>("expected");
+    QTest::newRow("1.0 file") << synth::FileVersion::Ana10 << QByteArray() << QByteArray("KR-P640");
+    QTest::newRow("2.0 file") << synth::FileVersion::Ana20 << QByteArray() << QByteArray("KR-P640");
+    QTest::newRow("raw recording") << synth::FileVersion::Raw16 << QByteArray() << QByteArray("");
+    QTest::newRow("1.0 file, locked") << synth::FileVersion::Ana10 << QByteArray("KR-P800") << QByteArray("KR-P800");
+    QTest::newRow("raw recording, locked") << synth::FileVersion::Raw16 << QByteArray("KR-P800") << QByteArray("KR-P800");
+}
+
+// A file keeps its own device type through loading, saving and the 1.0 <-> 2.0 conversions;
+// only the user's locked default replaces it.
+void TestDocumentRoads::deviceTypeAcrossLoadsAndConversions()
+{
+    QFETCH(synth::FileVersion, version);
+    QFETCH(QByteArray, lockedDefault);
+    QFETCH(QByteArray, expected);
+    const std::string before(g_pDefaultFileHeader->fyk.szDeviceType);
+    deviceTypeLocked = lockedDefault.isNull() ? 0 : 1;
+    if (deviceTypeLocked)
+        setDefaultDeviceType(lockedDefault.toStdString());
+    auto restore = qScopeGuard([&] {
+        deviceTypeLocked = 0;
+        setDefaultDeviceType(before);
+    });
+    auto deviceType = [](const FileHeaderPtr &h) { return QByteArray(h->fyk.szDeviceType); };
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath("hole.fyk");
+    QVERIFY(synth::writeFyk(path, small(), version));
+    if (version == synth::FileVersion::Ana10)
+        QCOMPARE(fykAna_1_0_File2AnaFile_2_0(path), 0);
+    Doc doc;
+    QCOMPARE(int(DocumentLoader::loadFyk(path, doc.header, &doc.groups).status), int(Status::Loaded));
+    QCOMPARE(deviceType(doc.header), expected);
+
+    // Saved as 2.0 and as 1.0, then opened again.
+    QCOMPARE(int(DocumentWriter::write(path, doc.document())), int(W::Saved));
+    const QString old = dir.filePath("old.fyk");
+    QCOMPARE(int(DocumentWriter::saveAs(old, DocumentWriter::Version::Ana10, doc.document())), int(W::Saved));
+    const QByteArray v1 = testenv::readAll(old);
+    const int at = ANA_V1_BLOCK_OFFSET + int(offsetof(_fyk_file_header, szDeviceType)) - ANA_PART_OFFSET;
+    QCOMPARE(QByteArray(v1.constData() + at), expected);
+    QCOMPARE(int(DocumentLoader::loadFyk(path, doc.header, &doc.groups).status), int(Status::Loaded));
+    QCOMPARE(deviceType(doc.header), expected);
+    QCOMPARE(fykAna_1_0_File2AnaFile_2_0(old), 0);
+    QCOMPARE(int(DocumentLoader::loadFyk(old, doc.header, &doc.groups).status), int(Status::Loaded));
+    QCOMPARE(deviceType(doc.header), expected);
 }
 
 void TestDocumentRoads::saveRoundTripKeepsGroupsAndRecords()
