@@ -10,6 +10,7 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QRegularExpression>
 #include <QTextCodec>
 
 #include <algorithm>
@@ -89,6 +90,35 @@ QString pictureDir()
     return dir + QDir::separator();
 }
 
+// Whether the default header's date fields (test time copy, creation time) belong to its test
+// date text. They do for the start time and for a locked date written "year-month-day" with an
+// optional " hour:minute"; a locked free text carries no date, and files then keep their own.
+bool s_defaultDateFieldsKnown = true;
+
+// The default header's test date text, and its date fields when the text holds a date.
+void setDefaultTestDateText(const QByteArray &gb18030)
+{
+    _fyk_file_header &d = g_pDefaultFileHeader->fyk;
+    Gb18030::copyField(gb18030, d.szTestDate);
+    static const QRegularExpression pattern(
+        QStringLiteral("^\\s*(\\d{1,4})-(\\d{1,2})-(\\d{1,2})(?:\\s+(\\d{1,2}):(\\d{1,2}))?\\s*$"));
+    const QRegularExpressionMatch m = pattern.match(Gb18030::decodeField(d.szTestDate));
+    const QDate date = m.hasMatch() ? QDate(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt()) : QDate();
+    const QTime time = m.hasMatch() && !m.captured(4).isEmpty() ? QTime(m.captured(4).toInt(), m.captured(5).toInt())
+                                                                : QTime(0, 0);
+    s_defaultDateFieldsKnown = date.isValid() && time.isValid();
+    if (!s_defaultDateFieldsKnown) {
+        qDebug("CurrentFileInfo: the locked test date holds no date; files keep their own date fields");
+        return;
+    }
+    d.nTestTimeCopy[0] = date.year();
+    d.nTestTimeCopy[1] = date.month();
+    d.nTestTimeCopy[2] = date.day();
+    d.nTestTimeCopy[3] = time.hour();
+    d.nTestTimeCopy[4] = time.minute();
+    d.nCreateTime = int32_t(QDateTime(date, time).toSecsSinceEpoch());
+}
+
 } // namespace
 
 FileHeaderPtr g_pDefaultFileHeader = makeZeroHeader();
@@ -110,39 +140,15 @@ CurrentFileInfo *CurrentFileInfo::instance()
 CurrentFileInfo::CurrentFileInfo()
 {
     m_pCzData = CzDataPtr::create();
-    const QString setting = QStringLiteral("setting");
-    auto flag = [&](const char *key) -> uint8_t { return readConfig(setting, QLatin1String(key), false).toBool() ? 1 : 0; };
-    testUnitLocked = flag("testUnitLocked");
-    testPersonLocked = flag("testPersonLocked");
-    testDateLocked = flag("testDateLocked");
-    reportTitleLocked = flag("reportTitleLocked");
-    testMethodLocked = flag("testMethodLocked");
-    deviceTypeLocked = flag("deviceTypeLocked");
-
     _file_header_info *d = g_pDefaultFileHeader.data();
     _fyk_file_header &f = d->fyk;
-    setNowTestTime(f);
     std::memset(fykBytes(d) + 368, 0, 871 - 368 + 1);
     for (float &w : f.fWallDistance)
         w = 0.6f;
     if (f.nPoleLength < 0)
         f.nPoleLength = 235;
-    auto setting16 = [&](const char *key, const char *def) {
-        return readConfig(setting, QLatin1String(key), QString::fromUtf8(def)).toString();
-    };
-    if (testUnitLocked)
-        Gb18030::encodeField(setting16("testUnit", ""), f.szUnit);
-    if (testPersonLocked)
-        Gb18030::encodeField(setting16("testPerson", ""), f.szName);
-    Gb18030::encodeField(reportTitleLocked ? setting16("reportTitle", kDefaultTitle) : QString::fromUtf8(kDefaultTitle), f.szTitle);
-    Gb18030::encodeField(testMethodLocked ? setting16("testMethod", kDefaultMethod) : QString::fromUtf8(kDefaultMethod), f.szTestMethod);
-    if (deviceTypeLocked)
-        Gb18030::encodeField(setting16("deviceType", ""), f.szDeviceType);
     setLatin(f.szDeviceName, kDeviceName);
-    f.nCreateTime = int32_t(QDateTime::currentSecsSinceEpoch());
-    Gb18030::encodeField(testDateText(f.nTestTimeCopy[0], f.nTestTimeCopy[1], f.nTestTimeCopy[2],
-                                      f.nTestTimeCopy[3], f.nTestTimeCopy[4]),
-                         f.szTestDate);
+    loadLockedReportDefaults();
 
     // Analysis-part defaults.
     f.dDepth = 100.0f;
@@ -179,6 +185,38 @@ CurrentFileInfo::CurrentFileInfo()
     // The raw dry set mirrors its analysis copy.
     std::memcpy(fykBytes(d) + 348, &f.drySetCopy, sizeof(_dry_param_set));
     reset();
+}
+
+void loadLockedReportDefaults()
+{
+    const QString setting = QLatin1String(ConfigKey::GROUP_SETTING);
+    auto flag = [&](const char *key) -> uint8_t { return readConfig(setting, QLatin1String(key), false).toBool() ? 1 : 0; };
+    testUnitLocked = flag(ConfigKey::TEST_UNIT_LOCKED);
+    testPersonLocked = flag(ConfigKey::TEST_PERSON_LOCKED);
+    testDateLocked = flag(ConfigKey::TEST_DATE_LOCKED);
+    reportTitleLocked = flag(ConfigKey::REPORT_TITLE_LOCKED);
+    testMethodLocked = flag(ConfigKey::TEST_METHOD_LOCKED);
+    deviceTypeLocked = flag(ConfigKey::DEVICE_TYPE_LOCKED);
+
+    _fyk_file_header &f = g_pDefaultFileHeader->fyk;
+    auto text = [&](uint8_t locked, const char *key, const char *def) {
+        return locked ? readConfig(setting, QLatin1String(key), QString::fromUtf8(def)).toString() : QString::fromUtf8(def);
+    };
+    Gb18030::encodeField(text(testUnitLocked, ConfigKey::TEST_UNIT, ""), f.szUnit);
+    Gb18030::encodeField(text(testPersonLocked, ConfigKey::TEST_PERSON, ""), f.szName);
+    Gb18030::encodeField(text(reportTitleLocked, ConfigKey::REPORT_TITLE, kDefaultTitle), f.szTitle);
+    Gb18030::encodeField(text(testMethodLocked, ConfigKey::TEST_METHOD, kDefaultMethod), f.szTestMethod);
+    Gb18030::encodeField(text(deviceTypeLocked, ConfigKey::DEVICE_TYPE, ""), f.szDeviceType);
+
+    // The start time, unless a locked date was kept: files opened in later runs take that one.
+    setNowTestTime(f);
+    f.nCreateTime = int32_t(QDateTime::currentSecsSinceEpoch());
+    Gb18030::encodeField(testDateText(f.nTestTimeCopy[0], f.nTestTimeCopy[1], f.nTestTimeCopy[2],
+                                      f.nTestTimeCopy[3], f.nTestTimeCopy[4]),
+                         f.szTestDate);
+    s_defaultDateFieldsKnown = true;
+    if (testDateLocked)
+        setDefaultTestDateText(Gb18030::encode(readConfig(setting, QLatin1String(ConfigKey::TEST_DATE), QString()).toString()));
 }
 
 CurrentFileInfo::~CurrentFileInfo() = default;
@@ -244,9 +282,13 @@ void CurrentFileInfo::setFileHeader(FileHeaderPtr header, bool isORGFile)
             setLatin(f.szTestMethod, kDefaultMethod);
         if (testDateLocked) {
             copyText(f.szTestDate, df.szTestDate);
-            for (int i = 0; i < 3; ++i)
-                f.nTestTimeCopy[i] = df.nTestTimeCopy[i];
-            f.nCreateTime = df.nCreateTime;
+            if (s_defaultDateFieldsKnown) {
+                for (int i = 0; i < 3; ++i)
+                    f.nTestTimeCopy[i] = df.nTestTimeCopy[i];
+                f.nCreateTime = df.nCreateTime;
+            } else {
+                f.nCreateTime = int32_t(QDateTime::currentSecsSinceEpoch());
+            }
         } else {
             setNowTestTime(f);
             Gb18030::encodeField(testDateText(f.nTestTime[0], f.nTestTime[1], f.nTestTime[2], f.nTestTime[3], f.nTestTime[4]),
@@ -313,9 +355,11 @@ void CurrentFileInfo::setFileHeader(FileHeaderPtr header, bool isORGFile)
             copyText(f.szTestMethod, df.szTestMethod);
         if (testDateLocked) {
             copyText(f.szTestDate, df.szTestDate);
-            for (int i = 0; i < 3; ++i)
-                f.nTestTimeCopy[i] = df.nTestTimeCopy[i];
-            f.nCreateTime = df.nCreateTime;
+            if (s_defaultDateFieldsKnown) {
+                for (int i = 0; i < 3; ++i)
+                    f.nTestTimeCopy[i] = df.nTestTimeCopy[i];
+                f.nCreateTime = df.nCreateTime;
+            }
         }
         if (testUnitLocked)
             copyText(f.szUnit, df.szUnit);
@@ -857,7 +901,7 @@ void setDefaultText(char (&field)[N], const std::string &text)
 
 void setDefaultTestUnit(const std::string &t) { setDefaultText(g_pDefaultFileHeader->fyk.szUnit, t); }
 void setDefaultTestPerson(const std::string &t) { setDefaultText(g_pDefaultFileHeader->fyk.szName, t); }
-void setDefaultTestDate(const std::string &t) { setDefaultText(g_pDefaultFileHeader->fyk.szTestDate, t); }
+void setDefaultTestDate(const std::string &t) { setDefaultTestDateText(QByteArray(t.data(), int(t.size()))); }
 void setDefaultReportTitle(const std::string &t) { setDefaultText(g_pDefaultFileHeader->fyk.szTitle, t); }
 void setDefaultTestMethod(const std::string &t) { setDefaultText(g_pDefaultFileHeader->fyk.szTestMethod, t); }
 void setDefaultDeviceType(const std::string &t) { setDefaultText(g_pDefaultFileHeader->fyk.szDeviceType, t); }

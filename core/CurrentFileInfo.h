@@ -201,7 +201,14 @@ private:
 QString fromGb18030(const char *text, int maxLen = -1);
 std::string toGb18030(const char *utf8);
 
-// ---- default header report texts (GB18030 bytes), cut on a character boundary to fit the field
+// Reads the six lock flags and the locked report texts of config.ini into the flags and the
+// default header, as at program start (the model's constructor calls it): unlocked texts get
+// their built-in defaults, the test date the start time; a locked test date is the stored one.
+void loadLockedReportDefaults();
+
+// ---- default header report texts (GB18030 bytes), cut on a character boundary to fit the field.
+// The test date also sets the default date fields when it reads "year-month-day[ hour:minute]";
+// otherwise files that take the locked date keep their own date fields.
 void setDefaultTestUnit(const std::string &gb18030Text);
 void setDefaultTestPerson(const std::string &gb18030Text);
 void setDefaultTestDate(const std::string &gb18030Text);

@@ -368,6 +368,90 @@ private slots:
         QCOMPARE(int(h->fyk.bColorImage), 0);
     }
 
+    // What config.ini holds at the next start: the five texts and, for a locked date, the stored
+    // date, which files opened afterwards take instead of the program's start time.
+    void lockedDefaultsAfterRestart_data()
+    {
+        QTest::addColumn<QString>("storedDate");
+        QTest::addColumn<bool>("dateFields"); // the stored text carries a date
+        QTest::addColumn<QDateTime>("when");
+        QTest::newRow("date and time") << QStringLiteral("2024-3-7 08:05") << true << QDateTime(QDate(2024, 3, 7), QTime(8, 5));
+        QTest::newRow("date") << QStringLiteral("2024-03-07") << true << QDateTime(QDate(2024, 3, 7), QTime(0, 0));
+        QTest::newRow("free text") << QStringLiteral("2024年3月7日") << false << QDateTime();
+        QTest::newRow("no such day") << QStringLiteral("2024-2-30") << false << QDateTime();
+    }
+    void lockedDefaultsAfterRestart()
+    {
+        QFETCH(QString, storedDate);
+        QFETCH(bool, dateFields);
+        QFETCH(QDateTime, when);
+        const char *const flags[] = {"testUnitLocked", "testPersonLocked", "testDateLocked",
+                                     "reportTitleLocked", "testMethodLocked", "deviceTypeLocked"};
+        for (const char *key : flags)
+            QVERIFY(writeConfig("setting", key, true));
+        QVERIFY(writeConfig("setting", "testPerson", QStringLiteral("张工")));
+        QVERIFY(writeConfig("setting", "testDate", storedDate));
+        QVERIFY(writeConfig("setting", "testMethod", QStringLiteral("超声波法")));
+        QVERIFY(writeConfig("setting", "deviceType", QStringLiteral("KR-P800")));
+        auto restore = qScopeGuard([&] {
+            for (const char *key : flags)
+                writeConfig("setting", key, false);
+            writeConfig("setting", "testUnitLocked", true);
+            writeConfig("setting", "reportTitleLocked", true);
+            loadLockedReportDefaults();
+        });
+        loadLockedReportDefaults();
+
+        const _fyk_file_header &d = g_pDefaultFileHeader->fyk;
+        QCOMPARE(int(testDateLocked) + testPersonLocked + testMethodLocked + deviceTypeLocked, 4);
+        QCOMPARE(text(d.szUnit, 80), QStringLiteral("检测单位甲"));
+        QCOMPARE(text(d.szName, 50), QStringLiteral("张工"));
+        QCOMPARE(text(d.szTitle, 61), QStringLiteral("My Title"));
+        QCOMPARE(text(d.szTestMethod, 50), QStringLiteral("超声波法"));
+        QCOMPARE(text(d.szDeviceType, 50), QStringLiteral("KR-P800"));
+        QCOMPARE(text(d.szTestDate, 23), storedDate);
+
+        // An analysis file opened now takes the locked texts; its date fields follow the
+        // stored date when it is one, and stay its own otherwise.
+        FileHeaderPtr h = rawHeader();
+        for (int i = 0; i < 3; ++i)
+            h->fyk.nTestTimeCopy[i] = 2019 + i;
+        h->fyk.nCreateTime = 123456;
+        model()->setFileHeader(h, false);
+        QCOMPARE(text(h->fyk.szTestDate, 23), storedDate);
+        QCOMPARE(text(h->fyk.szDeviceType, 50), QStringLiteral("KR-P800"));
+        if (dateFields) {
+            QCOMPARE(h->fyk.nTestTimeCopy[0], when.date().year());
+            QCOMPARE(h->fyk.nTestTimeCopy[1], when.date().month());
+            QCOMPARE(h->fyk.nTestTimeCopy[2], when.date().day());
+            QCOMPARE(qint64(h->fyk.nCreateTime), when.toSecsSinceEpoch());
+        } else {
+            QCOMPARE(h->fyk.nTestTimeCopy[0], 2019);
+            QCOMPARE(h->fyk.nTestTimeCopy[2], 2021);
+            QCOMPARE(h->fyk.nCreateTime, 123456);
+        }
+
+        // A date locked during the run brings its fields to files opened later in the run.
+        setDefaultTestDate(toGb18030("2023-12-01 16:40"));
+        FileHeaderPtr next = rawHeader();
+        model()->setFileHeader(next, false);
+        QCOMPARE(text(next->fyk.szTestDate, 23), QStringLiteral("2023-12-01 16:40"));
+        QCOMPARE(next->fyk.nTestTimeCopy[0], 2023);
+        QCOMPARE(next->fyk.nTestTimeCopy[1], 12);
+        QCOMPARE(next->fyk.nTestTimeCopy[2], 1);
+
+        // Unlocked again at the next start: the start time, the built-in texts.
+        for (const char *key : flags)
+            QVERIFY(writeConfig("setting", key, false));
+        loadLockedReportDefaults();
+        QVERIFY(QRegularExpression("^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d$").match(text(d.szTestDate, 23)).hasMatch());
+        QCOMPARE(d.nTestTimeCopy[0], QDate::currentDate().year());
+        QCOMPARE(text(d.szTitle, 61), QStringLiteral("Ultrasonic Drilling Hole (Trench) Testing Report"));
+        QCOMPARE(text(d.szTestMethod, 50), QStringLiteral("Ultrasonic Method"));
+        QCOMPARE(text(d.szDeviceType, 50), QString());
+        QCOMPARE(text(d.szName, 50), QString());
+    }
+
     void sedimentList()
     {
         QVERIFY(model()->isCzDataEmpty());
