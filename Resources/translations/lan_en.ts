@@ -496,6 +496,249 @@
     </message>
 </context>
 <context>
+    <name>ProjectInfoDialog</name>
+    <message>
+        <source>工程信息</source>
+        <translation>Project Information</translation>
+    </message>
+    <message>
+        <source>基本参数</source>
+        <translation>Basic Params</translation>
+    </message>
+    <message>
+        <source>工程参数</source>
+        <translation>Project Params</translation>
+    </message>
+    <message>
+        <source>设备参数</source>
+        <translation>Device Params</translation>
+    </message>
+    <message>
+        <source>配置参数</source>
+        <translation>Configuration Params</translation>
+    </message>
+    <message>
+        <source>工程名称:</source>
+        <translation>Project Name:</translation>
+    </message>
+    <message>
+        <source>孔槽编号:</source>
+        <translation>Hole Number:</translation>
+    </message>
+    <message>
+        <source>检测单位：</source>
+        <translation>Testing Unit:</translation>
+    </message>
+    <message>
+        <source>检测人员:</source>
+        <translation>Testing Person:</translation>
+    </message>
+    <message>
+        <source>检测日期:</source>
+        <translation>Testing Date:</translation>
+    </message>
+    <message>
+        <source>报告标题:</source>
+        <translation>Report Title:</translation>
+    </message>
+    <message>
+        <source>Ultrasonic Drilling Hole (Trench) Testing Report</source>
+        <translation>Ultrasonic Drilling Hole (Trench) Testing Report</translation>
+    </message>
+    <message>
+        <source>超声波成孔（成槽）检测报告</source>
+        <translation>Ultrasonic Drilling Hole (Trench) Testing Report</translation>
+    </message>
+    <message>
+        <source>设计深度:</source>
+        <translation>Design Depth:</translation>
+    </message>
+    <message>
+        <source>孔口标高:</source>
+        <translation>Top Elevation:</translation>
+    </message>
+    <message>
+        <source>施工深度:</source>
+        <translation>Drilling Depth:</translation>
+    </message>
+    <message>
+        <source>设计孔径:</source>
+        <translation>Design Diameter:</translation>
+    </message>
+    <message>
+        <source>设计孔径</source>
+        <translation>Design Diameter</translation>
+    </message>
+    <message>
+        <source>设计槽宽</source>
+        <translation>Design Width</translation>
+    </message>
+    <message>
+        <source>设计桩长</source>
+        <translation>Design Length</translation>
+    </message>
+    <message>
+        <source>朝向:</source>
+        <translation>Direction:</translation>
+    </message>
+    <message>
+        <source>检测方法:</source>
+        <translation>Testing Method:</translation>
+    </message>
+    <message>
+        <source>Ultrasonic Method</source>
+        <translation>Ultrasonic Method</translation>
+    </message>
+    <message>
+        <source>超声波法</source>
+        <translation>Ultrasonic Method</translation>
+    </message>
+    <message>
+        <source>脉冲间距:</source>
+        <translation>Pulse Distance:</translation>
+    </message>
+    <message>
+        <source>设备型号:</source>
+        <translation>Device Type:</translation>
+    </message>
+    <message>
+        <source>探针长度:</source>
+        <translation>Probe Length:</translation>
+    </message>
+    <message>
+        <source>编码间距:</source>
+        <translation>Code Spacing:</translation>
+    </message>
+    <message>
+        <source>探头直径:</source>
+        <translation>Probe Diameter:</translation>
+    </message>
+    <message>
+        <source>X孔壁间距:</source>
+        <translation>X Offset Distance:</translation>
+    </message>
+    <message>
+        <source>X'孔壁间距:</source>
+        <translation>X' Offset Distance:</translation>
+    </message>
+    <message>
+        <source>Y孔壁间距:</source>
+        <translation>Y Offset Distance:</translation>
+    </message>
+    <message>
+        <source>Y'孔壁间距:</source>
+        <translation>Y' Offset Distance:</translation>
+    </message>
+    <message>
+        <source>超声波速:</source>
+        <translation>Wave Speed:</translation>
+    </message>
+    <message>
+        <source>孔径范围:</source>
+        <translation>Diameter Range:</translation>
+    </message>
+    <message>
+        <source>m</source>
+        <translation>m</translation>
+    </message>
+    <message>
+        <source>mm</source>
+        <translation>mm</translation>
+    </message>
+    <message>
+        <source>m/s</source>
+        <translation>m/s</translation>
+    </message>
+    <message>
+        <source>X朝场内</source>
+        <translation>X Towards Inside</translation>
+    </message>
+    <message>
+        <source>X'朝场内</source>
+        <translation>X' Towards Inside</translation>
+    </message>
+    <message>
+        <source>Y朝场内</source>
+        <translation>Y Towards Inside</translation>
+    </message>
+    <message>
+        <source>Y'朝场内</source>
+        <translation>Y' Towards Inside</translation>
+    </message>
+    <message>
+        <source>X朝东</source>
+        <translation>X Towards East</translation>
+    </message>
+    <message>
+        <source>X朝南</source>
+        <translation>X Towards South</translation>
+    </message>
+    <message>
+        <source>X朝西</source>
+        <translation>X Towards West</translation>
+    </message>
+    <message>
+        <source>X朝北</source>
+        <translation>X Towards North</translation>
+    </message>
+    <message>
+        <source>泥浆孔&lt;1m</source>
+        <translation>Wet Hole&lt;1m</translation>
+    </message>
+    <message>
+        <source>泥浆孔&lt;2m</source>
+        <translation>Wet Hole&lt;2m</translation>
+    </message>
+    <message>
+        <source>泥浆孔&lt;4m</source>
+        <translation>Wet Hole&lt;4m</translation>
+    </message>
+    <message>
+        <source>干孔&lt;1m</source>
+        <translation>Dry Hole&lt;1m</translation>
+    </message>
+    <message>
+        <source>干孔&lt;2m</source>
+        <translation>Dry Hole&lt;2m</translation>
+    </message>
+    <message>
+        <source>干孔&lt;4m</source>
+        <translation>Dry Hole&lt;4m</translation>
+    </message>
+    <message>
+        <source>干-湿孔&lt;1m</source>
+        <translation>Dry-Wet Hole&lt;1m</translation>
+    </message>
+    <message>
+        <source>干-湿孔&lt;2m</source>
+        <translation>Dry-Wet Hole&lt;2m</translation>
+    </message>
+    <message>
+        <source>干-湿孔&lt;4m</source>
+        <translation>Dry-Wet Hole&lt;4m</translation>
+    </message>
+    <message>
+        <source>锁定</source>
+        <translation>Lock</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>Tips</translation>
+    </message>
+    <message>
+        <source>最大允许输入字符数</source>
+        <translation>Maximum number of characters allowed</translation>
+    </message>
+</context>
+<context>
     <name>QObject</name>
     <message>
         <source>警告</source>
