@@ -348,9 +348,11 @@ float getHoleVolume(const FileHeaderPtr &header, const AnaDataConstList *list, i
 void getMaxOffset(const FileHeaderPtr &header, const AnaDataConstList *list, int first, int last,
                   double *offX, double *offY, double *depthX, double *depthY)
 {
-    int f, l;
-    if (!header || !offX || !offY || !resolveGroupRange(list, first, last, &f, &l))
+    if (!header || !offX || !offY || !list || list->isEmpty())
         return;
+    int f, l;
+    if (!resolveGroupRange(list, first, last, &f, &l))
+        l = f; // first after last: both records are first
     auto dxdy = [&](int g, double *dx, double *dy) {
         const Walls w = wallsOf(header, list, g);
         *dx = (w.w[1] - w.w[3]) * 1000.0;

@@ -39,7 +39,8 @@ double getVerticalityAtBottom(const FileHeaderPtr &header, const AnaDataConstLis
 // Round holes only; 0 for trenches and square piles.
 float getHoleVolume(const FileHeaderPtr &header, const AnaDataConstList *list, int first, int last);
 // Largest centre offsets (mm) over first..last, both included, and their depths below record 0.
-// The caller presets *offX and *offY (normally 0).
+// The caller presets *offX and *offY (normally 0). When first comes after last the range is
+// record first alone (offsets 0 at its depth); an empty list leaves the outputs as they are.
 void getMaxOffset(const FileHeaderPtr &header, const AnaDataConstList *list, int first, int last,
                   double *offX, double *offY, double *depthX, double *depthY);
 bool isDryGroup(const FileHeaderPtr &header, int groupIndex);

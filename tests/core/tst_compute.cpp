@@ -381,6 +381,33 @@ private slots:
         QCOMPARE(offX, 7.0);
     }
 
+    // A range whose first record comes after its last is the first record alone: no offset,
+    // at that record's depth; the outputs are always written.
+    void maxOffsetFirstAfterLast_data()
+    {
+        QTest::addColumn<int>("first");
+        QTest::addColumn<int>("last");
+        QTest::addColumn<int>("at");
+        QTest::newRow("3 after 1") << 3 << 1 << 3;
+        QTest::newRow("2 after 0") << 2 << 0 << 2;
+        QTest::newRow("past the list after 1") << 9 << 1 << 3;
+    }
+    void maxOffsetFirstAfterLast()
+    {
+        QFETCH(int, first);
+        QFETCH(int, last);
+        QFETCH(int, at);
+        FileHeaderPtr h = exampleHeader();
+        mudOnly(4);
+        const AnaDataConstList list = handList({{100, 100, 100, 100}, {100, 101, 100, 99}, {100, 100, 100, 100}, {90, 110, 110, 90}});
+        double offX = 7, offY = 7, dX = -1, dY = -1;
+        getMaxOffset(h, &list, first, last, &offX, &offY, &dX, &dY);
+        QCOMPARE(offX, 0.0);
+        QCOMPARE(offY, 0.0);
+        QVERIFY(std::fabs(dX - at * 0.05) < 1e-12);
+        QVERIFY(std::fabs(dY - at * 0.05) < 1e-12);
+    }
+
     void trenchWidths_data()
     {
         QTest::addColumn<int>("type");
