@@ -5,6 +5,7 @@
 #include "FykGlobals.h"
 #include "HeaderConversion.h"
 #include "SysConfig.h"
+#include "Units.h"
 #include "platform/DataDirs.h"
 #include "platform/Gb18030Field.h"
 
@@ -308,7 +309,7 @@ void CurrentFileInfo::setFileHeader(FileHeaderPtr header, bool isORGFile)
         f.nProbeDiameter = int16_t(f.fProbeDiameter);
         if (f.fDesignDiameter > 500)
             f.fDesignDiameter = float(double(f.fDesignDiameter) * 0.001);
-        f.nDiameter = int16_t(double(f.fDesignDiameter) * 1000.0);
+        f.nDiameter = metresToMillimetres16(f.fDesignDiameter);
         if (f.nPoleLength < 0)
             f.nPoleLengthCopy = f.nPoleLength;
         f.nReserved886 = 100;

@@ -1,5 +1,6 @@
 #include "HeaderConversion.h"
 
+#include "Units.h"
 #include "platform/Gb18030Field.h"
 
 #include <QDateTime>
@@ -31,17 +32,6 @@ Int truncTo(double v)
     if (v >= hi)
         return std::numeric_limits<Int>::max();
     return Int(v);
-}
-
-// Rounding half up into an integer field; NaN gives 0, the rest is clamped to the field.
-template <typename Int>
-Int roundTo(double v)
-{
-    if (std::isnan(v))
-        return 0;
-    const double lo = std::max(double(std::numeric_limits<Int>::min()), -2.0e9);
-    const double hi = std::min(double(std::numeric_limits<Int>::max()), 2.0e9);
-    return Int(qRound(std::clamp(v, lo, hi)));
 }
 
 // "%d-%d-%d %d:%d" over a bounded copy of the date field: the values read before the first
@@ -147,7 +137,7 @@ void fillRawFromAnalysis(const _fyk_file_header &src, int32_t n, _fyk_file_heade
         raw.fWallDistance[i] = float(src.nWallDistanceMM[i] / 1000.0);
     raw.nXDirection = src.nXDirectionCopy;
     raw.nPoleLength = 235;
-    raw.nCZDepthMM = roundTo<int32_t>(double(src.fCZDepth) * 1000.0);
+    raw.nCZDepthMM = metresToMillimetres(src.fCZDepth);
     raw.nZeroOffset = 32;
     raw.b16BitSample = (text.contains(QLatin1String("T14")) || text.contains(QLatin1String("A14"))) ? 0 : 1;
     std::memcpy(bytesOf(raw) + offsetof(_fyk_file_header, nDrySampleRate), &dry, sizeof dry);
@@ -244,8 +234,7 @@ void anaV2HeaderToAnaV1Header(const _file_header_info &record, _ana_info_v1 &v1)
     out.nVersion = ANA_INFO_V1_VERSION;
     std::memcpy(out.dataBlock, bytesOf(h) + ANA_PART_OFFSET, ANA_PART_SIZE);
     out.nPointCount = h.nGroupCount;
-    // Rounded, not truncated: 0.7f * 1000 is 699.99998 and must stay 700 mm.
-    const int16_t diameter = roundTo<int16_t>(double(h.fDesignDiameter) * 1000.0);
+    const int16_t diameter = metresToMillimetres16(h.fDesignDiameter);
     std::memcpy(out.dataBlock + AnaV1Offset::Diameter - ANA_V1_BLOCK_OFFSET, &diameter, sizeof diameter);
     out.nEndMark = ANA_INFO_V1_END_MARK;
     v1 = out;
@@ -307,7 +296,8 @@ void orgHeaderToAnaHeader(const _fyk_file_header &rawIn, _file_header_info &reco
     h.nXDirectionCopy = raw.nXDirection;
 
     const double d = raw.fDesignDiameter;
-    h.nDiameter = d > 500.0 ? truncTo<int16_t>(d) : truncTo<int16_t>(d * 1000.0);
+    // A value above 500 was recorded in millimetres already.
+    h.nDiameter = d > 500.0 ? metresToMillimetres16(d / 1000.0) : metresToMillimetres16(d);
 
     h.nTrenchType = 0; // codes without a sub-type give the first one
     shapeFromHoleType(raw.nHoleType, h.nHoleShape, h.nTrenchType);

@@ -2,7 +2,9 @@
 
 #include "core/ConfigIni.h"
 #include "core/CurrentFileInfo.h"
+#include "core/HeaderConversion.h"
 #include "core/SysConfig.h"
+#include "core/Units.h"
 #include "platform/Gb18030Field.h"
 
 #include <cstring>
@@ -110,7 +112,7 @@ private slots:
         QTest::addColumn<int>("trench");
         QTest::newRow("mm given") << 1200.f << 1 << 0 << 1.2f << 1200 << 0 << 0;
         QTest::newRow("metres") << 0.8f << 1 << 0 << 0.8f << 800 << 0 << 0;
-        QTest::newRow("0.7 truncates") << 0.7f << 1 << 0 << 0.7f << 699 << 0 << 0;
+        QTest::newRow("0.7 is 700 mm") << 0.7f << 1 << 0 << 0.7f << 700 << 0 << 0;
         QTest::newRow("square pile") << 1.2f << 9 << 0 << 1.2f << 1200 << 2 << 0;
         QTest::newRow("trench 2") << 1.2f << 2 << 4 << 1.2f << 1200 << 1 << 0;
         QTest::newRow("trench 3") << 1.2f << 3 << 0 << 1.2f << 1200 << 1 << 1;
@@ -295,6 +297,49 @@ private slots:
         QCOMPARE(fromGb18030(d.szUnit, 80), QStringLiteral("单位"));
         const char full[4] = {'a', 'b', 'c', 'd'};
         QCOMPARE(fromGb18030(full, 4), QStringLiteral("abcd"));
+    }
+
+    // Metres held in a float become the nearest millimetre on every road that stores them as
+    // millimetres: the raw install, the raw-to-analysis conversion, and the conversions down
+    // to 1.0 and to raw.
+    void metresBecomeTheNearestMillimetre_data()
+    {
+        QTest::addColumn<float>("metres");
+        QTest::addColumn<int>("mm");
+        QTest::newRow("0.7") << 0.7f << 700;
+        QTest::newRow("0.29") << 0.29f << 290;
+        QTest::newRow("0.58") << 0.58f << 580;
+        QTest::newRow("1.1") << 1.1f << 1100;
+        QTest::newRow("2.01") << 2.01f << 2010;
+        QTest::newRow("1.2") << 1.2f << 1200;
+        QTest::newRow("half a millimetre") << 0.0125f << 13;
+    }
+    void metresBecomeTheNearestMillimetre()
+    {
+        QFETCH(float, metres);
+        QFETCH(int, mm);
+        clearLocks();
+        QCOMPARE(int(metresToMillimetres(metres)), mm);
+
+        FileHeaderPtr raw = rawHeader();
+        raw->fyk.fDesignDiameter = metres;
+        FileHeaderPtr converted = makeFileHeaderInfo();
+        orgHeaderToAnaHeader(raw->fyk, *converted);
+        QCOMPARE(int(converted->fyk.nDiameter), mm);
+        model()->setFileHeader(raw, true);
+        QCOMPARE(int(raw->fyk.nDiameter), mm);
+
+        FileHeaderPtr ana = makeFileHeaderInfo();
+        ana->fyk.fDesignDiameter = metres;
+        ana->fyk.fCZDepth = metres;
+        _ana_info_v1 v1;
+        anaV2HeaderToAnaV1Header(*ana, v1);
+        int16_t diameter = 0;
+        std::memcpy(&diameter, reinterpret_cast<const char *>(&v1) + AnaV1Offset::Diameter, sizeof diameter);
+        QCOMPARE(int(diameter), mm);
+        _fyk_file_header back;
+        anaV2HeaderToOrgHeader(ana->fyk, back);
+        QCOMPARE(int(back.nCZDepthMM), mm);
     }
 
     void tableParamsCopiedWhenDifferent()
