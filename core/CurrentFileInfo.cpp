@@ -879,7 +879,7 @@ QString fromGb18030(const char *text, int maxLen)
     QTextCodec *codec = Gb18030::codec();
     if (!codec)
         return QString();
-    const int len = maxLen < 0 ? int(qstrlen(text)) : int(qstrnlen(text, uint(maxLen)));
+    const int len = maxLen > 0 ? int(qstrnlen(text, uint(maxLen))) : 0;
     return codec->toUnicode(text, len);
 }
 

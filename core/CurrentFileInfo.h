@@ -19,6 +19,8 @@
 #include <QSize>
 #include <QString>
 
+#include <cstddef>
+
 #include <string>
 #include <utility>
 #include <vector>
@@ -197,8 +199,14 @@ private:
 };
 
 // ---- GB18030 texts of the header fields
-// Decodes at most maxLen bytes (up to the first zero); a negative maxLen reads to the first zero.
-QString fromGb18030(const char *text, int maxLen = -1);
+// Decodes at most maxLen bytes (up to the first zero); nothing when maxLen is not positive.
+QString fromGb18030(const char *text, int maxLen);
+// The text of a fixed field: up to its first zero or its end, never past it.
+template <std::size_t N>
+QString fromGb18030(const char (&field)[N])
+{
+    return fromGb18030(field, int(N));
+}
 std::string toGb18030(const char *utf8);
 
 // Reads the six lock flags and the locked report texts of config.ini into the flags and the

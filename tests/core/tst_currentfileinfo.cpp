@@ -342,6 +342,19 @@ private slots:
         QCOMPARE(int(back.nCZDepthMM), mm);
     }
 
+    // A field that uses all its bytes is read to its end and never into the next field.
+    void fieldTextStopsAtTheField()
+    {
+        _fyk_file_header f;
+        std::memset(&f, 0, sizeof f);
+        std::memset(f.szProject, 'P', sizeof f.szProject);
+        std::memcpy(f.szNumber, "N-7", 3);
+        QCOMPARE(fromGb18030(f.szProject), QString(50, QLatin1Char('P')));
+        QCOMPARE(fromGb18030(f.szNumber), QStringLiteral("N-7"));
+        QCOMPARE(fromGb18030(f.szProject, 0), QString());
+        QCOMPARE(fromGb18030(f.szProject, -1), QString());
+    }
+
     void tableParamsCopiedWhenDifferent()
     {
         _fyk_file_header src = g_pDefaultFileHeader->fyk;
