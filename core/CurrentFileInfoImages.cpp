@@ -168,7 +168,9 @@ int CurrentFileInfo::sampleOffset(int groupIndex) const
 
 float CurrentFileInfo::computeDryMudRatio() const
 {
-    if (!m_pFileHeader)
+    // Only a mixed hole stacks a dry part over a mud part; every other hole is drawn at its
+    // own scale, so a ratio left from an earlier mixed file must not reach it either.
+    if (!m_pFileHeader || !isMixedHoleFile())
         return 1.0f;
     double ds = 0, de = 0, ms = 0, me = 0;
     getDryDistanceRange(m_pFileHeader, &ds, &de);

@@ -20,7 +20,7 @@ Rgb pixel(const QImage &img, int x, int y)
 }
 
 // Mud example set (start 0.186 m, 3.75 mm per sample: margin 50), S 400, hand records.
-void loadHand(const QVector<AnaDataPtr> &records, int gain = 2, int threshold = 30)
+void loadHand(const QVector<AnaDataPtr> &records, int gain = 2, int threshold = 30, int holeMode = 1)
 {
     FileHeaderPtr h = makeFileHeaderInfo();
     h->fyk.nSampleLen = 400;
@@ -30,8 +30,13 @@ void loadHand(const QVector<AnaDataPtr> &records, int gain = 2, int threshold = 
     h->fyk.fSoundSpeed = 1500;
     h->fyk.fProbeDiameter = 120;
     h->fyk.fEncoderSpacing = 50;
-    h->fyk.nHoleMode = 1;
+    h->fyk.nHoleMode = uint8_t(holeMode);
     h->fyk.nGroupCount = records.size();
+    // The dry set (100 kHz, 340 m/s): a dry-only hole keeps all its records in it.
+    h->fyk.nDrySampleRate = 100;
+    h->fyk.fDrySoundSpeed = 340;
+    h->fyk.nDryStart = 0;
+    h->fyk.nDryCount = records.size();
     h->fyk.nGrayThreshold = int16_t(threshold);
     for (int d = 0; d < 4; ++d)
         h->fyk.nGain[d] = int16_t(gain);
@@ -277,6 +282,34 @@ private slots:
         const QImage &c2 = *model()->colorImage(0);
         QCOMPARE(c2.height(), 97);
         QCOMPARE(c2.copy(0, 37, c2.width(), 60), mudRows);
+    }
+
+    // Only a mixed hole is drawn with its dry part squeezed: a mud-only or dry-only hole opened
+    // after one reads the ratio 1 from either build.
+    void rangeRatioForMixedHolesOnly_data()
+    {
+        QTest::addColumn<int>("holeMode");
+        QTest::newRow("mud only") << 1;
+        QTest::newRow("dry only") << 4;
+    }
+    void rangeRatioForMixedHolesOnly()
+    {
+        QFETCH(int, holeMode);
+        synth::HolePlan mixed = synth::mixedHolePlan();
+        mixed.points = 60;
+        modelfixture::load(mixed);
+        model()->buildAllImages();
+        QVERIFY(dryMudRangeRatio() < 0.5f);
+        QVector<AnaDataPtr> records;
+        for (int i = 0; i < 10; ++i)
+            records << modelfixture::record(20 + i, 100);
+        loadHand(records, 2, 30, holeMode);
+        QVERIFY(!isMixedHoleFile());
+        model()->buildAllImages();
+        QCOMPARE(dryMudRangeRatio(), 1.0f);
+        setDryMudRangeRatio(0.5f);
+        model()->buildImage(2);
+        QCOMPARE(dryMudRangeRatio(), 1.0f);
     }
 
     void singleDryRecordBuildsNoDryPart()
