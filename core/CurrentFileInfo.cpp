@@ -671,30 +671,7 @@ void CurrentFileInfo::updateGroupRangesFromHeader()
     if (!m_pFileHeader || m_pFileHeader->nFileKind != 0)
         return;
     const _fyk_file_header &f = m_pFileHeader->fyk;
-    const int n = f.nGroupCount;
-    switch (holeMediumFromHoleMode(f.nHoleMode)) {
-    case 0:
-        setMudGroupRange(0, n - 1);
-        setDryGroupRange(-1, -1);
-        break;
-    case 1:
-        setMudGroupRange(-1, -1);
-        if (f.nDryCount > 0)
-            setDryGroupRange(f.nDryStart, f.nDryStart + f.nDryCount - 1);
-        else
-            setDryGroupRange(-1, -1);
-        break;
-    default:
-        if (f.nDryCount > 0)
-            setDryGroupRange(f.nDryStart, f.nDryStart + f.nDryCount - 1);
-        else
-            setDryGroupRange(-1, -1);
-        if (n - f.nDryCount > 0)
-            setMudGroupRange(f.nDryStart + f.nDryCount, f.nDryStart + n - 1);
-        else
-            setMudGroupRange(-1, -1);
-        break;
-    }
+    setGroupRanges(holeMediumFromHoleMode(f.nHoleMode), f.nGroupCount, f.nDryStart, f.nDryCount);
 }
 
 void CurrentFileInfo::undo()

@@ -129,32 +129,21 @@ void initAnalyseParams(_fyk_file_header &f)
 {
     setSample16Bit(f.b16BitSample != 0);
     const int n = f.nGroupCount;
-    switch (holeMedium()) {
-    case 0:
-        setMudGroupRange(0, n - 1);
-        setDryGroupRange(-1, -1);
-        break;
-    case 1:
-        setMudGroupRange(-1, -1);
-        setDryGroupRange(0, n - 1);
-        break;
-    case 2: {
+    const int medium = holeMedium();
+    if (medium == 2) {
         qDebug("initAnalyseParams: 混合孔");
         const int dryStart = f.nDryStart;
         const int dryCount = f.nDryCount;
-        const int mudStart = dryStart + dryCount;
-        const int mudCount = n - dryCount;
         qDebug() << "dry start idx:" << dryStart << ", dry_cnt:" << dryCount;
-        qDebug() << "slop start idx:" << mudStart << ", slop_cnt:" << mudCount;
-        setMudGroupRange(mudStart, mudStart + mudCount - 1);
-        setDryGroupRange(dryStart, mudStart - 1);
-        qDebug("initAnalyseParams: dry_start_idx, dry_cnt, slop_start_idx, slop_cnt ... %d, %d, %d, %d", dryStart,
-               dryCount, mudStart, mudCount);
-        break;
+        qDebug() << "slop start idx:" << qint64(dryStart) + dryCount << ", slop_cnt:" << qint64(n) - dryCount;
+        qDebug("initAnalyseParams: dry_start_idx, dry_cnt, slop_start_idx, slop_cnt ... %d, %d, %lld, %lld", dryStart,
+               dryCount, qint64(dryStart) + dryCount, qint64(n) - dryCount);
     }
-    default:
-        break;
-    }
+    // A raw dry-only recording is dry from its first group to its last.
+    if (medium == 1)
+        setGroupRanges(medium, n, 0, n);
+    else
+        setGroupRanges(medium, n, f.nDryStart, f.nDryCount);
     if (!(f.fSoundSpeed > 100.0f))
         f.fSoundSpeed = 1500.0f;
     shapeFromHoleType(f.nHoleType, f.nHoleShape, f.nTrenchType);
@@ -162,21 +151,7 @@ void initAnalyseParams(_fyk_file_header &f)
 
 void setAnalysisGroupRanges(const _fyk_file_header &f)
 {
-    const int n = f.nGroupCount;
-    switch (holeMedium()) {
-    case 0:
-        setMudGroupRange(0, n - 1);
-        setDryGroupRange(-1, -1);
-        break;
-    case 1:
-        setMudGroupRange(-1, -1);
-        setDryGroupRange(f.nDryStart, f.nDryStart + f.nDryCount - 1);
-        break;
-    default:
-        setMudGroupRange(f.nDryStart + f.nDryCount, f.nDryStart + n - 1);
-        setDryGroupRange(f.nDryStart, f.nDryStart + f.nDryCount - 1);
-        break;
-    }
+    setGroupRanges(holeMedium(), f.nGroupCount, f.nDryStart, f.nDryCount);
 }
 
 void convertVersionText(char (&szVersion)[24])

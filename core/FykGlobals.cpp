@@ -5,6 +5,7 @@
 #include <QRegularExpression>
 #include <atomic>
 #include <cmath>
+#include <limits>
 
 int g_nSectionMode = 3;
 std::pair<int, int> g_nMudGroupRange(-1, -1);
@@ -75,6 +76,41 @@ std::pair<int, int> getMudGroupRange() { return g_nMudGroupRange; }
 void setMudGroupRange(int first, int last) { g_nMudGroupRange = {first, last}; }
 std::pair<int, int> getDryGroupRange() { return g_nDryGroupRange; }
 void setDryGroupRange(int first, int last) { g_nDryGroupRange = {first, last}; }
+namespace {
+// Records first .. first + count - 1, or (-1, -1) when the part holds none (or would reach
+// past what an index can name).
+std::pair<int, int> part(qint64 first, qint64 count)
+{
+    const qint64 last = first + count - 1;
+    if (count <= 0 || last > std::numeric_limits<int>::max() || first < std::numeric_limits<int>::min())
+        return {-1, -1};
+    return {int(first), int(last)};
+}
+} // namespace
+
+void setGroupRanges(int medium, int groupCount, int dryStart, int dryCount)
+{
+    std::pair<int, int> mud, dry;
+    switch (medium) {
+    case 0:
+        mud = part(0, groupCount);
+        dry = {-1, -1};
+        break;
+    case 1:
+        mud = {-1, -1};
+        dry = part(dryStart, dryCount);
+        break;
+    case 2:
+        dry = part(dryStart, dryCount);
+        mud = part(qint64(dryStart) + dryCount, qint64(groupCount) - dryCount);
+        break;
+    default:
+        return;
+    }
+    g_nMudGroupRange = mud;
+    g_nDryGroupRange = dry;
+}
+
 int holeMedium() { return g_nHoleMedium; }
 void setHoleMedium(int medium) { g_nHoleMedium = medium; }
 int holeMediumFromHoleMode(int holeMode) { return holeMode > 6 ? 2 : (holeMode >= 4 ? 1 : 0); }

@@ -53,6 +53,12 @@ std::pair<int, int> getMudGroupRange();
 void setMudGroupRange(int first, int last);
 std::pair<int, int> getDryGroupRange();
 void setDryGroupRange(int first, int last);
+// The one rule for the group ranges of a hole/trench file, from its medium (0 mud only, 1 dry
+// only, 2 mixed), its record count N and its dry part: mud only (0, N-1); dry only the dry part;
+// mixed the dry part (dryStart, dryStart+dryCount-1) and after it the mud part
+// (dryStart+dryCount, dryStart+N-1). A part without records is (-1, -1). Any other medium
+// leaves both ranges as they are.
+void setGroupRanges(int medium, int groupCount, int dryStart, int dryCount);
 int holeMedium();
 void setHoleMedium(int medium);
 // The medium a header's nHoleMode stands for: above 6 mixed (2), 4..6 dry (1), else mud (0).
