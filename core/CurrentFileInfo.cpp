@@ -417,13 +417,9 @@ void CurrentFileInfo::getSectionFlags(bool *hasXX, bool *hasYY) const
 {
     bool xx = false, yy = false;
     if (m_pFileHeader) {
-        const _fyk_file_header &f = m_pFileHeader->fyk;
-        if (f.nHoleShape == 0) {
-            xx = yy = true;
-        } else {
-            xx = f.nTrenchType != 1;
-            yy = f.nTrenchType != 0;
-        }
+        const int axis = getTrenchAxis(m_pFileHeader);
+        xx = axis != 2;
+        yy = axis != 1;
     }
     if (hasXX)
         *hasXX = xx;

@@ -142,6 +142,8 @@ public:
     void setAutoAdjustHeightIdx(int index) { m_nAutoAdjustHeightIdx = index; }
     int autoAdjustHeightIdx() const { return m_nAutoAdjustHeightIdx; }
     void setGrayImageMode(bool gray);
+    // The sections the open file has: both for a hole or square pile, the measured axis of a
+    // trench (getTrenchAxis); none without a file.
     void getSectionFlags(bool *hasXX, bool *hasYY) const;
 
     // ---- sediment points

@@ -158,15 +158,22 @@ double getWallDistance(const FileHeaderPtr &header, const AnaDataConstList *list
     return getSampleDistance(header, groupIndex, r->nFirstWavePos[direction]);
 }
 
+int trenchAxisOf(int holeShape, int trenchType)
+{
+    if (holeShape != 1)
+        return 0;
+    switch (trenchType) {
+    case 0: case 2: case 3: return 1;
+    case 1: case 4: case 5: return 2;
+    default: return 0;
+    }
+}
+
 int getTrenchAxis(const FileHeaderPtr &header)
 {
     if (!header)
         return 0;
-    switch (header->fyk.nHoleType) {
-    case 2: case 5: case 6: return 1;
-    case 3: case 7: case 8: return 2;
-    default: return 0;
-    }
+    return trenchAxisOf(header->fyk.nHoleShape, header->fyk.nTrenchType);
 }
 
 float getHoleDiameter(const FileHeaderPtr &header, const AnaDataConstList *list, int groupIndex)
@@ -184,12 +191,12 @@ FloatPair getTrenchWidth(const FileHeaderPtr &header, const AnaDataConstList *li
     if (!header || !recordAt(list, groupIndex) || header->fyk.nHoleShape != 1)
         return {float(kSentinel), float(kSentinel)};
     const Walls w = wallsOf(header, list, groupIndex);
-    switch (header->fyk.nTrenchType) {
-    case 0: case 2: case 3: {
+    switch (getTrenchAxis(header)) {
+    case 1: {
         const float x = float(w.w[1] + w.w[3]);
         return {x, x};
     }
-    case 1: case 4: case 5: {
+    case 2: {
         const float y = float(w.w[2] + w.w[0]);
         return {y, y};
     }

@@ -23,6 +23,11 @@ void getDryDistanceRange(const FileHeaderPtr &header, double *start, double *end
 void getGroupDistanceRange(const FileHeaderPtr &header, int groupIndex, double *start, double *end);
 double getSampleDistance(const FileHeaderPtr &header, int groupIndex, int sampleIndex);
 double getWallDistance(const FileHeaderPtr &header, const AnaDataConstList *list, int direction, int groupIndex);
+// The one rule for the axis a trench is measured along, from its shape and sub-type: 1 X-X'
+// (sub-types 0, 2, 3), 2 Y-Y' (1, 4, 5), 0 for holes, square piles and unknown sub-types
+// (both sections). The section choices, the sections a file has and the trench width follow it.
+int trenchAxisOf(int holeShape, int trenchType);
+// The axis of the header's shape (0 without a header).
 int getTrenchAxis(const FileHeaderPtr &header);
 float getHoleDiameter(const FileHeaderPtr &header, const AnaDataConstList *list, int groupIndex);
 FloatPair getTrenchWidth(const FileHeaderPtr &header, const AnaDataConstList *list, int groupIndex);

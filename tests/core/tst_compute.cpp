@@ -4,6 +4,7 @@
 #include "core/CurrentFileInfo.h"
 #include "core/FykCompute.h"
 #include "core/FykGlobals.h"
+#include "core/HeaderConversion.h"
 
 #include <cmath>
 
@@ -219,19 +220,51 @@ private slots:
 
     void trenchAxis_data()
     {
+        QTest::addColumn<int>("shape");
         QTest::addColumn<int>("type");
         QTest::addColumn<int>("axis");
-        const int axes[] = {0, 0, 1, 2, 0, 1, 1, 2, 2, 0};
-        for (int t = 0; t < 10; ++t)
-            QTest::addRow("type %d", t) << t << axes[t];
+        const int axes[] = {1, 2, 1, 1, 2, 2, 0, 0};
+        for (int t = 0; t < 8; ++t)
+            QTest::addRow("trench type %d", t) << 1 << t << axes[t];
+        QTest::newRow("hole") << 0 << 1 << 0;
+        QTest::newRow("square pile") << 2 << 0 << 0;
+        QTest::newRow("square pile, sub-type left from a trench") << 2 << 1 << 0;
     }
+    // One axis rule: the axis, the sections the model says the file has and the trench width
+    // all agree for every shape and sub-type.
     void trenchAxis()
     {
+        QFETCH(int, shape);
         QFETCH(int, type);
         QFETCH(int, axis);
         FileHeaderPtr h = exampleHeader();
-        h->fyk.nHoleType = uint8_t(type);
+        h->fyk.nHoleShape = int16_t(shape);
+        h->fyk.nTrenchType = uint8_t(type);
+        QCOMPARE(trenchAxisOf(shape, type), axis);
         QCOMPARE(getTrenchAxis(h), axis);
+        model()->reset();
+        model()->setFileHeader(h, false);
+        bool xx = false, yy = false;
+        model()->getSectionFlags(&xx, &yy);
+        QCOMPARE(xx, axis != 2);
+        QCOMPARE(yy, axis != 1);
+        if (shape == 1) {
+            mudOnly(1);
+            const AnaDataConstList list = handList({{10, 20, 30, 40}});
+            const FloatPair width = getTrenchWidth(h, &list, 0);
+            const double x = getWallDistance(h, &list, 1, 0) + getWallDistance(h, &list, 3, 0);
+            const double y = getWallDistance(h, &list, 2, 0) + getWallDistance(h, &list, 0, 0);
+            const double expected = axis == 1 ? x : (axis == 2 ? y : 0.0);
+            QVERIFY(std::fabs(width.first - expected) < 1e-6);
+        }
+        // Every hole-type code the instrument writes lands on the axis its name says.
+        const int codeAxis[] = {-1, 0, 1, 2, 2, 1, 1, 2, 2, 0};
+        for (int code = 1; code <= 9; ++code) {
+            int16_t s = 0;
+            uint8_t t = 0;
+            shapeFromHoleType(code, s, t);
+            QCOMPARE(trenchAxisOf(s, t), codeAxis[code]);
+        }
     }
 
     // Round hole from the synthetic recording: every result against the geometry behind it.

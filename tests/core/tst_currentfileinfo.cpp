@@ -405,8 +405,11 @@ private slots:
         QTest::newRow("hole") << 0 << 1 << true << true;
         QTest::newRow("trench XX'") << 1 << 0 << true << false;
         QTest::newRow("trench YY'") << 1 << 1 << false << true;
-        QTest::newRow("trench XX' with Y") << 1 << 2 << true << true;
-        QTest::newRow("square pile") << 2 << 0 << true << false;
+        QTest::newRow("trench XX' with Y") << 1 << 2 << true << false;
+        QTest::newRow("trench YY' with X'") << 1 << 5 << false << true;
+        QTest::newRow("trench of unknown sub-type") << 1 << 9 << true << true;
+        QTest::newRow("square pile") << 2 << 0 << true << true;
+        QTest::newRow("square pile, sub-type left from a trench") << 2 << 1 << true << true;
     }
     void sectionFlags()
     {
