@@ -155,6 +155,15 @@ Status saveAs(const QString &target, Version version, const Document &doc, QStri
 
 Fixup fixupFirstDepth(const QString &path, QString *backupPath)
 {
+    // The version text decides first: a version 1.0 file has no header the file layer reads,
+    // and must still get the answer for analysis files.
+    const int version = getFykFileVersion(path);
+    if (version == FykVersionAna10 || version == FykVersionAna20)
+        return Fixup::NotRaw;
+    if (version != FykVersionRaw) {
+        qWarning("fixup: %s has no raw version text", local8(path).constData());
+        return Fixup::Unreadable;
+    }
     int gs = 0;
     {
         FileHeaderPtr header = makeFileHeaderInfo();

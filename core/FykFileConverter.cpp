@@ -143,18 +143,13 @@ int getFykFileVersion(const QString &path)
         return FykVersionInvalid;
     char bytes[24] = {};
     f.read(bytes, sizeof bytes);
-    QString text = VersionText::decodeAll(bytes);
-    // Trailing zeros are padding: a short text followed by its date still reads as dated.
-    while (text.endsWith(QChar(0)))
-        text.chop(1);
-    if (text.contains(QLatin1String("ORG")) || text.contains(QLatin1String("KAROVLIN A14")))
-        return FykVersionRaw;
-    if (text.contains(QLatin1String("ANA")) || text.contains(QLatin1String("FYK")) || text.contains(QLatin1String("T14"))) {
-        bool ok = false;
-        const qlonglong date = text.right(8).toLongLong(&ok);
-        return (ok && date > 20239999) ? FykVersionAna20 : FykVersionAna10;
-    }
-    return FykVersionInvalid;
+    return VersionText::versionCode(bytes);
+}
+
+bool isFykAnalysisFile(const QString &path)
+{
+    const int version = getFykFileVersion(path);
+    return version == FykVersionAna10 || version == FykVersionAna20;
 }
 
 int fykAna_1_0_File2AnaFile_2_0(const QString &path)

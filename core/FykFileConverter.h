@@ -11,6 +11,8 @@
 
 // Version code 0..3 of a hole/trench file from its first 24 bytes (trailing zeros ignored).
 int getFykFileVersion(const QString &path);
+// Whether the file at path is an analysis file of either version (by its version text).
+bool isFykAnalysisFile(const QString &path);
 
 // Upgrades a 1.0 file in place, keeping the original as "<base>-bak.<suffix>" beside it
 // (a 2.0 file is only copied to "<base>-new.<suffix>").

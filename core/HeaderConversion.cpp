@@ -165,10 +165,31 @@ QByteArray upToZero(const char *field24)
     return QByteArray(field24, int(strnlen(field24, 24)));
 }
 
+int versionCode(const char *field24)
+{
+    QString text = decodeAll(field24);
+    // Trailing zeros are padding: a short text followed by its date still reads as dated.
+    while (text.endsWith(QChar(0)))
+        text.chop(1);
+    if (text.contains(QLatin1String("ORG")) || text.contains(QLatin1String("KAROVLIN A14")))
+        return FykVersionRaw;
+    if (text.contains(QLatin1String("ANA")) || text.contains(QLatin1String("FYK")) || text.contains(QLatin1String("T14"))) {
+        bool ok = false;
+        const qlonglong date = text.right(8).toLongLong(&ok);
+        return (ok && date > 20239999) ? FykVersionAna20 : FykVersionAna10;
+    }
+    return FykVersionInvalid;
+}
+
 bool isRaw(const char *field24)
 {
-    const QByteArray t = upToZero(field24);
-    return t.contains("ORG") || t.contains("A14");
+    return versionCode(field24) == FykVersionRaw;
+}
+
+bool isAnalysis(const char *field24)
+{
+    const int code = versionCode(field24);
+    return code == FykVersionAna10 || code == FykVersionAna20;
 }
 
 bool isAnalysis14(const char *field24)

@@ -12,8 +12,14 @@ namespace VersionText {
 QString decodeAll(const char *field24);
 // The bytes up to the first zero (the marker tests of the converters).
 QByteArray upToZero(const char *field24);
-// Raw means the text holds "ORG" or "A14"; 14-bit analysis means "T14".
+// The one rule for the version code of a hole/trench file from its version text (all 24
+// bytes decoded, trailing zeros ignored): "ORG" or "KAROVLIN A14" is a raw recording; "ANA",
+// "FYK" or "T14" an analysis file, version 2.0 when its last 8 characters read as a number
+// above 20239999 and 1.0 otherwise; anything else no valid version (FykFileVersion codes).
+int versionCode(const char *field24);
+// Raw and analysis (either version) by versionCode; 14-bit analysis means "T14".
 bool isRaw(const char *field24);
+bool isAnalysis(const char *field24);
 bool isAnalysis14(const char *field24);
 // The text up to its first zero, cut to 16 characters and zero-padded to 16 bytes, followed
 // by the 8-character date: the date always lands in characters 16 to 23, so a short 1.0

@@ -142,6 +142,8 @@ private slots:
     void fixupFirstDepth_data();
     void fixupFirstDepth();
     void fixupSecondRunRefusesBackupAndAnalysisFiles();
+    void analysisFilesKnownByTheirVersion_data();
+    void analysisFilesKnownByTheirVersion();
 };
 
 void TestDocumentRoads::loadsEveryVersion_data()
@@ -802,6 +804,47 @@ void TestDocumentRoads::fixupSecondRunRefusesBackupAndAnalysisFiles()
         QCOMPARE(int(st), int(F::NotWritable));
         QVERIFY(!QFileInfo::exists(dir.filePath("l_org.fyk")));
     }
+}
+
+void TestDocumentRoads::analysisFilesKnownByTheirVersion_data()
+{
+    QTest::addColumn<synth::FileVersion>("version");
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<bool>("analysis");
+    QTest::addColumn<int>("fixup");
+    using F = DocumentWriter::Fixup;
+    QTest::newRow("raw") << synth::FileVersion::Raw16 << QByteArray() << false << int(F::AlreadyNormal);
+    QTest::newRow("raw 14-bit") << synth::FileVersion::Raw14 << QByteArray() << false << int(F::AlreadyNormal);
+    QTest::newRow("analysis 2.0") << synth::FileVersion::Ana20 << QByteArray() << true << int(F::NotRaw);
+    QTest::newRow("analysis 1.0") << synth::FileVersion::Ana10 << QByteArray() << true << int(F::NotRaw);
+    QTest::newRow("analysis 1.0, 14-bit text") << synth::FileVersion::Ana10 << QByteArray("KAROVLIN T14") << true
+                                               << int(F::NotRaw);
+    QTest::newRow("foreign text") << synth::FileVersion::Ana20 << QByteArray("SOMETHING ELSE") << false
+                                  << int(F::Unreadable);
+}
+
+// Whether a file is an analysis file is decided by its version text alone, for both analysis
+// versions: the folder list marks them and the first-depth repair refuses them with its own
+// answer, leaving them untouched.
+void TestDocumentRoads::analysisFilesKnownByTheirVersion()
+{
+    QFETCH(synth::FileVersion, version);
+    QFETCH(QByteArray, text);
+    QFETCH(bool, analysis);
+    QFETCH(int, fixup);
+    QTemporaryDir dir;
+    synth::HolePlan plan = small(6, 16);
+    plan.firstDepthIndex = 0;
+    if (!text.isEmpty())
+        plan.versionText = text;
+    const QString path = dir.filePath("v.fyk");
+    QVERIFY(synth::writeFyk(path, plan, version));
+    const QByteArray before = testenv::readAll(path);
+    QCOMPARE(isFykAnalysisFile(path), analysis);
+    QCOMPARE(int(DocumentWriter::fixupFirstDepth(path)), fixup);
+    QCOMPARE(testenv::readAll(path), before);
+    QVERIFY(!QFileInfo::exists(dir.filePath("v_org.fyk")));
+    QVERIFY(!isFykAnalysisFile(dir.filePath("none.fyk")));
 }
 
 QTEST_GUILESS_MAIN(TestDocumentRoads)
