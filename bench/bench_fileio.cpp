@@ -109,6 +109,7 @@ void BM_ReadDecode(benchmark::State &state)
         benchmark::DoNotOptimize(records.size());
     }
     state.SetBytesProcessed(state.iterations() * rec.size);
+    state.SetLabel("floor: BM_Floor");
 }
 BENCHMARK(BM_ReadDecode)->Unit(benchmark::kMillisecond);
 
@@ -127,6 +128,7 @@ void BM_DecodeOnly(benchmark::State &state)
         benchmark::ClobberMemory();
     }
     state.SetBytesProcessed(state.iterations() * rec.size);
+    state.SetLabel("floor: BM_Floor");
 }
 BENCHMARK(BM_DecodeOnly)->Unit(benchmark::kMillisecond);
 
@@ -172,6 +174,7 @@ void BM_Conversions(benchmark::State &state)
             state.SkipWithError("conversion failed");
     }
     state.SetBytesProcessed(state.iterations() * rec.size);
+    state.SetLabel("floor: BM_Floor, BM_WriteFloor");
 }
 BENCHMARK(BM_Conversions)->Unit(benchmark::kMillisecond);
 
@@ -182,6 +185,7 @@ void BM_StepRawTo20(benchmark::State &state)
     for (auto _ : state)
         if (!rawTo20(rec.raw, p.v20))
             state.SkipWithError("conversion failed");
+    state.SetLabel("floor: BM_Floor, BM_WriteFloor");
 }
 BENCHMARK(BM_StepRawTo20)->Unit(benchmark::kMillisecond);
 
@@ -192,6 +196,7 @@ void BM_Step20To10(benchmark::State &state)
     for (auto _ : state)
         if (fykAna_2_0_File2AnaFile_1_0(p.v20, p.v10) != 0)
             state.SkipWithError("conversion failed");
+    state.SetLabel("floor: BM_Floor, BM_WriteFloor");
 }
 BENCHMARK(BM_Step20To10)->Unit(benchmark::kMillisecond);
 
@@ -203,6 +208,7 @@ void BM_Step10ToRaw(benchmark::State &state)
     for (auto _ : state)
         if (fykAnaFykFile2OrgFile(p.v10) != 0)
             state.SkipWithError("conversion failed");
+    state.SetLabel("floor: BM_Floor, BM_WriteFloor");
 }
 BENCHMARK(BM_Step10ToRaw)->Unit(benchmark::kMillisecond);
 

@@ -1,10 +1,14 @@
 // Reading and saving a long hole through FileOperation: 2,000 depth points of 1,024 samples
-// (about 84 MB as analysis 2.0), the size of a deep pile recording.
+// (about 84 MB as analysis 2.0), the size of a deep pile recording, against the plain read of
+// the same file and the plain write of its bytes, committed the way every save commits.
 #include <benchmark/benchmark.h>
 
+#include <QFile>
+#include <QSaveFile>
 #include <QTemporaryDir>
 
 #include <cstring>
+#include <memory>
 
 #include "core/FileOperation.h"
 
@@ -82,6 +86,7 @@ void BM_ReadLongHole(benchmark::State &state)
         benchmark::DoNotOptimize(n);
     }
     state.SetBytesProcessed(state.iterations() * (qint64(kGroups) * (8 * kSamples + 4 + ANA_DATA_SIZE)));
+    state.SetLabel("floor: BM_FloorPlainRead");
 }
 BENCHMARK(BM_ReadLongHole)->Unit(benchmark::kMillisecond);
 
@@ -92,8 +97,43 @@ void BM_SaveLongHole(benchmark::State &state)
     for (auto _ : state)
         benchmark::DoNotOptimize(h.save());
     state.SetBytesProcessed(state.iterations() * (qint64(kGroups) * (8 * kSamples + 4 + ANA_DATA_SIZE)));
+    state.SetLabel("floor: BM_FloorPlainWrite");
 }
 BENCHMARK(BM_SaveLongHole)->Unit(benchmark::kMillisecond);
+
+void BM_FloorPlainRead(benchmark::State &state)
+{
+    LongHole &h = hole();
+    const qint64 size = QFile(h.path).size();
+    // One buffer for every run: the floor is the copy out of the page cache alone.
+    std::unique_ptr<char[]> buffer(new char[size_t(size)]);
+    std::memset(buffer.get(), 0, size_t(size));
+    for (auto _ : state) {
+        QFile f(h.path);
+        if (!f.open(QIODevice::ReadOnly | QIODevice::Unbuffered) || f.read(buffer.get(), size) != size)
+            state.SkipWithError("read failed");
+        benchmark::DoNotOptimize(buffer.get());
+    }
+    state.SetBytesProcessed(state.iterations() * size);
+}
+BENCHMARK(BM_FloorPlainRead)->Unit(benchmark::kMillisecond);
+
+void BM_FloorPlainWrite(benchmark::State &state)
+{
+    LongHole &h = hole();
+    QFile f(h.path);
+    f.open(QIODevice::ReadOnly);
+    const QByteArray all = f.readAll();
+    const QString out = h.dir.filePath("plain-copy.fyk");
+    for (auto _ : state) {
+        QSaveFile save(out);
+        save.open(QIODevice::WriteOnly);
+        save.write(all);
+        benchmark::DoNotOptimize(save.commit());
+    }
+    state.SetBytesProcessed(state.iterations() * all.size());
+}
+BENCHMARK(BM_FloorPlainWrite)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

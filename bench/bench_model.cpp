@@ -73,6 +73,7 @@ void BM_SectionImages(benchmark::State &state)
     model()->buildAllImages();   // the first build maps the buffers; rebuilds reuse them
     for (auto _ : state)
         model()->buildAllImages();
+    state.SetLabel("floor: BM_ImageMemsetFloorReused");
     state.counters["width"] = model()->imageWidth(0);
     state.counters["height"] = model()->grayImageSize(0).height();
 }
@@ -89,6 +90,7 @@ void BM_SectionImagesWhileHeld(benchmark::State &state)
         }
         model()->buildAllImages();
     }
+    state.SetLabel("floor: BM_ImageMemsetFloor");
 }
 
 // The floor: the same eight images allocated and written with memset on four threads.
@@ -141,6 +143,7 @@ void BM_SectionImageOneDirection(benchmark::State &state)
     model()->buildImage(0);
     for (auto _ : state)
         model()->buildImage(0);
+    state.SetLabel("floor: BM_ImageMemsetOneDirection");
 }
 
 void BM_ImageMemsetOneDirection(benchmark::State &state)

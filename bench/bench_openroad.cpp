@@ -71,6 +71,7 @@ void BM_OpenRawThroughRoad(benchmark::State &state)
         groups.clear();
         state.ResumeTiming();
     }
+    state.SetLabel("floor: BM_FloorPlainRead, BM_FloorMemory");
     state.counters["first_open_ms"] = h.firstOpenMs;
     state.SetBytesProcessed(int64_t(state.iterations()) * h.fileSize);
 }

@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# Builds the benchmarks in Release and runs every one of them, printing each figure beside the
+# floor it is judged against (a floor is the plain work measured in the same run: reading or
+# writing the same bytes, allocating and writing the same memory). Run by hand, never in CI:
+# the whole set takes several minutes and wants a quiet machine.
+#
+#   scripts/bench.sh [build-dir] [regex of benchmark names]
+#
+# Extra Google Benchmark options go in FYK_BENCH_ARGS (for example
+# FYK_BENCH_ARGS=--benchmark_repetitions=5: the medians are then printed).
+set -euo pipefail
+ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+BUILD_DIR="${1:-$ROOT/build-bench}"
+FILTER="${2:-.}"
+
+"$ROOT/scripts/build.sh" "$BUILD_DIR" -DCMAKE_BUILD_TYPE=Release -DFYK_BUILD_UI=OFF -DFYK_BUILD_BENCH=ON
+
+OUT="$(mktemp -d)"
+trap 'rm -rf "$OUT"' EXIT
+ran=0
+for src in "$ROOT"/bench/bench_*.cpp; do
+  name="$(basename "$src" .cpp)"
+  exe="$BUILD_DIR/bench/$name"
+  if [ ! -x "$exe" ]; then
+    echo "bench.sh: $exe was not built (is libbenchmark-dev installed?)" >&2
+    exit 1
+  fi
+  echo "== $name" >&2
+  # The programs' own log lines go to a file, shown only when a program fails.
+  # shellcheck disable=SC2086
+  if ! "$exe" --benchmark_filter="$FILTER" --benchmark_format=json --benchmark_out="$OUT/$name.json" \
+    --benchmark_out_format=json ${FYK_BENCH_ARGS:-} >/dev/null 2>"$OUT/$name.log"; then
+    tail -n 20 "$OUT/$name.log" >&2
+    echo "bench.sh: $name failed" >&2
+    exit 1
+  fi
+  ran=$((ran + 1))
+done
+[ "$ran" -gt 0 ] || { echo "bench.sh: no benchmark in $ROOT/bench" >&2; exit 1; }
+
+/usr/bin/python3 "$ROOT/scripts/bench_table.py" "$OUT"/*.json

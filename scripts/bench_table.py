@@ -1,0 +1,99 @@
+#!/usr/bin/env python3
+"""Prints the figures of Google Benchmark JSON files, each beside its floor.
+
+A benchmark names the floors it is judged against in its label: "floor: BM_A, BM_B" (floors
+are measured by the same program in the same run). Each line shows the figure, every floor
+with the ratio figure / floor, and the benchmark's counters. With repetitions, the medians
+are shown.
+"""
+import json
+import sys
+
+UNIT_TO_MS = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}
+
+
+def runs_of(path):
+    try:
+        with open(path, encoding="utf-8") as f:
+            data = json.load(f)
+    except (OSError, ValueError):
+        return []  # nothing matched the filter in this program
+    runs = data.get("benchmarks", [])
+    medians = [r for r in runs if r.get("run_type") == "aggregate" and r.get("aggregate_name") == "median"]
+    if medians:
+        for r in medians:
+            r["name"] = r.get("run_name", r["name"])
+        return medians
+    return [r for r in runs if r.get("run_type", "iteration") == "iteration"]
+
+
+def key(name):
+    """The name a label refers to: without the /real_time that UseRealTime() appends."""
+    return name[: -len("/real_time")] if name.endswith("/real_time") else name
+
+
+def ms(run):
+    return float(run["real_time"]) * UNIT_TO_MS.get(run.get("time_unit", "ns"), 1e-6)
+
+
+def floors_of(run):
+    label = run.get("label", "")
+    if not label.startswith("floor:"):
+        return []
+    return [name.strip() for name in label[len("floor:"):].split(",") if name.strip()]
+
+
+def counters_of(run):
+    skip = {"name", "run_name", "run_type", "repetitions", "repetition_index", "threads", "iterations",
+            "real_time", "cpu_time", "time_unit", "label", "family_index", "per_family_instance_index",
+            "aggregate_name", "aggregate_unit", "error_occurred", "error_message", "bytes_per_second",
+            "items_per_second"}
+    parts = []
+    for key, value in run.items():
+        if key in skip or not isinstance(value, (int, float)):
+            continue
+        parts.append("%s=%.4g" % (key, value))
+    if "bytes_per_second" in run:
+        parts.append("%.0f MB/s" % (float(run["bytes_per_second"]) / 1e6))
+    return ", ".join(parts)
+
+
+def main(paths):
+    if not paths:
+        print("usage: bench_table.py result.json...", file=sys.stderr)
+        return 2
+    failed = False
+    for path in paths:
+        runs = runs_of(path)
+        if not runs:
+            continue
+        by_name = {key(r["name"]): r for r in runs}
+        named_floors = {f for r in runs for f in floors_of(r)}
+        program = path.rsplit("/", 1)[-1].rsplit(".", 1)[0]
+        print("\n%s" % program)
+        print("  %-36s %12s   %s" % ("benchmark", "figure (ms)", "floors (ms, figure / floor)"))
+        for run in runs:
+            if run.get("error_occurred"):
+                failed = True
+                print("  %-36s %12s   %s" % (run["name"], "error", run.get("error_message", "")))
+                continue
+            figure = ms(run)
+            beside = []
+            for floor in floors_of(run):
+                f = by_name.get(floor)
+                if f is None or f.get("error_occurred"):
+                    beside.append("%s: not measured" % floor)
+                else:
+                    beside.append("%s %.3f (x%.2f)" % (floor, ms(f), figure / ms(f) if ms(f) > 0 else float("inf")))
+            if not beside:
+                beside.append("(a floor)" if key(run["name"]) in named_floors else "no floor")
+            line = "  %-36s %12.3f   %s" % (key(run["name"]), figure, "; ".join(beside))
+            counters = counters_of(run)
+            if counters:
+                line += "   [" + counters + "]"
+            print(line)
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))
