@@ -61,6 +61,7 @@ void BM_RulerPaint(benchmark::State &state)
         ruler.render(&target);
         benchmark::DoNotOptimize(target.constBits());
     }
+    state.SetLabel("budget: 1 ms");
     state.counters["end_m"] = end;
 }
 BENCHMARK(BM_RulerPaint)->Unit(benchmark::kMicrosecond);
@@ -77,6 +78,7 @@ void BM_PushToView(benchmark::State &state)
         view.setFocusWaveIndex(0);
         benchmark::DoNotOptimize(view.waveCount());
     }
+    state.SetLabel("budget: 0.05 ms");
     state.counters["records"] = model->groupCount();
 }
 BENCHMARK(BM_PushToView)->Unit(benchmark::kMicrosecond);
@@ -92,6 +94,7 @@ void BM_BasePaint(benchmark::State &state)
         view.render(&target);
         benchmark::DoNotOptimize(target.constBits());
     }
+    state.SetLabel("budget: 0.1 ms");
 }
 BENCHMARK(BM_BasePaint)->Unit(benchmark::kMicrosecond);
 

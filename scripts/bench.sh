@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Builds the benchmarks in Release and runs every one of them, printing each figure beside the
 # floor it is judged against (a floor is the plain work measured in the same run: reading or
-# writing the same bytes, allocating and writing the same memory). Run by hand, never in CI:
-# the whole set takes several minutes and wants a quiet machine.
+# writing the same bytes, allocating and writing the same memory) or beside its budget. A
+# benchmark names them in its label: state.SetLabel("floor: BM_Floor") or "budget: 5 ms"
+# (scripts/bench_table.py). Run by hand, never in CI: the whole set takes several minutes and
+# wants a quiet machine.
 #
 #   scripts/bench.sh [build-dir] [regex of benchmark names]
 #
@@ -13,7 +15,8 @@ ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD_DIR="${1:-$ROOT/build-bench}"
 FILTER="${2:-.}"
 
-"$ROOT/scripts/build.sh" "$BUILD_DIR" -DCMAKE_BUILD_TYPE=Release -DFYK_BUILD_UI=OFF -DFYK_BUILD_BENCH=ON
+# The views benchmark paints widgets, so the user interface is built too.
+"$ROOT/scripts/build.sh" "$BUILD_DIR" -DCMAKE_BUILD_TYPE=Release -DFYK_BUILD_UI=ON -DFYK_BUILD_BENCH=ON
 
 OUT="$(mktemp -d)"
 trap 'rm -rf "$OUT"' EXIT
@@ -22,7 +25,7 @@ for src in "$ROOT"/bench/bench_*.cpp; do
   name="$(basename "$src" .cpp)"
   exe="$BUILD_DIR/bench/$name"
   if [ ! -x "$exe" ]; then
-    echo "bench.sh: $exe was not built (is libbenchmark-dev installed?)" >&2
+    echo "bench.sh: $exe was not built (libbenchmark-dev missing, or its library not configured)" >&2
     exit 1
   fi
   echo "== $name" >&2

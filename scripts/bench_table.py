@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
 """Prints the figures of Google Benchmark JSON files, each beside its floor.
 
-A benchmark names the floors it is judged against in its label: "floor: BM_A, BM_B" (floors
-are measured by the same program in the same run). Each line shows the figure, every floor
-with the ratio figure / floor, and the benchmark's counters. With repetitions, the medians
+A benchmark names what it is judged against in its label, in parts separated by ";":
+"floor: BM_A, BM_B" names floors measured by the same program in the same run, "budget: 5 ms"
+a fixed target. Each line shows the figure, every floor with the ratio figure / floor, the
+budget with "within" or "OVER", and the benchmark's counters. With repetitions, the medians
 are shown.
 """
 import json
@@ -36,11 +37,31 @@ def ms(run):
     return float(run["real_time"]) * UNIT_TO_MS.get(run.get("time_unit", "ns"), 1e-6)
 
 
+def label_part(run, key):
+    for part in run.get("label", "").split(";"):
+        part = part.strip()
+        if part.startswith(key + ":"):
+            return part[len(key) + 1:].strip()
+    return None
+
+
 def floors_of(run):
-    label = run.get("label", "")
-    if not label.startswith("floor:"):
-        return []
-    return [name.strip() for name in label[len("floor:"):].split(",") if name.strip()]
+    names = label_part(run, "floor")
+    return [name.strip() for name in names.split(",") if name.strip()] if names else []
+
+
+def budget_ms(run):
+    """The budget in ms, or None; "0.05 ms", "500 us", "2 s"."""
+    text = label_part(run, "budget")
+    if not text:
+        return None
+    parts = text.split()
+    try:
+        value = float(parts[0])
+    except (IndexError, ValueError):
+        return None
+    unit = parts[1] if len(parts) > 1 else "ms"
+    return value * UNIT_TO_MS.get(unit, 1.0)
 
 
 def counters_of(run):
@@ -71,7 +92,7 @@ def main(paths):
         named_floors = {f for r in runs for f in floors_of(r)}
         program = path.rsplit("/", 1)[-1].rsplit(".", 1)[0]
         print("\n%s" % program)
-        print("  %-36s %12s   %s" % ("benchmark", "figure (ms)", "floors (ms, figure / floor)"))
+        print("  %-36s %12s   %s" % ("benchmark", "figure (ms)", "floors (ms, figure / floor) or budget (ms)"))
         for run in runs:
             if run.get("error_occurred"):
                 failed = True
@@ -84,10 +105,13 @@ def main(paths):
                 if f is None or f.get("error_occurred"):
                     beside.append("%s: not measured" % floor)
                 else:
-                    beside.append("%s %.3f (x%.2f)" % (floor, ms(f), figure / ms(f) if ms(f) > 0 else float("inf")))
+                    beside.append("%s %.4f (x%.2f)" % (floor, ms(f), figure / ms(f) if ms(f) > 0 else float("inf")))
+            budget = budget_ms(run)
+            if budget is not None:
+                beside.append("budget %.4f (%s)" % (budget, "within" if figure <= budget else "OVER"))
             if not beside:
                 beside.append("(a floor)" if key(run["name"]) in named_floors else "no floor")
-            line = "  %-36s %12.3f   %s" % (key(run["name"]), figure, "; ".join(beside))
+            line = "  %-36s %12.4f   %s" % (key(run["name"]), figure, "; ".join(beside))
             counters = counters_of(run)
             if counters:
                 line += "   [" + counters + "]"
