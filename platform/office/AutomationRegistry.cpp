@@ -1,5 +1,7 @@
 #include "platform/office/AutomationRegistry.h"
 
+#include "platform/office/WordApplication.h"
+
 #include <QHash>
 #include <QMutex>
 #include <QMutexLocker>
@@ -25,8 +27,10 @@ QString key(const QString &progId)
     return progId.trimmed().toLower();
 }
 
+// Our own Word server is always there; no other program is.
 void Servers::registerBuiltIn()
 {
+    factories.insert(key(QString::fromLatin1(WordApplication::PROG_ID)), &WordApplication::create);
 }
 
 }

@@ -1,0 +1,19 @@
+#pragma once
+// A table of our Word server: "Cell(row, column)", 1-based, counting a merged cell once; no
+// object for a cell outside the table or covered by a vertical merge.
+
+#include "platform/office/WordObject.h"
+
+#include <pugixml.hpp>
+
+class WordTable : public WordObject
+{
+public:
+    WordTable(std::shared_ptr<WordPackage> document, pugi::xml_node table);
+    QString kind() const override { return QStringLiteral("Table"); }
+    AutomationAnswer subObject(const AutomationMember &member, const QVariantList &args,
+                               AutomationDispatchPtr *object) override;
+
+private:
+    pugi::xml_node m_table;  // w:tbl
+};
