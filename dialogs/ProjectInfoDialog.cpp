@@ -297,6 +297,9 @@ void ProjectInfoDialog::buildForm()
     auto row = [this](QGridLayout *grid, int r, int column, QLabel *label, QWidget *value, QWidget *side) {
         grid->addWidget(label, r, column);
         grid->addLayout(valueBox(value, side, true), r, column + 1);
+        // Both value columns share the width, so a default text such as "Ultrasonic Method"
+        // stays whole beside a lock box.
+        grid->setColumnStretch(column + 1, 1);
     };
 
     auto *project = new QGridLayout;
@@ -493,6 +496,9 @@ void ProjectInfoDialog::loadFromHeader()
         diameterRangeCombo()->setCurrentIndex(t.holeModeIndex);
     m_bLoading = false;
     m_loaded = shownTexts();
+    // Texts wider than their edit show their beginning.
+    for (QLineEdit *e : m_pEdits)
+        e->setCursorPosition(0);
 }
 
 ProjectInfoTexts ProjectInfoDialog::shownTexts() const
