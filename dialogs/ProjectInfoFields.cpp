@@ -2,6 +2,7 @@
 
 #include "core/CurrentFileInfo.h"
 #include "core/FykGlobals.h"
+#include "core/Units.h"
 #include "platform/Gb18030Field.h"
 
 #include <QtGlobal>
@@ -65,7 +66,7 @@ ProjectInfoTexts read(const FileHeaderPtr &header, int d)
         t.designSize = QString::number(f.nSquareSide1);
         t.pileWidth = QString::number(f.nSquareSide2);
     } else {
-        t.designSize = fixed(double(f.fDesignDiameter) * 1000.0, 0);
+        t.designSize = QString::number(metresToMillimetres(f.fDesignDiameter));
     }
     t.buildDepth = fixed(f.fBuildDepthAna, d);
     t.level = fixed(f.dLevel, d);
@@ -77,7 +78,7 @@ ProjectInfoTexts read(const FileHeaderPtr &header, int d)
     t.encoderSpacing = fixed(f.fEncoderSpacing, 3);
     t.probeDiameter = QString::number(roundHalfUp(f.fProbeDiameter));
     for (int i = 0; i < 4; ++i)
-        t.wallMM[size_t(i)] = QString::number(roundHalfUp(double(f.fWallDistance[i]) * 1000.0));
+        t.wallMM[size_t(i)] = QString::number(metresToMillimetres(f.fWallDistance[i]));
     t.soundSpeed = fixed(f.fSoundSpeed, 0);
     if (f.nDiameterRange >= 1 && f.nDiameterRange <= 9)
         t.holeModeIndex = f.nDiameterRange - 1;

@@ -270,7 +270,8 @@ private slots:
         QTest::addColumn<QString>("designSize");
         QTest::addColumn<bool>("pileRow");
         QTest::newRow("hole") << synth::Shape::Round << QStringLiteral("设计孔径") << QStringLiteral("1200") << false;
-        QTest::newRow("trench") << synth::Shape::Trench << QStringLiteral("设计槽宽") << QStringLiteral("800") << false;
+        // 0.7 m in a float is 0.69999998 m: the nearest millimetre, not the truncated 699.
+        QTest::newRow("trench") << synth::Shape::Trench << QStringLiteral("设计槽宽") << QStringLiteral("700") << false;
         QTest::newRow("square pile") << synth::Shape::SquarePile << QStringLiteral("设计桩长") << QStringLiteral("800") << true;
     }
     void shapes()
@@ -280,7 +281,7 @@ private slots:
         QFETCH(QString, designSize);
         QFETCH(bool, pileRow);
         synth::HolePlan p = plan(shape);
-        p.designDiameterMM = shape == synth::Shape::Round ? 1200 : 800;
+        p.designDiameterMM = designSize.toInt();
         FileHeaderPtr h = open(p);
         QVERIFY(h);
         if (shape == synth::Shape::SquarePile)
