@@ -1,0 +1,81 @@
+#include "ReadBack.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QUrl>
+
+namespace {
+
+QString run(const QString &program, const QStringList &arguments, int timeoutMs, bool *ok, QString *log = nullptr)
+{
+    QProcess process;
+    process.setProcessChannelMode(QProcess::SeparateChannels);
+    process.start(program, arguments);
+    *ok = process.waitForStarted(10000) && process.waitForFinished(timeoutMs) && process.exitStatus() == QProcess::NormalExit
+          && process.exitCode() == 0;
+    if (process.state() != QProcess::NotRunning) {
+        process.kill();
+        process.waitForFinished(5000);
+    }
+    const QString out = QString::fromUtf8(process.readAllStandardOutput());
+    if (log)
+        *log = QStringLiteral("%1 %2\n%3\n%4").arg(program, arguments.join(' '), out,
+                                                 QString::fromUtf8(process.readAllStandardError()));
+    return out;
+}
+
+}
+
+namespace ReadBack {
+
+bool convertToPdf(const QStringList &files, const QString &outDir, QString *log)
+{
+    QTemporaryDir profile;
+    if (!profile.isValid())
+        return false;
+    bool ok = false;
+    QStringList arguments{QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(profile.path()).toString(),
+                          QStringLiteral("--headless"), QStringLiteral("--norestore"), QStringLiteral("--convert-to"),
+                          QStringLiteral("pdf"), QStringLiteral("--outdir"), outDir};
+    arguments += files;
+    run(QStringLiteral("soffice"), arguments, 180000, &ok, log);
+    for (const QString &file : files)
+        ok = ok && QFileInfo::exists(QDir(outDir).filePath(QFileInfo(file).completeBaseName() + QStringLiteral(".pdf")));
+    return ok;
+}
+
+QString pdfText(const QString &pdf)
+{
+    bool ok = false;
+    const QString text = run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")}, 60000, &ok);
+    return ok ? text : QString();
+}
+
+QString pdfImages(const QString &pdf)
+{
+    bool ok = false;
+    const QString text = run(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf}, 60000, &ok);
+    return ok ? text : QString();
+}
+
+QString pdfInfo(const QString &pdf)
+{
+    bool ok = false;
+    const QString text = run(QStringLiteral("pdfinfo"), {pdf}, 60000, &ok);
+    return ok ? text : QString();
+}
+
+QJsonObject docx(const QString &path, QString *log)
+{
+    const QString script = QString::fromLocal8Bit(qgetenv("FYK_TEST_SOURCE_DIR")) + QStringLiteral("/tests/common/office/docx_dump.py");
+    bool ok = false;
+    const QString out = run(QStringLiteral("/usr/bin/python3"), {script, path}, 60000, &ok, log);
+    if (!ok)
+        return QJsonObject();
+    return QJsonDocument::fromJson(out.toUtf8()).object();
+}
+
+}

@@ -1,0 +1,23 @@
+#pragma once
+// Reads produced files back with programs independent of ours, for the tests labelled
+// "readback": LibreOffice converts documents to PDF (headless, with a private profile per
+// call so parallel tests do not share one), poppler reads the PDF, python-docx reads .docx
+// (through /usr/bin/python3, whose packages are Debian's).
+
+#include <QJsonObject>
+#include <QString>
+#include <QStringList>
+
+namespace ReadBack {
+
+// Converts the files to PDF into outDir in one LibreOffice run; false (and the program's
+// output) when it fails or a PDF is missing.
+bool convertToPdf(const QStringList &files, const QString &outDir, QString *log = nullptr);
+// pdftotext -layout; pdfimages -list; pdfinfo. Empty when the program fails.
+QString pdfText(const QString &pdf);
+QString pdfImages(const QString &pdf);
+QString pdfInfo(const QString &pdf);
+// What python-docx reads (tests/common/office/docx_dump.py); empty on failure.
+QJsonObject docx(const QString &path, QString *log = nullptr);
+
+}
