@@ -595,7 +595,7 @@ void CurrentFileInfo::pushUndoState()
         m_listHistory.removeLast();
     if (m_listHistory.size() >= 2) {
         Entry &last = m_listHistory[m_listHistory.size() - 1];
-        const Entry &prev = m_listHistory.at(m_listHistory.size() - 2);
+        Entry &prev = m_listHistory[m_listHistory.size() - 2];
         bool same = last.records->size() == prev.records->size() && *last.groups == *prev.groups &&
                     last.dryStart == prev.dryStart && last.dryCount == prev.dryCount;
         if (last.records->size() == prev.records->size()) {
@@ -607,7 +607,9 @@ void CurrentFileInfo::pushUndoState()
                 if (a == b)
                     continue;
                 if (bytesEqual(a, b)) {
+                    // Both entries hold the record from now on: neither may write it in place.
                     last.owned.remove(a);
+                    prev.owned.remove(b);
                     (*last.records)[i] = prev.records->at(i);
                 } else {
                     same = false;

@@ -307,6 +307,29 @@ private slots:
         QCOMPARE(model()->anaData(2).data(), shared);
     }
 
+    // A record folded into the entry before holds for both: writing it while that earlier
+    // entry is current (undo, then an edit without snapshot) must not reach the later one.
+    void foldedRecordStaysPrivateToEachEntry()
+    {
+        loadPlain(6);
+        model()->pushUndoState();
+        model()->setFirstWavePos(0, 2, 5);          // entry 1: position 5
+        model()->undo();
+        model()->setFirstWavePos(0, 2, 5);          // entry 0 gets its own copy, equal bytes
+        model()->redo();
+        model()->pushUndoState();                   // folds entry 1's record into entry 0's
+        model()->setFirstWavePos(0, 3, 9);          // entry 2
+        model()->undo();
+        model()->undo();
+        model()->setFirstWavePos(0, 2, 7);          // entry 0 again, without snapshot
+        QCOMPARE(model()->anaData(2)->nFirstWavePos[0], 7);
+        model()->redo();
+        QCOMPARE(model()->anaData(2)->nFirstWavePos[0], 5);
+        model()->redo();
+        QCOMPARE(model()->anaData(2)->nFirstWavePos[0], 5);
+        QCOMPARE(model()->anaData(3)->nFirstWavePos[0], 9);
+    }
+
     void deleteThenPasteRestoresDepths()
     {
         loadPlain(8);
