@@ -5,6 +5,7 @@
 #include "core/CurrentFileInfo.h"
 #include "core/FykGlobals.h"
 #include "core/SysConfig.h"
+#include "platform/FileSizeSignal.h"
 #include "platform/DataDirs.h"
 #include "platform/ui/FontSetup.h"
 #include "platform/ui/SingleInstance.h"
@@ -95,6 +96,8 @@ void applyApplicationFont(QApplication &app)
 
 int runApplication(int argc, char *argv[])
 {
+    // A save or log write past the file-size limit fails and is reported; it never ends the program.
+    platform::ignoreFileSizeSignal();
     const QString startPath = startPathFromArgs(argc, argv);
     QApplication app(argc, argv);
     fykInitResources();

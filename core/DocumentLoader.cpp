@@ -156,15 +156,36 @@ void setAnalysisGroupRanges(const _fyk_file_header &f)
 
 void convertVersionText(char (&szVersion)[24])
 {
-    QTextCodec *codec = Gb18030::codec();
-    QString text = codec->toUnicode(szVersion, 24);
-    text.replace(QLatin1String("ORG"), QLatin1String("FYK"));
-    text.replace(QLatin1String("A14"), QLatin1String("T14"));
-    text.remove(16, 8);
-    text.append(QLatin1String(FykVersionText::Ana20Date));
-    const QByteArray bytes = codec->fromUnicode(text);
-    std::memset(szVersion, 0, 24);
-    std::memcpy(szVersion, bytes.constData(), size_t(std::min(24, int(bytes.size()))));
+    // Bytes, not characters: a byte the codec cannot decode would come back as a longer
+    // replacement character and push the date out of the field. The loader reads the sample
+    // width from these bytes, so it is kept as it was.
+    QByteArray bytes(szVersion, 24);
+    const bool fourteen = bytes.contains("A14") || bytes.contains("T14");
+    bytes.replace("ORG", "FYK");
+    bytes.replace("A14", "T14");
+    // Characters 0..15 stay as far as they are whole within 16 bytes; the date fills 16..23.
+    const int keep = Gb18030::boundaryPrefix(bytes.constData(), 16, 16);
+    char out[24] = {};
+    std::memcpy(out, bytes.constData(), size_t(keep));
+    std::memcpy(out + 16, FykVersionText::Ana20Date, 8);
+
+    // The saved file must open again as analysis 2.0 of the same sample width; a text that
+    // would not (its marker inside the date, say) gives way to the standard one.
+    _file_header_info probe{};
+    std::memcpy(probe.fyk.szVersion, out, 24);
+    const QByteArray outBytes(out, 24);
+    const bool sameWidth = (outBytes.contains("T14") || outBytes.contains("A14")) == fourteen;
+    if (VersionText::versionCode(out) != FykVersionAna20 || FileOperation::isORGFile(probe) || !sameWidth) {
+        qWarning("convertVersionText: the version text cannot be kept; the standard analysis text is written");
+        std::memset(out, 0, sizeof out);
+        if (fourteen) {
+            std::memcpy(out, "KAROVLIN T14", 12);
+            std::memcpy(out + 16, FykVersionText::Ana20Date, 8);
+        } else {
+            std::memcpy(out, FykVersionText::Ana20, 24);
+        }
+    }
+    std::memcpy(szVersion, out, 24);
 }
 
 int processCzPoints(CzPointVector &points)
@@ -193,7 +214,7 @@ int processCzPoints(CzPointVector &points)
 bool checkCzFile(const QString &path)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         return false;
     qint32 count = 0;
     if (!file.seek(128) || file.read(reinterpret_cast<char *>(&count), 4) != 4)
@@ -231,6 +252,8 @@ FykResult loadFyk(const QString &path, const FileHeaderPtr &header, WaveGroupLis
     FileOperation op;
     if (!op.open(path, FileOperation::ModeRead, FileOperation::KindFyk, fresh.data())) {
         qWarning("onSelectedFile: %s cannot be read as a hole/trench file", local8(path).constData());
+        if (op.readFailed())
+            res.status = Status::ReadError;
         return res;
     }
     const bool raw = op.isORGFile();
@@ -251,6 +274,15 @@ FykResult loadFyk(const QString &path, const FileHeaderPtr &header, WaveGroupLis
             r->bFromRaw = 0;
             records.append(r);
         }
+    }
+    // A read error is no end of the file: what was read is not the recording, and a later Save
+    // would replace the file by it.
+    if (op.readFailed()) {
+        qWarning("onSelectedFile: reading %s failed; not opened", local8(path).constData());
+        res.status = Status::ReadError;
+        return res;
+    }
+    if (!raw) {
         if (records.size() < f.nGroupCount || readGroups.size() < f.nGroupCount) {
             qWarning("onSelectedFile: %s holds %d groups and %d records of %d; the file is incomplete",
                      local8(path).constData(), int(readGroups.size()), int(records.size()), int(f.nGroupCount));
@@ -393,6 +425,8 @@ CzResult loadTcz(const QString &path, const FileHeaderPtr &header, WaveGroupList
     FileOperation op;
     if (!op.open(path, FileOperation::ModeRead, FileOperation::KindCz, fresh.data())) {
         qWarning("onSelectedTczFile: %s cannot be read", local8(path).constData());
+        if (op.readFailed())
+            res.status = Status::ReadError;
         return res;
     }
     CzDataPtr asRead = CzDataPtr::create();
@@ -405,6 +439,11 @@ CzResult loadTcz(const QString &path, const FileHeaderPtr &header, WaveGroupList
         shown->append(CzPointPtr(new _cz_point_info(*p)));
     }
     op.close();
+    if (op.readFailed()) {
+        qWarning("onSelectedTczFile: reading %s failed; not opened", local8(path).constData());
+        res.status = Status::ReadError;
+        return res;
+    }
     if (asRead->isEmpty()) {
         qWarning("onSelectedTczFile: %s holds no point", local8(path).constData());
         return res;

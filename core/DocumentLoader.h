@@ -18,7 +18,8 @@ enum class Status {
     Loaded,
     Missing,   // no file at the path
     Invalid,   // cannot be opened, no valid version, truncated or inconsistent: nothing changed
-    OldVersion // a version 1.0 analysis file: upgrade it first (nothing changed)
+    OldVersion, // a version 1.0 analysis file: upgrade it first (nothing changed)
+    ReadError  // the disk reported an error while reading: nothing changed
 };
 
 struct FykResult {

@@ -3,6 +3,7 @@
 #include "FileOperation.h"
 #include "FykFileConverter.h"
 #include "SampleCodec.h"
+#include "platform/FileSizeSignal.h"
 
 #include <QDir>
 #include <QFile>
@@ -131,6 +132,11 @@ Status saveAs(const QString &target, Version version, const Document &doc, QStri
     if (doc.header->nFileKind != 0 || version == Version::Ana20)
         return write(target, doc);
 
+    // The converters replace their target by a rename, which would pass over a read-only file.
+    if (FileOperation::isReadOnlyTarget(target)) {
+        qWarning("saveAs: %s is read-only; it is not replaced", local8(target).constData());
+        return Status::OpenFailed;
+    }
     // The 2.0 file goes beside the target first; the target is only written by the converter,
     // which replaces it when its file is complete.
     const QString intermediate = intermediatePath(target);
@@ -176,6 +182,7 @@ Fixup fixupFirstDepth(const QString &path, QString *backupPath)
         if (!raw)
             return Fixup::NotRaw;
     }
+    platform::ignoreFileSizeSignal();
     QFile file(path);
     if (!file.open(QIODevice::ReadWrite)) {
         qWarning("fixup: %s cannot be opened for writing: %s", local8(path).constData(),

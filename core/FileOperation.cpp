@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include "platform/FileSizeSignal.h"
 #include "platform/Gb18030Field.h"
 
 #include <algorithm>
@@ -77,6 +78,17 @@ QString replaceTarget(const QString &path)
     return info.absoluteFilePath();
 }
 
+// A file the user keeps read-only: no write permission at all (the read-only attribute), or none
+// for this process. Replacing it through a rename would pass over that, so writes refuse it.
+bool isReadOnlyFile(const QFileInfo &info)
+{
+    if (!info.exists() || info.isDir())
+        return false;
+    // The mode bits only: the "user" flag asks access(), which grants root everything.
+    const QFile::Permissions writeBits = QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
+    return !(info.permissions() & writeBits) || !info.isWritable();
+}
+
 bool validSampleLen(int s)
 {
     return s >= 1 && s <= MAX_SAMPLE_LEN;
@@ -137,6 +149,7 @@ bool FileOperation::open(const QString &path, int mode, int kind, _file_header_i
     m_nHeaderSize = FILE_HEAD_SIZE;
     m_nCzDataOffset = FILE_HEAD_SIZE;
     m_bWriteFailed = false;
+    m_bReadFailed = false;
 
     switch (mode) {
     case ModeRead:
@@ -146,6 +159,8 @@ bool FileOperation::open(const QString &path, int mode, int kind, _file_header_i
             return false;
         }
         m_file.setFileName(path);
+        if (mode == ModeReadWrite)
+            platform::ignoreFileSizeSignal();
         const QIODevice::OpenMode flags = (mode == ModeRead ? QIODevice::ReadOnly : QIODevice::ReadWrite);
         if (!m_file.open(flags | QIODevice::Unbuffered)) {
             qWarning("open: %s cannot be opened: %s", local8(path).constData(),
@@ -170,6 +185,7 @@ bool FileOperation::open(const QString &path, int mode, int kind, _file_header_i
     }
     case ModeWrite:
     case ModeWriteRaw: {
+        platform::ignoreFileSizeSignal(); // a write past the file-size limit fails, never kills
         if (!record && (kind == KindFyk || kind == KindCz)) {
             qWarning("open: no header record to write to %s", local8(path).constData());
             return false;
@@ -179,6 +195,10 @@ bool FileOperation::open(const QString &path, int mode, int kind, _file_header_i
         const QFileInfo target(replaceTarget(path));
         if (target.isDir()) {
             qWarning("open: %s is a folder, not a file", local8(path).constData());
+            return false;
+        }
+        if (isReadOnlyFile(target)) {
+            qWarning("open: %s is read-only; it is not replaced", local8(target.filePath()).constData());
             return false;
         }
         m_strTempPath = target.absolutePath() + QLatin1String("/.") + target.fileName() + QLatin1String(kTempSuffix);
@@ -215,6 +235,11 @@ bool FileOperation::readFileHeader(_file_header_info *record)
     m_file.seek(0);
     m_buffer.assign(FILE_HEAD_SIZE, 0);
     const qint64 got = m_file.read(m_buffer.data(), FILE_HEAD_SIZE);
+    if (got < 0 || (got < FILE_HEAD_SIZE && m_file.size() >= FILE_HEAD_SIZE)) {
+        m_bReadFailed = true;
+        qWarning("Read File Header Error! %s: %s", local8(m_file.fileName()).constData(), qPrintable(m_file.errorString()));
+        return false;
+    }
 
     if (m_nKind == KindFyk) {
         if (got != FILE_HEAD_SIZE) {
@@ -401,7 +426,15 @@ bool FileOperation::seekRecord(qint64 index)
 
 bool FileOperation::readBytes(void *data, qint64 size)
 {
-    return m_file.read(static_cast<char *>(data), size) == size;
+    const qint64 got = m_file.read(static_cast<char *>(data), size);
+    if (got == size)
+        return true;
+    // Callers read only what the file's size says is there: anything less is a failing disk
+    // or a file changed underneath, never the end of the data.
+    m_bReadFailed = true;
+    qWarning("FileOperation: reading %s failed at %lld (%lld of %lld bytes): %s", local8(m_file.fileName()).constData(),
+             m_file.pos(), got, size, qPrintable(m_file.errorString()));
+    return false;
 }
 
 bool FileOperation::readGroup(_wave_group_data *group)
@@ -654,6 +687,11 @@ bool FileOperation::discard()
     }
     m_file.close(); // a file opened for reading or in place is the user's: never deleted
     return true;
+}
+
+bool FileOperation::isReadOnlyTarget(const QString &path)
+{
+    return isReadOnlyFile(QFileInfo(replaceTarget(path)));
 }
 
 bool FileOperation::isLongerThanHeader(const QString &path, int kind)

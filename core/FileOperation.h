@@ -88,6 +88,10 @@ public:
     // was open or when anything failed (the target then stays as it was).
     bool close();
     bool isWritable() const;
+    // Whether a read since the last open failed (an I/O error, or fewer bytes than the file's
+    // size promised). The reading loops stop there; the caller must not take what was read
+    // for the whole file.
+    bool readFailed() const { return m_bReadFailed; }
 
     bool isOpen() const;
     bool isOpenLogged() const;
@@ -103,6 +107,8 @@ public:
     // place is only closed. Mode 1, zeroed header copy afterwards.
     bool discard();
     static bool isLongerThanHeader(const QString &path, int kind);
+    // Whether a write to path would replace a read-only file (the writes refuse that).
+    static bool isReadOnlyTarget(const QString &path);
     // Rewrites everything after the header: the groups in their on-disk form, then the records.
     bool writeAll(const WaveGroupList &groups, const AnaDataList &records);
 
@@ -135,5 +141,6 @@ private:
     qint64 m_nCzDataOffset = FILE_HEAD_SIZE;
     bool m_bRaw = false;
     bool m_bWriteFailed = false;
+    bool m_bReadFailed = false;
     std::vector<char> m_buffer;
 };

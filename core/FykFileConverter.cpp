@@ -3,6 +3,7 @@
 #include "HeaderConversion.h"
 #include "SampleCodec.h"
 
+#include "platform/FileSizeSignal.h"
 #include "platform/Gb18030Field.h"
 
 #include <QDir>
@@ -13,6 +14,7 @@
 #include <QtDebug>
 
 #include <cstring>
+#include <unistd.h>
 #include <memory>
 #include <vector>
 
@@ -38,29 +40,50 @@ bool writeExactly(QFileDevice &f, const void *data, qint64 size)
     return f.write(static_cast<const char *>(data), size) == size;
 }
 
-// Copies a file so that the target is replaced only by a complete copy.
-bool copyReplacing(const QString &source, const QString &target)
+// Everything written so far reaches the disk before the file is renamed or reported done.
+bool syncToDisk(QFileDevice &f)
 {
-    if (QFileInfo(source).canonicalFilePath() == QFileInfo(target).canonicalFilePath())
-        return true;
+    return f.flush() && ::fsync(f.handle()) == 0;
+}
+
+// Copies a file to a target that must not exist yet, as QFile::copy does: an existing file of
+// that name (an earlier "-new" or "-org" copy, a backup, the user's own file) is never replaced.
+// A copy that fails part-way is removed again.
+bool copyToNewFile(const QString &source, const QString &target, const char *fn)
+{
+    if (QFileInfo::exists(target) || QFileInfo(target).isSymLink()) {
+        qWarning("%s: %s exists already; it is left as it is", fn, qUtf8Printable(target));
+        return false;
+    }
     QFile in(source);
-    if (!in.open(QIODevice::ReadOnly))
+    if (!in.open(QIODevice::ReadOnly)) {
+        qWarning("%s: cannot open %s: %s", fn, qUtf8Printable(source), qUtf8Printable(in.errorString()));
         return false;
-    QSaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly))
+    }
+    QFile out(target);
+    // NewOnly: the file is created here or not at all, even when another one appears meanwhile.
+    if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+        qWarning("%s: cannot create %s: %s", fn, qUtf8Printable(target), qUtf8Printable(out.errorString()));
         return false;
-    QByteArray chunk;
-    while (!(chunk = in.read(1 << 20)).isEmpty()) {
+    }
+    bool ok = true;
+    for (;;) {
+        const QByteArray chunk = in.read(1 << 20);
+        if (chunk.isEmpty())
+            break;
         if (!writeExactly(out, chunk.constData(), chunk.size())) {
-            out.cancelWriting();
-            return false;
+            ok = false;
+            break;
         }
     }
-    if (in.error() != QFileDevice::NoError) {
-        out.cancelWriting();
+    ok = ok && in.error() == QFileDevice::NoError && syncToDisk(out);
+    out.close();
+    if (!ok || out.error() != QFileDevice::NoError) {
+        qWarning("%s: copying %s to %s failed; the copy is removed", fn, qUtf8Printable(source), qUtf8Printable(target));
+        out.remove();
         return false;
     }
-    return out.commit();
+    return true;
 }
 
 // Re-encodes one 1.0 point record (depth index, four channel headers and amplitudes) into the
@@ -139,7 +162,9 @@ int getFykFileVersion(const QString &path)
     if (!fi.exists() || !fi.isFile())
         return FykVersionInvalid;
     QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
+    // Unbuffered: the 24 bytes are all that is read here, so a disk error further on shows
+    // where the file is read, as a read error, not as a file without version.
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         return FykVersionInvalid;
     char bytes[24] = {};
     f.read(bytes, sizeof bytes);
@@ -155,12 +180,13 @@ bool isFykAnalysisFile(const QString &path)
 int fykAna_1_0_File2AnaFile_2_0(const QString &path)
 {
     const char *fn = "fykAna_1_0_File2AnaFile_2_0";
+    platform::ignoreFileSizeSignal();
     if (!sourceExists(path, fn))
         return -1;
     const int version = getFykFileVersion(path);
     if (version == FykVersionAna20) {
         const QString target = fykDerivedPath(path, QStringLiteral("-new"));
-        return copyReplacing(path, target) ? 0 : -1;
+        return copyToNewFile(path, target, fn) ? 0 : -1;
     }
     if (version != FykVersionAna10) {
         qWarning("%s: %s is no version 1.0 analysis file (version %d)", fn, qUtf8Printable(path), version);
@@ -177,6 +203,11 @@ int fykAna_1_0_File2AnaFile_2_0(const QString &path)
     const bool fourteen = VersionText::isAnalysis14(v1.szVersion);
     const qint64 pointSize = v1PointSizeFor(S);
     const qint64 points = (in.size() - ANA_INFO_V1_SIZE) / pointSize;
+    if (points < 1) {
+        // A 2.0 file without a single point could not be opened: the original stays.
+        qWarning("%s: %s holds no whole depth point; not converted", fn, qUtf8Printable(path));
+        return -1;
+    }
     if (points != v1.nPointCount)
         qWarning("%s: the file holds %lld points, its structure says %d; %lld converted",
                  fn, points, int(v1.nPointCount), points);
@@ -233,7 +264,7 @@ int fykAna_1_0_File2AnaFile_2_0(const QString &path)
         }
         ok = writeExactly(tmp, rec.data(), sizeof(_ana_data_info));
     }
-    ok = ok && tmp.flush();
+    ok = ok && syncToDisk(tmp);
     in.close();
     if (!ok) {
         qWarning("%s: reading %s or writing the converted file failed", fn, qUtf8Printable(path));
@@ -260,6 +291,7 @@ int fykAna_1_0_File2AnaFile_2_0(const QString &path)
 int fykAna_2_0_File2OrgFile(const QString &source, const QString &target)
 {
     const char *fn = "fykAna_2_0_File2OrgFile";
+    platform::ignoreFileSizeSignal();
     if (!sourceExists(source, fn))
         return -1;
     QFile in(source);
@@ -272,7 +304,7 @@ int fykAna_2_0_File2OrgFile(const QString &source, const QString &target)
     if (VersionText::isRaw(src->szVersion)) {
         qDebug("%s: 输入为原始文件，直接复制即可！", fn);
         in.close();
-        return copyReplacing(source, target) ? 0 : -1;
+        return copyToNewFile(source, target, fn) ? 0 : -1;
     }
     if (getFykFileVersion(source) != FykVersionAna20) {
         qWarning("%s: %s is no version 2.0 analysis file", fn, qUtf8Printable(source));
@@ -310,11 +342,12 @@ int fykAna_2_0_File2OrgFile(const QString &source, const QString &target)
 int fykAna_2_0_File2AnaFile_1_0(const QString &source, const QString &target)
 {
     const char *fn = "fykAna_2_0_File2AnaFile_1_0";
+    platform::ignoreFileSizeSignal();
     if (!sourceExists(source, fn))
         return -1;
     const int version = getFykFileVersion(source);
     if (version == FykVersionAna10)
-        return copyReplacing(source, target) ? 0 : -1;
+        return copyToNewFile(source, target, fn) ? 0 : -1;
     if (version != FykVersionAna20) {
         qWarning("%s: %s is no analysis file (version %d)", fn, qUtf8Printable(source), version);
         return -1;
@@ -383,6 +416,7 @@ int fykAna_2_0_File2AnaFile_1_0(const QString &source, const QString &target)
 int fykAnaFykFile2OrgFile(const QString &path)
 {
     const char *fn = "fykAnaFykFile2OrgFile";
+    platform::ignoreFileSizeSignal();
     if (!sourceExists(path, fn))
         return -1;
     QFile in(path);
@@ -397,7 +431,7 @@ int fykAnaFykFile2OrgFile(const QString &path)
     if (VersionText::isRaw(v1.szVersion)) {
         qDebug("%s: 输入为原始文件，直接复制即可！", fn);
         in.close();
-        return copyReplacing(path, target) ? 0 : -1;
+        return copyToNewFile(path, target, fn) ? 0 : -1;
     }
     const bool fourteen = VersionText::isAnalysis14(v1.szVersion);
     const qint64 pointSize = v1PointSizeFor(S);
@@ -407,6 +441,11 @@ int fykAnaFykFile2OrgFile(const QString &path)
     anaV1HeaderToOrgHeader(v1, *raw);
     raw->nGroupCount = int32_t(points);
 
+    // The raw copy beside the file is made once: an earlier one is the user's and stays.
+    if (QFileInfo::exists(target) || QFileInfo(target).isSymLink()) {
+        qWarning("%s: %s exists already; it is left as it is", fn, qUtf8Printable(target));
+        return -1;
+    }
     QSaveFile out(target);
     if (!out.open(QIODevice::WriteOnly)) {
         qWarning("%s: cannot write %s", fn, qUtf8Printable(target));

@@ -26,6 +26,15 @@ inline QDir &folder()
     return d;
 }
 
+// Settings and data folders of the program inside the private folder (before the model exists),
+// so that a run never reads or writes the user's own.
+inline void privateProgramDirs()
+{
+    static QTemporaryDir dir;
+    qputenv("FYK_DATA_DIR", QFile::encodeName(dir.filePath(QStringLiteral("data/"))));
+    qputenv("FYK_CONFIG_DIR", QFile::encodeName(dir.filePath(QStringLiteral("config/"))));
+}
+
 // Writes the input to a file in the private folder and returns its path.
 inline QString fileFrom(const uint8_t *data, size_t size, const QString &name)
 {

@@ -5,7 +5,9 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <csignal>
 #include <cstring>
+#include <sys/resource.h>
 
 #include "common/DocumentChecks.h"
 #include "common/TestEnv.h"
@@ -136,6 +138,8 @@ private slots:
     void saveAsKeepsAnExistingIntermediateName();
     void failedWriteLeavesFileIntact();
     void unwritableTargetLeavesFileIntact();
+    void readOnlyFileIsNeverReplaced();
+    void fileSizeLimitFailsTheSave();
     void sedimentProcessing_data();
     void sedimentProcessing();
     void sedimentSaveWritesThePointsAsRead();
@@ -211,8 +215,26 @@ void TestDocumentRoads::versionTextConversion_data()
     QTest::newRow("raw 16") << QByteArray("KAROVLIN ORG VER20170821") << QByteArray("KAROVLIN FYK VER20240101");
     QTest::newRow("raw 14") << QByteArray("KAROVLIN A14") << QByteArray("KAROVLIN T14\0\0\0\0" "20240101", 24);
     QTest::newRow("old raw") << QByteArray("KAROVLIN ORG VER20140101") << QByteArray("KAROVLIN FYK VER20240101");
+    // Bytes the codec cannot decode stay bytes: the date keeps its place.
+    QTest::newRow("14-bit, padded with 0xFF")
+        << QByteArray("KAROVLIN A14\xff\xff\xff\xff" "20170821", 24)
+        << QByteArray("KAROVLIN T14\xff\xff\xff\xff" "20240101", 24);
+    QTest::newRow("14-bit, a stray 0x80") << QByteArray("KAROVLIN A14\x80", 13)
+                                          << QByteArray("KAROVLIN T14\x80\0\0\0" "20240101", 24);
+    // A two-byte character across position 16 is dropped whole.
+    QTest::newRow("character across the date") << QByteArray("KAROVLIN ORG VE\xb0\xa1" "0170821", 24)
+                                                << QByteArray("KAROVLIN FYK VE\0" "20240101", 24);
+    QTest::newRow("two-byte name") << QByteArray("\xb3\xc9\xbf\xd7 ORG VER20170821")
+                                   << QByteArray("\xb3\xc9\xbf\xd7 FYK VER2017" "20240101");
+    // A marker inside the date would be overwritten: the standard text of the same sample width.
+    QTest::newRow("16-bit marker in the date") << QByteArray("KAROVLIN XXX VER2ORG0101")
+                                               << QByteArray("KAROVLIN FYK VER20240101");
+    QTest::newRow("14-bit marker in the date") << QByteArray("KAROVLIN ORG VER2A140101")
+                                               << QByteArray("KAROVLIN T14\0\0\0\0" "20240101", 24);
 }
 
+// The rewrite of the text, and the whole road: a raw recording with that text, saved over
+// itself, opens again as analysis 2.0 of the same sample width with every point.
 void TestDocumentRoads::versionTextConversion()
 {
     QFETCH(QByteArray, before);
@@ -221,6 +243,26 @@ void TestDocumentRoads::versionTextConversion()
     std::memcpy(text, before.constData(), size_t(before.size()));
     DocumentLoader::convertVersionText(text);
     QCOMPARE(QByteArray(text, 24), after.leftJustified(24, '\0'));
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath("v.fyk");
+    synth::HolePlan plan = small();
+    plan.versionText = before;
+    const bool fourteen = before.contains("A14");
+    QVERIFY(synth::writeFyk(path, plan, fourteen ? synth::FileVersion::Raw14 : synth::FileVersion::Raw16));
+    Doc doc;
+    const auto first = DocumentLoader::loadFyk(path, doc.header, &doc.groups);
+    QCOMPARE(int(first.status), int(Status::Loaded));
+    QVERIFY(first.raw);
+    QCOMPARE(int(DocumentWriter::write(path, doc.document())), int(W::Saved));
+    const QList<_ana_data_info> saved = snapshotRecords();
+    QCOMPARE(getFykFileVersion(path), int(FykVersionAna20));
+    Doc again;
+    const auto second = DocumentLoader::loadFyk(path, again.header, &again.groups);
+    QCOMPARE(int(second.status), int(Status::Loaded));
+    QVERIFY(!second.raw);
+    QCOMPARE(int(again.header->fyk.b16BitSample), fourteen ? 0 : 1);
+    compareRecords(saved);
 }
 
 void TestDocumentRoads::oldRawRecordingsGetPresetWallDistances_data()
@@ -649,6 +691,54 @@ void TestDocumentRoads::unwritableTargetLeavesFileIntact()
     QCOMPARE(int(stAs), int(W::OpenFailed));
     QCOMPARE(testenv::readAll(path), original);
     QCOMPARE(filesIn(folder), QStringList{"u.fyk"});
+}
+
+// A read-only file in a writable folder: a rename could replace it, but the user (and Windows)
+// keep it read-only, so every save road refuses it and leaves it as it is.
+void TestDocumentRoads::readOnlyFileIsNeverReplaced()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("ro.fyk");
+    QVERIFY(synth::writeFyk(path, small(), synth::FileVersion::Raw16));
+    const QString other = dir.filePath("other.fyk");
+    QVERIFY(testenv::writeAll(other, "kept read-only"));
+    const QFile::Permissions readOnly = QFile::ReadOwner | QFile::ReadUser | QFile::ReadGroup | QFile::ReadOther;
+    QVERIFY(QFile::setPermissions(path, readOnly));
+    QVERIFY(QFile::setPermissions(other, readOnly));
+    const QByteArray original = testenv::readAll(path);
+    Doc doc;
+    QCOMPARE(int(DocumentLoader::loadFyk(path, doc.header, &doc.groups).status), int(Status::Loaded));
+    QCOMPARE(int(DocumentWriter::write(path, doc.document())), int(W::OpenFailed));
+    QCOMPARE(int(DocumentWriter::saveAs(other, DocumentWriter::Version::Ana20, doc.document())), int(W::OpenFailed));
+    QCOMPARE(int(DocumentWriter::saveAs(other, DocumentWriter::Version::Raw, doc.document())), int(W::OpenFailed));
+    QCOMPARE(testenv::readAll(path), original);
+    QCOMPARE(testenv::readAll(other), QByteArray("kept read-only"));
+    QVERIFY(!(QFile::permissions(path) & (QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther)));
+    QCOMPARE(filesIn(dir.path()), (QStringList{"other.fyk", "ro.fyk"}));
+}
+
+// Over the file-size limit the kernel sends SIGXFSZ, whose default action ends the program.
+// The save must instead fail like any other, leaving the file and no temporary behind.
+void TestDocumentRoads::fileSizeLimitFailsTheSave()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("big.fyk");
+    QVERIFY(synth::writeFyk(path, small(8, 1024), synth::FileVersion::Raw16));
+    const QByteArray original = testenv::readAll(path);
+    Doc doc;
+    QCOMPARE(int(DocumentLoader::loadFyk(path, doc.header, &doc.groups).status), int(Status::Loaded));
+    std::signal(SIGXFSZ, SIG_DFL);   // as a freshly started program has it
+    rlimit old{};
+    getrlimit(RLIMIT_FSIZE, &old);
+    const rlimit limit{rlim_t(FILE_HEAD_SIZE + 2 * groupSizeFor(1024)), old.rlim_max};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    const W st = DocumentWriter::write(path, doc.document());
+    const W stAs = DocumentWriter::saveAs(dir.filePath("as.fyk"), DocumentWriter::Version::Ana10, doc.document());
+    setrlimit(RLIMIT_FSIZE, &old);
+    QCOMPARE(int(st), int(W::WriteFailed));
+    QCOMPARE(int(stAs), int(W::WriteFailed));
+    QCOMPARE(testenv::readAll(path), original);
+    QCOMPARE(filesIn(dir.path()), QStringList{"big.fyk"});
 }
 
 void TestDocumentRoads::sedimentProcessing_data()

@@ -294,6 +294,10 @@ private slots:
         QByteArray tooMany = noSamples;
         put(tooMany, AnaV1Offset::SampleLen, int16_t(5000));
         QTest::newRow("S above 4096") << tooMany;
+        // A 2.0 file without a point could not be opened: the original must stay.
+        const QByteArray whole = synth::fykBytes(synth::smallPlan(2, 8), synth::FileVersion::Ana10);
+        QTest::newRow("structure only") << whole.left(ANA_INFO_V1_SIZE);
+        QTest::newRow("no whole point") << whole.left(ANA_INFO_V1_SIZE + int(v1PointSizeFor(8)) - 1);
     }
     void upgradeRefusals()
     {
@@ -333,11 +337,45 @@ private slots:
         QCOMPARE(getFykFileVersion(dst), 1);
         QCOMPARE(testenv::readAll(src), v2);
 
-        // A raw source is copied, also over an existing target.
+        // A raw source is copied.
         const QString copy = scratch("raw/copy.fyk");
-        QVERIFY(testenv::writeAll(copy, "old"));
         QCOMPARE(fykAna_2_0_File2OrgFile(dst, copy), 0);
         QCOMPARE(testenv::readAll(copy), raw);
+    }
+
+    // The copy branches create their target or refuse: an existing file of that name (an
+    // earlier "-new" or "-org" copy, or any other file) is never replaced.
+    void copiesNeverReplaceAnExistingFile_data()
+    {
+        QTest::addColumn<int>("road");
+        QTest::newRow("2.0 given to the upgrade, -new exists") << 0;
+        QTest::newRow("raw source to raw") << 1;
+        QTest::newRow("1.0 source to 1.0") << 2;
+        QTest::newRow("raw beside a 1.0 file, -org exists") << 4;
+    }
+    void copiesNeverReplaceAnExistingFile()
+    {
+        QFETCH(int, road);
+        const QString src = scratch(QStringLiteral("keep%1/hole.fyk").arg(road));
+        const synth::FileVersion version = road == 0 ? synth::FileVersion::Ana20
+                                         : road == 1 ? synth::FileVersion::Raw16 : synth::FileVersion::Ana10;
+        QVERIFY(synth::writeFyk(src, synth::smallPlan(3, 8), version));
+        const QByteArray original = testenv::readAll(src);
+        const QString target = road == 0 ? fykDerivedPath(src, "-new")
+                             : road == 4 ? fykDerivedPath(src, "-org")
+                                         : scratch(QStringLiteral("keep%1/target.fyk").arg(road));
+        QVERIFY(testenv::writeAll(target, "the user's earlier file"));
+        int rc = 0;
+        switch (road) {
+        case 0: rc = fykAna_1_0_File2AnaFile_2_0(src); break;
+        case 1: rc = fykAna_2_0_File2OrgFile(src, target); break;
+        case 2: rc = fykAna_2_0_File2AnaFile_1_0(src, target); break;
+        default: rc = fykAnaFykFile2OrgFile(src); break;
+        }
+        QCOMPARE(rc, -1);
+        QCOMPARE(testenv::readAll(target), QByteArray("the user's earlier file"));
+        QCOMPARE(testenv::readAll(src), original);
+        QCOMPARE(QFileInfo(src).dir().entryList(QDir::Files | QDir::Hidden).size(), 2);
     }
 
     // Groups stop where the header's N records begin, and the raw count is the groups written.

@@ -1,0 +1,212 @@
+#include <QtTest>
+
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <cstring>
+
+#include "common/TestEnv.h"
+#include "core/CurrentFileInfo.h"
+#include "core/DocumentLoader.h"
+#include "core/DocumentWriter.h"
+#include "core/FykFileConverter.h"
+#include "tools/synth/Synth.h"
+
+// The disk fails under the program: a fault injector (LD_PRELOAD, see tests/faultinject) makes
+// one read, fsync or open fail in a child process that runs one road of the program. A failing
+// disk must never pass for the end of a file, and never cost the user a file.
+namespace {
+
+using DocumentLoader::Status;
+
+// ---- the child: one road, its result on stdout
+
+int probeLoad(const QString &kind, const QString &good, const QString &bad)
+{
+    FileHeaderPtr header = makeFileHeaderInfo();
+    WaveGroupList groups;
+    const bool fyk = kind == QLatin1String("fyk");
+    auto load = [&](const QString &path) {
+        return fyk ? DocumentLoader::loadFyk(path, header, &groups).status
+                   : DocumentLoader::loadTcz(path, header, &groups).status;
+    };
+    if (load(good) != Status::Loaded)
+        return 3;
+    CurrentFileInfo *model = CurrentFileInfo::instance();
+    const QByteArray before(reinterpret_cast<const char *>(header.data()), int(sizeof(_file_header_info)));
+    const int countBefore = fyk ? model->groupCount() : model->czData()->size();
+    const Status st = load(bad);
+    const int count = fyk ? model->groupCount() : model->czData()->size();
+    const bool kept = st != Status::Loaded && count == countBefore &&
+                      before == QByteArray(reinterpret_cast<const char *>(header.data()), int(sizeof(_file_header_info)));
+    std::printf("%d %d %d\n", int(st), count, kept ? 1 : 0);
+    return 0;
+}
+
+int probeSave(const QString &path)
+{
+    FileHeaderPtr header = makeFileHeaderInfo();
+    WaveGroupList groups;
+    if (DocumentLoader::loadFyk(path, header, &groups).status != Status::Loaded)
+        return 3;
+    CurrentFileInfo *model = CurrentFileInfo::instance();
+    DocumentWriter::Document doc;
+    doc.header = header;
+    doc.records = model->anaDataList();
+    doc.groups = model->waveGroupList();
+    std::printf("%d\n", int(DocumentWriter::write(path, doc)));
+    return 0;
+}
+
+int probeMain(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
+    const QStringList a = app.arguments();
+    if (a.size() >= 5 && a.at(2) == QLatin1String("load"))
+        return probeLoad(a.at(3), a.at(4), a.value(5));
+    if (a.size() >= 4 && a.at(2) == QLatin1String("save"))
+        return probeSave(a.at(3));
+    if (a.size() >= 4 && a.at(2) == QLatin1String("upgrade")) {
+        std::printf("%d\n", fykAna_1_0_File2AnaFile_2_0(a.at(3)));
+        return 0;
+    }
+    return 2;
+}
+
+// ---- the parent
+
+// The preload list: a sanitizer runtime the test runs under must come first.
+QString preloadList()
+{
+    QString list;
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    if (maps.open(QIODevice::ReadOnly)) {
+        for (const QByteArray &line : maps.readAll().split('\n')) {
+            const int slash = line.indexOf('/');
+            if (slash >= 0 && line.contains("libasan.so")) {
+                list = QString::fromLocal8Bit(line.mid(slash)) + QLatin1Char(' ');
+                break;
+            }
+        }
+    }
+    return list + QStringLiteral(FYK_FAULT_SHIM);
+}
+
+// Runs one road in a child with the faults of env; its stdout, trimmed.
+QString runProbe(const QStringList &args, const QStringList &env)
+{
+    QProcess p;
+    QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+    e.insert(QStringLiteral("LD_PRELOAD"), preloadList());
+    for (const QString &kv : env)
+        e.insert(kv.section(QLatin1Char('='), 0, 0), kv.section(QLatin1Char('='), 1));
+    p.setProcessEnvironment(e);
+    p.start(QCoreApplication::applicationFilePath(), QStringList{QStringLiteral("--probe")} + args);
+    if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        return QStringLiteral("child failed: %1 %2").arg(p.exitCode()).arg(QString::fromLocal8Bit(p.readAllStandardError().right(2000)));
+    return QString::fromLocal8Bit(p.readAllStandardOutput()).trimmed();
+}
+
+synth::HolePlan plan()
+{
+    synth::HolePlan s = synth::smallPlan(20, 64);
+    s.storeTrueFirstWave = true;
+    return s;
+}
+
+} // namespace
+
+class TestDiskFaults : public QObject
+{
+    Q_OBJECT
+private slots:
+    // A read error part-way through refuses the load and leaves the open document; without
+    // the fault the same file loads.
+    void readErrorRefusesTheLoad_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("version");
+        QTest::addColumn<qint64>("at");      // -1: no fault
+        QTest::addColumn<int>("status");
+        const qint64 gs = groupSizeFor(64);
+        const int raw = int(synth::FileVersion::Raw16), v20 = int(synth::FileVersion::Ana20);
+        QTest::newRow("raw, no fault") << "fyk" << raw << qint64(-1) << int(Status::Loaded);
+        QTest::newRow("raw, inside point 7") << "fyk" << raw << FILE_HEAD_SIZE + 7 * gs + 10 << int(Status::ReadError);
+        QTest::newRow("raw, in the header") << "fyk" << raw << qint64(5000) << int(Status::ReadError);
+        QTest::newRow("2.0, inside a record") << "fyk" << v20 << FILE_HEAD_SIZE + 20 * gs + 3 * ANA_DATA_SIZE + 100
+                                               << int(Status::ReadError);
+        QTest::newRow("2.0, inside a group") << "fyk" << v20 << FILE_HEAD_SIZE + 2 * gs << int(Status::ReadError);
+        QTest::newRow("sediment, no fault") << "tcz" << 0 << qint64(-1) << int(Status::Loaded);
+        QTest::newRow("sediment, inside the points") << "tcz" << 0 << qint64(FILE_HEAD_SIZE + 12 * 50 + 4)
+                                                     << int(Status::ReadError);
+    }
+    void readErrorRefusesTheLoad()
+    {
+        QFETCH(QString, kind);
+        QFETCH(int, version);
+        QFETCH(qint64, at);
+        QFETCH(int, status);
+        QTemporaryDir dir;
+        const QString good = dir.filePath("good." + kind);
+        const QString bad = dir.filePath("bad." + kind);
+        if (kind == "fyk") {
+            QVERIFY(synth::writeFyk(good, synth::smallPlan(5, 32), synth::FileVersion::Ana20));
+            QVERIFY(synth::writeFyk(bad, plan(), synth::FileVersion(version)));
+        } else {
+            synth::TczPlan small;
+            small.points = 30;
+            QVERIFY(synth::writeTcz(good, small));
+            QVERIFY(synth::writeTcz(bad, synth::TczPlan()));
+        }
+        const QByteArray original = testenv::readAll(bad);
+        QStringList env;
+        if (at >= 0)
+            env << "FYK_FAULT_READ_MATCH=/bad." << QStringLiteral("FYK_FAULT_READ_AT=%1").arg(at);
+        const QStringList out = runProbe({"load", kind, good, bad}, env).split(' ');
+        QCOMPARE(out.size(), 3);
+        QCOMPARE(out.at(0).toInt(), status);
+        if (status != int(Status::Loaded))
+            QCOMPARE(out.at(2), QStringLiteral("1"));   // the open document is kept
+        QCOMPARE(testenv::readAll(bad), original);
+    }
+
+    // The upgrade and Save must have their new file on the disk before it replaces the old one:
+    // when the disk cannot confirm that (fsync fails), the old file stays and no copy is left.
+    void unsyncedFileNeverReplacesTheOriginal_data()
+    {
+        QTest::addColumn<QString>("road");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("1.0 upgrade") << "upgrade" << "-1";
+        QTest::newRow("save") << "save" << QString::number(int(DocumentWriter::Status::WriteFailed));
+    }
+    void unsyncedFileNeverReplacesTheOriginal()
+    {
+        QFETCH(QString, road);
+        QFETCH(QString, expected);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("hole.fyk");
+        QVERIFY(synth::writeFyk(path, plan(), road == "upgrade" ? synth::FileVersion::Ana10 : synth::FileVersion::Raw16));
+        const QByteArray original = testenv::readAll(path);
+        // Every file of the folder (a temporary may have no name of its own while it is written).
+        QCOMPARE(runProbe({road, path}, {"FYK_FAULT_SYNC_MATCH=" + dir.path()}), expected);
+        QCOMPARE(testenv::readAll(path), original);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"hole.fyk"});
+        // Without the fault the same road succeeds.
+        QCOMPARE(runProbe({road, path}, {}), road == "upgrade" ? QStringLiteral("0")
+                                                               : QString::number(int(DocumentWriter::Status::Saved)));
+    }
+};
+
+int main(int argc, char **argv)
+{
+    if (argc >= 2 && std::strcmp(argv[1], "--probe") == 0)
+        return probeMain(argc, argv);
+    QCoreApplication app(argc, argv);
+    TestDiskFaults test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_diskfaults.moc"
