@@ -39,11 +39,11 @@ std::vector<pugi::xml_node> blocks(pugi::xml_node cell)
     return found;
 }
 
-// A table cell must end with a paragraph.
+// A table cell must end with a paragraph (range markers such as bookmarks may follow it).
 void endWithParagraph(pugi::xml_node cell)
 {
     pugi::xml_node last = cell.last_child();
-    while (last && last.type() != pugi::node_element)
+    while (last && (last.type() != pugi::node_element || WordXml::isBookmarkMarker(last)))
         last = last.previous_sibling();
     if (!last || !named(last, "w:p"))
         cell.append_child("w:p");

@@ -132,6 +132,12 @@ private slots:
             << s + "<w:p><w:pPr><w:jc w:val=\"center\"/></w:pPr><w:r><w:rPr><w:i/></w:rPr><w:t>p1</w:t></w:r></w:p><w:p/>" + e
             << QStringLiteral("one")
             << s + "<w:p><w:pPr><w:jc w:val=\"center\"/></w:pPr><w:r><w:rPr><w:i/></w:rPr>" + T + "one</w:t></w:r></w:p>" + e;
+        // The same inside a table cell: the cell still ends with its paragraph and the end marker.
+        const QByteArray grid = "<w:tbl><w:tblGrid><w:gridCol w:w=\"2000\"/></w:tblGrid><w:tr><w:tc>";
+        QTest::newRow("whole paragraphs of a cell")
+            << grid + s + "<w:p><w:r><w:t>old</w:t></w:r></w:p>" + e + "</w:tc></w:tr></w:tbl><w:p/>"
+            << QStringLiteral("new")
+            << grid + s + "<w:p><w:r>" + T + "new</w:t></w:r></w:p>" + e + "</w:tc></w:tr></w:tbl><w:p/>";
         // Other bookmarks inside keep their markers (collapsed), so none loses its partner.
         QTest::newRow("nested bookmark")
             << "<w:p>" + s + "<w:bookmarkStart w:id=\"2\" w:name=\"inner\"/><w:r><w:t>x</w:t></w:r><w:bookmarkEnd w:id=\"2\"/>" + e

@@ -75,6 +75,15 @@ bool is(pugi::xml_node node, const char *name)
     return std::strcmp(node.name(), name) == 0;
 }
 
+// Markers of ranges (bookmarks, comments, permissions, moves, proofing) that may stand
+// between blocks.
+bool isRangeMarker(pugi::xml_node node)
+{
+    const QByteArray name(node.name());
+    return name.endsWith("RangeStart") || name.endsWith("RangeEnd") || name == "w:bookmarkStart"
+           || name == "w:bookmarkEnd" || name == "w:permStart" || name == "w:permEnd" || name == "w:proofErr";
+}
+
 QString where(pugi::xml_node node)
 {
     QString path;
@@ -170,7 +179,10 @@ void checkTables(pugi::xml_node root, QStringList *problems)
             }
         } else if (is(n, "w:tc")) {
             checkLeading(n, {"w:tcPr"}, problems);
-            const std::vector<pugi::xml_node> children = elements(n);
+            // The last block must be a paragraph; range markers (bookmarks ...) may follow it.
+            std::vector<pugi::xml_node> children = elements(n);
+            while (!children.empty() && isRangeMarker(children.back()))
+                children.pop_back();
             if (children.empty() || !is(children.back(), "w:p"))
                 problems->append(QStringLiteral("%1: a cell must end with a paragraph").arg(where(n)));
         } else if (is(n, "w:tr")) {
