@@ -33,7 +33,8 @@ extern const char *const REL_SETTINGS;
 extern const char *const REL_ATTACHED_TEMPLATE;
 
 using Order = std::vector<const char *>;
-// Child sequences of ECMA-376 Part 1 for the elements the server writes into.
+// Child sequences of the WordprocessingML schema (ECMA-376, wml.xsd) for the elements the
+// server writes into.
 extern const Order PPR_ORDER;        // w:pPr
 extern const Order RPR_ORDER;        // w:rPr of a run
 extern const Order PARA_RPR_ORDER;   // w:rPr of a paragraph mark

@@ -16,7 +16,7 @@ namespace {
 
 using Sequence = std::vector<std::string>;
 
-// ECMA-376 Part 1, wml.xsd and dml-*.xsd sequences (transitional).
+// Sequences of the ECMA-376 schemas wml.xsd and dml-*.xsd (transitional).
 const Sequence P_PR = {
     "w:pStyle", "w:keepNext", "w:keepLines", "w:pageBreakBefore", "w:framePr", "w:widowControl", "w:numPr",
     "w:suppressLineNumbers", "w:pBdr", "w:shd", "w:tabs", "w:suppressAutoHyphens", "w:kinsoku", "w:wordWrap",
