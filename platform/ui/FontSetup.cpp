@@ -8,9 +8,24 @@ QStringList cjkSubstitutes()
             QStringLiteral("WenQuanYi Micro Hei"), QStringLiteral("Droid Sans Fallback")};
 }
 
+QStringList cjkSerifSubstitutes()
+{
+    return QStringList{QStringLiteral("Noto Serif CJK SC"), QStringLiteral("Noto Serif CJK TC")} + cjkSubstitutes();
+}
+
+namespace {
+
+void substituteOnce(const QString &family, const QStringList &substitutes)
+{
+    if (QFont::substitutes(family).isEmpty())
+        QFont::insertSubstitutions(family, substitutes);
+}
+
+} // namespace
+
 void installFontSubstitutions()
 {
-    const QString family = QStringLiteral("微软雅黑");
-    if (QFont::substitutes(family).isEmpty())
-        QFont::insertSubstitutions(family, cjkSubstitutes());
+    substituteOnce(QStringLiteral("微软雅黑"), cjkSubstitutes());
+    substituteOnce(QStringLiteral("黑体"), cjkSubstitutes());
+    substituteOnce(QStringLiteral("宋体"), cjkSerifSubstitutes());
 }
