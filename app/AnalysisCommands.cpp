@@ -48,9 +48,12 @@ void AnalysisCommands::imageFilter()
         qWarning("Image filter refused: parameters %d, %d do not fit the header", param1, param2);
         return;
     }
-    header->fyk.nImageFilterParam1 = int16_t(param1);
-    header->fyk.nImageFilterParam2 = int16_t(param2);
-    header->fyk.bImageFilterForward = forward ? 1 : 0;
+    // Written through the model, which marks the document when a parameter changed.
+    model->editFileHeader([&](_file_header_info &h) {
+        h.fyk.nImageFilterParam1 = int16_t(param1);
+        h.fyk.nImageFilterParam2 = int16_t(param2);
+        h.fyk.bImageFilterForward = forward ? 1 : 0;
+    });
     model->imageFilter(param1, param2, forward);
     model->buildAllImages();
 

@@ -3,6 +3,7 @@
 #include "app/MainWindow.h"
 #include "core/ConfigIni.h"
 #include "core/DocumentLoader.h"
+#include "core/DocumentNotifier.h"
 #include "core/FykFileConverter.h"
 #include "core/FykGlobals.h"
 #include "dialogs/GainSettingWidget.h"
@@ -14,16 +15,63 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+namespace {
+
+// Sets a flag for the rest of a block.
+struct FlagScope
+{
+    bool &flag;
+    explicit FlagScope(bool &f) : flag(f) { flag = true; }
+    ~FlagScope() { flag = false; }
+};
+
+} // namespace
+
 DocumentController::DocumentController(MainWindow *window)
     : QObject(window)
     , m_pWindow(window)
     , m_pFileHeader(makeFileHeaderInfo())
 {
+    // A new window starts without a document, whatever the model held before.
+    CurrentFileInfo::instance()->reset();
+}
+
+void DocumentController::connectModel()
+{
+    DocumentNotifier *notifier = CurrentFileInfo::notifier();
+    QAction *save = m_pWindow->actionFileSave;
+    save->setEnabled(isModified());
+    connect(notifier, &DocumentNotifier::modifiedChanged, save, &QAction::setEnabled);
+    connect(notifier, &DocumentNotifier::recordsChanged, this, [this](int, int) {
+        if (!m_bLoading)
+            pushToPages();
+    });
+    connect(notifier, &DocumentNotifier::imagesRebuilt, this, [this](int) {
+        if (!m_bLoading)
+            pushToPages();
+    });
+    connect(notifier, &DocumentNotifier::documentReplaced, this, [this]() {
+        if (!m_bLoading)
+            pushToPages();
+    });
+    connect(notifier, &DocumentNotifier::headerChanged, this, [this]() {
+        if (!m_bLoading)
+            m_pWindow->ckPage()->setFileHeader(CurrentFileInfo::instance()->fileHeader());
+    });
+}
+
+void DocumentController::pushToPages()
+{
+    CurrentFileInfo *model = CurrentFileInfo::instance();
+    ShowCkWaveDataWidget *page = m_pWindow->ckPage();
+    page->setFileHeader(model->fileHeader());
+    page->setWaveList(*model->anaDataList());
+    m_pWindow->refreshPages(false);
 }
 
 bool DocumentController::isModified() const
 {
-    return m_pWindow->actionFileSave->isEnabled();
+    return CurrentFileInfo::instance()->isModified();
 }
 
 void DocumentController::clearConvertedFlag()
@@ -103,12 +151,7 @@ void DocumentController::open()
         return;
     // The answer holds for the load this command starts; the document stays marked modified
     // until another document has really replaced it.
-    m_bDiscardConfirmed = true;
-    struct Reset
-    {
-        bool &flag;
-        ~Reset() { flag = false; }
-    } reset{m_bDiscardConfirmed};
+    const FlagScope confirmed(m_bDiscardConfirmed);
 
     const QString startDir =
         readConfig(QLatin1String(ConfigKey::GROUP_APP), QLatin1String(ConfigKey::FILE_DIR),
@@ -152,6 +195,7 @@ void DocumentController::loadFykFile(const QString &strDir, const QString &strFi
 
     // The file is read completely before anything of the open document is replaced.
     WaveGroupList groups;
+    const FlagScope loading(m_bLoading);
     const DocumentLoader::FykResult res = DocumentLoader::loadFyk(strFilePath, m_pFileHeader, &groups);
     if (res.status != DocumentLoader::Status::Loaded) {
         if (res.status == DocumentLoader::Status::Missing)
@@ -199,18 +243,9 @@ void DocumentController::loadFykFile(const QString &strDir, const QString &strFi
 
     m_pWindow->refreshPages(true);
     gain->refreshFromHeader();
-    if (res.raw)
-        convertToAnalysisVersion();
-    else
-        m_pWindow->actionFileSave->setEnabled(false);
+    // The model counts a raw recording converted in memory as modified and an analysis file
+    // as clean; the Save action follows it.
     showLoadedName(strFilePath);
-}
-
-void DocumentController::convertToAnalysisVersion()
-{
-    // The loader has turned the version text into the analysis 2.0 text and flagged the header
-    // and every record as converted; the document now differs from the raw file on disk.
-    m_pWindow->actionFileSave->setEnabled(true);
 }
 
 void DocumentController::loadTczFile(const QString &strDir, const QString &strFilePath)
@@ -218,6 +253,7 @@ void DocumentController::loadTczFile(const QString &strDir, const QString &strFi
     if (!mayLoad(strFilePath))
         return;
     WaveGroupList groups;
+    const FlagScope loading(m_bLoading);
     const DocumentLoader::CzResult res = DocumentLoader::loadTcz(strFilePath, m_pFileHeader, &groups);
     if (res.status != DocumentLoader::Status::Loaded) {
         showUnreadableFile();
@@ -234,44 +270,43 @@ void DocumentController::loadTczFile(const QString &strDir, const QString &strFi
     m_pWindow->gainSettingWidget()->setPoleSpeed(m_pFileHeader->cz.fCzStep);
     m_pWindow->refreshPages(false);
     m_pWindow->enableCzFileActions();
-    // A freshly loaded recording has no unsaved changes, and the title names it.
-    m_pWindow->actionFileSave->setEnabled(false);
+    // A freshly loaded recording has no unsaved changes (the model says so), and the title names it.
     showLoadedName(strFilePath);
 }
 
 // ---- the dialogs' and views' announcements
 
+// A dialog that wrote the header in place announces it with one of these signals, and only when it
+// changed something: the document is marked modified here. (A dialog that writes through
+// CurrentFileInfo::editFileHeader is marked by the model.) The model's announcements carry the
+// new records and images to the pages.
+
 void DocumentController::onHeaderInfoChanged()
 {
-    CurrentFileInfo *model = CurrentFileInfo::instance();
-    model->buildAllImages();
-    ShowCkWaveDataWidget *page = m_pWindow->ckPage();
-    page->setFileHeader(model->fileHeader());
-    page->setShowSection(sectionMode());
-    m_pWindow->refreshPages(false);
+    CurrentFileInfo::instance()->markHeaderModified();
+    m_pWindow->ckPage()->setShowSection(sectionMode());
+    // The re-push on imagesRebuilt redraws the pages.
+    CurrentFileInfo::instance()->buildAllImages();
     emit m_pWindow->fileDataChanged();
 }
 
 void DocumentController::onSectionDistanceChanged(int sectionIdx)
 {
     qDebug("onSectionDistanceChanged: 设置文件头信息");
-    CurrentFileInfo *model = CurrentFileInfo::instance();
-    model->applyWallDistance(sectionIdx);
-    ShowCkWaveDataWidget *page = m_pWindow->ckPage();
-    page->setFileHeader(model->fileHeader());
-    page->refreshViews(false);
+    CurrentFileInfo::instance()->markHeaderModified();
+    // New first-wave positions are new records: the re-push on recordsChanged hands them to
+    // the page before it redraws.
+    CurrentFileInfo::instance()->applyWallDistance(sectionIdx);
+    m_pWindow->ckPage()->setFileHeader(CurrentFileInfo::instance()->fileHeader());
+    m_pWindow->ckPage()->refreshViews(false);
     emit m_pWindow->fileDataChanged();
 }
 
 void DocumentController::onManualAdjustedWaveData()
 {
-    CurrentFileInfo *model = CurrentFileInfo::instance();
-    ShowCkWaveDataWidget *page = m_pWindow->ckPage();
-    page->setFileHeader(model->fileHeader());
-    page->setWaveList(*model->anaDataList());
     if (m_pFileHeader && m_pFileHeader->nFileKind == 0)
         DocumentLoader::initAnalyseParams(m_pFileHeader->fyk);
-    m_pWindow->refreshPages(false);
+    pushToPages();
     emit m_pWindow->fileDataChanged();
 }
 
@@ -307,7 +342,7 @@ void DocumentController::save()
     }
     if (doc.header->nFileKind == 0)
         m_pWindow->ckPage()->setFileItemColor(target, Qt::blue);
-    m_pWindow->actionFileSave->setEnabled(false);
+    CurrentFileInfo::instance()->markSaved();
 }
 
 void DocumentController::saveAs()

@@ -18,12 +18,16 @@ class DocumentController : public QObject
     Q_OBJECT
 public:
     explicit DocumentController(MainWindow *window);
+    // Follows the model's announcements: re-pushes records and images to the pages and mirrors
+    // the modified state in the Save action. Called once the window's widgets exist.
+    void connectModel();
 
     FileHeaderPtr fileHeader() const { return m_pFileHeader; }
     // The path of the open file (empty before the first load); Save writes there.
     QString filePath() const { return m_strFilePath; }
     // The file name shown after the product title (empty before the first load).
     QString documentName() const { return m_strDocumentName; }
+    // The document's modified state, kept by the model.
     bool isModified() const;
 
     // File > Open: the unsaved-changes question, the file dialog, then the page's folder list.
@@ -37,13 +41,17 @@ public:
     void saveAs();
     void fixupFirstDepth();
 
-    // The dialogs' announcements of header changes.
+    // The dialogs' announcements of a header they changed in place: they mark the document.
     void onHeaderInfoChanged();
     void onSectionDistanceChanged(int sectionIdx);
     // The views' announcement of a hand edit of the records.
     void onManualAdjustedWaveData();
 
     void clearConvertedFlag();
+
+    // The push of the open document to the pages: the hole/trench page gets the model's header
+    // and current record list, then both pages are redrawn.
+    void pushToPages();
 
 private:
     bool confirmDiscardChanges();
@@ -52,7 +60,6 @@ private:
     void showMissingFile(const QString &path);
     void showUnreadableFile();
     void showSaveFailed();
-    void convertToAnalysisVersion();
     void showLoadedName(const QString &path);
     DocumentWriter::Document currentDocument() const;
 
@@ -65,4 +72,6 @@ private:
     QString m_strDocumentName;
     // Set while File > Open carries the user's answer to the unsaved-changes question into the load.
     bool m_bDiscardConfirmed = false;
+    // Set while a load road runs: it makes its own push once the document stands.
+    bool m_bLoading = false;
 };

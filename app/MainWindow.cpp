@@ -370,6 +370,7 @@ void MainWindow::createPages()
 void MainWindow::connectSignals()
 {
     QMetaObject::connectSlotsByName(this);
+    m_pDocument->connectModel();
     connect(m_pCkPage, SIGNAL(selectedFile(QString, QString)), this, SLOT(onSelectedFykFile(QString, QString)));
     connect(m_pCkPage, &ShowCkWaveDataWidget::sigWaveInfoTip, this,
             [this](const QString &tip) { m_pStatusBar->showMessage(tip, 5000); }, Qt::DirectConnection);
@@ -507,7 +508,8 @@ void MainWindow::onFocusSectionIndexChanged(int sectionIdx)
 
 void MainWindow::enableSave()
 {
-    actionFileSave->setEnabled(true);
+    // The model keeps the modified state; an edit it announced has set it already.
+    actionFileSave->setEnabled(m_pDocument->isModified());
 }
 
 void MainWindow::setCurrentPage(int index)

@@ -1,6 +1,7 @@
 #include "CurrentFileInfo.h"
 
 #include "ConfigIni.h"
+#include "DocumentNotifier.h"
 #include "FykCompute.h"
 #include "FykGlobals.h"
 #include "HeaderConversion.h"
@@ -9,12 +10,14 @@
 #include "platform/DataDirs.h"
 #include "platform/Gb18030Field.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QRegularExpression>
 #include <QTextCodec>
 
 #include <algorithm>
+#include <memory>
 #include <cstring>
 
 namespace {
@@ -138,8 +141,15 @@ CurrentFileInfo *CurrentFileInfo::instance()
     return &model;
 }
 
+DocumentNotifier *CurrentFileInfo::notifier()
+{
+    return DocumentNotifier::instance();
+}
+
 CurrentFileInfo::CurrentFileInfo()
 {
+    // The notifier is made with the model, on the thread that first asks for the model.
+    notifier();
     m_pCzData = CzDataPtr::create();
     _file_header_info *d = g_pDefaultFileHeader.data();
     _fyk_file_header &f = d->fyk;
@@ -224,6 +234,15 @@ CurrentFileInfo::~CurrentFileInfo() = default;
 
 void CurrentFileInfo::reset()
 {
+    Edit edit(this, false);
+    m_pending.replaced = true;
+    m_pending.history = true;
+    // The next document starts clean at its first entry.
+    m_nNextEntryId = 0;
+    m_nCleanId = 0;
+    m_bCleanIntact = true;
+    m_bHeaderDirty = false;
+    m_bStepPending = false;
     m_pFileHeader.reset();
     m_listAnaData.clear();
     m_listWaveGroups.clear();
@@ -259,6 +278,8 @@ void CurrentFileInfo::setFileHeader(FileHeaderPtr header, bool isORGFile)
     qDebug("CurrentFileInfo::setFileHeader: isORGFile ... %d", int(isORGFile));
     if (!header)
         return;
+    Edit edit(this, false);
+    m_pending.header = true;
     const _file_header_info *D = g_pDefaultFileHeader.data();
     const _fyk_file_header &df = D->fyk;
     _file_header_info *h = header.data();
@@ -409,6 +430,9 @@ double CurrentFileInfo::zoomScale() const
 
 void CurrentFileInfo::setGrayImageMode(bool gray)
 {
+    Edit edit(this, false);
+    if (m_pFileHeader && (m_pFileHeader->fyk.bColorImage != 0) == gray)
+        m_pending.header = true;
     if (m_pFileHeader)
         m_pFileHeader->fyk.bColorImage = gray ? 0 : 1;
 }
@@ -429,6 +453,9 @@ void CurrentFileInfo::getSectionFlags(bool *hasXX, bool *hasYY) const
 
 void CurrentFileInfo::setCzData(const CzDataPtr &data)
 {
+    Edit edit(this, false);
+    if (data)
+        m_pending.allRecords = true;
     if (data)
         m_pCzData = data;
 }
@@ -456,6 +483,7 @@ void CurrentFileInfo::ensureHistory()
     }
     for (const AnaDataConstPtr &r : m_listAnaData)
         e.owned.insert(r.data());
+    e.id = m_nNextEntryId++;
     m_listAnaData.clear();
     m_listWaveGroups.clear();
     if (m_pFileHeader) {
@@ -528,15 +556,16 @@ AnaDataPtr CurrentFileInfo::detachRecord(Entry &e, int index)
 AnaDataPtr CurrentFileInfo::editAnaData(int index)
 {
     ensureHistory();
-    Entry *e = current();
-    if (index < 0 || index >= e->records->size())
+    if (index < 0 || index >= current()->records->size())
         return AnaDataPtr();
-    return detachRecord(*e, index);
+    beforeWrite(index, index);
+    return detachRecord(*current(), index);
 }
 
 AnaDataList CurrentFileInfo::editAnaDataList()
 {
     ensureHistory();
+    beforeWrite(-1, -1);
     Entry *e = current();
     AnaDataList out;
     out.reserve(e->records->size());
@@ -548,10 +577,14 @@ AnaDataList CurrentFileInfo::editAnaDataList()
 bool CurrentFileInfo::swapGroups(int i, int j)
 {
     ensureHistory();
-    Entry *e = current();
-    const int n = e->records->size();
+    const int n = current()->records->size();
     if (i < 0 || j < 0 || i >= n || j >= n)
         return false;
+    if (i == j)
+        return true;
+    Edit edit(this, false);
+    beforeWrite(std::min(i, j), std::max(i, j));
+    Entry *e = current();
     e->records->swapItemsAt(i, j);
     if (e->groups->size() == n)
         e->groups->swapItemsAt(i, j);
@@ -570,6 +603,7 @@ void CurrentFileInfo::setFirstWavePos(int direction, int groupIndex, int sampleP
     // A pen stroke writes many unchanged positions: those cost no copy.
     if (cur->nFirstWavePos[direction] == pos)
         return;
+    Edit edit(this, false);
     editAnaData(groupIndex)->nFirstWavePos[direction] = pos;
 }
 
@@ -586,6 +620,8 @@ void CurrentFileInfo::captureHeaderState()
 
 void CurrentFileInfo::pushUndoState()
 {
+    Edit edit(this, false);
+    m_pending.history = true;
     if (m_listHistory.isEmpty()) {
         ensureHistory();
         return;
@@ -623,6 +659,7 @@ void CurrentFileInfo::pushUndoState()
         m_listHistory.removeFirst();
     Entry &src = m_listHistory.last();
     Entry copy;
+    copy.id = m_nNextEntryId++;
     copy.records = QSharedPointer<AnaDataConstList>::create(*src.records);
     copy.groups = QSharedPointer<WaveGroupList>::create(*src.groups);
     copy.dryStart = src.dryStart;
@@ -676,6 +713,8 @@ void CurrentFileInfo::undo()
 {
     if (!m_pFileHeader || !canUndo())
         return;
+    Edit edit(this, false);
+    m_pending.history = m_pending.header = m_pending.allRecords = true;
     captureHeaderState();
     --m_nCurrent;
     applyEntryState(*current());
@@ -685,9 +724,176 @@ void CurrentFileInfo::redo()
 {
     if (!m_pFileHeader || !canRedo())
         return;
+    Edit edit(this, false);
+    m_pending.history = m_pending.header = m_pending.allRecords = true;
     captureHeaderState();
     ++m_nCurrent;
     applyEntryState(*current());
+}
+
+// ===================================================================== announcements
+
+CurrentFileInfo::Edit::Edit(bool undoStep)
+    : Edit(CurrentFileInfo::instance(), undoStep)
+{
+}
+
+CurrentFileInfo::Edit::Edit(CurrentFileInfo *model, bool undoStep)
+    : m_pModel(model)
+{
+    m_pModel->beginEdit(undoStep);
+}
+
+CurrentFileInfo::Edit::~Edit()
+{
+    m_pModel->endEdit();
+}
+
+void CurrentFileInfo::beginEdit(bool undoStep)
+{
+    // Only the outermost edit decides on the step; inner operations write into it.
+    if (m_nEditDepth++ == 0)
+        m_bStepPending = undoStep;
+}
+
+void CurrentFileInfo::endEdit()
+{
+    if (--m_nEditDepth > 0)
+        return;
+    m_bStepPending = false;
+    announce();
+}
+
+void CurrentFileInfo::beforeWrite(int first, int last)
+{
+    if (m_bStepPending) {
+        m_bStepPending = false;
+        pushUndoState();
+    }
+    ensureHistory();
+    if (current()->id == m_nCleanId)
+        m_bCleanIntact = false;
+    if (first < 0) {
+        m_pending.allRecords = true;
+    } else if (m_pending.firstRecord < 0) {
+        m_pending.firstRecord = first;
+        m_pending.lastRecord = last;
+    } else {
+        m_pending.firstRecord = std::min(m_pending.firstRecord, first);
+        m_pending.lastRecord = std::max(m_pending.lastRecord, last);
+    }
+    // A write outside any edit (through editAnaData) is announced once the event loop runs.
+    if (m_nEditDepth == 0 && !m_bAnnounceQueued && QCoreApplication::instance()) {
+        m_bAnnounceQueued = true;
+        QMetaObject::invokeMethod(notifier(), "announcePending", Qt::QueuedConnection);
+    }
+}
+
+void CurrentFileInfo::noteImages(int direction)
+{
+    if (m_pending.images == -2)
+        m_pending.images = direction;
+    else if (m_pending.images != direction)
+        m_pending.images = -1;
+}
+
+void CurrentFileInfo::announceQueued()
+{
+    m_bAnnounceQueued = false;
+    if (m_nEditDepth == 0)
+        announce();
+}
+
+void CurrentFileInfo::announce()
+{
+    const Pending p = m_pending;
+    m_pending = Pending();
+    DocumentNotifier *n = notifier();
+    if (p.replaced) {
+        emit n->documentReplaced();
+    } else {
+        if (p.header)
+            emit n->headerChanged();
+        if (p.allRecords)
+            emit n->recordsChanged(-1, -1);
+        else if (p.firstRecord >= 0)
+            emit n->recordsChanged(p.firstRecord, p.lastRecord);
+        if (p.images != -2)
+            emit n->imagesRebuilt(p.images);
+    }
+    if (p.history || p.replaced)
+        emit n->historyChanged();
+    const bool modified = isModified();
+    if (modified != m_bAnnouncedModified) {
+        m_bAnnouncedModified = modified;
+        emit n->modifiedChanged(modified);
+    }
+}
+
+// ===================================================================== modified state
+
+bool CurrentFileInfo::sameState(const Entry &a, const Entry &b) const
+{
+    if (a.records->size() != b.records->size() || *a.groups != *b.groups || a.dryStart != b.dryStart ||
+        a.dryCount != b.dryCount)
+        return false;
+    for (int i = 0; i < a.records->size(); ++i)
+        if (!bytesEqual(a.records->at(i).data(), b.records->at(i).data()))
+            return false;
+    return true;
+}
+
+bool CurrentFileInfo::isModified() const
+{
+    if (m_bHeaderDirty)
+        return true;
+    const Entry *cur = current();
+    if (!cur)
+        return false;
+    if (cur->id == m_nCleanId)
+        return !m_bCleanIntact;
+    if (!m_bCleanIntact)
+        return true;
+    // Undo and redo may lead back to the saved records by another entry, and a snapshot that
+    // nothing was written into still holds them.
+    for (const Entry &e : m_listHistory)
+        if (e.id == m_nCleanId)
+            return !sameState(*cur, e);
+    return true;
+}
+
+void CurrentFileInfo::markSaved()
+{
+    Edit edit(this, false);
+    ensureHistory();
+    m_nCleanId = current()->id;
+    m_bCleanIntact = true;
+    m_bHeaderDirty = false;
+}
+
+void CurrentFileInfo::markHeaderModified()
+{
+    if (!m_pFileHeader)
+        return;
+    Edit edit(this, false);
+    m_pending.header = true;
+    m_bHeaderDirty = true;
+}
+
+bool CurrentFileInfo::editFileHeader(const std::function<void(_file_header_info &)> &edit, bool marksModified)
+{
+    if (!m_pFileHeader || !edit)
+        return false;
+    Edit scope(this, false);
+    const FileHeaderPtr header = m_pFileHeader;
+    const auto before = std::make_unique<_file_header_info>(*header);
+    edit(*header);
+    if (std::memcmp(before.get(), header.data(), sizeof(_file_header_info)) == 0)
+        return false;
+    m_pending.header = true;
+    if (marksModified)
+        m_bHeaderDirty = true;
+    return true;
 }
 
 // ===================================================================== clipboard
@@ -723,7 +929,9 @@ bool CurrentFileInfo::deleteGroups(int a, int b)
     const int size = groupCount();
     if (first < 0 || last >= size)
         return false;
-    pushUndoState();
+    Edit edit(this, true);
+    beforeWrite(-1, -1);
+    m_pending.header = true;
     Entry *e = current();
     AnaDataConstList &list = *e->records;
     const int count = last - first + 1;
@@ -758,12 +966,15 @@ void CurrentFileInfo::pasteGroups(int position)
 {
     if (!m_pFileHeader || m_listClipboard.isEmpty())
         return;
-    pushUndoState();
+    // A paste refused for its position takes no undo step.
+    if (position < 0 || position > groupCount())
+        return;
+    Edit edit(this, true);
+    beforeWrite(-1, -1);
+    m_pending.header = true;
     Entry *e = current();
     AnaDataConstList &list = *e->records;
     const int size = list.size();
-    if (position < 0 || position > size)
-        return;
     const bool paired = e->groups->size() == size && m_listClipboardGroups.size() == m_listClipboard.size();
     if (!paired && !e->groups->isEmpty()) {
         qWarning("CurrentFileInfo::pasteGroups: raw groups cannot be kept paired; dropped");

@@ -11,10 +11,24 @@
 //
 // GUI thread only; the image and first-wave workers read the current entry while the GUI
 // thread waits for them.
+//
+// Changes are announced through DocumentNotifier (notifier()) by the model itself, when the
+// operation that made them ends. The contract for everyone outside the core: no view, dialog or
+// report keeps a record pointer, a record list or a section image beyond one paint or one push.
+// They read anaDataList()/anaData(i) and grayImage(d)/colorImage(d) when they paint, or use what
+// the window has just pushed to them (the pages' setWaveList, setFileHeader, refreshPages,
+// refreshViews); the window's document controller pushes again on recordsChanged and
+// imagesRebuilt. A view that kept a list would show records an edit has already replaced.
+//
+// The document's modified state lives here as well: the history entry that matches the file on
+// disk (the clean point, set by a load and by Save) and a flag for header edits. Undoing back to
+// the saved entry makes the document clean again; an edit that writes nothing takes no undo step
+// and does not mark the document.
 
 #include "FykRecords.h"
 
 #include <QImage>
+#include <functional>
 #include <QSet>
 #include <QSize>
 #include <QString>
@@ -40,10 +54,46 @@ extern uint8_t testDateLocked;
 extern uint8_t testPersonLocked;
 extern uint8_t testUnitLocked;
 
+class DocumentNotifier;
+
 class CurrentFileInfo
 {
 public:
     static CurrentFileInfo *instance();
+    static DocumentNotifier *notifier();
+
+    // One announced change: the model's signals go out once, when the outermost Edit ends. With
+    // undoStep the state before the change is kept as an undo step, taken right before the
+    // first record is written, so that an edit that writes nothing takes no step and leaves the
+    // document unmarked. The model's operations hold one themselves; code that writes records
+    // through editAnaData / editAnaDataList holds one around its writes.
+    class Edit
+    {
+    public:
+        explicit Edit(bool undoStep = false);
+        ~Edit();
+        Edit(const Edit &) = delete;
+        Edit &operator=(const Edit &) = delete;
+
+    private:
+        friend class CurrentFileInfo;
+        Edit(CurrentFileInfo *model, bool undoStep);
+        CurrentFileInfo *m_pModel;
+    };
+
+    // ---- modified state
+    // True when the document differs from its file: records other than those of the clean
+    // point, or a header edit since the last load or Save.
+    bool isModified() const;
+    // Save wrote the document: the current entry becomes the clean point, header edits are kept.
+    void markSaved();
+    // The caller changed the header record in place (a dialog, the conversion of a raw
+    // recording on load): announces headerChanged and marks the document modified.
+    void markHeaderModified();
+    // Runs edit on the open file's header record and announces it when a byte changed. A change
+    // marks the document modified unless marksModified is false (display settings such as the
+    // zoom). Nothing happens without an open file. True when the header changed.
+    bool editFileHeader(const std::function<void(_file_header_info &)> &edit, bool marksModified = true);
 
     // ---- header and file
     FileHeaderPtr fileHeader() const { return m_pFileHeader; }
@@ -75,6 +125,7 @@ public:
     void setFirstWavePos(int direction, int groupIndex, int samplePos);
 
     // ---- undo history (at most 10 entries) and clipboard
+    // Keeps the current entry as an undo step now (the section view's pen takes it on the press).
     void pushUndoState();
     bool canUndo() const;
     bool canRedo() const;
@@ -152,6 +203,7 @@ public:
     bool isCzDataEmpty() const;
 
 private:
+    friend class DocumentNotifier;
     CurrentFileInfo();
     ~CurrentFileInfo();
     CurrentFileInfo(const CurrentFileInfo &) = delete;
@@ -159,6 +211,7 @@ private:
 
     // One history entry: a whole record list with what must stay in step with it.
     struct Entry {
+        quint64 id = 0; // unique within one document
         QSharedPointer<AnaDataConstList> records;
         QSharedPointer<WaveGroupList> groups;
         // Records this entry alone holds (made by its own copies); any other may be shared.
@@ -168,6 +221,27 @@ private:
         int removedDry = 0;
         int removedMud = 0;
     };
+
+    // What the outermost Edit announces when it ends.
+    struct Pending {
+        bool replaced = false;
+        bool header = false;
+        bool history = false;
+        bool allRecords = false;
+        int firstRecord = -1;
+        int lastRecord = -1;
+        int images = -2; // -2 none, -1 all, else one direction
+    };
+
+    void beginEdit(bool undoStep);
+    void endEdit();
+    // Every record write passes here first: takes a pending undo step, notes the records
+    // (first -1: the whole list) and whether the clean entry itself is being changed.
+    void beforeWrite(int first, int last);
+    void noteImages(int direction);
+    void announce();
+    void announceQueued();
+    bool sameState(const Entry &a, const Entry &b) const;
 
     void ensureHistory();
     Entry *current();
@@ -198,6 +272,16 @@ private:
     int m_nRemovedDryCount = 0;
     int m_nRemovedMudCount = 0;
     CzDataPtr m_pCzData;
+
+    int m_nEditDepth = 0;
+    bool m_bStepPending = false;
+    bool m_bAnnounceQueued = false;
+    Pending m_pending;
+    quint64 m_nNextEntryId = 0;
+    quint64 m_nCleanId = 0;       // the entry that matches the file on disk
+    bool m_bCleanIntact = true;   // false once that entry was written in place
+    bool m_bHeaderDirty = false;
+    bool m_bAnnouncedModified = false;
 };
 
 // ---- GB18030 texts of the header fields

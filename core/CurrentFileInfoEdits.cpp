@@ -1,6 +1,6 @@
 // Edit operations of CurrentFileInfo on the samples and first-wave positions of the current
-// record list. Each takes its undo snapshot as documented in the header and leaves the image
-// rebuild and the view refresh to its caller. Records are written only through editAnaData,
+// record list. Those that keep an undo step take it right before their first write, so one
+// that changes nothing takes none; each leaves the image rebuild to its caller. Records are written only through editAnaData,
 // so older history entries never see a change, and only records that really change are
 // touched, so that untouched ones stay shared with the history.
 
@@ -54,8 +54,7 @@ void CurrentFileInfo::zeroFront(int direction, int first, int last, bool saveUnd
 {
     if (!m_pFileHeader || !validDirection(direction))
         return;
-    if (saveUndo)
-        pushUndoState();
+    Edit edit(this, saveUndo);
     const int headerSamples = m_pFileHeader->fyk.nSampleLen;
     const int n = groupCount();
     first = std::max(first, 0);
@@ -73,8 +72,7 @@ void CurrentFileInfo::zeroEnd(int direction, int first, int last, bool saveUndo)
 {
     if (!m_pFileHeader || !validDirection(direction))
         return;
-    if (saveUndo)
-        pushUndoState();
+    Edit edit(this, saveUndo);
     const FileHeaderPtr header = m_pFileHeader;
     const int headerSamples = header->fyk.nSampleLen;
     const bool processing = isSignalProcessMode();
@@ -145,6 +143,7 @@ void CurrentFileInfo::zeroArea(int direction, int firstGroup, int lastGroup, int
     // An empty range zeroes nothing (it must not shrink to record 0 by the clamping below).
     if (lastGroup < firstGroup)
         return;
+    Edit edit(this, false);
     const int headerSamples = m_pFileHeader->fyk.nSampleLen;
     const int n = groupCount();
     if (n <= 0 || headerSamples <= 0)
@@ -167,7 +166,7 @@ void CurrentFileInfo::zeroUpper(int firstGroup, int lastGroup, int firstSample, 
 {
     if (!m_pFileHeader)
         return;
-    pushUndoState();
+    Edit edit(this, true);
     for (int d = 0; d < CHANNEL_COUNT; ++d)
         zeroArea(d, firstGroup, lastGroup, firstSample, lastSample);
 }
@@ -176,7 +175,7 @@ void CurrentFileInfo::zeroSectionFront(int direction, int firstGroup, int lastGr
 {
     if (!m_pFileHeader)
         return;
-    pushUndoState();
+    Edit edit(this, true);
     zeroArea(direction, firstGroup, lastGroup, 0, lastSample);
 }
 
@@ -184,7 +183,7 @@ void CurrentFileInfo::zeroSectionEnd(int direction, int firstGroup, int lastGrou
 {
     if (!m_pFileHeader)
         return;
-    pushUndoState();
+    Edit edit(this, true);
     zeroArea(direction, firstGroup, lastGroup, firstSample, m_pFileHeader->fyk.nSampleLen - 1);
 }
 
@@ -192,7 +191,7 @@ void CurrentFileInfo::signalAmplify(int direction)
 {
     if (!m_pFileHeader || !validDirection(direction))
         return;
-    pushUndoState();
+    Edit edit(this, true);
     const int headerSamples = m_pFileHeader->fyk.nSampleLen;
     const int n = groupCount();
     if (n <= 0)
@@ -240,7 +239,7 @@ void CurrentFileInfo::imageFilter(int threshold1, int threshold2, bool forward)
 {
     if (!m_pFileHeader)
         return;
-    pushUndoState();
+    Edit edit(this, true);
     const int headerSamples = m_pFileHeader->fyk.nSampleLen;
     const int n = groupCount();
     std::vector<int16_t> work;
@@ -303,7 +302,7 @@ void CurrentFileInfo::invertSection()
 {
     if (!m_pFileHeader)
         return;
-    pushUndoState();
+    Edit edit(this, true);
     const int n = groupCount();
     std::vector<int32_t> depth(size_t(std::max(n, 0)));
     for (int i = 0; i < n; ++i)
@@ -320,7 +319,7 @@ void CurrentFileInfo::applyWallDistance(int direction)
 {
     if (!m_pFileHeader || !validDirection(direction))
         return;
-    pushUndoState();
+    Edit edit(this, true);
     const FileHeaderPtr header = m_pFileHeader;
     const _fyk_file_header &h = header->fyk;
     // fWallDistance is kept in the order X, X', Y, Y'.

@@ -183,6 +183,8 @@ float CurrentFileInfo::computeDryMudRatio() const
 
 void CurrentFileInfo::buildAllImages()
 {
+    Edit edit(this, false);
+    noteImages(-1);
     // Shared values are settled here, before the workers start; they only read them.
     const float ratio = computeDryMudRatio();
     setDryMudRangeRatio(ratio);
@@ -195,6 +197,9 @@ void CurrentFileInfo::buildAllImages()
 
 void CurrentFileInfo::buildImage(int direction)
 {
+    Edit edit(this, false);
+    if (direction >= 0 && direction <= 3)
+        noteImages(direction);
     const float ratio = computeDryMudRatio();
     setDryMudRangeRatio(ratio);
     buildImageWith(direction, ratio);

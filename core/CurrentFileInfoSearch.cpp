@@ -127,7 +127,7 @@ void CurrentFileInfo::autoAdjustFirstWavePos(int startIndex)
 {
     if (!m_pFileHeader)
         return;
-    pushUndoState();
+    Edit edit(this, true);
     const int d = m_nCurSectionIdx;
     const AnaDataConstPtr start = anaData(startIndex);
     if (!start || d < 0 || d >= CHANNEL_COUNT)
@@ -156,7 +156,7 @@ void CurrentFileInfo::smartAdjustFirstWavePos()
 {
     if (!m_pFileHeader)
         return;
-    pushUndoState();
+    Edit edit(this, true);
     const AnaDataConstList *list = anaDataList();
     if (!list || list->isEmpty())
         return;

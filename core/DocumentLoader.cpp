@@ -318,7 +318,8 @@ FykResult loadFyk(const QString &path, const FileHeaderPtr &header, WaveGroupLis
         return res;
     }
 
-    // ---- the file is good: it replaces the open document
+    // ---- the file is good: it replaces the open document, announced once when it stands
+    CurrentFileInfo::Edit announce;
     CurrentFileInfo *model = replaceDocument(header, fresh, groups);
     _fyk_file_header &h = header->fyk;
 
@@ -396,6 +397,8 @@ FykResult loadFyk(const QString &path, const FileHeaderPtr &header, WaveGroupLis
     if (raw) {
         convertVersionText(h.szVersion);
         header->bConverted = 1;
+        // Converted in memory: the document no longer matches the raw file on disk.
+        model->markHeaderModified();
     }
     logHeader(h);
 
@@ -450,6 +453,7 @@ CzResult loadTcz(const QString &path, const FileHeaderPtr &header, WaveGroupList
     }
     const int kept = processCzPoints(*shown);
 
+    CurrentFileInfo::Edit announce;
     CurrentFileInfo *model = replaceDocument(header, fresh, groups);
     header->nFileKind = 1;
     setCkFileOpened(false);

@@ -2,7 +2,9 @@
 // The opening road of a data file, without the window: checks the file, reads it completely
 // into fresh memory and only then replaces the open document (model, header record, raw
 // groups, process-wide mode values), takes the first undo snapshot and builds the section
-// images. A file that cannot be read leaves the open document exactly as it was.
+// images. A file that cannot be read leaves the open document exactly as it was. The model
+// announces a loaded document once (documentReplaced), clean, except a raw recording: converted
+// to the analysis version in memory, it no longer matches its file and counts as modified.
 //
 // The window asks its questions and shows its messages around these calls; nothing here
 // shows anything.

@@ -6,9 +6,11 @@
 #include "app/MainWindow.h"
 #include "app/ShowAboutDialog.h"
 #include "core/ConfigIni.h"
+#include "core/CurrentFileInfo.h"
 #include "core/FykGlobals.h"
 #include "dialogs/GainSettingWidget.h"
 #include "platform/DataDirs.h"
+#include "tools/synth/Synth.h"
 #include "views/ShowCkWaveDataWidget.h"
 #include "widgets/ModalSeam.h"
 
@@ -523,14 +525,23 @@ private slots:
 
     void closingAsksOnlyWithUnsavedChanges()
     {
-        MainWindow w{QString()};
+        QTemporaryDir dir;
+        const QString path = dir.filePath("C.fyk");
+        QVERIFY(synth::writeFyk(path, synth::smallPlan(4, 64), synth::FileVersion::Ana20));
+        MainWindow w{path};
         w.show();
         QVERIFY(w.close());
         QVERIFY(m_dialogs.titles.isEmpty());
 
+        // A notification alone changes nothing; an edit of the records marks the document.
         w.show();
         emit w.fileDataChanged();
-        QTRY_VERIFY(w.actionFileSave->isEnabled());
+        QCoreApplication::processEvents();
+        QVERIFY(!w.actionFileSave->isEnabled());
+        CurrentFileInfo *model = CurrentFileInfo::instance();
+        model->pushUndoState();
+        model->setFirstWavePos(1, 0, model->anaData(0)->nFirstWavePos[1] == 10 ? 11 : 10);
+        QVERIFY(w.actionFileSave->isEnabled());
         m_dialogs.answer = QMessageBox::Cancel;
         QVERIFY(!w.close());
         QVERIFY(w.isVisible());

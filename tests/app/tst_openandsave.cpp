@@ -286,9 +286,15 @@ private slots:
         QCOMPARE(CurrentFileInfo::instance()->groupCount(), 4);
         QVERIFY(!w.isModified());
 
-        // A change through the model's notifications marks the document again.
+        // An edit of the records marks the document again; the notification alone does not.
         emit w.ckPage()->sigManualAdjustedWaveData();
-        QTRY_VERIFY(w.isModified());
+        QCoreApplication::processEvents();
+        QVERIFY(!w.isModified());
+        CurrentFileInfo *model = CurrentFileInfo::instance();
+        model->pushUndoState();
+        model->setFirstWavePos(1, 2, model->anaData(2)->nFirstWavePos[1] == 10 ? 11 : 10);
+        emit w.ckPage()->sigManualAdjustedWaveData();
+        QVERIFY(w.isModified());
     }
 
     // Save replaces a raw recording by an analysis 2.0 file with the same groups and records,
@@ -463,13 +469,16 @@ private slots:
         QVERIFY(synth::writeFyk(path, plan, synth::FileVersion::Ana20));
         MainWindow w{path};
         QCOMPARE(int(w.fileHeader()->fyk.nHoleShape), 1);
+        CurrentFileInfo *model = CurrentFileInfo::instance();
         emit w.ckPage()->sigManualAdjustedWaveData();
-        CurrentFileInfo::instance()->pushUndoState();
-        CurrentFileInfo::instance()->undo();
+        model->pushUndoState();
+        model->undo();
+        model->pushUndoState();
+        model->setFirstWavePos(0, 1, model->anaData(1)->nFirstWavePos[0] == 10 ? 11 : 10);
         emit w.ckPage()->sigManualAdjustedWaveData();
         QCOMPARE(int(w.fileHeader()->fyk.nHoleShape), 1);
         QCOMPARE(int(w.fileHeader()->fyk.nTrenchType), 4);
-        QTRY_VERIFY(w.isModified());
+        QVERIFY(w.isModified());
         w.actionFileSave->trigger();
         w.ckPage()->setFile(path);
         QCOMPARE(int(w.fileHeader()->fyk.nHoleShape), 1);

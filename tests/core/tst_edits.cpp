@@ -462,7 +462,8 @@ private slots:
         const int history = model()->historySize();
 
         model()->invertSection();
-        QVERIFY(model()->canUndo());
+        // Turning a single record over changes nothing, so it takes no undo step.
+        QCOMPARE(model()->canUndo(), points > 1);
         QVERIFY(model()->historySize() >= std::min(history + 1, 10) || points == 1);
         for (int i = 0; i < points; ++i) {
             const AnaDataConstPtr rec = model()->anaData(i);

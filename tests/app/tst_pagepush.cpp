@@ -1,0 +1,166 @@
+// After every road that edits the recording, the hole/trench page holds the model's current
+// record list (the history replaces record objects on every edit, so a page that kept the list
+// it was given would show records that are gone), and the Save action shows the model's
+// modified state.
+#include "app/AppStart.h"
+#include "app/MainWindow.h"
+#include "core/CurrentFileInfo.h"
+#include "dialogs/GainSettingWidget.h"
+#include "platform/DataDirs.h"
+#include "tools/synth/Synth.h"
+#include "views/ShowCkWaveDataWidget.h"
+#include "widgets/ModalSeam.h"
+
+#include <QAction>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+CurrentFileInfo *model() { return CurrentFileInfo::instance(); }
+
+enum Road { WallDistance, Zeroing, Delete, Paste, Undo, Redo, AutoAdjust, SmartAdjust, HandEdit };
+
+} // namespace
+
+class TstPagePush : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        fykInitResources();
+        QVERIFY(createDataDirs());
+        // No road here may ask anything.
+        Modal::setHandler([](QDialog *dialog) -> int {
+            qWarning("unexpected dialog: %s", qPrintable(dialog->windowTitle()));
+            return QDialog::Rejected;
+        });
+    }
+    void cleanupTestCase() { Modal::setHandler({}); }
+
+    void pageHoldsTheModelsListAfterEveryRoad_data()
+    {
+        QTest::addColumn<int>("road");
+        QTest::addColumn<bool>("modified");
+        QTest::newRow("wall distance") << int(WallDistance) << true;
+        QTest::newRow("zeroing") << int(Zeroing) << true;
+        QTest::newRow("delete") << int(Delete) << true;
+        QTest::newRow("paste") << int(Paste) << true;
+        QTest::newRow("undo to the loaded state") << int(Undo) << false;
+        QTest::newRow("redo") << int(Redo) << true;
+        QTest::newRow("auto adjust") << int(AutoAdjust) << true;
+        QTest::newRow("smart adjust") << int(SmartAdjust) << true;
+        QTest::newRow("hand edit announced by the page") << int(HandEdit) << true;
+    }
+    void pageHoldsTheModelsListAfterEveryRoad()
+    {
+        QFETCH(int, road);
+        QFETCH(bool, modified);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("P.fyk");
+        synth::HolePlan plan = synth::smallPlan(12, 128);
+        plan.storeTrueFirstWave = road != SmartAdjust;
+        QVERIFY(synth::writeFyk(path, plan, synth::FileVersion::Ana20));
+        MainWindow w{path};
+        ShowCkWaveDataWidget *page = w.ckPage();
+        QVERIFY(!w.actionFileSave->isEnabled());
+
+        // What the road needs before it.
+        switch (road) {
+        case Paste:
+            model()->copyGroups(2, 4);
+            break;
+        case Undo:
+        case Redo:
+            model()->zeroSectionFront(1, 0, 5, 100);
+            if (road == Redo)
+                model()->undo();
+            break;
+        case AutoAdjust:
+            // One position off its wall, below the start: the search puts it back.
+            model()->setCurrentSectionIndex(1);
+            model()->pushUndoState();
+            model()->setFirstWavePos(1, 7, model()->anaData(7)->nFirstWavePos[1] + 9);
+            model()->markSaved();
+            break;
+        default:
+            break;
+        }
+        const AnaDataConstList before = *model()->anaDataList();
+        QVERIFY(page->waveList() == before);
+
+        switch (road) {
+        case WallDistance: {
+            auto *gain = w.findChild<GainSettingWidget *>();
+            QVERIFY(model()->editFileHeader([](_file_header_info &h) { h.fyk.fWallDistance[0] = 0.9f; }));
+            emit gain->sigSectionDistanceChanged(1);
+            break;
+        }
+        case Zeroing: model()->zeroSectionFront(2, 3, 6, 127); break;
+        case Delete: QVERIFY(model()->deleteGroups(4, 5)); break;
+        case Paste: model()->pasteGroups(8); break;
+        case Undo: model()->undo(); break;
+        case Redo: model()->redo(); break;
+        case AutoAdjust: model()->autoAdjustFirstWavePos(5); break;
+        case SmartAdjust: model()->smartAdjustFirstWavePos(); break;
+        case HandEdit:
+            model()->pushUndoState();
+            model()->setFirstWavePos(0, 3, model()->anaData(3)->nFirstWavePos[0] + 4);
+            emit page->sigManualAdjustedWaveData();
+            break;
+        }
+        const AnaDataConstList &now = *model()->anaDataList();
+        QVERIFY2(now != before, "the road changed no record");
+        QVERIFY(page->waveList() == now);
+        QCOMPARE(model()->isModified(), modified);
+        QCOMPARE(w.actionFileSave->isEnabled(), modified);
+        // The queued notification of the Parts' road changes nothing of it.
+        QCoreApplication::processEvents();
+        QCOMPARE(w.actionFileSave->isEnabled(), modified);
+    }
+
+    // Save makes the current state the clean one: undo leaves it, redo comes back to it.
+    void saveSetsTheCleanPoint()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("S.fyk");
+        synth::HolePlan plan = synth::smallPlan(6, 64);
+        plan.storeTrueFirstWave = true;
+        QVERIFY(synth::writeFyk(path, plan, synth::FileVersion::Ana20));
+        MainWindow w{path};
+        model()->zeroSectionFront(1, 0, 2, 63);
+        QVERIFY(w.actionFileSave->isEnabled());
+        w.actionFileSave->trigger();
+        QVERIFY(!w.actionFileSave->isEnabled());
+        model()->undo();
+        QVERIFY(w.actionFileSave->isEnabled());
+        model()->redo();
+        QVERIFY(!w.actionFileSave->isEnabled());
+        // Save As writes elsewhere: the document still differs from its own file.
+        model()->undo();
+        const QString copy = dir.filePath("copy.fyk");
+        Modal::setFileHandler([&](const Modal::FileRequest &, QString *) { return copy; });
+        w.actionFileSaveAs->trigger();
+        Modal::setFileHandler({});
+        QVERIFY(QFileInfo::exists(copy));
+        QVERIFY(w.actionFileSave->isEnabled());
+    }
+
+    // A raw recording is converted on load: modified until saved.
+    void rawRecordingLoadsModified()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("R.fyk");
+        QVERIFY(synth::writeFyk(path, synth::smallPlan(4, 64), synth::FileVersion::Raw16));
+        MainWindow w{path};
+        QVERIFY(w.actionFileSave->isEnabled());
+        QVERIFY(w.isModified());
+        w.actionFileSave->trigger();
+        QVERIFY(!w.isModified());
+        QVERIFY(!w.actionFileSave->isEnabled());
+    }
+};
+
+QTEST_MAIN(TstPagePush)
+#include "tst_pagepush.moc"
