@@ -3,7 +3,6 @@
 #include "app/MainWindow.h"
 #include "core/CurrentFileInfo.h"
 #include "dialogs/ImageFilterDialog.h"
-#include "views/ShowCkWaveDataWidget.h"
 #include "widgets/ModalSeam.h"
 
 #include <QDebug>
@@ -54,11 +53,8 @@ void AnalysisCommands::imageFilter()
         h.fyk.nImageFilterParam2 = int16_t(param2);
         h.fyk.bImageFilterForward = forward ? 1 : 0;
     });
+    // The filter's undo step marks the document as well; the model's announcements carry the
+    // new records and images to the pages.
     model->imageFilter(param1, param2, forward);
     model->buildAllImages();
-
-    m_pWindow->ckPage()->setWaveList(*model->anaDataList());
-    m_pWindow->refreshPages(false);
-    // The records and the header changed: the document must be saved.
-    emit m_pWindow->fileDataChanged();
 }

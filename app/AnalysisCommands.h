@@ -18,5 +18,5 @@ public:
     void imageFilter();
 
 private:
-    MainWindow *m_pWindow;
+    [[maybe_unused]] MainWindow *m_pWindow;
 };

@@ -12,8 +12,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include <cstring>
-
 namespace {
 
 // The six table parameters as "确定" stores them.
@@ -27,26 +25,14 @@ struct TableParams
     float interval = 0;
 };
 
-template<typename T>
-bool storeField(T &field, T value)
+void storeTableParams(_fyk_file_header &h, const TableParams &p)
 {
-    // Bytes, not values: a stored NaN written back as the same NaN is no change.
-    if (std::memcmp(&field, &value, sizeof(T)) == 0)
-        return false;
-    field = value;
-    return true;
-}
-
-bool storeTableParams(_fyk_file_header &h, const TableParams &p)
-{
-    bool changed = false;
-    changed |= storeField(h.fDiameterTolerance, p.diameterTolerance);
-    changed |= storeField(h.fVerticalityTolerance, p.verticalityTolerance);
-    changed |= storeField(h.nTableDepthRange, p.depthRange);
-    changed |= storeField(h.nTableDataKind, p.dataKind);
-    changed |= storeField(h.nTableOutputMode, p.outputMode);
-    changed |= storeField(h.fTableInterval, p.interval);
-    return changed;
+    h.fDiameterTolerance = p.diameterTolerance;
+    h.fVerticalityTolerance = p.verticalityTolerance;
+    h.nTableDepthRange = p.depthRange;
+    h.nTableDataKind = p.dataKind;
+    h.nTableOutputMode = p.outputMode;
+    h.fTableInterval = p.interval;
 }
 
 } // namespace
@@ -204,8 +190,8 @@ void ResultTableParamDialog::on_export_mode_changed(int index)
 
 void ResultTableParamDialog::onConfirm()
 {
-    FileHeaderPtr header = CurrentFileInfo::instance()->fileHeader();
-    if (header) {
+    CurrentFileInfo *model = CurrentFileInfo::instance();
+    if (FileHeaderPtr header = model->fileHeader()) {
         TableParams p;
         p.diameterTolerance = diameterToleranceEdit()->text().toFloat();
         p.verticalityTolerance = verticalityToleranceEdit()->text().toFloat();
@@ -213,11 +199,14 @@ void ResultTableParamDialog::onConfirm()
         p.dataKind = uint8_t(dataKindCombo()->currentIndex());
         p.outputMode = uint8_t(outputModeCombo()->currentIndex());
         p.interval = intervalEdit()->text().toFloat();
-        const bool headerChanged = storeTableParams(header->fyk, p);
-        const bool templateChanged = setDefaultTableParams(header->fyk);
-        // The open file changed even when its new values equal the template's: it must be
-        // redrawn and saved all the same.
-        if (headerChanged || templateChanged)
+        // The model marks the document only when a byte of the open file changed.
+        const bool fileChanged =
+            model->editFileHeader([&p](_file_header_info &h) { storeTableParams(h.fyk, p); });
+        // Later raw files take their table parameters from the default header.
+        setDefaultTableParams(header->fyk);
+        // The open file is what is shown and saved: it is announced whenever it changed, also
+        // when its new values equal the defaults, and never for a change of the defaults alone.
+        if (fileChanged)
             emit sigHeaderInfoChanged();
     }
     close();

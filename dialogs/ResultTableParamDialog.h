@@ -20,7 +20,7 @@ public:
     ~ResultTableParamDialog() override = default;
 
 signals:
-    // The open header's table parameters or the default header's changed.
+    // "确定" changed the open file's table parameters.
     void sigHeaderInfoChanged();
 
 public slots:

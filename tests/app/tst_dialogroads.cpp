@@ -139,18 +139,26 @@ private slots:
     }
 
     // Values already in the open file and in the template, or a cancel: nothing to save.
+    // "确定" on values the file holds leaves it clean even when the template took them.
     void unchangedParametersLeaveTheDocumentClean_data()
     {
         QTest::addColumn<QString>("button");
-        QTest::newRow("ok") << "okButton";
-        QTest::newRow("cancel") << "cancelButton";
+        QTest::addColumn<bool>("templateDiffers");
+        QTest::newRow("ok") << "okButton" << false;
+        QTest::newRow("ok, template differs") << "okButton" << true;
+        QTest::newRow("cancel") << "cancelButton" << false;
     }
     void unchangedParametersLeaveTheDocumentClean()
     {
         QFETCH(QString, button);
+        QFETCH(bool, templateDiffers);
         auto w = openWindow();
-        setDefaultTableParams(CurrentFileInfo::instance()->fileHeader()->fyk);
-        const _fyk_file_header before = CurrentFileInfo::instance()->fileHeader()->fyk;
+        const FileHeaderPtr h = CurrentFileInfo::instance()->fileHeader();
+        h->fyk.fDiameterTolerance = 80; // shown and stored back as it is
+        setDefaultTableParams(h->fyk);
+        if (templateDiffers)
+            g_pDefaultFileHeader->fyk.fDiameterTolerance = 100;
+        const _fyk_file_header before = h->fyk;
         answerWith([button](QDialog *d) {
             click(d, button.toLatin1().constData());
             return d->result();
@@ -160,6 +168,7 @@ private slots:
         QTest::qWait(0);
         QVERIFY(!w->isModified());
         QVERIFY(std::memcmp(&before, &CurrentFileInfo::instance()->fileHeader()->fyk, sizeof before) == 0);
+        QCOMPARE(g_pDefaultFileHeader->fyk.fDiameterTolerance, templateDiffers && button != "okButton" ? 100.0f : 80.0f);
     }
 
     // "图像滤波" with 150 / 300 / "向前滤波": the header keeps the three values, the records are

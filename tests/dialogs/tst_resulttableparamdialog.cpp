@@ -251,7 +251,7 @@ private slots:
     }
 
     // The open file and the template are told apart: an edit of the open file is announced
-    // even when its new values equal the template's.
+    // (and marks the document) even when its new values equal the template's.
     void announcesWhenTheFileOrTheTemplateChanged_data()
     {
         QTest::addColumn<QString>("header");   // stored in the open file
@@ -260,7 +260,8 @@ private slots:
         QTest::addColumn<int>("announced");
         QTest::newRow("all equal") << "same" << "same" << "" << 0;
         QTest::newRow("file differed, template equal") << "other" << "same" << "" << 1;
-        QTest::newRow("file equal, template differed") << "same" << "other" << "" << 1;
+        // Nothing shown or saved changed: announcing it would mark an unchanged file.
+        QTest::newRow("file equal, template differed") << "same" << "other" << "" << 0;
         QTest::newRow("typed new value") << "same" << "same" << "120" << 1;
     }
     void announcesWhenTheFileOrTheTemplateChanged()
@@ -279,6 +280,7 @@ private slots:
         confirm(d);
         QFETCH(int, announced);
         QCOMPARE(spy.count(), announced);
+        QCOMPARE(CurrentFileInfo::instance()->isModified(), announced == 1);
         QCOMPARE(describe(tableAtOffsets(h->fyk)), describe(tableAtOffsets(g_pDefaultFileHeader->fyk)));
     }
 
