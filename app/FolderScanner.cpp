@@ -1,7 +1,6 @@
 #include "app/FolderScanner.h"
 
-#include "core/FileOperation.h"
-#include "core/FykRecords.h"
+#include "core/FykFileConverter.h"
 
 FolderScanner::FolderScanner(QObject *parent)
     : QObject(parent)
@@ -22,26 +21,33 @@ void FolderScanner::setProbe(Probe probe)
 void FolderScanner::start(const QString &dir, const QStringList &names)
 {
     reapFinished();
-    m_stop = false;
     auto scan = std::make_unique<Scan>();
     Scan *raw = scan.get();
     const Probe probe = m_probe;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    // The list now shows another listing: what older scans would still find belongs to it no more.
+    for (auto &older : m_scans)
+        older->stop = true;
     raw->thread = std::thread([this, raw, probe, dir, names]() {
         for (const QString &name : names) {
-            if (m_stop)
+            if (raw->stop)
                 break;
-            if (probe(dir + QLatin1Char('/') + name))
-                emit analysisFileFound(name);
+            // The stop may come while the file is read; its answer is then not reported.
+            if (probe(dir + QLatin1Char('/') + name) && !raw->stop)
+                emit analysisFileFound(name, dir);
         }
         raw->done = true;
     });
-    std::lock_guard<std::mutex> lock(m_mutex);
     m_scans.push_back(std::move(scan));
 }
 
 void FolderScanner::stop()
 {
-    m_stop = true;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        for (auto &scan : m_scans)
+            scan->stop = true;
+    }
     waitForFinished();
 }
 
@@ -74,14 +80,5 @@ void FolderScanner::reapFinished()
 
 bool FolderScanner::isAnalysisFile(const QString &path)
 {
-    // Each scan thread uses its own file object and header record.
-    FileHeaderPtr header = makeFileHeaderInfo();
-    FileOperation file;
-    if (!file.open(path, FileOperation::ModeRead, FileOperation::KindFyk, header.data()))
-        return false;
-    if (file.isORGFile())
-        return false;
-    // Not raw is not enough: a foreign file with a header's length is no analysis file.
-    const QByteArray version(header->fyk.szVersion, int(qstrnlen(header->fyk.szVersion, 24)));
-    return version.contains("ANA") || version.contains("FYK") || version.contains("T14");
+    return isFykAnalysisFile(path);
 }

@@ -412,8 +412,12 @@ void MainWindow::connectSignals()
     connect(m_pSignalProcessWidget, &SignalProcessWidget::closeWidget, this, &MainWindow::onCloseSignalProcessWidget);
 
     // The scan threads report through the window's signal; its queued connection above
-    // brings the mark to the GUI thread.
-    connect(m_pFolderScanner, &FolderScanner::analysisFileFound, this, &MainWindow::sigMarkFykAnaFile,
+    // brings the mark to the GUI thread. The mark names the file with its folder, so that a
+    // list showing another folder by then marks nothing.
+    connect(m_pFolderScanner, &FolderScanner::analysisFileFound, this,
+            [this](const QString &fileName, const QString &dir) {
+                emit sigMarkFykAnaFile(dir + QLatin1Char('/') + fileName);
+            },
             Qt::DirectConnection);
 }
 

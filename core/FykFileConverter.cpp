@@ -173,8 +173,13 @@ int getFykFileVersion(const QString &path)
 
 bool isFykAnalysisFile(const QString &path)
 {
+    // The text decides, and the file must at least hold the structure that starts its version.
     const int version = getFykFileVersion(path);
-    return version == FykVersionAna10 || version == FykVersionAna20;
+    if (version == FykVersionAna10)
+        return QFileInfo(path).size() >= ANA_INFO_V1_SIZE;
+    if (version == FykVersionAna20)
+        return QFileInfo(path).size() >= FILE_HEAD_SIZE;
+    return false;
 }
 
 int fykAna_1_0_File2AnaFile_2_0(const QString &path)

@@ -11,7 +11,8 @@
 
 // Version code 0..3 of a hole/trench file from its first 24 bytes (trailing zeros ignored).
 int getFykFileVersion(const QString &path);
-// Whether the file at path is an analysis file of either version (by its version text).
+// Whether the file at path is an analysis file of either version: by its version text, in a
+// file that holds at least the structure that starts that version.
 bool isFykAnalysisFile(const QString &path);
 
 // Upgrades a 1.0 file in place, keeping the original as "<base>-bak.<suffix>" beside it

@@ -61,8 +61,12 @@ void FileListWidget::setFileColor(const QString &name, const QColor &color)
 {
     // Compare whole names: a name that merely contains an entry's text (ab.fyk and b.fyk)
     // must not colour that entry.
-    const QString fileName = QFileInfo(name).fileName();
+    const QFileInfo info(name);
+    const QString fileName = info.fileName();
     if (fileName.isEmpty())
+        return;
+    // A file named with its folder belongs to this list only while the list shows that folder.
+    if (info.isAbsolute() && QDir::cleanPath(info.absolutePath()) != QDir::cleanPath(m_strDir))
         return;
     for (int i = 0; i < listWidgetFileName->count(); ++i) {
         QListWidgetItem *item = listWidgetFileName->item(i);

@@ -24,7 +24,8 @@ public:
     void setFile(const QString &path);
     // The names currently listed, in list order.
     QStringList fileNames() const;
-    // Colours the entry whose name is the file name of name (a bare name or a path).
+    // Colours the entry whose name is the file name of name (a bare name or a path); an
+    // absolute path in another folder than the one listed colours nothing.
     void setFileColor(const QString &name, const QColor &color);
     // The list's own open dialog; true when a file was chosen and selected.
     bool openFileDialog(const QString &directory);

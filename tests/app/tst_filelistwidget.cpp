@@ -4,6 +4,7 @@
 #include "core/FykRecords.h"
 #include "core/SysConfig.h"
 #include "platform/DataDirs.h"
+#include "tools/synth/Synth.h"
 #include "widgets/FileListWidget.h"
 #include "widgets/ModalSeam.h"
 
@@ -138,6 +139,7 @@ private slots:
         QTest::newRow("bare name") << "ab.fyk" << "ab.fyk";
         QTest::newRow("a path names its file, not an entry inside it") << "x/ab.fyk" << "ab.fyk";
         QTest::newRow("full path") << QStringLiteral("FOLDER/b.fyk") << "b.fyk";
+        QTest::newRow("full path in a folder not listed") << QStringLiteral("FOLDER/sub/b.fyk") << "";
         QTest::newRow("no such entry") << "zz.fyk" << "";
         QTest::newRow("a mere part of a name") << "b.fy" << "";
     }
@@ -248,6 +250,52 @@ private slots:
         QVERIFY(!FolderScanner::isAnalysisFile(m_dir.filePath("missing.fyk")));
     }
 
+    // Whole recordings of every version, as the instrument and this program write them: a
+    // version 1.0 file starts with its own structure, not with a header.
+    void probeKnowsEveryVersionOfRecording_data()
+    {
+        QTest::addColumn<int>("version");
+        QTest::addColumn<bool>("analysis");
+        QTest::newRow("raw") << int(synth::FileVersion::Raw16) << false;
+        QTest::newRow("raw 14-bit") << int(synth::FileVersion::Raw14) << false;
+        QTest::newRow("analysis 1.0") << int(synth::FileVersion::Ana10) << true;
+        QTest::newRow("analysis 2.0") << int(synth::FileVersion::Ana20) << true;
+    }
+    void probeKnowsEveryVersionOfRecording()
+    {
+        QFETCH(int, version);
+        QFETCH(bool, analysis);
+        const QString path = m_dir.filePath("recording.fyk");
+        QVERIFY(synth::writeFyk(path, synth::smallPlan(5, 32), synth::FileVersion(version)));
+        QCOMPARE(FolderScanner::isAnalysisFile(path), analysis);
+    }
+
+    // A new scan silences the older ones: what a slow scan of the folder listed before finds
+    // later is never reported.
+    void newerScanSilencesOlderScans()
+    {
+        std::atomic<bool> release{false};
+        std::atomic<int> inside{0};
+        FolderScanner scanner;
+        scanner.setProbe([&](const QString &path) {
+            if (path.startsWith(QLatin1String("/before/"))) {
+                ++inside;
+                while (!release)
+                    QThread::msleep(1);
+            }
+            return true;
+        });
+        QSignalSpy spy(&scanner, &FolderScanner::analysisFileFound);
+        scanner.start(QStringLiteral("/before"), {"same.fyk", "more.fyk"});
+        QTRY_COMPARE(int(inside), 1);
+        scanner.start(QStringLiteral("/now"), {"same.fyk"});
+        release = true;
+        scanner.waitForFinished();
+        QCOMPARE(spy.count(), 1);
+        QCOMPARE(spy.at(0).at(0).toString(), QStringLiteral("same.fyk"));
+        QCOMPARE(spy.at(0).at(1).toString(), QStringLiteral("/now"));
+    }
+
     void scanReportsEachAnalysisFileOnce()
     {
         QTemporaryDir dir;
@@ -281,7 +329,8 @@ private slots:
                 return true;
             });
             scanner.start(m_folder, names);
-            scanner.start(m_folder, names);
+            QTRY_COMPARE(int(probed), 1);
+            scanner.start(m_folder, names); // asks the first scan to stop after its file
             QTRY_COMPARE(int(probed), 2); // both scans are inside their first file
             releaser = std::thread([&]() {
                 QThread::msleep(100);

@@ -3,6 +3,7 @@
 // section choices, close question, about box and the marking of analysis files in the list.
 // Every modal dialog is answered through the one modal seam.
 #include "app/AppStart.h"
+#include "app/FolderScanner.h"
 #include "app/MainWindow.h"
 #include "app/ShowAboutDialog.h"
 #include "core/ConfigIni.h"
@@ -26,6 +27,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QtTest>
+#include <atomic>
 #include <functional>
 #include <memory>
 
@@ -626,6 +628,44 @@ private slots:
         QVERIFY(!isBlue("R.fyk"));
         QVERIFY(!isBlue("RA.fyk"));
         QCOMPARE(readConfig("App", "fileDir").toString(), folder);
+    }
+
+    // A slow scan of the folder listed before marks nothing in the folder listed now, not even
+    // a file of the same name that was never analysed.
+    void slowScanOfAnEarlierFolderMarksNothingNow()
+    {
+        QTemporaryDir dir;
+        const QString before = dir.filePath("before"), now = dir.filePath("now");
+        QVERIFY(QDir().mkpath(before) && QDir().mkpath(now));
+        QVERIFY(writeFykFile(before + "/same.fyk", FykVersionText::Ana20));
+        QVERIFY(writeFykFile(now + "/same.fyk", FykVersionText::Raw16));
+        QVERIFY(writeFykFile(now + "/other.fyk", FykVersionText::Raw16));
+        MainWindow w{QString()};
+        auto *scanner = w.findChild<FolderScanner *>();
+        QVERIFY(scanner);
+        std::atomic<bool> release{false};
+        std::atomic<int> inside{0};
+        scanner->setProbe([&](const QString &path) {
+            if (path.startsWith(before)) {
+                ++inside;
+                while (!release)
+                    QThread::msleep(1);
+            }
+            return FolderScanner::isAnalysisFile(path);
+        });
+        w.ckPage()->setFile(before + "/same.fyk");
+        w.startFolderScan(before, w.ckPage()->fileNames());
+        QTRY_COMPARE(int(inside), 1);
+        w.ckPage()->setFile(now + "/same.fyk");
+        w.startFolderScan(now, w.ckPage()->fileNames());
+        release = true;
+        scanner->waitForFinished();
+        QTest::qWait(50); // marks travel as queued events
+        auto *list = w.ckPage()->findChild<QListWidget *>("listWidgetFileName");
+        QCOMPARE(list->count(), 2);
+        for (int i = 0; i < list->count(); ++i)
+            QVERIFY2(list->item(i)->data(Qt::ForegroundRole).value<QColor>() != QColor(Qt::blue),
+                     qPrintable(list->item(i)->text()));
     }
 
     void missingStartPathStartsEmpty()

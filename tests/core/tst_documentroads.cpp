@@ -935,6 +935,10 @@ void TestDocumentRoads::analysisFilesKnownByTheirVersion()
     QCOMPARE(testenv::readAll(path), before);
     QVERIFY(!QFileInfo::exists(dir.filePath("v_org.fyk")));
     QVERIFY(!isFykAnalysisFile(dir.filePath("none.fyk")));
+    // Cut inside the structure that starts the file: not (yet) an analysis file.
+    const QString cut = dir.filePath("cut.fyk");
+    QVERIFY(testenv::writeAll(cut, before.left(version == synth::FileVersion::Ana10 ? ANA_INFO_V1_SIZE - 1 : FILE_HEAD_SIZE - 1)));
+    QVERIFY(!isFykAnalysisFile(cut));
 }
 
 QTEST_GUILESS_MAIN(TestDocumentRoads)
