@@ -9,6 +9,7 @@
 #include "app/ShowAboutDialog.h"
 #include "core/ConfigIni.h"
 #include "core/CurrentFileInfo.h"
+#include "core/FykCompute.h"
 #include "core/FykGlobals.h"
 #include "dialogs/GainSettingWidget.h"
 #include "dialogs/ProjectInfoDialog.h"
@@ -436,16 +437,13 @@ void MainWindow::refreshPages(bool resetFocus)
     if (!header || header->nFileKind != 0)
         return;
     if (header->fyk.nHoleShape == 1) {
-        switch (header->fyk.nTrenchType) {
-        case 0:
-        case 2:
-        case 3:
+        // A trench shows the axis it is measured along; the user cannot choose another.
+        switch (getTrenchAxis(header)) {
+        case 1:
             showSectionXX->activate(QAction::Trigger);
             showSectionXX->setChecked(true);
             break;
-        case 1:
-        case 4:
-        case 5:
+        case 2:
             showSectionYY->activate(QAction::Trigger);
             showSectionYY->setChecked(true);
             break;

@@ -8,6 +8,7 @@
 #include "app/ShowAboutDialog.h"
 #include "core/ConfigIni.h"
 #include "core/CurrentFileInfo.h"
+#include "core/FykCompute.h"
 #include "core/FykGlobals.h"
 #include "dialogs/GainSettingWidget.h"
 #include "platform/DataDirs.h"
@@ -484,6 +485,9 @@ private slots:
             QCOMPARE(a->isEnabled(), enabled);
         }
         QCOMPARE(sectionMode(), mode);
+        // The choices follow the model's one axis rule.
+        const int axis = getTrenchAxis(w.fileHeader());
+        QCOMPARE(sectionMode(), axis == 1 ? 1 : (axis == 2 ? 2 : 3));
     }
 
     void sedimentRefreshLeavesTheSectionChoices()
