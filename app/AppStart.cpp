@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QFont>
+#include <QLibraryInfo>
 #include <QMessageBox>
 #include <QScreen>
 #include <QTextCodec>
@@ -40,13 +41,37 @@ QString catalogueFor(const QString &lang)
     return QString();
 }
 
+QTranslator &qtTranslator()
+{
+    static QTranslator s_translator;
+    return s_translator;
+}
+
+QString qtCatalogueFor(const QString &lang)
+{
+    if (lang == QLatin1String(ConfigKey::LANG_ZH))
+        return QLibraryInfo::location(QLibraryInfo::TranslationsPath) + QLatin1String("/qtbase_zh_CN.qm");
+    return QString();
+}
+
 void switchTranslator(const QString &lang)
 {
+    static bool s_qtInstalled = false;
     QTranslator &translator = appTranslator();
     QCoreApplication::removeTranslator(&translator);
+    QCoreApplication::removeTranslator(&qtTranslator());
     const QString catalogue = catalogueFor(lang);
-    if (!catalogue.isEmpty())
+    if (!catalogue.isEmpty()) {
         translator.load(catalogue); // a missing catalogue leaves the source texts
+        const QString qtCatalogue = qtCatalogueFor(lang);
+        s_qtInstalled = !qtCatalogue.isEmpty() && qtTranslator().load(qtCatalogue);
+        if (!qtCatalogue.isEmpty() && !s_qtInstalled)
+            qWarning("switchTranslator: Qt's catalogue %s cannot be loaded; its dialogs stay in English",
+                     qUtf8Printable(qtCatalogue));
+    }
+    // Ours goes in last, so that it is asked first.
+    if (s_qtInstalled)
+        QCoreApplication::installTranslator(&qtTranslator());
     QCoreApplication::installTranslator(&translator);
 }
 
@@ -112,10 +137,7 @@ int runApplication(int argc, char *argv[])
     const QString lang = readConfig(QLatin1String(ConfigKey::GROUP_SETTING), QLatin1String(ConfigKey::LANG),
                                     QLatin1String(ConfigKey::DEFAULT_LANG))
                              .toString();
-    const QString catalogue = catalogueFor(lang);
-    if (!catalogue.isEmpty())
-        appTranslator().load(catalogue);
-    QCoreApplication::installTranslator(&appTranslator());
+    switchTranslator(lang);
 
     QTextCodec::setCodecForLocale(QTextCodec::codecForName("UTF-8"));
 

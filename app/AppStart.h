@@ -13,8 +13,13 @@ void fykInitResources();
 QTranslator &appTranslator();
 // The catalogue for a "lang" value: lan_en.qm for "en_US", lan_chs.qm for "zh_CN", else empty.
 QString catalogueFor(const QString &lang);
-// Removes the translator, loads the catalogue of lang into it (another value keeps its
-// contents) and installs it again, which retranslates every widget.
+// Qt's own translator (file dialogs, message boxes, standard buttons), beside ours.
+QTranslator &qtTranslator();
+// Qt's own catalogue for a "lang" value: qtbase_zh_CN.qm in Qt's translations folder for
+// "zh_CN"; empty for "en_US" (Qt's own texts are English) and for any other value.
+QString qtCatalogueFor(const QString &lang);
+// Removes both translators, loads the catalogues of lang into them and installs them again,
+// which retranslates every widget; a value of no known language keeps what is loaded.
 void switchTranslator(const QString &lang);
 
 // The screen scale factor for a primary screen of width x height pixels at dpi dots per inch:

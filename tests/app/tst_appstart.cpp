@@ -6,6 +6,10 @@
 #include "widgets/MiniSplitter.h"
 
 #include <QApplication>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QPushButton>
+#include <QRegularExpression>
 #include <QFile>
 #include <QFontDatabase>
 #include <QFontInfo>
@@ -69,6 +73,34 @@ private slots:
 
         switchTranslator("zh_CN");
         QCOMPARE(QCoreApplication::translate("MainWindow", "打开文件"), QStringLiteral("打开文件"));
+    }
+
+    // Qt's own texts (file dialogs, standard buttons) speak the chosen language too, and
+    // follow every switch.
+    void qtTextsFollowTheLanguage()
+    {
+        QVERIFY2(QFile::exists(qtCatalogueFor("zh_CN")), qPrintable(qtCatalogueFor("zh_CN")));
+        QCOMPARE(qtCatalogueFor("en_US"), QString());
+        QCOMPARE(qtCatalogueFor("EN_us"), QString());
+        const QRegularExpression chinese(QStringLiteral("[\\x{4e00}-\\x{9fff}]"));
+        auto texts = []() {
+            QFileDialog dialog(nullptr, QString(), QString());
+            dialog.setOption(QFileDialog::DontUseNativeDialog);
+            QStringList out;
+            out << dialog.findChild<QLabel *>("lookInLabel")->text() << dialog.findChild<QLabel *>("fileNameLabel")->text();
+            QDialogButtonBox box(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+            out << box.button(QDialogButtonBox::Ok)->text() << box.button(QDialogButtonBox::Cancel)->text();
+            return out;
+        };
+        switchTranslator("zh_CN");
+        for (const QString &t : texts())
+            QVERIFY2(chinese.match(t).hasMatch(), qPrintable(t));
+        switchTranslator("en_US");
+        QCOMPARE(texts(), QStringList({"Look in:", "File &name:", "OK", "Cancel"}));
+        switchTranslator("zh_CN");
+        switchTranslator("fr_FR"); // an unknown language keeps what is loaded
+        for (const QString &t : texts())
+            QVERIFY2(chinese.match(t).hasMatch(), qPrintable(t));
     }
 
     void styleSheetIsScaled()
