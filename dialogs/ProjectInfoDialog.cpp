@@ -3,6 +3,7 @@
 #include "widgets/ModalSeam.h"
 #include "core/ConfigIni.h"
 #include "core/CurrentFileInfo.h"
+#include "core/DocumentNotifier.h"
 #include "core/FykGlobals.h"
 #include "core/SysConfig.h"
 #include "dialogs/RoundedInt16Validator.h"
@@ -141,6 +142,12 @@ ProjectInfoDialog::ProjectInfoDialog(QWidget *parent)
     buildForm();
     setLayout(mainLayout());
     loadFromHeader();
+    // Another file opened while the dialog is shown: its values replace the previous file's, so
+    // that "确定" never writes one file's values into the next.
+    connect(CurrentFileInfo::notifier(), &DocumentNotifier::documentReplaced, this, [this] {
+        if (isVisible())
+            loadFromHeader();
+    });
 }
 
 // ===================================================================== children
@@ -381,53 +388,45 @@ void ProjectInfoDialog::onWallDistanceEdited(int element)
     const QString text = m_pEdits[kWallFields[element]]->text();
     if (text.isEmpty())
         return;
-    FileHeaderPtr header = CurrentFileInfo::instance()->fileHeader();
-    if (!header)
-        return;
     const int mm = text.toInt();
-    _fyk_file_header &f = header->fyk;
-    if (mm == f.nWallDistanceMM[element])
-        return;
     if (mm < -32768 || mm > 32767) {
         qWarning("ProjectInfoDialog: wall distance %d mm does not fit its field; not stored", mm);
         return;
     }
-    f.nWallDistanceMM[element] = int16_t(mm);
-    f.fWallDistance[element] = float(mm / 1000.0);
-    emit sigSectionDistanceChanged(kWallSection[element]);
+    const bool changed = CurrentFileInfo::instance()->editFileHeader([&](_file_header_info &h) {
+        if (mm == h.fyk.nWallDistanceMM[element])
+            return;
+        h.fyk.nWallDistanceMM[element] = int16_t(mm);
+        h.fyk.fWallDistance[element] = float(mm / 1000.0);
+    });
+    if (changed)
+        emit sigSectionDistanceChanged(kWallSection[element]);
 }
 
 void ProjectInfoDialog::onXDirectionChanged(int index)
 {
-    if (index < 0 || index > 7)
-        return;
-    FileHeaderPtr header = CurrentFileInfo::instance()->fileHeader();
-    if (!header)
+    if (index < 0 || index > 7 || !CurrentFileInfo::instance()->fileHeader())
         return;
     if (!m_bLoading)
         m_bXDirectionKnown = true;
-    _fyk_file_header &f = header->fyk;
-    if (f.nXDirection == index && f.nXDirectionCopy == index)
-        return;
-    f.nXDirection = index;
-    f.nXDirectionCopy = index;
-    emit sigHeaderInfoChanged();
+    const bool changed = CurrentFileInfo::instance()->editFileHeader([index](_file_header_info &h) {
+        h.fyk.nXDirection = index;
+        h.fyk.nXDirectionCopy = index;
+    });
+    if (changed)
+        emit sigHeaderInfoChanged();
 }
 
 void ProjectInfoDialog::onDiameterRangeChanged(int index)
 {
-    if (index < 0 || index > 8)
-        return;
-    FileHeaderPtr header = CurrentFileInfo::instance()->fileHeader();
-    if (!header)
+    if (index < 0 || index > 8 || !CurrentFileInfo::instance()->fileHeader())
         return;
     if (!m_bLoading)
         m_bHoleModeKnown = true;
-    _fyk_file_header &f = header->fyk;
-    if (f.nDiameterRange == index + 1)
-        return;
-    f.nDiameterRange = int16_t(index + 1);
-    emit sigHeaderInfoChanged();
+    const bool changed = CurrentFileInfo::instance()->editFileHeader(
+        [index](_file_header_info &h) { h.fyk.nDiameterRange = int16_t(index + 1); });
+    if (changed)
+        emit sigHeaderInfoChanged();
 }
 
 void ProjectInfoDialog::onLockToggled(Lock lock, int state)
@@ -443,8 +442,10 @@ void ProjectInfoDialog::onLockToggled(Lock lock, int state)
 
 void ProjectInfoDialog::onOk()
 {
-    applyToHeader();
-    emit sigHeaderInfoChanged();
+    // Only a change is announced: an untouched form neither rebuilds the images nor marks the
+    // document.
+    if (applyToHeader())
+        emit sigHeaderInfoChanged();
     accept();
 }
 
@@ -529,15 +530,18 @@ ProjectInfoTexts ProjectInfoDialog::shownTexts() const
     return t;
 }
 
-void ProjectInfoDialog::applyToHeader()
+bool ProjectInfoDialog::applyToHeader()
 {
-    FileHeaderPtr header = CurrentFileInfo::instance()->fileHeader();
+    CurrentFileInfo *model = CurrentFileInfo::instance();
+    FileHeaderPtr header = model->fileHeader();
     if (!header)
-        return;
-    ProjectInfoFields::write(header, shownTexts(), m_loaded);
+        return false;
+    const ProjectInfoTexts shown = shownTexts();
+    const bool changed = model->editFileHeader([&](_file_header_info &) { ProjectInfoFields::write(header, shown, m_loaded); });
     ProjectInfoFields::copyLockedTextsToDefaults(header);
     // What is written now is what the form shows: a second "确定" writes nothing again.
-    m_loaded = shownTexts();
+    m_loaded = shown;
+    return changed;
 }
 
 // ===================================================================== language

@@ -40,8 +40,9 @@ public:
 
     // Fills the form from the open header; without one the whole dialog is disabled.
     void loadFromHeader();
-    // The writing step of "确定".
-    void applyToHeader();
+    // The writing step of "确定", through the model's header edit: only what the user changed is
+    // written. True when the header changed.
+    bool applyToHeader();
 
     // Children, each made on first use.
     QLineEdit *edit(Field field);

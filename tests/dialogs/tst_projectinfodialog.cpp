@@ -15,6 +15,7 @@
 #include "core/ConfigIni.h"
 #include "core/CurrentFileInfo.h"
 #include "core/DocumentLoader.h"
+#include "core/DocumentNotifier.h"
 #include "core/SysConfig.h"
 #include "dialogs/ProjectInfoDialog.h"
 #include "platform/DataDirs.h"
@@ -177,7 +178,12 @@ private slots:
         dialog.edit(D::ProbeDiameter)->setText(QStringLiteral("120.7"));
         dialog.edit(D::SoundSpeed)->setText(QStringLiteral("1490"));
         dialog.diameterRangeCombo()->setCurrentIndex(8);
+        QSignalSpy announced(&dialog, &D::sigHeaderInfoChanged);
+        QSignalSpy headerChanged(CurrentFileInfo::notifier(), &DocumentNotifier::headerChanged);
         dialog.okButton()->click();
+        QCOMPARE(announced.count(), 1);
+        QCOMPARE(headerChanged.count(), 1);
+        QVERIFY(model()->isModified());
 
         QCOMPARE(textAt(h, 24, 50), QStringLiteral("深基坑工程"));
         QCOMPARE(textAt(h, 368, 50), QStringLiteral("深基坑工程"));
@@ -249,9 +255,11 @@ private slots:
         QCOMPARE(dialog.edit(D::EncoderSpacing)->text(), QStringLiteral("0.933"));
         QCOMPARE(dialog.edit(D::SoundSpeed)->text(), QStringLiteral("1483"));
         QCOMPARE(dialog.edit(D::DesignDepth)->text(), decimals ? QStringLiteral("25.555") : QStringLiteral("25.56"));
+        const bool modified = model()->isModified();  // a raw recording is modified by its conversion
         QSignalSpy announced(&dialog, &D::sigHeaderInfoChanged);
         dialog.okButton()->click();
-        QCOMPARE(announced.count(), 1);
+        QCOMPARE(announced.count(), 0);
+        QCOMPARE(model()->isModified(), modified);
         QCOMPARE(bytesOf(h), before);
         QCOMPARE(h->fyk.fEncoderSpacing, 0.9333f);
         QCOMPARE(h->fyk.fSoundSpeed, 1482.6f);
@@ -347,6 +355,7 @@ private slots:
         QCOMPARE(int(h->fyk.nDiameterRange), 9);
         QCOMPARE(int(h->fyk.nHoleMode), 4);       // the instrument's copy waits for "确定"
         QCOMPARE(announced.count(), 1);
+        QVERIFY(model()->isModified());
         dialog.xDirectionCombo()->setCurrentIndex(6);
         QCOMPARE(h->fyk.nXDirection, 6);
         QCOMPARE(h->fyk.nXDirectionCopy, 6);
@@ -568,6 +577,44 @@ private slots:
         QCoreApplication::processEvents();
         QCOMPARE(dialog.xDirectionCombo()->currentText(), QStringLiteral("Y'朝场内"));
         QCOMPARE(dialog.okButton()->text(), QStringLiteral("确定"));
+    }
+
+    // Another file opened while the dialog is shown replaces the shown values, so "确定" cannot
+    // write the previous file's name, depths or probe data into it. A hidden dialog waits for
+    // its next use.
+    void reloadsWhenAnotherFileOpens()
+    {
+        synth::HolePlan a = plan();
+        a.project = QStringLiteral("Project A");
+        synth::HolePlan b = plan(synth::Shape::Trench);
+        b.project = QStringLiteral("Project B");
+        b.soundSpeed = 1500.0f;
+        QVERIFY(open(a));
+        D dialog;
+        dialog.show();
+        QCOMPARE(dialog.edit(D::ProjectName)->text(), QStringLiteral("Project A"));
+        dialog.edit(D::HoleNumber)->setText(QStringLiteral("typed for A"));
+
+        FileHeaderPtr hb = open(b);
+        QVERIFY(hb);
+        QCOMPARE(dialog.edit(D::ProjectName)->text(), QStringLiteral("Project B"));
+        QCOMPARE(dialog.edit(D::HoleNumber)->text(), QStringLiteral("SZ-1"));
+        QCOMPARE(dialog.edit(D::SoundSpeed)->text(), QStringLiteral("1500"));
+        QCOMPARE(dialog.rowLabel(D::DesignSize)->text(), QStringLiteral("设计槽宽"));
+        const QByteArray before = bytesOf(hb);
+        dialog.okButton()->click();
+        QCOMPARE(bytesOf(hb), before);
+        QVERIFY(!model()->isModified());
+
+        // Hidden: not reloaded until shown through its action again.
+        dialog.edit(D::ProjectName)->setText(QStringLiteral("kept"));
+        QVERIFY(open(a));
+        QCOMPARE(dialog.edit(D::ProjectName)->text(), QStringLiteral("kept"));
+        model()->reset();
+        QVERIFY(dialog.isEnabled());
+        dialog.show();
+        model()->reset();
+        QVERIFY(!dialog.isEnabled());
     }
 
     // Lock boxes: each toggle writes its flag (and, when locking, the text) to config.ini and
