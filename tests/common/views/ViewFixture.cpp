@@ -1,5 +1,6 @@
 #include "common/views/ViewFixture.h"
 
+#include "core/DocumentNotifier.h"
 #include "views/CkWaveWidgetBase.h"
 #include "views/ShowCkWaveDataWidget.h"
 
@@ -47,11 +48,58 @@ void pushToPage(ShowCkWaveDataWidget &page, const Hole &hole)
     page.refreshViews(true);
 }
 
+void repushToPage(ShowCkWaveDataWidget &page)
+{
+    CurrentFileInfo *model = CurrentFileInfo::instance();
+    page.setFileHeader(model->fileHeader());
+    page.setWaveList(*model->anaDataList());
+    page.refreshViews(false);
+}
+
 void pushToView(CkWaveWidgetBase &view, const FileHeaderPtr &header)
 {
     view.setFileHeader(header);
     view.setWaveList(*CurrentFileInfo::instance()->anaDataList());
     view.setFocusWaveIndex(0);
+}
+
+template <class Push, class Header>
+void ModelFollower::follow(Push push, Header header)
+{
+    DocumentNotifier *n = CurrentFileInfo::notifier();
+    const auto repush = [this, push] {
+        ++m_nPushes;
+        push();
+    };
+    m_connections << QObject::connect(n, &DocumentNotifier::recordsChanged, [repush](int, int) { repush(); })
+                  << QObject::connect(n, &DocumentNotifier::imagesRebuilt, [repush](int) { repush(); })
+                  << QObject::connect(n, &DocumentNotifier::documentReplaced, [repush] { repush(); })
+                  << QObject::connect(n, &DocumentNotifier::headerChanged, [header] { header(); });
+}
+
+ModelFollower::ModelFollower(ShowCkWaveDataWidget &page)
+{
+    ShowCkWaveDataWidget *p = &page;
+    follow([p] { repushToPage(*p); }, [p] { p->setFileHeader(CurrentFileInfo::instance()->fileHeader()); });
+}
+
+ModelFollower::ModelFollower(CkWaveWidgetBase &view)
+{
+    CkWaveWidgetBase *v = &view;
+    follow(
+        [v] {
+            CurrentFileInfo *model = CurrentFileInfo::instance();
+            v->setFileHeader(model->fileHeader());
+            v->setWaveList(*model->anaDataList());
+            v->update();
+        },
+        [v] { v->setFileHeader(CurrentFileInfo::instance()->fileHeader()); });
+}
+
+ModelFollower::~ModelFollower()
+{
+    for (const QMetaObject::Connection &c : m_connections)
+        QObject::disconnect(c);
 }
 
 } // namespace viewfixture

@@ -8,6 +8,8 @@
 #include "core/FykRecords.h"
 #include "tools/synth/Synth.h"
 
+#include <QList>
+#include <QMetaObject>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -56,8 +58,32 @@ private:
 // record list, 3D model, section mask, image kind, view mode, refresh with the focus reset.
 void pushToPage(ShowCkWaveDataWidget &page, const Hole &hole);
 
+// The re-push the controller makes after the model announced a change: the model's header and
+// current list, then a refresh that keeps the focus.
+void repushToPage(ShowCkWaveDataWidget &page);
+
 // What the page hands each view it holds: the header, then the model's current record list,
 // then the focus of a fresh file (record 0).
 void pushToView(CkWaveWidgetBase &view, const FileHeaderPtr &header);
+
+// Follows the model's announcements for one page or one view as the controller does for the
+// window's pages: records changed, images rebuilt or another document → the re-push; header
+// changed → the header alone. Stops when destroyed.
+class ModelFollower
+{
+public:
+    explicit ModelFollower(ShowCkWaveDataWidget &page);
+    explicit ModelFollower(CkWaveWidgetBase &view);
+    ~ModelFollower();
+    ModelFollower(const ModelFollower &) = delete;
+    ModelFollower &operator=(const ModelFollower &) = delete;
+    int pushes() const { return m_nPushes; } // re-pushes made so far
+
+private:
+    template <class Push, class Header>
+    void follow(Push push, Header header);
+    QList<QMetaObject::Connection> m_connections;
+    int m_nPushes = 0;
+};
 
 } // namespace viewfixture
