@@ -541,6 +541,13 @@ AnaDataConstPtr CurrentFileInfo::anaData(int index) const
     return list.at(index);
 }
 
+AnaDataConstList CurrentFileInfo::shareRecords()
+{
+    ensureHistory();
+    current()->owned.clear();
+    return *current()->records;
+}
+
 AnaDataPtr CurrentFileInfo::detachRecord(Entry &e, int index)
 {
     const AnaDataConstPtr &cur = e.records->at(index);

@@ -115,6 +115,9 @@ public:
     int groupCount();
     bool isEmpty();
     AnaDataConstPtr anaData(int index) const;    // null when out of range
+    // The current list for a reader on another thread (DocumentSnapshot): none of its records
+    // is written in place any more; a later edit copies the record it changes.
+    AnaDataConstList shareRecords();
     // Writable record of the current entry, copied first when an older entry still holds it.
     AnaDataPtr editAnaData(int index);
     // Every record of the current entry made writable (for edits that touch all records; call it
