@@ -167,6 +167,10 @@ void BM_Conversions(benchmark::State &state)
     Recording &rec = recording();
     Paths p;
     for (auto _ : state) {
+        // The raw copy beside a 1.0 file is made only where none exists: the last run's goes first.
+        state.PauseTiming();
+        QFile::remove(p.rawBack);
+        state.ResumeTiming();
         bool ok = rawTo20(rec.raw, p.v20);
         ok = ok && fykAna_2_0_File2AnaFile_1_0(p.v20, p.v10) == 0;
         ok = ok && fykAnaFykFile2OrgFile(p.v10) == 0;
@@ -205,9 +209,13 @@ void BM_Step10ToRaw(benchmark::State &state)
     Paths p;
     rawTo20(recording().raw, p.v20);
     fykAna_2_0_File2AnaFile_1_0(p.v20, p.v10);
-    for (auto _ : state)
+    for (auto _ : state) {
+        state.PauseTiming();
+        QFile::remove(p.rawBack);
+        state.ResumeTiming();
         if (fykAnaFykFile2OrgFile(p.v10) != 0)
             state.SkipWithError("conversion failed");
+    }
     state.SetLabel("floor: BM_Floor, BM_WriteFloor");
 }
 BENCHMARK(BM_Step10ToRaw)->Unit(benchmark::kMillisecond);

@@ -15,8 +15,12 @@ ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD_DIR="${1:-$ROOT/build-bench}"
 FILTER="${2:-.}"
 
-# The views benchmark paints widgets, so the user interface is built too.
-"$ROOT/scripts/build.sh" "$BUILD_DIR" -DCMAKE_BUILD_TYPE=Release -DFYK_BUILD_UI=ON -DFYK_BUILD_BENCH=ON
+# Only the benchmark programs are built; the views benchmark paints widgets, so the user
+# interface libraries come with it.
+NAMES=()
+for src in "$ROOT"/bench/bench_*.cpp; do NAMES+=("$(basename "$src" .cpp)"); done
+FYK_BUILD_TARGETS="${NAMES[*]}" "$ROOT/scripts/build.sh" "$BUILD_DIR" -DCMAKE_BUILD_TYPE=Release -DFYK_BUILD_UI=ON \
+  -DFYK_BUILD_BENCH=ON
 
 OUT="$(mktemp -d)"
 trap 'rm -rf "$OUT"' EXIT

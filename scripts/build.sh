@@ -7,4 +7,7 @@ LAUNCHER=()
 # A compiler cache only where one is installed; a fresh machine builds without it.
 if command -v ccache >/dev/null 2>&1; then LAUNCHER=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache); fi
 cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja "${LAUNCHER[@]}" "$@" >/dev/null
-cmake --build "$BUILD_DIR" --parallel "${FYK_JOBS:-$(nproc)}"
+# FYK_BUILD_TARGETS (space-separated) builds only those targets.
+TARGETS=()
+for t in ${FYK_BUILD_TARGETS:-}; do TARGETS+=(--target "$t"); done
+cmake --build "$BUILD_DIR" --parallel "${FYK_JOBS:-$(nproc)}" "${TARGETS[@]}"
