@@ -172,12 +172,12 @@ QGroupBox *ProjectInfoDialog::group(Group g)
 QLineEdit *ProjectInfoDialog::edit(Field field)
 {
     if (!m_pEdits[field]) {
-        const FieldSpec &spec = kFields[field];
+        const FieldSpec &def = kFields[field];
         auto *e = new QLineEdit(this);
-        e->setText(spec.initialTr ? trText(spec.initial) : QString::fromUtf8(spec.initial));
-        if (spec.check == Check::Int16)
+        e->setText(def.initialTr ? trText(def.initial) : QString::fromUtf8(def.initial));
+        if (def.check == Check::Int16)
             e->setValidator(StrictIntValidator::int16(e));
-        else if (spec.check == Check::RoundedInt16)
+        else if (def.check == Check::RoundedInt16)
             e->setValidator(new RoundedInt16Validator(e));
         m_pEdits[field] = e;
         connectEdit(field);
@@ -188,17 +188,17 @@ QLineEdit *ProjectInfoDialog::edit(Field field)
 QLabel *ProjectInfoDialog::rowLabel(Field field)
 {
     if (!m_pRowLabels[field]) {
-        const FieldSpec &spec = kFields[field];
-        m_pRowLabels[field] = new QLabel(spec.labelTr ? trText(spec.label) : QString::fromUtf8(spec.label), this);
+        const FieldSpec &def = kFields[field];
+        m_pRowLabels[field] = new QLabel(def.labelTr ? trText(def.label) : QString::fromUtf8(def.label), this);
     }
     return m_pRowLabels[field];
 }
 
 QLabel *ProjectInfoDialog::unitLabel(Field field)
 {
-    const FieldSpec &spec = kFields[field];
-    if (!m_pUnitLabels[field] && spec.unit)
-        m_pUnitLabels[field] = new QLabel(spec.unitTr ? trText(spec.unit) : QString::fromUtf8(spec.unit), this);
+    const FieldSpec &def = kFields[field];
+    if (!m_pUnitLabels[field] && def.unit)
+        m_pUnitLabels[field] = new QLabel(def.unitTr ? trText(def.unit) : QString::fromUtf8(def.unit), this);
     return m_pUnitLabels[field];
 }
 
@@ -431,13 +431,13 @@ void ProjectInfoDialog::onDiameterRangeChanged(int index)
 
 void ProjectInfoDialog::onLockToggled(Lock lock, int state)
 {
-    const LockSpec &spec = kLocks[lock];
-    *spec.flag = state != 0 ? 1 : 0;
-    m_pEdits[spec.field]->setEnabled(state == 0);
+    const LockSpec &def = kLocks[lock];
+    *def.flag = state != 0 ? 1 : 0;
+    m_pEdits[def.field]->setEnabled(state == 0);
     const QString group = QLatin1String(ConfigKey::GROUP_SETTING);
-    writeConfig(group, QLatin1String(spec.flagKey), state != 0);
+    writeConfig(group, QLatin1String(def.flagKey), state != 0);
     if (state != 0)
-        writeConfig(group, QLatin1String(spec.textKey), m_pEdits[spec.field]->text());
+        writeConfig(group, QLatin1String(def.textKey), m_pEdits[def.field]->text());
 }
 
 void ProjectInfoDialog::onOk()
