@@ -4,6 +4,12 @@
 //   ruler repaint (1,600 x 30, both halves, 15.5 m range)      <= 1 ms   (part of a 5 ms mouse-move repaint)
 //   push of the record list and header into one view           <= 0.05 ms (shares, never copies)
 //   paint of a view's four stages, empty stages                 <= 0.1 ms (the base's own cost)
+//   wave list: a wheel notch, both drawings drawn anew             <= 16 ms  (one frame at 60 Hz)
+//   wave list: a mouse move, the drawing repainted                 <= 2 ms
+// The wave list cases run on the generated recording (bursts on a quiet trace) and on a dense one
+// (every sample of every trace a different level over the whole row: the most points to draw),
+// at the page sizes of a small and of a full-screen window. The list as written (every sample a
+// point of the polyline) is measured beside them for comparison; it has no budget.
 
 #include <benchmark/benchmark.h>
 
@@ -12,14 +18,20 @@
 #include "core/FykCompute.h"
 #include "core/FykGlobals.h"
 #include "tools/synth/Synth.h"
+#include "views/CkWaveListAssistantWidget.h"
+#include "views/CkWaveListWidget.h"
 #include "views/CkWaveRulertWidget.h"
 #include "views/CkWaveWidgetBase.h"
 
 #include <QApplication>
 #include <QImage>
+#include <QMouseEvent>
 #include <QPainter>
+#include <QScrollBar>
 #include <QTemporaryDir>
+#include <QWheelEvent>
 
+#include <cmath>
 #include <cstdlib>
 
 namespace {
@@ -97,6 +109,135 @@ void BM_BasePaint(benchmark::State &state)
     state.SetLabel("budget: 0.1 ms");
 }
 BENCHMARK(BM_BasePaint)->Unit(benchmark::kMicrosecond);
+
+// The generated records with every sample replaced by a level of its own (a fixed pseudo-random
+// sequence), spread over the whole row height.
+const AnaDataConstList &denseList()
+{
+    static AnaDataConstList list = [] {
+        AnaDataConstList out;
+        const AnaDataConstList &src = *CurrentFileInfo::instance()->anaDataList();
+        quint32 x = 12345;
+        for (const AnaDataConstPtr &r : src) {
+            AnaDataPtr copy = makeAnaDataInfo();
+            *copy = *r;
+            for (int ch = 0; ch < CHANNEL_COUNT; ++ch)
+                for (int k = 0; k < MAX_SAMPLE_LEN; ++k) {
+                    x = x * 1664525u + 1013904223u;
+                    copy->nData[ch][k] = int16_t((x >> 8) % 2451);
+                }
+            out.append(copy);
+        }
+        return out;
+    }();
+    return list;
+}
+
+// A wave list page with both drawings, pushed as the hole page does, shown (offscreen) at the
+// given size, scrolled into the middle of the recording.
+struct ListPage {
+    CkWaveListWidget page;
+    explicit ListPage(const benchmark::State &state)
+    {
+        const AnaDataConstList &list = state.range(2) ? denseList() : *CurrentFileInfo::instance()->anaDataList();
+        page.resize(int(state.range(0)), int(state.range(1)));
+        page.clearData();
+        page.setFileHeader(hole().header);
+        page.setWaveList(list);
+        page.setShowSection(3);
+        page.refreshViews(true);
+        page.show();
+        QCoreApplication::processEvents();
+        page.scrollBar()->setValue(1000);
+    }
+};
+
+void wheel(QWidget *target, int delta)
+{
+    QWheelEvent e(QPointF(50, 50), QPointF(50, 50), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                  Qt::NoScrollPhase, false);
+    QApplication::sendEvent(target, &e);
+}
+
+// One notch (three records, both drawings move) and the page painted: the two drawings drawn
+// anew, the ruler and the scroll bar repainted with them.
+void BM_WaveListWheelNotch(benchmark::State &state)
+{
+    ListPage p(state);
+    QImage target(p.page.size(), QImage::Format_RGB32);
+    int delta = -120;
+    for (auto _ : state) {
+        wheel(p.page.drawing(0), delta);
+        delta = -delta;
+        p.page.render(&target);
+        benchmark::DoNotOptimize(target.constBits());
+    }
+    state.SetLabel("budget: 16 ms");
+    state.counters["drawing_w"] = p.page.drawing(0)->width();
+}
+BENCHMARK(BM_WaveListWheelNotch)
+    ->Args({1000, 600, 0})->Args({1000, 600, 1})->Args({1600, 900, 0})->Args({1600, 900, 1})
+    ->Unit(benchmark::kMillisecond);
+
+// A mouse move (button held: the drawing has no mouse tracking) and the drawing repainted.
+void BM_WaveListMouseMove(benchmark::State &state)
+{
+    ListPage p(state);
+    CkWaveListAssistantWidget *d = p.page.drawing(0);
+    QImage target(d->size(), QImage::Format_RGB32);
+    d->render(&target);
+    int x = 10;
+    for (auto _ : state) {
+        QMouseEvent e(QEvent::MouseMove, QPointF(x, 40), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(d, &e);
+        x = x == 10 ? 11 : 10;
+        d->render(&target);
+        benchmark::DoNotOptimize(target.constBits());
+    }
+    state.SetLabel("budget: 2 ms");
+}
+BENCHMARK(BM_WaveListMouseMove)
+    ->Args({1000, 600, 0})->Args({1000, 600, 1})->Args({1600, 900, 0})->Args({1600, 900, 1})
+    ->Unit(benchmark::kMicrosecond);
+
+// For comparison: one drawing as written, every sample a point of its polyline (the same rows,
+// labels left out), on a drawing of the 1000 x 600 page's size.
+void BM_WaveListAsWritten(benchmark::State &state)
+{
+    const AnaDataConstList &list = state.range(0) ? denseList() : *CurrentFileInfo::instance()->anaDataList();
+    const int S = hole().header->fyk.nSampleLen;
+    double start = 0, end = 0;
+    getMudDistanceRange(hole().header, &start, &end);
+    QImage target(487, 570, QImage::Format_RGB32);
+    const double x = 40, w = 447, rowH = 570 / 20.0, c = x + w / 2, d = std::abs((w / 2) * start / end);
+    const double step = ((w / 2) - d) / S;
+    QVector<QPointF> pts(S + 2);
+    for (auto _ : state) {
+        target.fill(Qt::white);
+        QPainter p(&target);
+        double t = 0;
+        for (int i = 0; i < 20; ++i, t += rowH) {
+            const double m = t + rowH * 0.5, b = t + rowH;
+            const _ana_data_info &r = *list.at(1000 + i);
+            p.setPen(QPen(Qt::black, 1.0, Qt::SolidLine));
+            for (int side = 0; side < 2; ++side) {
+                const int16_t *a = r.nData[side == 0 ? 1 : 3];
+                QPointF *out = pts.data();
+                out[0] = QPointF(c, m);
+                out[1] = QPointF(side == 0 ? c - d : c + d, m);
+                for (int k = 0; k < S; ++k) {
+                    double y = m - rowH * (a[k] - 1225) / 2450;
+                    y = y < t ? t : (y > b ? b : y);
+                    out[k + 2] = QPointF(side == 0 ? c - d - k * step : c + d + k * step, y);
+                }
+                p.drawPolyline(pts.constData(), pts.size());
+            }
+        }
+        benchmark::DoNotOptimize(target.constBits());
+    }
+    state.SetLabel("as written, no budget");
+}
+BENCHMARK(BM_WaveListAsWritten)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

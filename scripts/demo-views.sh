@@ -28,6 +28,7 @@ SYNTH="$BUILD/tools/fyk-synth"
 "$SYNTH" --out "$WORK/files/mixed.fyk" --version v20 --dry 40 --true-first-wave
 "$SYNTH" --out "$WORK/files/trench-xx.fyk" --version v20 --shape trench --trench-type 0 --true-first-wave
 "$SYNTH" --out "$WORK/files/raw.fyk" --version raw16
+"$SYNTH" --out "$WORK/files/long.fyk" --version raw14 --points 2000 --samples 4096
 
 # The driver runs inside the X server: one program at a time, photographed once its window shows.
 cat > "$WORK/drive.sh" <<'DRIVE'
@@ -65,11 +66,21 @@ shot main-window-menu
 xdotool key Escape
 stop
 
-echo "== views test window: rulers of generated recordings"
+echo "== views test window: wave list and rulers of generated recordings"
 start "views demo" "$BUILD/tests/views_demo" "$FILES/hole.fyk"
 shot views-ruler-hole
+# Three wheel notches down over the X-X' list, then a click on its sixth row.
+xdotool mousemove --window "$WIN" 300 300 click --repeat 3 --delay 150 5; sleep 0.5
+shot views-wavelist-hole-wheel
+xdotool mousemove --window "$WIN" 300 215 click 1; sleep 0.5
+shot views-wavelist-hole-click
 key 1; shot views-ruler-hole-xx
 key 2; shot views-ruler-hole-yy
+stop
+start "views demo" "$BUILD/tests/views_demo" "$FILES/long.fyk"
+shot views-wavelist-long
+xdotool mousemove --window "$WIN" 300 300 click --repeat 10 --delay 50 5; sleep 0.5
+shot views-wavelist-long-wheel
 stop
 start "views demo" "$BUILD/tests/views_demo" "$FILES/mixed.fyk"
 shot views-ruler-mixed

@@ -1,16 +1,18 @@
 // A test window for the views that the hole/trench page does not show yet: it opens a recording
 // through the loader, pushes it like the window and lays the views out as the page will, so that
 // scripts/demo-views.sh can photograph them under Xvfb. Keys 1, 2, 3 choose the sections shown
-// (X-X', Y-Y', both), as the section commands do.
+// (X-X', Y-Y', both), as the section commands do. The wave list takes clicks and the wheel; its
+// focus comes back to it from the window, as the hole page spreads it.
 //   views_demo <file.fyk>
 
 
 #include "core/CurrentFileInfo.h"
 #include "core/DocumentLoader.h"
-#include "core/FykCompute.h"
 #include "core/FykGlobals.h"
 #include "platform/ui/FontSetup.h"
+#include "views/CkWaveListWidget.h"
 #include "views/CkWaveRulertWidget.h"
+#include "views/WaveDistanceScale.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -21,7 +23,6 @@
 #include <QTextStream>
 #include <QVBoxLayout>
 
-#include <algorithm>
 
 namespace {
 
@@ -35,13 +36,22 @@ public:
         layout->setContentsMargins(scaled(10), scaled(10), scaled(10), scaled(10));
         m_pInfo = new QLabel(this);
         layout->addWidget(m_pInfo);
-        layout->addStretch(1);
 
-        // The section view's upper ruler, the wave list's ruler below: holders of fixed height
-        // with the scroll bar's column kept free on the right.
+        // The wave list as the hole page pushes it after a load.
+        m_pList = new CkWaveListWidget(this);
+        layout->addWidget(m_pList, 1);
+        m_pList->clearData();
+        m_pList->setFileHeader(header);
+        m_pList->setWaveList(*CurrentFileInfo::instance()->anaDataList());
+        m_pList->setShowSection(mask);
+        m_pList->refreshViews(true);
+        connect(m_pList, &CkWaveListWidget::focusWaveIndexChanged, m_pList,
+                [this](qlonglong index) { m_pList->setFocusWaveIndex(index); });
+
+        // The section view's upper ruler: a holder of fixed height with the scroll bar's column
+        // kept free on the right.
+        layout->addSpacing(scaled(20));
         m_pUpper = addRuler(layout, true);
-        layout->addSpacing(scaled(40));
-        m_pLower = addRuler(layout, false);
         setMask(mask);
     }
 
@@ -71,21 +81,13 @@ private:
     void setMask(int mask)
     {
         double lo = 0, hi = 0;
-        if (getMudGroupRange().first != -1 && getMudGroupRange().second != -1)
-            getMudDistanceRange(m_pHeader, &lo, &hi);
-        if (getDryGroupRange().first != -1 && getDryGroupRange().second != -1) {
-            double ds = 0, de = 0;
-            getDryDistanceRange(m_pHeader, &ds, &de);
-            lo = std::min(lo, ds);
-            hi = std::max(hi, de);
-        }
+        waveDistanceRange(m_pHeader, &lo, &hi);
         const int m = scaled(40);
         const QMargins margins = mask == 3 ? QMargins(m, 0, m, 0) : (mask == 1 ? QMargins(m, 0, 0, 0) : QMargins(0, 0, m, 0));
-        for (CkWaveRulertWidget *r : {m_pUpper, m_pLower}) {
-            r->setSectionMask(mask);
-            r->setRange(float(lo), float(hi));
-            r->setRulerMargins(margins.left(), margins.top(), margins.right(), margins.bottom());
-        }
+        m_pUpper->setSectionMask(mask);
+        m_pUpper->setRange(float(lo), float(hi));
+        m_pUpper->setRulerMargins(margins.left(), margins.top(), margins.right(), margins.bottom());
+        m_pList->setShowSection(mask);
         m_pInfo->setText(QStringLiteral("%1 records, distance range %2 .. %3 m, sections %4 (keys 1, 2, 3)")
                              .arg(CurrentFileInfo::instance()->groupCount())
                              .arg(lo, 0, 'f', 3)
@@ -95,8 +97,8 @@ private:
 
     FileHeaderPtr m_pHeader;
     QLabel *m_pInfo = nullptr;
+    CkWaveListWidget *m_pList = nullptr;
     CkWaveRulertWidget *m_pUpper = nullptr;
-    CkWaveRulertWidget *m_pLower = nullptr;
 };
 
 } // namespace
@@ -122,7 +124,7 @@ int main(int argc, char **argv)
         return 1;
     }
     ViewDemo demo(QString::fromLocal8Bit(argv[1]), header, res.sectionDisplay);
-    demo.resize(1200, 400);
+    demo.resize(1400, 900);
     demo.show();
     return app.exec();
 }

@@ -1,0 +1,88 @@
+#pragma once
+// One drawing of the wave list: twenty depth points at a time, one row each, the two traces of one
+// section mirrored about the centre line (X left and X' right, or Y and Y'), the depth beside the
+// row, the focused row red. A click on a row asks for that depth point as the page's focus.
+//
+// Long traces are thinned to the points that decide their picture (TraceEnvelope), and on screen
+// the drawn rows are kept as one image, so repaints that change nothing the rows show (mouse moves,
+// exposes) only copy it. The picture is keyed by everything it is drawn from; refresh() also drops
+// it, since an edit may change the records of a list the view already shares. GUI thread only.
+
+#include "views/CkWaveWidgetBase.h"
+
+#include <QImage>
+
+class QPainter;
+
+class CkWaveListAssistantWidget : public CkWaveWidgetBase
+{
+    Q_OBJECT
+public:
+    explicit CkWaveListAssistantWidget(QWidget *parent = nullptr);
+
+    // Stores the low 16 bits; the label column goes to the right for any section but 0.
+    void setSection(int section);
+    int section() const { return m_nSection; }
+    // First shown record moved by delta, kept within 0 .. record count; repaints.
+    void scrollBy(int delta);
+    int startWaveIndex() const { return m_nStartWaveIdx; }
+    // First shown record 0, then the header.
+    void setFileHeader(FileHeaderPtr header);
+
+    int showRows() const { return m_nShowRows; }
+    int rowsPerPage() const { return m_nRowsPerPage; }
+    double rowHeight() const { return m_dRowHeight; }
+
+    // Repaint after a push or an edit: the kept picture is drawn anew.
+    void refresh();
+
+signals:
+    void focusWaveIndexChanged(qlonglong index);
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
+
+    void updateDrawArea(QPainter *painter) override;
+    void drawBackground(QPainter *painter) override;
+    void drawWaveData(QPainter *painter) override;
+
+private:
+    struct PictureKey {
+        quint64 generation = 0;
+        const void *listData = nullptr;
+        int count = 0;
+        int start = 0;
+        int focusRow = 0;
+        QSize size;
+        qreal pixelRatio = 1.0;
+        int section = 0;
+        int decimals = 0;
+        double screenScale = 1.0;
+        double rangeStart = 0.0, rangeEnd = 0.0;
+        std::pair<int, int> mud{-1, -1}, dry{-1, -1};
+        const void *header = nullptr;
+        int sampleLen = 0;
+        float spacing = 0.0f;
+        QString font;
+        bool operator==(const PictureKey &o) const;
+    };
+
+    void paintRows(QPainter *painter);
+    void paintTraces(QPainter *painter);
+    bool isFocusedRow(int row) const;
+    PictureKey pictureKey(QPainter *painter) const;
+
+    int m_nStartWaveIdx = 0;
+    int m_nShowRows = 0;
+    int m_nRowsPerPage = 20;
+    double m_dRowHeight = 30.0;
+    qint16 m_nSection = -100;
+
+    // The kept picture of the rows (screen only).
+    QImage m_picture;
+    PictureKey m_pictureKey;
+    quint64 m_nGeneration = 1;
+    bool m_bFromPicture = false;
+};
