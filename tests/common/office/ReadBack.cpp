@@ -78,4 +78,14 @@ QJsonObject docx(const QString &path, QString *log)
     return QJsonDocument::fromJson(out.toUtf8()).object();
 }
 
+QJsonObject xlsx(const QString &path, QString *log)
+{
+    const QString script = QString::fromLocal8Bit(qgetenv("FYK_TEST_SOURCE_DIR")) + QStringLiteral("/tests/common/office/xlsx_dump.py");
+    bool ok = false;
+    const QString out = run(QStringLiteral("/usr/bin/python3"), {script, path}, 60000, &ok, log);
+    if (!ok)
+        return QJsonObject();
+    return QJsonDocument::fromJson(out.toUtf8()).object();
+}
+
 }

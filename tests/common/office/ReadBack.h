@@ -1,8 +1,8 @@
 #pragma once
 // Reads produced files back with programs independent of ours, for the tests labelled
 // "readback": LibreOffice converts documents to PDF (headless, with a private profile per
-// call so parallel tests do not share one), poppler reads the PDF, python-docx reads .docx
-// (through /usr/bin/python3, whose packages are Debian's).
+// call so parallel tests do not share one), poppler reads the PDF, python-docx reads .docx and
+// openpyxl .xlsx (through /usr/bin/python3, whose packages are Debian's).
 
 #include <QJsonObject>
 #include <QString>
@@ -19,5 +19,8 @@ QString pdfImages(const QString &pdf);
 QString pdfInfo(const QString &pdf);
 // What python-docx reads (tests/common/office/docx_dump.py); empty on failure.
 QJsonObject docx(const QString &path, QString *log = nullptr);
+// What openpyxl reads (tests/common/office/xlsx_dump.py): "sheetnames", and "sheets" with
+// each sheet's cells as [row, column, value, data type]; empty on failure.
+QJsonObject xlsx(const QString &path, QString *log = nullptr);
 
 }

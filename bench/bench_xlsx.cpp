@@ -1,0 +1,46 @@
+// The result-table workbook: 2,000 table rows of eight columns, from setRows to the renamed
+// file. Budget 0.3 s.
+
+#include "reports/FykExcelOperation.h"
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+static void BM_Workbook2000Rows(benchmark::State &state)
+{
+    const QStringList headers = {"测点", "深度\n(m)", "L-X\n(mm)", "L-X'\n(mm)", "L-Y\n(mm)",
+                                 "L-Y'\n(mm)", "孔径\n(mm)", "垂直度\n(%)"};
+    QVector<QStringList> table;
+    for (int i = 0; i < int(state.range(0)); ++i) {
+        QStringList row;
+        row << QString::number(i * 0.05, 'f', 2);
+        for (int c = 0; c < 6; ++c)
+            row << QString::number(1000 + (i * 7 + c * 13) % 400, 'f', 1);
+        table.append(row);
+    }
+    QTemporaryDir dir;
+    const QString path = dir.filePath("table.xlsx");
+    int last = -1;
+    for (auto _ : state) {
+        FykExcelOperation op;
+        QObject::connect(&op, &FykExcelOperation::progressPrompt, [&](int v) { last = v; });
+        op.setHeaders(headers);
+        op.setFileName(path, false);
+        op.setRows(table);
+        op.writeXlsx();
+    }
+    if (last != 1)
+        state.SkipWithError("the workbook was not saved");
+    state.SetLabel("budget: 300 ms");
+}
+BENCHMARK(BM_Workbook2000Rows)->Arg(2000)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    return 0;
+}

@@ -1,0 +1,118 @@
+#include "platform/XlsxDocument.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryFile>
+
+#include <xlsxwriter.h>
+
+#include <cstdio>
+#include <functional>
+
+void XlsxDocument::addSheet(const QString &name)
+{
+    m_sheets.append(Sheet{name, {}});
+}
+
+void XlsxDocument::write(int row, int column, const QString &text)
+{
+    if (m_sheets.isEmpty())
+        addSheet(QStringLiteral("Sheet1"));
+    m_sheets.last().cells.append(Cell{row, column, text});
+}
+
+namespace {
+
+// Writes every sheet into a workbook at fileName; false with a reason on the first failure.
+bool writeWorkbook(const QByteArray &fileName, const QVector<QString> &names,
+                   const std::function<bool(int, lxw_worksheet *, QString &)> &fill, QString &error)
+{
+    lxw_workbook *book = workbook_new(fileName.constData());
+    if (!book) {
+        error = QStringLiteral("cannot start the workbook");
+        return false;
+    }
+    bool ok = true;
+    for (int i = 0; ok && i < names.size(); ++i) {
+        const QByteArray name = names.at(i).toUtf8();
+        lxw_worksheet *sheet = workbook_add_worksheet(book, name.isEmpty() ? nullptr : name.constData());
+        if (!sheet) {
+            error = QStringLiteral("invalid sheet name %1").arg(names.at(i));
+            ok = false;
+        } else {
+            ok = fill(i, sheet, error);
+        }
+    }
+    // Close in every case: it frees the workbook; after a failure its file is discarded anyway.
+    const lxw_error closed = workbook_close(book);
+    if (ok && closed != LXW_NO_ERROR) {
+        error = QString::fromUtf8(lxw_strerror(closed));
+        ok = false;
+    }
+    return ok;
+}
+
+} // namespace
+
+bool XlsxDocument::saveAs(const QString &path) const
+{
+    m_error.clear();
+    if (path.isEmpty()) {
+        m_error = QStringLiteral("no file name");
+        return false;
+    }
+    const QFileInfo target(path);
+    if (target.exists() && (target.isDir() || !(target.permissions() & QFile::WriteOwner))) {
+        m_error = QStringLiteral("target is a folder or read-only");
+        return false;
+    }
+    const QDir folder = target.absoluteDir();
+    if (!folder.exists()) {
+        m_error = QStringLiteral("folder does not exist");
+        return false;
+    }
+
+    QTemporaryFile temporary(folder.filePath(QStringLiteral(".%1.XXXXXX.part").arg(target.fileName())));
+    if (!temporary.open()) {
+        m_error = temporary.errorString();
+        return false;
+    }
+    const QString temporaryName = temporary.fileName();
+    temporary.close();
+
+    QVector<QString> names;
+    if (m_sheets.isEmpty())
+        names.append(QStringLiteral("Sheet1"));
+    for (const Sheet &s : m_sheets)
+        names.append(s.name);
+    const auto fill = [this](int index, lxw_worksheet *sheet, QString &error) {
+        if (index >= m_sheets.size())
+            return true;
+        for (const Cell &c : m_sheets.at(index).cells) {
+            if (c.row < 1 || c.column < 1) {
+                error = QStringLiteral("cell %1,%2 out of range").arg(c.row).arg(c.column);
+                return false;
+            }
+            const QByteArray text = c.text.toUtf8();
+            const lxw_error e = worksheet_write_string(sheet, lxw_row_t(c.row - 1), lxw_col_t(c.column - 1),
+                                                       text.constData(), nullptr);
+            if (e != LXW_NO_ERROR) {
+                error = QStringLiteral("cell %1,%2: %3").arg(c.row).arg(c.column).arg(QString::fromUtf8(lxw_strerror(e)));
+                return false;
+            }
+        }
+        return true;
+    };
+    if (!writeWorkbook(QFile::encodeName(temporaryName), names, fill, m_error))
+        return false; // the temporary file is removed with its guard
+
+    // The guard made the file private; a workbook is an ordinary document.
+    QFile::setPermissions(temporaryName, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+    if (std::rename(QFile::encodeName(temporaryName).constData(), QFile::encodeName(target.absoluteFilePath()).constData()) != 0) {
+        m_error = QStringLiteral("cannot replace the target");
+        return false;
+    }
+    temporary.setAutoRemove(false);
+    return true;
+}
