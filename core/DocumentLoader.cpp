@@ -9,6 +9,8 @@
 #include "platform/Gb18030Field.h"
 
 #include <QDebug>
+
+#include <cstdint>
 #include <QFile>
 #include <QFileInfo>
 #include <QTextCodec>
@@ -463,7 +465,9 @@ CzResult loadTcz(const QString &path, const FileHeaderPtr &header, WaveGroupList
     _cz_file_header &cz = header->cz;
     // The chart and the thickness read the points shown, so the count describes them.
     cz.nCzPointCount = kept;
-    cz.nCzThickness = int32_t(static_cast<long double>(kept) * 0.1L * static_cast<long double>(cz.fCzStep));
+    // A damaged step (NaN, infinite, huge) must not turn into an undefined conversion.
+    const long double thickness = static_cast<long double>(kept) * 0.1L * static_cast<long double>(cz.fCzStep);
+    cz.nCzThickness = (thickness >= INT32_MIN && thickness <= INT32_MAX) ? int32_t(thickness) : 0;
     model->setCzData(shown);
 
     res.status = Status::Loaded;
