@@ -2,6 +2,8 @@
 
 #include "app/MainWindow.h"
 #include "core/CurrentFileInfo.h"
+#include "core/ResultCalculation.h"
+#include "dialogs/GainSettingWidget.h"
 #include "dialogs/ImageFilterDialog.h"
 #include "widgets/ModalSeam.h"
 
@@ -57,4 +59,20 @@ void AnalysisCommands::imageFilter()
     // new records and images to the pages.
     model->imageFilter(param1, param2, forward);
     model->buildAllImages();
+}
+
+void AnalysisCommands::calculate()
+{
+    CurrentFileInfo *model = CurrentFileInfo::instance();
+    const FileHeaderPtr header = model->fileHeader();
+    if (!header || header->nFileKind != 0)
+        return;
+    GainSettingWidget *panel = m_pWindow->gainSettingWidget();
+    const ResultInputs inputs = panel->calculationInputs();
+    const AnaDataConstList *records = model->anaDataList();
+    float sediment = 0.0f;
+    // One header edit: the model marks the document only when a stored value changed.
+    const bool changed = model->editFileHeader(
+        [&](_file_header_info &) { sediment = calculateResults(header, records, inputs); });
+    panel->showCalculated(sediment, isDerivedSediment(inputs.sediment), changed);
 }

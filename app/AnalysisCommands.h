@@ -16,7 +16,12 @@ public:
     // the new parameters and every record of the four directions is filtered with one undo step.
     // Without an open file nothing is shown.
     void imageFilter();
+    // "计算" of the gain panel: the measurement computations over the stored calculation range,
+    // with the parameters the panel shows, stored into the open hole/trench header. The document
+    // is marked, and the window told, only when a stored value changed. Without a hole/trench
+    // file nothing happens.
+    void calculate();
 
 private:
-    [[maybe_unused]] MainWindow *m_pWindow;
+    MainWindow *m_pWindow;
 };

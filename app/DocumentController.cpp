@@ -243,6 +243,10 @@ void DocumentController::loadFykFile(const QString &strDir, const QString &strFi
 
     m_pWindow->refreshPages(true);
     gain->refreshFromHeader();
+    // A raw recording's wall distances, written back by the panel, moved the first waves of
+    // every record: the page gets the records the model now holds.
+    if (page->waveList() != *model->anaDataList())
+        pushToPages();
     // The model counts a raw recording converted in memory as modified and an analysis file
     // as clean; the Save action follows it.
     showLoadedName(strFilePath);
@@ -300,6 +304,29 @@ void DocumentController::onSectionDistanceChanged(int sectionIdx)
     m_pWindow->ckPage()->setFileHeader(CurrentFileInfo::instance()->fileHeader());
     m_pWindow->ckPage()->refreshViews(false);
     emit m_pWindow->fileDataChanged();
+}
+
+void DocumentController::onTestStandardChanged(int index)
+{
+    if (m_bLoading)
+        return;
+    CurrentFileInfo *model = CurrentFileInfo::instance();
+    const FileHeaderPtr header = model->fileHeader();
+    if (!header || header->nFileKind != 0)
+        return;
+    model->editFileHeader([index](_file_header_info &h) { h.fyk.nTestStandard = int16_t(index); });
+}
+
+void DocumentController::onPoleSpeedChanged(float poleSpeed)
+{
+    CurrentFileInfo *model = CurrentFileInfo::instance();
+    const FileHeaderPtr header = model->fileHeader();
+    if (!header || header->nFileKind != 1)
+        return;
+    if (!model->editFileHeader([poleSpeed](_file_header_info &h) { h.cz.fCzStep = poleSpeed; }))
+        return;
+    model->setFileHeader(header, true);
+    m_pWindow->refreshPages(false);
 }
 
 void DocumentController::onManualAdjustedWaveData()

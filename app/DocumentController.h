@@ -44,6 +44,11 @@ public:
     // The dialogs' announcements of a header they changed in place: they mark the document.
     void onHeaderInfoChanged();
     void onSectionDistanceChanged(int sectionIdx);
+    // The gain panel's test standard (hole/trench file) and probe speed (sediment file): stored
+    // into the open header, which marks the document when the value changed. The loads set the
+    // test standard themselves, so its reset during a load writes nothing.
+    void onTestStandardChanged(int index);
+    void onPoleSpeedChanged(float poleSpeed);
     // The views' announcement of a hand edit of the records.
     void onManualAdjustedWaveData();
 

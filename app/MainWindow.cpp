@@ -29,6 +29,7 @@
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QScreen>
 #include <QStackedWidget>
 #include <QStatusBar>
@@ -398,13 +399,11 @@ void MainWindow::connectSignals()
             Qt::QueuedConnection);
     connect(m_pGainDock, &QDockWidget::visibilityChanged, this,
             [this](bool) { activeGainView->setChecked(!m_pGainDock->isHidden()); });
-    connect(m_pGainSettingWidget, &GainSettingWidget::sigTestStandardChanged, this,
-            [this](int index) { fileHeader()->fyk.nTestStandard = int16_t(index); });
-    connect(m_pGainSettingWidget, &GainSettingWidget::sigPoleSpeedChanged, this, [this](float poleSpeed) {
-        fileHeader()->cz.fCzStep = poleSpeed;
-        CurrentFileInfo::instance()->setFileHeader(fileHeader(), true);
-        refreshPages(false);
-    });
+    connect(m_pGainSettingWidget, &GainSettingWidget::sigTestStandardChanged, m_pDocument,
+            &DocumentController::onTestStandardChanged);
+    connect(m_pGainSettingWidget, &GainSettingWidget::sigPoleSpeedChanged, m_pDocument,
+            &DocumentController::onPoleSpeedChanged);
+    connect(m_pGainSettingWidget->calculateButton(), &QPushButton::clicked, m_pAnalysis, &AnalysisCommands::calculate);
     connect(m_pSignalProcessWidget, &SignalProcessWidget::startSignalProcessing, this, &MainWindow::onSignalProcess);
     connect(m_pSignalProcessWidget, &SignalProcessWidget::offsetFirstWavePosLeft, this,
             &MainWindow::onOffsetFirstWavePosLeft);

@@ -31,6 +31,105 @@
     </message>
 </context>
 <context>
+    <name>GainSettingWidget</name>
+    <message>
+        <source>增益设置</source>
+        <translation>Gain Settings</translation>
+    </message>
+    <message>
+        <source>通道增益与选取</source>
+        <translation>Profile Gain &amp; Selection</translation>
+    </message>
+    <message>
+        <source>结果计算参数</source>
+        <translation>Results Calculation Params</translation>
+    </message>
+    <message>
+        <source>探头中心孔口坐标</source>
+        <translation>Probe Center Coordinate</translation>
+    </message>
+    <message>
+        <source>垂直度输出</source>
+        <translation>Verticality Output</translation>
+    </message>
+    <message>
+        <source>质量评价</source>
+        <translation>Quality Evaluation</translation>
+    </message>
+    <message>
+        <source>技术规范</source>
+        <translation>Test Standard</translation>
+    </message>
+    <message>
+        <source>计算波速</source>
+        <translation>Calculation Wave Speed</translation>
+    </message>
+    <message>
+        <source>计算深度范围</source>
+        <translation>Calculation Depth Range</translation>
+    </message>
+    <message>
+        <source>实际施工深度</source>
+        <translation>Actual Drilling Depth</translation>
+    </message>
+    <message>
+        <source>实际检测深度</source>
+        <translation>Actual Testing Depth</translation>
+    </message>
+    <message>
+        <source>沉渣厚度</source>
+        <translation>Sediment Thickness</translation>
+    </message>
+    <message>
+        <source>探针速度</source>
+        <translation>Pole Speed</translation>
+    </message>
+    <message>
+        <source>计算</source>
+        <translation>Calculation</translation>
+    </message>
+    <message>
+        <source>孔底值</source>
+        <translation>Bottom Value</translation>
+    </message>
+    <message>
+        <source>最大值</source>
+        <translation>Max Value</translation>
+    </message>
+    <message>
+        <source>成孔</source>
+        <translation>Hole</translation>
+    </message>
+    <message>
+        <source>成槽XX'</source>
+        <translation>Groove XX'</translation>
+    </message>
+    <message>
+        <source>成槽YY'</source>
+        <translation>Groove YY'</translation>
+    </message>
+    <message>
+        <source>成槽XX'-Y</source>
+        <translation>Groove XX'-Y</translation>
+    </message>
+    <message>
+        <source>成槽XX'-Y'</source>
+        <translation>Groove XX'-Y'</translation>
+    </message>
+    <message>
+        <source>成槽YY'-X</source>
+        <translation>Groove YY'-X</translation>
+    </message>
+    <message>
+        <source>成槽YY'-X'</source>
+        <translation>Groove YY'-X'</translation>
+    </message>
+    <message>
+        <source>方桩</source>
+        <translation>Pile</translation>
+    </message>
+</context>
+<context>
     <name>ImageFilterDialog</name>
     <message>
         <source>图像滤波参数</source>

@@ -520,13 +520,37 @@ private slots:
 
     void gainPanelEditsReachTheHeader()
     {
+        // Without a file neither is stored.
         MainWindow w{QString()};
         auto *gain = w.findChild<GainSettingWidget *>();
         emit gain->sigTestStandardChanged(2);
-        QCOMPARE(int(w.fileHeader()->fyk.nTestStandard), 2);
+        QCOMPARE(int(w.fileHeader()->fyk.nTestStandard), 0);
         emit gain->sigPoleSpeedChanged(12.5f);
-        QCOMPARE(w.fileHeader()->cz.fCzStep, 12.5f);
-        QVERIFY(!w.actionFileSave->isEnabled()); // neither marks the document modified
+        QCOMPARE(w.fileHeader()->cz.fCzStep, 0.0f);
+        QVERIFY(!w.actionFileSave->isEnabled());
+
+        // The test standard of a hole/trench file and the probe speed of a sediment file are
+        // saved with the file: storing another value marks the document.
+        QTemporaryDir dir;
+        const QString hole = dir.filePath("G.fyk");
+        const QString sediment = dir.filePath("G.tcz");
+        QVERIFY(synth::writeFyk(hole, synth::smallPlan(4, 64), synth::FileVersion::Ana20));
+        QVERIFY(synth::writeTcz(sediment, synth::TczPlan()));
+        {
+            MainWindow h{hole};
+            auto *panel = h.findChild<GainSettingWidget *>();
+            emit panel->sigTestStandardChanged(2);
+            QCOMPARE(int(h.fileHeader()->fyk.nTestStandard), 2);
+            QVERIFY(h.actionFileSave->isEnabled());
+        }
+        {
+            MainWindow c{sediment};
+            auto *panel = c.findChild<GainSettingWidget *>();
+            QVERIFY(!c.actionFileSave->isEnabled());
+            emit panel->sigPoleSpeedChanged(12.5f);
+            QCOMPARE(c.fileHeader()->cz.fCzStep, 12.5f);
+            QVERIFY(c.actionFileSave->isEnabled());
+        }
     }
 
     void closingAsksOnlyWithUnsavedChanges()
