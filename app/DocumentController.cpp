@@ -115,6 +115,30 @@ void DocumentController::showUnreadableFile()
                    {{QMessageBox::Ok, MainWindow::tr("确定")}});
 }
 
+void DocumentController::showLoadRefused(DocumentLoader::Status status, const QString &path)
+{
+    switch (status) {
+    case DocumentLoader::Status::Missing:
+        showMissingFile(path);
+        break;
+    case DocumentLoader::Status::ReadError:
+        Modal::message(m_pWindow, QMessageBox::Warning, MainWindow::tr("提示"),
+                       MainWindow::tr("读取文件 %1 时出错，文件没有打开。").arg(path), QMessageBox::Ok,
+                       {{QMessageBox::Ok, MainWindow::tr("确定")}});
+        break;
+    default:
+        showUnreadableFile();
+        break;
+    }
+}
+
+void DocumentController::showIncomplete(int count, int expected)
+{
+    Modal::message(m_pWindow, QMessageBox::Warning, MainWindow::tr("提示"),
+                   MainWindow::tr("文件不完整：只读取了 %1 个测点，共 %2 个。文件本身没有改动。").arg(count).arg(expected),
+                   QMessageBox::Ok, {{QMessageBox::Ok, MainWindow::tr("确定")}});
+}
+
 void DocumentController::showSaveFailed()
 {
     Modal::message(m_pWindow, QMessageBox::Critical, MainWindow::tr("错误"), MainWindow::tr("保存文件失败"), QMessageBox::Ok,
@@ -198,10 +222,7 @@ void DocumentController::loadFykFile(const QString &strDir, const QString &strFi
     const FlagScope loading(m_bLoading);
     const DocumentLoader::FykResult res = DocumentLoader::loadFyk(strFilePath, m_pFileHeader, &groups);
     if (res.status != DocumentLoader::Status::Loaded) {
-        if (res.status == DocumentLoader::Status::Missing)
-            showMissingFile(strFilePath);
-        else
-            showUnreadableFile();
+        showLoadRefused(res.status, strFilePath);
         return;
     }
     m_listWaveGroups = groups;
@@ -250,6 +271,8 @@ void DocumentController::loadFykFile(const QString &strDir, const QString &strFi
     // The model counts a raw recording converted in memory as modified and an analysis file
     // as clean; the Save action follows it.
     showLoadedName(strFilePath);
+    if (res.truncated)
+        showIncomplete(res.count, res.expected);
 }
 
 void DocumentController::loadTczFile(const QString &strDir, const QString &strFilePath)
@@ -260,7 +283,7 @@ void DocumentController::loadTczFile(const QString &strDir, const QString &strFi
     const FlagScope loading(m_bLoading);
     const DocumentLoader::CzResult res = DocumentLoader::loadTcz(strFilePath, m_pFileHeader, &groups);
     if (res.status != DocumentLoader::Status::Loaded) {
-        showUnreadableFile();
+        showLoadRefused(res.status, strFilePath);
         return;
     }
     m_listWaveGroups.clear();
@@ -276,6 +299,8 @@ void DocumentController::loadTczFile(const QString &strDir, const QString &strFi
     m_pWindow->enableCzFileActions();
     // A freshly loaded recording has no unsaved changes (the model says so), and the title names it.
     showLoadedName(strFilePath);
+    if (res.truncated)
+        showIncomplete(res.pointsAsRead->size(), res.expected);
 }
 
 // ---- the dialogs' and views' announcements

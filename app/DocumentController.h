@@ -8,6 +8,7 @@
 #include <QString>
 
 #include "core/CurrentFileInfo.h"
+#include "core/DocumentLoader.h"
 #include "core/DocumentWriter.h"
 #include "core/FykRecords.h"
 
@@ -64,6 +65,10 @@ private:
     bool mayLoad(const QString &path);
     void showMissingFile(const QString &path);
     void showUnreadableFile();
+    // The message for a load that did not happen, by its reason.
+    void showLoadRefused(DocumentLoader::Status status, const QString &path);
+    // A file cut short was opened with the points it holds.
+    void showIncomplete(int count, int expected);
     void showSaveFailed();
     void showLoadedName(const QString &path);
     DocumentWriter::Document currentDocument() const;

@@ -16,6 +16,7 @@
 #include <QTextCodec>
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 #include <thread>
 #include <vector>
@@ -221,11 +222,12 @@ bool checkCzFile(const QString &path)
     qint32 count = 0;
     if (!file.seek(128) || file.read(reinterpret_cast<char *>(&count), 4) != 4)
         return false;
+    // The header form by the file layer's own rule; its header must be there whole.
+    const FileOperation::CzLayout layout = FileOperation::czLayout(file.size(), count);
+    const qint64 headerSize = layout.oldForm ? CZ_OLD_HEAD_SIZE : FILE_HEAD_SIZE;
     std::vector<char> scratch(FILE_HEAD_SIZE);
     file.seek(0);
-    if (count >= 1 && count <= CZ_MAX_POINT_COUNT && file.size() - qint64(CZ_POINT_SIZE) * count < FILE_HEAD_SIZE)
-        return file.read(scratch.data(), CZ_OLD_HEAD_SIZE) == CZ_OLD_HEAD_SIZE;
-    return file.read(scratch.data(), FILE_HEAD_SIZE) == FILE_HEAD_SIZE;
+    return file.read(scratch.data(), headerSize) == headerSize;
 }
 
 // ===================================================================== hole/trench files
@@ -284,14 +286,19 @@ FykResult loadFyk(const QString &path, const FileHeaderPtr &header, WaveGroupLis
         res.status = Status::ReadError;
         return res;
     }
+    const FileOperation::FykLayout layout = op.layout();
+    op.close();
     if (!raw) {
-        if (records.size() < f.nGroupCount || readGroups.size() < f.nGroupCount) {
-            qWarning("onSelectedFile: %s holds %d groups and %d records of %d; the file is incomplete",
-                     local8(path).constData(), int(readGroups.size()), int(records.size()), int(f.nGroupCount));
-            return res;
+        // Group i belongs to record i only in the layout this program writes; groups of another
+        // count are left behind and rebuilt from the records when the file is saved.
+        if (!layout.groupsPaired || readGroups.size() < records.size()) {
+            qDebug("onSelectedFile: %s holds %d raw groups for %d records; they are rebuilt from the records",
+                   local8(path).constData(), int(readGroups.size()), int(records.size()));
+            readGroups.clear();
+        } else {
+            readGroups = readGroups.mid(0, records.size());
         }
     }
-    op.close();
 
     // Header fix-ups of the fresh record.
     fresh->nFileKind = 0;
@@ -362,7 +369,7 @@ FykResult loadFyk(const QString &path, const FileHeaderPtr &header, WaveGroupLis
 
     for (int i = 0; i < count; ++i) {
         model->appendAnaData(records.at(i));
-        if (i < readGroups.size())
+        if (readGroups.size() == count)
             model->appendWaveGroup(readGroups.at(i));
     }
     *groups = readGroups;
@@ -407,6 +414,11 @@ FykResult loadFyk(const QString &path, const FileHeaderPtr &header, WaveGroupLis
     res.status = Status::Loaded;
     res.raw = raw;
     res.count = count;
+    res.expected = int(std::min<qint64>(std::max<qint64>(layout.expected, count), INT_MAX));
+    res.truncated = res.expected > count;
+    if (res.truncated)
+        qWarning("onSelectedFile: %s is incomplete: %d of %d depth points loaded", local8(path).constData(), count,
+                 res.expected);
     res.colour = h.bColorImage != 0;
     return res;
 }
@@ -443,6 +455,7 @@ CzResult loadTcz(const QString &path, const FileHeaderPtr &header, WaveGroupList
         asRead->append(p);
         shown->append(CzPointPtr(new _cz_point_info(*p)));
     }
+    const FileOperation::CzLayout layout = op.czLayoutFound();
     op.close();
     if (op.readFailed()) {
         qWarning("onSelectedTczFile: reading %s failed; not opened", local8(path).constData());
@@ -473,6 +486,11 @@ CzResult loadTcz(const QString &path, const FileHeaderPtr &header, WaveGroupList
     res.status = Status::Loaded;
     res.count = kept;
     res.pointsAsRead = asRead;
+    res.expected = int(std::min<qint64>(std::max<qint64>(layout.expected, asRead->size()), INT_MAX));
+    res.truncated = res.expected > asRead->size();
+    if (res.truncated)
+        qWarning("onSelectedTczFile: %s is incomplete: %d of %d points read", local8(path).constData(),
+                 int(asRead->size()), res.expected);
     return res;
 }
 

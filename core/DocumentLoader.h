@@ -28,19 +28,29 @@ struct FykResult {
     Status status = Status::Invalid;
     bool raw = false;          // a raw recording, converted to analysis 2.0 in memory
     int count = 0;             // depth points loaded
+    // The file is cut short (or damaged at its end): only count of expected points were
+    // loaded. The file itself is not changed; the window says so.
+    bool truncated = false;
+    int expected = 0;          // depth points the file should hold
     int sectionDisplay = 3;    // 1 X-X' only, 2 Y-Y' only, 3 both
     bool colour = false;       // the file asks for the colour image
 };
 
 // Loads a hole/trench file. header is the window's one header record: it is zeroed and
-// refilled in place only when the file was read completely. groups receives the raw groups
-// (paired one to one with the records). Version 1.0 files are refused with OldVersion.
+// refilled in place only when the file was read without error. groups receives the raw groups
+// (paired one to one with the records; none when the file holds another number of groups
+// than records, the writer then rebuilds them). A file cut short loads its whole depth points
+// (truncated, expected); one without a whole point is refused. Version 1.0 files are refused
+// with OldVersion.
 FykResult loadFyk(const QString &path, const FileHeaderPtr &header, WaveGroupList *groups);
 
 struct CzResult {
     Status status = Status::Invalid;
     int count = 0;             // points kept for display (after the cut at the first collapse)
     CzDataPtr pointsAsRead;    // the instrument's points, unsmoothed and uncut: what a save writes
+    // The file is cut short: pointsAsRead holds fewer than the expected points.
+    bool truncated = false;
+    int expected = 0;
 };
 
 // Loads a sediment file into the model: points smoothed and cut for display, thickness derived.

@@ -100,24 +100,17 @@ FileOperation::CzLayout FileOperation::czLayout(qint64 fileSize, qint32 headerPo
 {
     CzLayout layout;
     const qint64 count = headerPointCount;
-    if (count < 1 || count > CZ_MAX_POINT_COUNT) {
-        // The count field is not trusted: take what the file holds, never below zero.
-        if (fileSize >= FILE_HEAD_SIZE) {
-            layout.pointCount = (fileSize - FILE_HEAD_SIZE) / CZ_POINT_SIZE;
-        } else {
-            layout.oldForm = true;
-            layout.dataOffset = CZ_OLD_HEAD_SIZE;
-            layout.pointCount = std::max<qint64>(0, (fileSize - CZ_OLD_HEAD_SIZE) / CZ_POINT_SIZE);
-        }
-        return layout;
-    }
-    if (fileSize < FILE_HEAD_SIZE + CZ_POINT_SIZE * count) {
+    const bool countUsable = count >= 1 && count <= CZ_MAX_POINT_COUNT;
+    if (countUsable && fileSize == CZ_OLD_HEAD_SIZE + CZ_POINT_SIZE * count) {
         layout.oldForm = true;
         layout.dataOffset = CZ_OLD_HEAD_SIZE;
-        layout.pointCount = std::min(count, std::max<qint64>(0, (fileSize - CZ_OLD_HEAD_SIZE) / CZ_POINT_SIZE));
-    } else {
         layout.pointCount = count;
+        layout.expected = count;
+        return layout;
     }
+    const qint64 present = fileSize >= FILE_HEAD_SIZE ? (fileSize - FILE_HEAD_SIZE) / CZ_POINT_SIZE : 0;
+    layout.pointCount = countUsable ? std::min(count, present) : present;
+    layout.expected = countUsable ? count : present;
     return layout;
 }
 
@@ -150,6 +143,9 @@ bool FileOperation::open(const QString &path, int mode, int kind, _file_header_i
     m_nCzDataOffset = FILE_HEAD_SIZE;
     m_bWriteFailed = false;
     m_bReadFailed = false;
+    m_bLayoutFixed = false;
+    m_layout = FykLayout();
+    m_czLayout = CzLayout();
 
     switch (mode) {
     case ModeRead:
@@ -264,10 +260,78 @@ bool FileOperation::readFileHeader(_file_header_info *record)
             return false;
         }
         m_nCzDataOffset = layout.dataOffset;
+        m_czLayout = layout;
         std::memcpy(&record->cz, m_buffer.data(), FILE_HEAD_SIZE);
     }
     m_file.seek(pos);
     return true;
+}
+
+FileOperation::FykLayout FileOperation::fykLayout(qint64 fileSize, int sampleLen, qint64 headerCount, bool raw)
+{
+    FykLayout l;
+    if (!validSampleLen(sampleLen) || fileSize < FILE_HEAD_SIZE)
+        return l;
+    const qint64 gs = groupSizeFor(sampleLen);
+    const qint64 body = fileSize - FILE_HEAD_SIZE;
+    if (raw) {
+        // Groups run to the end; a cut last group or a larger header count means points are missing.
+        l.usable = true;
+        l.groups = body / gs;
+        l.recordsStart = FILE_HEAD_SIZE + l.groups * gs;
+        l.expected = std::max(l.groups + (body % gs != 0 ? 1 : 0), std::max<qint64>(0, headerCount));
+        return l;
+    }
+    const qint64 n = headerCount;
+    // N = 0 with data, or counts no file of this size can hold, describe nothing.
+    if (n < 0 || (n == 0 && body > 0) || n > body / ANA_DATA_SIZE + body / gs)
+        return l;
+    l.expected = n;
+    const qint64 rest = body - n * ANA_DATA_SIZE;
+    if (rest >= 0 && rest % gs == 0) {
+        l.usable = true;
+        l.groups = rest / gs;
+        l.recordsStart = FILE_HEAD_SIZE + l.groups * gs;
+        l.records = n;
+        l.groupsPaired = l.groups == n;
+        return l;
+    }
+    if (n * gs > body || rest > n * gs)
+        return l; // cut inside its groups (no whole record), or more than N groups and records
+    // Written with N groups and cut short inside its records.
+    l.usable = true;
+    l.groups = n;
+    l.recordsStart = FILE_HEAD_SIZE + n * gs;
+    l.records = (fileSize - l.recordsStart) / ANA_DATA_SIZE;
+    return l;
+}
+
+FileOperation::FykLayout FileOperation::fykLayoutOf(QFileDevice &file, int sampleLen, qint64 headerCount, bool raw,
+                                                   bool *readError)
+{
+    if (readError)
+        *readError = false;
+    FykLayout l = fykLayout(file.size(), sampleLen, headerCount, raw);
+    if (!l.usable || raw || (l.groupsPaired && l.records == headerCount))
+        return l;
+    // A layout other than the one this program writes is taken only when a record stands
+    // where it says: its own sample count is read there.
+    qint32 recordSamples = 0;
+    const qint64 pos = file.pos();
+    const bool read = file.seek(l.recordsStart + qint64(offsetof(_ana_data_info, nSampleLen)))
+                      && file.read(reinterpret_cast<char *>(&recordSamples), sizeof recordSamples) == sizeof recordSamples;
+    file.seek(pos);
+    if (l.records > 0 && !read) {
+        if (readError)
+            *readError = true;
+        qWarning("open: reading %s failed: %s", local8(file.fileName()).constData(), qPrintable(file.errorString()));
+        return FykLayout();
+    }
+    if (l.records > 0 && !validSampleLen(recordSamples)) {
+        qWarning("open: %s: no record stands after %lld groups", local8(file.fileName()).constData(), l.groups);
+        return FykLayout();
+    }
+    return l;
 }
 
 bool FileOperation::checkReadHeader(qint64 fileSize)
@@ -281,23 +345,23 @@ bool FileOperation::checkReadHeader(qint64 fileSize)
         return false;
     }
     refreshRawFlag();
-    if (m_bRaw)
-        return true; // a raw file's groups run to its end whatever the header says
-    // In an analysis file the records start after N groups, so N must fit the file.
     const qint64 n = m_header.fyk.nGroupCount;
-    const qint64 body = fileSize - FILE_HEAD_SIZE;
-    if (n < 0 || n * groupSize() > body) {
+    bool readError = false;
+    const FykLayout l = fykLayoutOf(m_file, s, n, m_bRaw, &readError);
+    if (readError) {
+        m_bReadFailed = true;
+        return false;
+    }
+    if (!l.usable) {
         qWarning("open: %s: group count %lld does not fit the file's %lld bytes", name.constData(), n, fileSize);
         return false;
     }
-    if (n == 0 && body > 0) {
-        qWarning("open: %s: group count 0 but %lld bytes follow the header", name.constData(), body);
-        return false;
-    }
-    if (body - n * groupSize() > n * ANA_DATA_SIZE) {
-        qWarning("open: %s: more data than %lld groups and records", name.constData(), n);
-        return false;
-    }
+    if (!m_bRaw && !l.groupsPaired)
+        qWarning("open: %s holds %lld groups for %lld records", name.constData(), l.groups, n);
+    if (!m_bRaw && l.records < n)
+        qWarning("open: %s is cut short: %lld of %lld records", name.constData(), l.records, n);
+    m_layout = l;
+    m_bLayoutFixed = true;
     return true;
 }
 
@@ -383,6 +447,8 @@ qint64 FileOperation::countGroups() const
     const int gs = groupSize();
     if (gs <= 0 || !m_file.isOpen())
         return 0;
+    if (m_bLayoutFixed)
+        return m_layout.groups;
     const qint64 body = m_file.size() - FILE_HEAD_SIZE;
     const qint64 present = std::max<qint64>(0, body / gs);
     if (m_bRaw)
@@ -407,6 +473,8 @@ qint64 FileOperation::countRecords() const
 {
     if (!m_file.isOpen())
         return 0;
+    if (m_bLayoutFixed)
+        return m_layout.records;
     return (m_file.size() - FILE_HEAD_SIZE - qint64(groupSize()) * groupCountField()) / ANA_DATA_SIZE;
 }
 
@@ -421,7 +489,14 @@ bool FileOperation::seekRecord(qint64 index)
 {
     if (index < 0 || index >= countRecords())
         return false;
-    return m_file.seek(FILE_HEAD_SIZE + qint64(groupSize()) * groupCountField() + index * ANA_DATA_SIZE);
+    return m_file.seek(recordsStart() + index * ANA_DATA_SIZE);
+}
+
+qint64 FileOperation::recordsStart() const
+{
+    if (m_bLayoutFixed)
+        return m_layout.recordsStart;
+    return FILE_HEAD_SIZE + qint64(groupSize()) * groupCountField();
 }
 
 bool FileOperation::readBytes(void *data, qint64 size)
@@ -461,7 +536,17 @@ bool FileOperation::readAnaData(_ana_data_info *record)
 {
     if (!record || !m_file.isOpen())
         return false;
-    const qint64 pos = m_file.pos();
+    qint64 pos = m_file.pos();
+    if (m_bLayoutFixed) {
+        // The records stand where the layout says, and there are at most N of them.
+        if (pos < m_layout.recordsStart) {
+            if (!m_file.seek(m_layout.recordsStart))
+                return false;
+            pos = m_layout.recordsStart;
+        }
+        if (pos + ANA_DATA_SIZE > m_layout.recordsStart + m_layout.records * ANA_DATA_SIZE)
+            return false;
+    }
     if (m_file.size() - pos < ANA_DATA_SIZE)
         return false;
     m_buffer.resize(ANA_DATA_SIZE);
@@ -646,7 +731,7 @@ bool FileOperation::isAtGroupBoundary() const
 
 bool FileOperation::isAtRecordBoundary() const
 {
-    const qint64 d = m_file.pos() - FILE_HEAD_SIZE - qint64(groupSize()) * groupCountField();
+    const qint64 d = m_file.pos() - recordsStart();
     return d >= 0 && d % ANA_DATA_SIZE == 0;
 }
 
@@ -666,7 +751,7 @@ bool FileOperation::readAnaDataAt(_ana_data_info *record, qint64 index)
     if (index < 0 || !m_file.isOpen())
         return false;
     const qint64 pos = m_file.pos();
-    const qint64 start = FILE_HEAD_SIZE + qint64(groupSize()) * groupCountField() + index * ANA_DATA_SIZE;
+    const qint64 start = recordsStart() + index * ANA_DATA_SIZE;
     bool ok = start >= FILE_HEAD_SIZE && m_file.seek(start) && readAnaData(record);
     m_file.seek(pos);
     return ok;

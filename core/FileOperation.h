@@ -41,12 +41,35 @@ public:
     struct CzLayout {
         bool oldForm = false;     // the older 256-byte header
         qint64 dataOffset = FILE_HEAD_SIZE;
-        qint64 pointCount = 0;    // never negative
+        qint64 pointCount = 0;    // whole points present, never negative
+        qint64 expected = 0;      // points the header promises (what is present when it promises nothing usable)
     };
-    // The header-form and point-count rule of the sediment files: a count outside 1..10,000 is
-    // replaced by what the file size holds; a file shorter than a full header plus its points has
-    // the older 256-byte header.
+    // The header-form and point-count rule of the sediment files. The older 256-byte header is
+    // taken only when the size is exactly that header and its count of points (1..10,000); any
+    // other file has the full header, and holds at most its count of whole points (a count
+    // outside 1..10,000 is replaced by what the file size holds). A full-form file cut short is
+    // never read as the older form: its header bytes would become points.
     static CzLayout czLayout(qint64 fileSize, qint32 headerPointCount);
+
+    // Where the groups and records of a hole/trench file lie, from its size, S and the
+    // header's N. A raw file holds groups to its end. An analysis 2.0 file holds G groups and
+    // N records: G = (size - N records - header) / GroupSize when that divides exactly (other
+    // tools write G != N after deleting or pasting points); otherwise the file is taken as
+    // written with G = N and cut short, and only its whole records count.
+    struct FykLayout {
+        bool usable = false;      // false: the header's counts cannot describe this file
+        qint64 groups = 0;        // whole groups present
+        qint64 recordsStart = FILE_HEAD_SIZE;
+        qint64 records = 0;       // whole records present, at most N
+        qint64 expected = 0;      // depth points the file should hold (N, or more for a raw file cut in a group)
+        bool groupsPaired = true; // group i belongs to record i (false when G != N)
+    };
+    static FykLayout fykLayout(qint64 fileSize, int sampleLen, qint64 headerCount, bool raw);
+    // The same for an open file, checked against it: a layout other than N groups and N whole
+    // records is taken only when its first record's own sample count reads as one (else not
+    // usable). readError reports a failed read of that check.
+    static FykLayout fykLayoutOf(QFileDevice &file, int sampleLen, qint64 headerCount, bool raw,
+                                 bool *readError = nullptr);
 
     explicit FileOperation(QObject *parent = nullptr);
     ~FileOperation() override;
@@ -112,6 +135,10 @@ public:
     // Rewrites everything after the header: the groups in their on-disk form, then the records.
     bool writeAll(const WaveGroupList &groups, const AnaDataList &records);
 
+    // The layout found when the file was opened for reading (hole/trench files).
+    const FykLayout &layout() const { return m_layout; }
+    // The same for a sediment file.
+    const CzLayout &czLayoutFound() const { return m_czLayout; }
     int mode() const { return m_nMode; }
     int kind() const { return m_nKind; }
     QString targetPath() const { return m_strTargetPath; }
@@ -122,6 +149,7 @@ public:
 private:
     qint64 groupsEnd() const;                // where the groups end (an analysis file's records begin)
     qint64 groupCountField() const;          // N of the header copy
+    qint64 recordsStart() const;             // where the analysis records begin
     bool checkReadHeader(qint64 fileSize);   // validation after a read-open
     bool checkWriteHeader(const _file_header_info &header) const;
     bool writeBytes(const void *data, qint64 size, const char *what);
@@ -142,5 +170,9 @@ private:
     bool m_bRaw = false;
     bool m_bWriteFailed = false;
     bool m_bReadFailed = false;
+    // Read modes of a hole/trench file: the layout is fixed when the file is opened.
+    bool m_bLayoutFixed = false;
+    FykLayout m_layout;
+    CzLayout m_czLayout;
     std::vector<char> m_buffer;
 };

@@ -1,5 +1,6 @@
 #include "FykFileConverter.h"
 
+#include "FileOperation.h"
 #include "HeaderConversion.h"
 #include "SampleCodec.h"
 
@@ -317,9 +318,16 @@ int fykAna_2_0_File2OrgFile(const QString &source, const QString &target)
     }
 
     const qint64 groupSize = groupSizeFor(S);
-    const qint64 records = qMax<qint64>(0, src->nGroupCount) * ANA_DATA_SIZE;
-    const qint64 groupsEnd = qMax<qint64>(FILE_HEAD_SIZE, in.size() - records);
-    const qint64 groups = (groupsEnd - FILE_HEAD_SIZE) / groupSize;
+    // The groups the file holds, by the layout rule (other tools write more or fewer groups
+    // than records).
+    bool readError = false;
+    const FileOperation::FykLayout layout = FileOperation::fykLayoutOf(in, S, src->nGroupCount, false, &readError);
+    if (!layout.usable) {
+        qWarning("%s: %s: its counts do not describe the file", fn, qUtf8Printable(source));
+        return -1;
+    }
+    const qint64 groups = layout.groups;
+    in.seek(FILE_HEAD_SIZE);
 
     std::unique_ptr<_fyk_file_header> raw(new _fyk_file_header);
     anaV2HeaderToOrgHeader(*src, *raw);
@@ -368,15 +376,16 @@ int fykAna_2_0_File2AnaFile_1_0(const QString &source, const QString &target)
 
     // Groups end where the header's N records begin (the count of the layout); the records
     // then stand at 10,240 + N * GroupSize, and at most N complete ones are taken.
-    const qint64 groupSize = groupSizeFor(S);
-    const qint64 fileSize = in.size();
-    const qint64 n = qMax<qint64>(0, record->fyk.nGroupCount);
-    const qint64 groupsEnd = qMax<qint64>(FILE_HEAD_SIZE, fileSize - n * ANA_DATA_SIZE);
-    const qint64 groups = (groupsEnd - FILE_HEAD_SIZE) / groupSize;
-    qint64 recordsStart = FILE_HEAD_SIZE + n * groupSize;
-    if (recordsStart > fileSize)
-        recordsStart = FILE_HEAD_SIZE + groups * groupSize;
-    const qint64 records = qMin(n, (fileSize - recordsStart) / ANA_DATA_SIZE);
+    // The records stand after the groups the file holds (the layout rule), at most N of them.
+    bool readError = false;
+    const FileOperation::FykLayout layout = FileOperation::fykLayoutOf(in, S, record->fyk.nGroupCount, false, &readError);
+    if (!layout.usable) {
+        qWarning("%s: %s: its counts do not describe the file", fn, qUtf8Printable(source));
+        return -1;
+    }
+    const qint64 groups = layout.groups;
+    const qint64 recordsStart = layout.recordsStart;
+    const qint64 records = layout.records;
     qDebug("%s: 原始波形组个数和分析波形组个数 ... %d, %d", fn, int(groups), int(records));
 
     _ana_info_v1 v1;

@@ -495,6 +495,14 @@
         <translation>The file is incomplete or not in the correct format!</translation>
     </message>
     <message>
+        <source>读取文件 %1 时出错，文件没有打开。</source>
+        <translation>An error occurred while reading the file %1; the file was not opened.</translation>
+    </message>
+    <message>
+        <source>文件不完整：只读取了 %1 个测点，共 %2 个。文件本身没有改动。</source>
+        <translation>The file is incomplete: %1 of %2 depth points were read. The file itself has not been changed.</translation>
+    </message>
+    <message>
         <source>保存文件失败</source>
         <translation>File Saved Failed</translation>
     </message>

@@ -210,7 +210,7 @@ private slots:
         QByteArray valid = synth::fykBytes(small(6), synth::FileVersion::Ana20);
         QByteArray wrongText = valid;
         std::memcpy(wrongText.data(), "SOMETHING ELSE ENTIRELY", 23);
-        QTest::newRow("truncated analysis file") << valid.left(valid.size() - 100) << "bad.fyk";
+        QTest::newRow("analysis file without a whole point") << valid.left(valid.size() - 6 * ANA_DATA_SIZE + 100) << "bad.fyk";
         QTest::newRow("header cut") << valid.left(5000) << "bad.fyk";
         QTest::newRow("wrong version text") << wrongText << "bad.fyk";
         QTest::newRow("empty") << QByteArray() << "bad.fyk";
@@ -244,6 +244,36 @@ private slots:
         for (int i = 0; i < before.size(); ++i)
             QVERIFY(sameRecord(after.at(i), before.at(i)));
         QCOMPARE(testenv::readAll(bad), bytes);
+    }
+
+    // A file cut short opens with the points it holds whole, and a message says how many of how
+    // many; the file itself stays as it is, and the document has no unsaved changes.
+    void cutFileOpensWithAWarning_data()
+    {
+        QTest::addColumn<synth::FileVersion>("version");
+        QTest::addColumn<int>("cut");
+        QTest::newRow("analysis 2.0") << synth::FileVersion::Ana20 << 100;
+        QTest::newRow("raw") << synth::FileVersion::Raw16 << 30;
+    }
+    void cutFileOpensWithAWarning()
+    {
+        QFETCH(synth::FileVersion, version);
+        QFETCH(int, cut);
+        QTemporaryDir dir;
+        const QString good = dir.filePath("good.fyk");
+        const QString path = dir.filePath("cut.fyk");
+        QVERIFY(synth::writeFyk(good, small(), synth::FileVersion::Ana20));
+        QByteArray bytes = synth::fykBytes(small(6), version);
+        bytes.chop(cut);
+        QVERIFY(testenv::writeAll(path, bytes));
+        MainWindow w{good};
+        m_answers.texts.clear();
+        w.ckPage()->setFile(path);
+        QCOMPARE(m_answers.texts, QStringList{QStringLiteral("文件不完整：只读取了 5 个测点，共 6 个。文件本身没有改动。")});
+        QCOMPARE(CurrentFileInfo::instance()->groupCount(), 5);
+        QCOMPARE(w.ckPage()->filePath(), path);
+        QCOMPARE(w.isModified(), version == synth::FileVersion::Raw16);
+        QCOMPARE(testenv::readAll(path), bytes);
     }
 
     // The modified state survives every way of not loading another file.

@@ -124,6 +124,11 @@ private slots:
     void refusedFilesLeaveTheDocument_data();
     void refusedFilesLeaveTheDocument();
     void mixedAnalysisFileRanges();
+    void cutFilesLoadTheirWholePoints_data();
+    void cutFilesLoadTheirWholePoints();
+    void cutSedimentFileIsNeverTheOlderForm();
+    void otherGroupCountsAreReadByTheLayout_data();
+    void otherGroupCountsAreReadByTheLayout();
     void groupRangesOneRule_data();
     void groupRangesOneRule();
     void trenchShapeSurvivesEditsUndoAndRederivation_data();
@@ -300,7 +305,7 @@ void TestDocumentRoads::refusedFilesLeaveTheDocument_data()
     QTest::newRow("missing") << "missing" << int(Status::Missing);
     QTest::newRow("shorter than a header") << "short" << int(Status::Invalid);
     QTest::newRow("wrong version text") << "text" << int(Status::Invalid);
-    QTest::newRow("truncated analysis file") << "truncated" << int(Status::Invalid);
+    QTest::newRow("analysis file cut inside its groups") << "truncated" << int(Status::Invalid);
     QTest::newRow("raw header without groups") << "empty" << int(Status::Invalid);
     QTest::newRow("sample count out of range") << "samples" << int(Status::Invalid);
     QTest::newRow("version 1.0 needs the upgrade") << "v10" << int(Status::OldVersion);
@@ -332,7 +337,7 @@ void TestDocumentRoads::refusedFilesLeaveTheDocument()
         bytes = v20;
         bytes.replace(0, 24, QByteArray("SOMETHING ELSE ENTIRELY!"));
     } else if (kind == "truncated") {
-        bytes = v20.left(v20.size() - 100);
+        bytes = v20.left(FILE_HEAD_SIZE + 5 * groupSizeFor(64) + 10);   // no whole record
     } else if (kind == "empty") {
         bytes = synth::fykBytes(small(), synth::FileVersion::Raw16).left(FILE_HEAD_SIZE);
     } else if (kind == "samples") {
@@ -355,6 +360,150 @@ void TestDocumentRoads::refusedFilesLeaveTheDocument()
     QCOMPARE(holeMedium(), mediumBefore);
     if (!bytes.isEmpty())
         QCOMPARE(testenv::readAll(bad), bytes);
+}
+
+// A file cut short loads the depth points it holds whole, says how many of how many, and is
+// not touched; one without a whole point is refused.
+void TestDocumentRoads::cutFilesLoadTheirWholePoints_data()
+{
+    QTest::addColumn<synth::FileVersion>("version");
+    QTest::addColumn<qint64>("cutTo");        // bytes kept; -1 the whole file
+    QTest::addColumn<int>("headerCount");     // -1: the points
+    QTest::addColumn<int>("count");
+    QTest::addColumn<int>("expected");
+    const qint64 gs = groupSizeFor(64);
+    const qint64 groupsEnd = FILE_HEAD_SIZE + 12 * gs;
+    QTest::newRow("raw, last group cut") << synth::FileVersion::Raw16 << FILE_HEAD_SIZE + 11 * gs + 7 << -1 << 11 << 12;
+    QTest::newRow("raw, cut between groups") << synth::FileVersion::Raw16 << FILE_HEAD_SIZE + 9 * gs << -1 << 9 << 12;
+    QTest::newRow("raw, header counts fewer") << synth::FileVersion::Raw16 << qint64(-1) << 5 << 12 << 12;
+    QTest::newRow("2.0, cut inside record 8") << synth::FileVersion::Ana20 << groupsEnd + 8 * ANA_DATA_SIZE + 500 << -1 << 8 << 12;
+    QTest::newRow("2.0, only the groups") << synth::FileVersion::Ana20 << groupsEnd << -1 << 0 << 0;
+    QTest::newRow("2.0, first record cut") << synth::FileVersion::Ana20 << groupsEnd + 100 << -1 << 0 << 0;
+}
+
+void TestDocumentRoads::cutFilesLoadTheirWholePoints()
+{
+    QFETCH(synth::FileVersion, version);
+    QFETCH(qint64, cutTo);
+    QFETCH(int, headerCount);
+    QFETCH(int, count);
+    QFETCH(int, expected);
+    QTemporaryDir dir;
+    synth::HolePlan plan = small(12, 64);
+    plan.headerCountOverride = headerCount;
+    const synth::HoleTruth truth = synth::computeTruth(plan);
+    QByteArray bytes = synth::fykBytes(plan, version);
+    if (cutTo >= 0)
+        bytes.truncate(int(cutTo));
+    const QString path = dir.filePath("cut.fyk");
+    QVERIFY(testenv::writeAll(path, bytes));
+    Doc doc;
+    const auto r = DocumentLoader::loadFyk(path, doc.header, &doc.groups);
+    QCOMPARE(testenv::readAll(path), bytes);
+    if (count == 0) {
+        QCOMPARE(int(r.status), int(Status::Invalid));
+        return;
+    }
+    QCOMPARE(int(r.status), int(Status::Loaded));
+    QCOMPARE(r.count, count);
+    QCOMPARE(r.expected, expected);
+    QCOMPARE(r.truncated, count < expected);
+    CurrentFileInfo *m = CurrentFileInfo::instance();
+    QCOMPARE(m->groupCount(), count);
+    QCOMPARE(m->waveGroupList()->size(), count);   // groups stay paired with their records
+    QCOMPARE(doc.header->fyk.nGroupCount, count);
+    for (int i = 0; i < count; ++i) {
+        QCOMPARE(m->anaData(i)->nDepthIndex, truth.points.at(i).depthIndex);
+        QCOMPARE(int(m->anaData(i)->nData[2][truth.points.at(i).onset[2] + 2]),
+                 synth::expectedAmplitude(plan, truth, i, 2, truth.points.at(i).onset[2] + 2));
+    }
+}
+
+// A full-form sediment file cut short keeps its header: its whole points load with the count of
+// how many were promised, and no header byte becomes a point.
+void TestDocumentRoads::cutSedimentFileIsNeverTheOlderForm()
+{
+    QTemporaryDir dir;
+    synth::TczPlan plan;
+    plan.points = 200;
+    QByteArray bytes = synth::tczBytes(plan);
+    bytes.truncate(FILE_HEAD_SIZE + 5 * CZ_POINT_SIZE + 7);
+    const QString path = dir.filePath("cut.tcz");
+    QVERIFY(testenv::writeAll(path, bytes));
+    QVERIFY(DocumentLoader::checkCzFile(path));
+    Doc doc;
+    const auto r = DocumentLoader::loadTcz(path, doc.header, &doc.groups);
+    QCOMPARE(int(r.status), int(Status::Loaded));
+    QCOMPARE(r.pointsAsRead->size(), 5);
+    QVERIFY(r.truncated);
+    QCOMPARE(r.expected, 200);
+    for (int i = 0; i < 5; ++i)
+        QCOMPARE(r.pointsAsRead->at(i)->nPressure, 1000 + 10 * i);
+    QCOMPARE(testenv::readAll(path), bytes);
+
+    // Cut inside its header: refused, as a file without a whole point.
+    QVERIFY(testenv::writeAll(path, bytes.left(FILE_HEAD_SIZE - 100)));
+    QVERIFY(!DocumentLoader::checkCzFile(path));
+    QCOMPARE(int(DocumentLoader::loadTcz(path, doc.header, &doc.groups).status), int(Status::Invalid));
+}
+
+// Analysis files whose group count differs from their record count (other tools write them
+// after deleting or pasting points) are read by the layout rule: every record, at its place.
+// The raw groups cannot be paired with the records; a save rebuilds them, so that what this
+// program writes pairs groups and records again.
+void TestDocumentRoads::otherGroupCountsAreReadByTheLayout_data()
+{
+    QTest::addColumn<int>("groups");
+    QTest::newRow("more groups than records") << 14;
+    QTest::newRow("fewer groups than records") << 9;
+    QTest::newRow("no groups at all") << 0;
+}
+
+void TestDocumentRoads::otherGroupCountsAreReadByTheLayout()
+{
+    QFETCH(int, groups);
+    QTemporaryDir dir;
+    synth::HolePlan plan = small(12, 64);
+    plan.groupsOverride = groups;
+    const synth::HoleTruth truth = synth::computeTruth(plan);
+    const QString path = dir.filePath("g.fyk");
+    QVERIFY(synth::writeFyk(path, plan, synth::FileVersion::Ana20));
+    QCOMPARE(QFileInfo(path).size(), qint64(FILE_HEAD_SIZE) + groups * groupSizeFor(64) + 12 * ANA_DATA_SIZE);
+    Doc doc;
+    const auto r = DocumentLoader::loadFyk(path, doc.header, &doc.groups);
+    QCOMPARE(int(r.status), int(Status::Loaded));
+    QCOMPARE(r.count, 12);
+    QVERIFY(!r.truncated);
+    CurrentFileInfo *m = CurrentFileInfo::instance();
+    for (int i = 0; i < 12; ++i) {
+        QCOMPARE(m->anaData(i)->nDepthIndex, truth.points.at(i).depthIndex);
+        for (int d = 0; d < 4; ++d)
+            QCOMPARE(m->anaData(i)->nFirstWavePos[d], truth.points.at(i).onset[size_t(d)]);
+    }
+    QVERIFY(m->waveGroupList()->isEmpty());
+    const QList<_ana_data_info> loaded = snapshotRecords();
+
+    // Saved: N groups and N records, the groups rebuilt from the records.
+    QCOMPARE(int(DocumentWriter::write(path, doc.document())), int(W::Saved));
+    QCOMPARE(QFileInfo(path).size(), qint64(FILE_HEAD_SIZE) + 12 * groupSizeFor(64) + 12 * ANA_DATA_SIZE);
+    Doc again;
+    QCOMPARE(int(DocumentLoader::loadFyk(path, again.header, &again.groups).status), int(Status::Loaded));
+    QCOMPARE(m->waveGroupList()->size(), 12);
+    compareRecords(loaded);
+
+    // The converters read such a file by the same rule.
+    plan.fillReservedWords = true;
+    QVERIFY(synth::writeFyk(path, plan, synth::FileVersion::Ana20));
+    const QString v10 = dir.filePath("g10.fyk");
+    const QString raw = dir.filePath("graw.fyk");
+    QCOMPARE(fykAna_2_0_File2AnaFile_1_0(path, v10), 0);
+    QCOMPARE(QFileInfo(v10).size(), qint64(ANA_INFO_V1_SIZE) + 12 * v1PointSizeFor(64));
+    QCOMPARE(fykAna_2_0_File2OrgFile(path, raw), 0);
+    QCOMPARE(QFileInfo(raw).size(), qint64(FILE_HEAD_SIZE) + groups * groupSizeFor(64));
+    QCOMPARE(fykAna_1_0_File2AnaFile_2_0(v10), 0);
+    QCOMPARE(int(DocumentLoader::loadFyk(v10, again.header, &again.groups).status), int(Status::Loaded));
+    for (int i = 0; i < 12; ++i)
+        QCOMPARE(m->anaData(i)->nFirstWavePos[1], truth.points.at(i).onset[1]);
 }
 
 void TestDocumentRoads::mixedAnalysisFileRanges()

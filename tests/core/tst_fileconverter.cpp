@@ -378,25 +378,34 @@ private slots:
         QCOMPARE(QFileInfo(src).dir().entryList(QDir::Files | QDir::Hidden).size(), 2);
     }
 
-    // Groups stop where the header's N records begin, and the raw count is the groups written.
+    // The groups are those of the layout rule, and the raw count is the groups written. Counts
+    // that describe no layout of the file are refused: their "groups" would be record bytes.
     void toRawWithACountThatLies_data()
     {
         QTest::addColumn<int>("claimed");
-        QTest::addColumn<int>("groups");
-        // The layout counts groups from the end: (size - N * 33,868 - 10,240) / GroupSize.
-        QTest::newRow("more records claimed") << 4 << 0;
-        QTest::newRow("fewer records claimed") << 2 << 501;
+        QTest::addColumn<int>("groupsWritten");
+        QTest::addColumn<int>("groups");   // -1: refused
+        QTest::newRow("more records claimed") << 4 << 3 << -1;
+        QTest::newRow("fewer records claimed") << 2 << 3 << -1;
+        QTest::newRow("more groups than records") << 3 << 5 << 5;
+        QTest::newRow("fewer groups than records") << 3 << 1 << 1;
     }
     void toRawWithACountThatLies()
     {
         QFETCH(int, claimed);
+        QFETCH(int, groupsWritten);
         QFETCH(int, groups);
         synth::HolePlan plan = synth::smallPlan(3, 8);
         plan.headerCountOverride = claimed;
+        plan.groupsOverride = groupsWritten;
         const QString src = scratch("rawlie/hole.fyk");
         const QString dst = scratch("rawlie/out.fyk");
         QVERIFY(synth::writeFyk(src, plan, synth::FileVersion::Ana20));
-        QCOMPARE(fykAna_2_0_File2OrgFile(src, dst), 0);
+        QCOMPARE(fykAna_2_0_File2OrgFile(src, dst), groups < 0 ? -1 : 0);
+        if (groups < 0) {
+            QVERIFY(!QFileInfo::exists(dst));
+            return;
+        }
         const QByteArray raw = testenv::readAll(dst);
         QCOMPARE(at<int32_t>(raw, 164), groups);
         QCOMPARE(raw.size(), 10240 + groups * groupSizeFor(8));

@@ -244,22 +244,25 @@ private slots:
         QCOMPARE(testenv::readAll(file), expected);
     }
 
-    // The header-form and point-count rule decides where the points start.
+    // The header-form and point-count rule decides where the points start. The older form is
+    // taken only when the size is exactly its header and its count of points: a full-form file
+    // cut short must not turn its header bytes into points.
     void sedimentForms_data()
     {
         QTest::addColumn<bool>("oldForm");
         QTest::addColumn<int>("count");
         QTest::addColumn<int>("points");
-        QTest::addColumn<int>("expectedPoints");
+        QTest::addColumn<int>("expectedPoints");   // -1: refused
         QTest::newRow("full header") << false << 5 << 5 << 5;
         QTest::newRow("full, count 0") << false << 0 << 3 << 3;
         QTest::newRow("full, negative count") << false << -7 << 5 << 5;
         QTest::newRow("full, absurd count") << false << 0x7fffffff << 2 << 2;
         QTest::newRow("full, no points") << false << 0 << 0 << 0;
+        QTest::newRow("full, cut after 5 of 50 points") << false << 50 << 5 << 5;
         QTest::newRow("256 bytes") << true << 5 << 5 << 5;
-        QTest::newRow("256 bytes, count above points") << true << 20 << 3 << 3;
-        QTest::newRow("256 bytes, count 0") << true << 0 << 3 << 3;
-        QTest::newRow("256 bytes, negative count, no points") << true << -5 << 0 << 0;
+        QTest::newRow("256 bytes, count above points") << true << 20 << 3 << -1;
+        QTest::newRow("256 bytes, count 0") << true << 0 << 3 << -1;
+        QTest::newRow("256 bytes, negative count, no points") << true << -5 << 0 << -1;
         QTest::newRow("256 bytes, longer than a full header") << true << 1000 << 1000 << 1000;
     }
     void sedimentForms()
@@ -273,6 +276,12 @@ private slots:
 
         FileHeaderPtr h = makeFileHeaderInfo();
         FileOperation op;
+        if (expectedPoints < 0) {
+            // Not the older form, and too short for the full header.
+            QVERIFY(!op.open(file, FileOperation::ModeRead, FileOperation::KindCz, h.data()));
+            QVERIFY(!FileOperation::czLayout(QFileInfo(file).size(), count).oldForm);
+            return;
+        }
         QVERIFY(op.open(file, FileOperation::ModeRead, FileOperation::KindCz, h.data()));
         QCOMPARE(h->nFileKind, 1);
         QCOMPARE(h->cz.fCzStep, 12.5f);
@@ -291,6 +300,7 @@ private slots:
         const FileOperation::CzLayout layout = FileOperation::czLayout(QFileInfo(file).size(), count);
         QCOMPARE(layout.oldForm, oldForm);
         QCOMPARE(layout.pointCount, qint64(expectedPoints));
+        QCOMPARE(layout.expected, qint64(count >= 1 && count <= CZ_MAX_POINT_COUNT ? count : points));
     }
 
     // Written in place, a sediment file of the older form keeps its 256-byte header and points.

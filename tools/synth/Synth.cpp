@@ -7,6 +7,7 @@
 #include <QFile>
 
 #include <cmath>
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -253,7 +254,9 @@ bool emitFyk(const HolePlan &given, FileVersion version, const Sink &sink)
         return false;
     QByteArray group;
     std::vector<uint16_t> codes(S);
-    for (int i = 0; i < plan.points; ++i) {
+    const int groupCount = (version == FileVersion::Ana20 && plan.groupsOverride >= 0) ? plan.groupsOverride : plan.points;
+    for (int g = 0; g < groupCount && plan.points > 0; ++g) {
+        const int i = std::min(g, plan.points - 1);
         group.clear();
         append(group, truth.points[i].depthMM);
         for (int c = 0; c < 4; ++c) {

@@ -87,6 +87,10 @@ struct HolePlan {
     std::array<float, 4> presetWall = {0.0f, 0.0f, 0.0f, 0.0f};
     // Header's point count when it should differ from the points written (-1: the points).
     int headerCountOverride = -1;
+    // Raw groups an analysis 2.0 file holds when they should differ from its records, as other
+    // tools write them after deleting or pasting points (-1: one per point). Fewer are the
+    // first ones; more repeat the last point's group.
+    int groupsOverride = -1;
 
     QString project = QStringLiteral("Synthetic project");
     QString number = QStringLiteral("SZ-1");
