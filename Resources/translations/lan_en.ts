@@ -38,7 +38,7 @@
     </message>
     <message>
         <source>通道增益与选取</source>
-        <translation>Profile Gain &amp; Selection</translation>
+        <translation>Profile Gain &amp;&amp; Selection</translation>
     </message>
     <message>
         <source>结果计算参数</source>

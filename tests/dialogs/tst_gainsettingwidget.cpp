@@ -537,7 +537,8 @@ private slots:
         QStringList groups;
         for (QGroupBox *g : w.findChildren<QGroupBox *>())
             groups << g->title();
-        QVERIFY(groups.contains(QStringLiteral("Profile Gain & Selection")));
+        // A group title's "&" marks a shortcut: the ampersand is doubled to be shown.
+        QVERIFY(groups.contains(QStringLiteral("Profile Gain && Selection")));
         QVERIFY(groups.contains(QStringLiteral("Quality Evaluation")));
         const QRegularExpression chinese(QStringLiteral("[\\x{4e00}-\\x{9fff}]"));
         for (QLabel *l : w.findChildren<QLabel *>())
