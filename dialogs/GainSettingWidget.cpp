@@ -460,12 +460,15 @@ void GainSettingWidget::fillHoleTypes()
 {
     // Refilling must not pass through the change handler: emptying the list would turn the
     // open file into a trench of an unknown sub-type and refilling it into a round hole.
+    // The first fill starts on "成孔"; a refill keeps what was shown (no item for a shape the
+    // list does not have).
     const QSignalBlocker block(m_pHoleTypeCombo);
+    const bool first = m_pHoleTypeCombo->count() == 0;
     const int index = m_pHoleTypeCombo->currentIndex();
     m_pHoleTypeCombo->clear();
     for (const HoleType &t : kHoleTypes)
         m_pHoleTypeCombo->addItem(trText(t.text));
-    m_pHoleTypeCombo->setCurrentIndex(m_pHoleTypeCombo->count() == kHoleTypeCount && index >= 0 ? index : 0);
+    m_pHoleTypeCombo->setCurrentIndex(first ? 0 : index);
 }
 
 void GainSettingWidget::retranslateUi()

@@ -550,6 +550,17 @@ private slots:
         QVERIFY(std::memcmp(&before, &h->fyk, sizeof before) == 0);
         QCOMPARE(sectionMode(), 2);
         QVERIFY(!model()->isModified());
+
+        // A stored shape the list does not have shows no item, also after a language change, so
+        // "计算" keeps the stored shape.
+        h->fyk.nTrenchType = 6;
+        w.refreshFromHeader();
+        QCOMPARE(w.holeTypeCombo()->currentIndex(), -1);
+        uitest::setLanguage(QStringLiteral("en_US"));
+        QCoreApplication::processEvents();
+        QCOMPARE(w.holeTypeCombo()->currentIndex(), -1);
+        QCOMPARE(w.calculationInputs().holeShape, -1);
+        QCOMPARE(int(h->fyk.nTrenchType), 6);
     }
 
     // The test standard: the list's index goes out once per change; the panel stores nothing.
