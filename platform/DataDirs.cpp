@@ -77,3 +77,11 @@ QString configFilePath()
 {
     return configDir() + QStringLiteral("config.ini");
 }
+
+QString templateDir()
+{
+    const QString overridden = envDir("FYK_TEMPLATE_DIR");
+    if (!overridden.isEmpty())
+        return overridden;
+    return withSlash(QCoreApplication::applicationDirPath()) + QStringLiteral("template/");
+}

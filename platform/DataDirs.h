@@ -2,8 +2,9 @@
 // Where the program keeps its own files: the data directory with its four sub-directories,
 // and the settings file config.ini. Every directory path returned here ends in "/".
 //
-// The environment variables FYK_DATA_DIR and FYK_CONFIG_DIR, when set and not empty, replace
-// the data directory and the directory of config.ini (tests point them into a scratch folder).
+// The environment variables FYK_DATA_DIR, FYK_CONFIG_DIR and FYK_TEMPLATE_DIR, when set and not
+// empty, replace the data directory, the directory of config.ini and the report templates'
+// directory (tests point them into a scratch folder or the build tree).
 
 #include <QString>
 
@@ -37,3 +38,6 @@ bool createDataDirs();
 QString configDir();
 // configDir() + "config.ini".
 QString configFilePath();
+
+// The Word report templates: "template/" beside the executable.
+QString templateDir();

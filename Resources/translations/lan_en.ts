@@ -31,6 +31,25 @@
     </message>
 </context>
 <context>
+    <name>FykWordOperation</name>
+    <message>
+        <source>超声波成孔（成槽）检测报告</source>
+        <translation>Ultrasonic Drilling Hole (Trench) Testing Report</translation>
+    </message>
+    <message>
+        <source>超声波法</source>
+        <translation>Ultrasonic Method</translation>
+    </message>
+    <message>
+        <source>沉渣检测报告</source>
+        <translation>Sediment Test Report</translation>
+    </message>
+    <message>
+        <source>探针检测</source>
+        <translation>Probe Method</translation>
+    </message>
+</context>
+<context>
     <name>GainSettingWidget</name>
     <message>
         <source>增益设置</source>
@@ -543,8 +562,8 @@
         <translation>Successfully!</translation>
     </message>
     <message>
-        <source>保存Word文件(*.doc)</source>
-        <translation>Save to Word(*.doc)</translation>
+        <source>保存Word文件(*.docx)</source>
+        <translation>Save to Word(*.docx)</translation>
     </message>
     <message>
         <source>正在导出Word</source>

@@ -95,6 +95,17 @@ private slots:
             QSKIP("the test executable's folder is not writable here");
         QCOMPARE(configFilePath(), appDir + QStringLiteral("/config.ini"));
     }
+
+    void templateDirFollowsOverride()
+    {
+        {
+            ScopedEnv guard("FYK_TEMPLATE_DIR", QByteArray("/tmp/fyk-templates"));
+            QCOMPARE(templateDir(), QStringLiteral("/tmp/fyk-templates/"));
+        }
+        // Without it: "template/" beside the executable, with forward slashes only.
+        ScopedEnv guard("FYK_TEMPLATE_DIR", QByteArray());
+        QCOMPARE(templateDir(), QCoreApplication::applicationDirPath() + QStringLiteral("/template/"));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestDataDirs)
