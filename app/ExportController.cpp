@@ -1,9 +1,148 @@
 #include "app/ExportController.h"
 
+#include "app/ExportRun.h"
 #include "app/MainWindow.h"
+#include "core/ConfigIni.h"
+#include "core/CurrentFileInfo.h"
+#include "dialogs/ShowProgressDialog.h"
+#include "reports/FykWordOperation.h"
+#include "reports/ReportSnapshot.h"
+#include "views/ShowCkWaveDataWidget.h"
+#include "widgets/ModalSeam.h"
+
+#include <QCoreApplication>
+#include <QDebug>
+#include <QDesktopServices>
+#include <QFile>
+#include <QFileInfo>
+#include <QUrl>
+
+#include <memory>
+
+namespace {
+
+// Byte of bPnt3D in the report options (the header carries a copy of the block).
+constexpr int OPTION_PNT3D = 18;
+
+}
 
 ExportController::ExportController(MainWindow *window)
     : QObject(window)
     , m_pWindow(window)
 {
+}
+
+ExportController::~ExportController()
+{
+    // No export thread outlives the window: a cancelled one is waited for here.
+    for (ExportRun *run : m_runs) {
+        run->join();
+        delete run;
+    }
+    m_runs.clear();
+}
+
+QString ExportController::dataFolder()
+{
+    QString dir = readConfig(QLatin1String(ConfigKey::GROUP_APP), QLatin1String(ConfigKey::FILE_DIR),
+                             QCoreApplication::applicationDirPath())
+                      .toString();
+    while (dir.endsWith(QLatin1Char('\\')) || dir.endsWith(QLatin1Char('/')))
+        dir.chop(1);
+    return dir;
+}
+
+QString ExportController::wordReportPath(const QString &chosen)
+{
+    if (chosen.endsWith(QLatin1String(".docx"), Qt::CaseInsensitive))
+        return chosen;
+    if (chosen.endsWith(QLatin1String(".doc"), Qt::CaseInsensitive))
+        return chosen + QLatin1Char('x');
+    return chosen + QStringLiteral(".docx");
+}
+
+void ExportController::exportToWord()
+{
+    const FileHeaderPtr header = CurrentFileInfo::instance()->fileHeader();
+    if (!header) {
+        qDebug() << "文件头为空，不能导出word";
+        return;
+    }
+    const QString chosen = Modal::getSaveFileName(m_pWindow, MainWindow::tr("另存为"),
+                                                  dataFolder() + QLatin1Char('/') + getHoleNumber(header)
+                                                      + QStringLiteral(".docx"),
+                                                  MainWindow::tr("保存Word文件(*.docx)"));
+    if (chosen.isEmpty()) {
+        qDebug() << "导出文件名为空，不能导出word";
+        return;
+    }
+    // The opened file is the written one: Office Open XML, named as such.
+    const QString path = wordReportPath(chosen);
+
+    auto *overlay = new ShowProgressDialog(m_pWindow);
+    overlay->setRange(0, 100);
+    overlay->setValue(0);
+    overlay->setText(MainWindow::tr("正在导出Word"));
+
+    if (header->nFileKind == 0 && header->fyk.reportOptions[OPTION_PNT3D] != 0) {
+        if (!m_pWindow->ckPage()->save3DImage(getHistoImagePath(header)))
+            qDebug() << "保存3D图截图失败";
+    }
+    // The report places whatever images.jpg lies in the data folder: the previous hole's
+    // picture goes first, so a picture that cannot be drawn now leaves the report's cell empty.
+    const QString picture = reportPicturePath(ReportSnapshot::configuredFileDir());
+    QFile::remove(picture);
+    const bool pictureWritten = m_reportPictureWriter && m_reportPictureWriter(header, picture);
+    if (!pictureWritten)
+        qDebug().noquote() << "images.jpg not written, the report goes without the page's picture:" << picture;
+    // Taken after the picture: drawing the report page rewrites the offsets of the open header,
+    // which the report prints.
+    ReportSnapshot snapshot = ReportSnapshot::take();
+    // A stale picture that could not be removed is not this report's picture either.
+    if (!pictureWritten && QFileInfo::exists(picture))
+        snapshot.picture.clear();
+
+    auto *run = new ExportRun(overlay, QStringLiteral("word文件导出成功"), QStringLiteral("word文件导出失败"), this);
+    m_runs.append(run);
+    connect(run, &ExportRun::ended, this, [this, run] {
+        if (run->isCancelled())
+            reap(run);
+    });
+    run->start([path, snapshot, run] {
+        try {
+            auto operation = std::make_shared<FykWordOperation>();
+            QObject::connect(operation.get(), &FykWordOperation::progressPrompt, run, &ExportRun::onProgress,
+                             Qt::QueuedConnection);
+            operation->setSnapshot(snapshot);
+            operation->setFileName(path, true);
+            operation->createFykNewWordDoWorker();
+        } catch (...) {
+            // The operation's guards have closed Word and released the scope on the way out.
+            QMetaObject::invokeMethod(run, "onProgress", Qt::QueuedConnection, Q_ARG(int, 0));
+        }
+    });
+
+    if (Modal::exec(overlay) == QDialog::Accepted) {
+        run->join();
+        const bool written = run->result() == 1;
+        reap(run);
+        if (written)
+            QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+        return;
+    }
+    // Cancelled: the report is still written on its snapshot; its thread is joined when its
+    // outcome arrives, or with the window.
+    run->setCancelled();
+    if (run->result() >= 0)
+        reap(run);
+}
+
+void ExportController::reap(ExportRun *run)
+{
+    if (!m_runs.removeOne(run))
+        return;
+    run->join();
+    if (ShowProgressDialog *overlay = run->overlay())
+        overlay->deleteLater();
+    run->deleteLater();
 }

@@ -713,7 +713,7 @@ void MainWindow::on_actionFilePrintSetup_triggered() {}
 void MainWindow::on_actionFilePrintPreview_triggered() {}
 void MainWindow::on_actionFilePrint_triggered() {}
 void MainWindow::on_actionFileExportToImage_triggered() {}
-void MainWindow::on_actionFileExportToWord_triggered() {}
+void MainWindow::on_actionFileExportToWord_triggered() { m_pExport->exportToWord(); }
 void MainWindow::on_actionFileExportToExcel_triggered() {}
 void MainWindow::on_actionFileAllExportToExcel_triggered() {}
 void MainWindow::on_manualAdjust_triggered() {}

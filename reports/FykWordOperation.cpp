@@ -201,7 +201,7 @@ QList<FykWordOperation::TableEdit> FykWordOperation::tableEdits(const _report_op
 void FykWordOperation::createFykNewWordDoWorker()
 {
     // Everything below reads the snapshot taken on the GUI thread, never the live model.
-    const QString picture = reportPicturePath(m_snapshot.fileDir);
+    const QString picture = m_snapshot.picture;
     const FileHeaderPtr header = m_snapshot.header;
     if (!header) {
         emit progressPrompt(0);

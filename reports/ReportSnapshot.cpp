@@ -14,12 +14,18 @@ ReportSnapshot ReportSnapshot::take()
     if (snapshot.header)
         snapshot.records = *model->anaDataList();
     snapshot.options = ReportOptions;
-    snapshot.fileDir = readConfig(QLatin1String(ConfigKey::GROUP_APP), QLatin1String(ConfigKey::FILE_DIR),
-                                  QCoreApplication::applicationDirPath())
-                           .toString();
+    snapshot.fileDir = configuredFileDir();
     snapshot.lang = readConfig(QLatin1String(ConfigKey::GROUP_SETTING), QLatin1String(ConfigKey::LANG), QString())
                         .toString();
+    snapshot.picture = reportPicturePath(snapshot.fileDir);
     return snapshot;
+}
+
+QString ReportSnapshot::configuredFileDir()
+{
+    return readConfig(QLatin1String(ConfigKey::GROUP_APP), QLatin1String(ConfigKey::FILE_DIR),
+                      QCoreApplication::applicationDirPath())
+        .toString();
 }
 
 QString reportPicturePath(const QString &fileDir)

@@ -18,9 +18,14 @@ struct ReportSnapshot
     _report_options options{};
     QString fileDir;                  // "fileDir" of group "App" (default: the application directory)
     QString lang;                     // "lang" of group "setting" (default: empty)
+    // The report page's picture the report places: "images.jpg" in fileDir, or empty when the
+    // road knows that file is not this report's picture.
+    QString picture;
 
     // GUI thread only: copies the open file's state, the option bytes and the settings.
     static ReportSnapshot take();
+    // "fileDir" of group "App" as stored (default: the application directory).
+    static QString configuredFileDir();
 };
 
 // "images.jpg" in the data folder fileDir (trailing "\" and "/" removed); an empty folder

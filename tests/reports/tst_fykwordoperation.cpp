@@ -40,6 +40,7 @@ ReportSnapshot snapshotFor(int shape, const QString &fileDir = QString())
     snapshot.options = allOn();
     snapshot.fileDir = fileDir;
     snapshot.lang = QStringLiteral("zh_CN");
+    snapshot.picture = reportPicturePath(fileDir);
     return snapshot;
 }
 

@@ -1,0 +1,58 @@
+#include "app/ExportRun.h"
+
+#include "app/MainWindow.h"
+#include "dialogs/ShowProgressDialog.h"
+
+#include <QDebug>
+
+ExportRun::ExportRun(ShowProgressDialog *overlay, const QString &okLine, const QString &failLine, QObject *parent)
+    : QObject(parent)
+    , m_pOverlay(overlay)
+    , m_strOkLine(okLine)
+    , m_strFailLine(failLine)
+{
+}
+
+ExportRun::~ExportRun()
+{
+    join();
+}
+
+void ExportRun::start(std::function<void()> body)
+{
+    m_thread = std::thread(std::move(body));
+}
+
+void ExportRun::join()
+{
+    if (m_thread.joinable())
+        m_thread.join();
+}
+
+void ExportRun::onProgress(int value)
+{
+    if (value == 0 || value == 1) {
+        if (m_nResult >= 0)
+            return;
+        m_nResult = value;
+        qDebug().noquote() << (value == 1 ? m_strOkLine : m_strFailLine);
+    }
+    // A cancelled export's overlay is gone from the screen; its values change nothing there.
+    if (m_bCancelled || !m_pOverlay) {
+        if (value == 0 || value == 1)
+            emit ended();
+        return;
+    }
+    if (value == 1) {
+        m_pOverlay->setText(MainWindow::tr("导出完毕"));
+        m_pOverlay->setButtonText(ShowProgressDialog::acceptText());
+        m_pOverlay->clickButton();
+    } else if (value == 0) {
+        m_pOverlay->setText(MainWindow::tr("导出失败"));
+        m_pOverlay->setButtonText(ShowProgressDialog::acceptText());
+    } else {
+        m_pOverlay->setValue(value);
+    }
+    if (value == 0 || value == 1)
+        emit ended();
+}

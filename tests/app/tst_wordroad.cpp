@@ -1,0 +1,344 @@
+// 输出到Word from the real main window on generated recordings: the proposed name and the
+// written .docx, the overlay's outcome, the file handed to the desktop only after a written
+// report, the template by shape and language, a cancel followed by closing the window or by
+// opening another file (the report is finished on what it took, and its thread is joined), and
+// the report page's picture, which never comes from an earlier export.
+#include "DocxContent.h"
+#include "WordFixtures.h"
+#include "app/AppStart.h"
+#include "app/ExportController.h"
+#include "app/MainWindow.h"
+#include "app/DocumentController.h"
+#include "common/ScopedEnv.h"
+#include "core/ConfigIni.h"
+#include "core/CurrentFileInfo.h"
+#include "core/SysConfig.h"
+#include "dialogs/ShowProgressDialog.h"
+#include "platform/DataDirs.h"
+#include "platform/office/AutomationRegistry.h"
+#include "platform/office/WordApplication.h"
+#include "tools/synth/Synth.h"
+#include "widgets/ModalSeam.h"
+
+#include <QAction>
+#include <QDesktopServices>
+#include <QLabel>
+#include <QSemaphore>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <thread>
+
+namespace {
+
+// Receives what the program hands to the desktop.
+class UrlRecorder : public QObject
+{
+    Q_OBJECT
+public:
+    QList<QUrl> urls;
+public slots:
+    void open(const QUrl &url) { urls << url; }
+};
+
+// Our Word server, held at its first step until the test lets it go: a slow export.
+class GatedApplication : public AutomationDispatch
+{
+public:
+    explicit GatedApplication(QSemaphore *gate)
+        : m_inner(WordApplication::create())
+        , m_gate(gate)
+    {
+    }
+    QString kind() const override { return m_inner->kind(); }
+    AutomationAnswer subObject(const AutomationMember &member, const QVariantList &args,
+                               AutomationDispatchPtr *object) override
+    {
+        if (member.is("documents"))
+            m_gate->tryAcquire(1, 30000);
+        return m_inner->subObject(member, args, object);
+    }
+    AutomationAnswer call(const AutomationMember &member, const QVariantList &args, QVariant *result) override
+    {
+        return m_inner->call(member, args, result);
+    }
+    AutomationAnswer get(const AutomationMember &member, QVariant *value) override { return m_inner->get(member, value); }
+    AutomationAnswer set(const AutomationMember &member, const QVariant &value) override
+    {
+        return m_inner->set(member, value);
+    }
+
+private:
+    AutomationDispatchPtr m_inner;
+    QSemaphore *m_gate;
+};
+
+QString overlayText(QDialog *dialog)
+{
+    QLabel *label = dialog->findChild<QLabel *>(QStringLiteral("progressText"));
+    return label ? label->text() : QString();
+}
+
+QByteArray bytesOf(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+}
+
+class TstWordRoad : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    QString m_out;  // the data folder ("fileDir") and the reports' folder
+    UrlRecorder m_urls;
+    QList<Modal::FileRequest> m_requests;
+    QString m_answerName;        // the file name "typed" into the save dialog
+    QStringList m_overlayEnds;   // the overlay's last text each time it ran
+    bool m_cancel = false;
+    QSemaphore m_gate;
+    _report_options m_savedOptions{};
+
+    QString writeHole(const QString &name, synth::Shape shape, const QString &number)
+    {
+        synth::HolePlan plan = synth::smallPlan(12, 120);
+        plan.shape = shape;
+        plan.number = number;
+        plan.project = QStringLiteral("滨江大桥");
+        // Opening a file makes its folder the data folder ("fileDir").
+        const QString path = QDir(m_out).filePath(name);
+        return synth::writeFyk(path, plan, synth::FileVersion::Ana20) ? path : QString();
+    }
+
+    void answerDialogs()
+    {
+        Modal::setFileHandler([this](const Modal::FileRequest &request, QString *) {
+            m_requests << request;
+            return m_answerName.isEmpty() ? QString() : QDir(m_out).filePath(m_answerName);
+        });
+        Modal::setHandler([this](QDialog *dialog) {
+            if (!qobject_cast<ShowProgressDialog *>(dialog))
+                return int(QDialog::Rejected);
+            if (m_cancel)
+                return int(QDialog::Rejected);
+            // The user waits for the outcome and confirms a failure with the button.
+            QElapsedTimer timer;
+            timer.start();
+            while (overlayText(dialog) != MainWindow::tr("导出完毕") && overlayText(dialog) != MainWindow::tr("导出失败")
+                   && timer.elapsed() < 30000)
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            m_overlayEnds << overlayText(dialog);
+            return int(QDialog::Accepted);
+        });
+    }
+
+private slots:
+    void initTestCase()
+    {
+        fykInitResources();
+        QVERIFY(createDataDirs());
+        QVERIFY(m_dir.isValid());
+        m_out = m_dir.filePath(QStringLiteral("out"));
+        QVERIFY(QDir().mkpath(m_out));
+        QDesktopServices::setUrlHandler(QStringLiteral("file"), &m_urls, "open");
+    }
+
+    void cleanupTestCase() { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
+
+    void init()
+    {
+        QVERIFY(writeConfig(QLatin1String(ConfigKey::GROUP_APP), QLatin1String(ConfigKey::FILE_DIR), m_out + "/"));
+        m_urls.urls.clear();
+        m_requests.clear();
+        m_overlayEnds.clear();
+        m_cancel = false;
+        m_answerName = QStringLiteral("ZK-07.docx");
+        // Every result item shown, Chinese.
+        m_savedOptions = ReportOptions;
+        for (uint8_t *b : {&ReportOptions.bResult, &ReportOptions.bQuality, &ReportOptions.bOffsetMax, &ReportOptions.bDMax,
+                           &ReportOptions.bDMin, &ReportOptions.bDAvg, &ReportOptions.bDRMax, &ReportOptions.bCzDepth})
+            *b = 1;
+        ReportOptions.bReportLanguage = 0;
+        answerDialogs();
+    }
+
+    void cleanup()
+    {
+        ReportOptions = m_savedOptions;
+        Modal::setHandler({});
+        Modal::setFileHandler({});
+        AutomationRegistry::registerServer(QString::fromLatin1(WordApplication::PROG_ID), &WordApplication::create);
+        QFile::remove(configFilePath());
+    }
+
+    void writtenAndOpened_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("written");
+        QTest::newRow("docx") << "ZK-07.docx" << "ZK-07.docx";
+        QTest::newRow("doc becomes docx") << "ZK-07.doc" << "ZK-07.docx";
+        QTest::newRow("no suffix") << "ZK-07" << "ZK-07.docx";
+        QTest::newRow("dot in the number") << "ZK.7" << "ZK.7.docx";
+    }
+
+    void writtenAndOpened()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, written);
+        const QString hole = writeHole(QStringLiteral("a.fyk"), synth::Shape::Round, QStringLiteral("ZK-07"));
+        MainWindow window(hole);
+        m_answerName = typed;
+        window.actionFileExportToWord->trigger();
+
+        QCOMPARE(m_requests.size(), 1);
+        QVERIFY(m_requests[0].save);
+        QCOMPARE(m_requests[0].caption, MainWindow::tr("另存为"));
+        QCOMPARE(m_requests[0].directory, m_out + QStringLiteral("/ZK-07.docx"));
+        QCOMPARE(m_requests[0].filter, MainWindow::tr("保存Word文件(*.docx)"));
+        QCOMPARE(m_overlayEnds, QStringList{MainWindow::tr("导出完毕")});
+        const QString path = QDir(m_out).filePath(written);
+        QCOMPARE(m_urls.urls, QList<QUrl>{QUrl::fromLocalFile(path)});
+        QCOMPARE(window.exportController()->pendingExports(), 0);
+        const DocxContent::Document doc = DocxContent::read(path);
+        QVERIFY(doc.ok);
+        QCOMPARE(DocxContent::cellsOf(doc.table.value(0)), QStringList({"工程名称/1", "滨江大桥/4", "桩孔编号/1", "ZK-07/4"}));
+        if (written != typed)
+            QVERIFY(!QFileInfo::exists(QDir(m_out).filePath(typed)));
+        QFile::remove(path);
+    }
+
+    void templateByShapeAndLanguage_data()
+    {
+        QTest::addColumn<int>("shape");
+        QTest::addColumn<bool>("english");
+        QTest::addColumn<QString>("numberTitle");
+        QTest::newRow("trench") << 1 << false << "槽段编号";
+        QTest::newRow("pile") << 2 << false << "方桩编号";
+        QTest::newRow("hole, English option") << 0 << true << "Hole Number";
+    }
+
+    void templateByShapeAndLanguage()
+    {
+        QFETCH(int, shape);
+        QFETCH(bool, english);
+        QFETCH(QString, numberTitle);
+        const QString hole = writeHole(QStringLiteral("b.fyk"), synth::Shape(shape), QStringLiteral("ZK-07"));
+        MainWindow window(hole);
+        ReportOptions.bReportLanguage = english ? 1 : 0;
+        window.actionFileExportToWord->trigger();
+        const DocxContent::Document doc = DocxContent::read(QDir(m_out).filePath(QStringLiteral("ZK-07.docx")));
+        QVERIFY(doc.ok);
+        QCOMPARE(doc.table.value(0).value(2).text, numberTitle);
+        QCOMPARE(doc.table.size(), shape == 2 ? 10 : 9);
+    }
+
+    void failureOpensNothing()
+    {
+        const QString hole = writeHole(QStringLiteral("c.fyk"), synth::Shape::Round, QStringLiteral("ZK-09"));
+        MainWindow window(hole);
+        QTemporaryDir empty;
+        ScopedEnv templates("FYK_TEMPLATE_DIR", empty.path().toUtf8());
+        m_answerName = QStringLiteral("ZK-09.docx");
+        window.actionFileExportToWord->trigger();
+        QCOMPARE(m_overlayEnds, QStringList{MainWindow::tr("导出失败")});
+        QVERIFY(m_urls.urls.isEmpty());
+        QVERIFY(!QFileInfo::exists(QDir(m_out).filePath(m_answerName)));
+        QCOMPARE(window.exportController()->pendingExports(), 0);
+    }
+
+    void nothingWithoutFileOrName()
+    {
+        {
+            MainWindow window{QString()};
+            window.actionFileExportToWord->trigger();
+            QVERIFY(m_requests.isEmpty());
+        }
+        const QString hole = writeHole(QStringLiteral("d.fyk"), synth::Shape::Round, QStringLiteral("ZK-10"));
+        MainWindow window(hole);
+        m_answerName.clear();
+        window.actionFileExportToWord->trigger();
+        QCOMPARE(m_requests.size(), 1);
+        QVERIFY(m_overlayEnds.isEmpty());
+        QVERIFY(m_urls.urls.isEmpty());
+    }
+
+    // Cancelled while Word is busy, then the window closes: the report still gets written on
+    // what it took, and the window waits for its thread.
+    void cancelThenCloseWindow()
+    {
+        AutomationRegistry::registerServer(QString::fromLatin1(WordApplication::PROG_ID),
+                                           [this] { return std::make_shared<GatedApplication>(&m_gate); });
+        const QString hole = writeHole(QStringLiteral("e.fyk"), synth::Shape::Round, QStringLiteral("ZK-11"));
+        m_answerName = QStringLiteral("ZK-11.docx");
+        m_cancel = true;
+        std::thread releaser;
+        {
+            MainWindow window(hole);
+            window.actionFileExportToWord->trigger();
+            QCOMPARE(window.exportController()->pendingExports(), 1);
+            releaser = std::thread([this] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(200));
+                m_gate.release();
+            });
+        }
+        releaser.join();
+        QVERIFY(QFileInfo::exists(QDir(m_out).filePath(m_answerName)));
+        QVERIFY(m_urls.urls.isEmpty());
+    }
+
+    // Cancelled, then another file opened while the report is still being written: the report
+    // is the first file's, the second file is untouched, and the thread is joined once it ends.
+    void cancelThenOpenAnotherFile()
+    {
+        AutomationRegistry::registerServer(QString::fromLatin1(WordApplication::PROG_ID),
+                                           [this] { return std::make_shared<GatedApplication>(&m_gate); });
+        const QString first = writeHole(QStringLiteral("f.fyk"), synth::Shape::SquarePile, QStringLiteral("ZK-12"));
+        const QString second = writeHole(QStringLiteral("g.fyk"), synth::Shape::Round, QStringLiteral("ZK-13"));
+        const QByteArray secondBytes = bytesOf(second);
+        m_answerName = QStringLiteral("ZK-12.docx");
+        m_cancel = true;
+        MainWindow window(first);
+        window.actionFileExportToWord->trigger();
+        QCOMPARE(window.exportController()->pendingExports(), 1);
+        window.document()->loadFykFile(m_out, second);
+        QCOMPARE(getHoleNumber(CurrentFileInfo::instance()->fileHeader()), QStringLiteral("ZK-13"));
+        m_gate.release();
+        QTRY_COMPARE_WITH_TIMEOUT(window.exportController()->pendingExports(), 0, 30000);
+        const DocxContent::Document doc = DocxContent::read(QDir(m_out).filePath(m_answerName));
+        QVERIFY(doc.ok);
+        QCOMPARE(DocxContent::cellsOf(doc.table.value(0)), QStringList({"工程名称/1", "滨江大桥/4", "方桩编号/1", "ZK-12/4"}));
+        QCOMPARE(bytesOf(second), secondBytes);
+        QVERIFY(!window.isModified());
+        QVERIFY(m_urls.urls.isEmpty());
+    }
+
+    // The picture: a stale images.jpg never reaches the report; a fresh one does.
+    void pageImagesPicture()
+    {
+        const QString hole = writeHole(QStringLiteral("h.fyk"), synth::Shape::Round, QStringLiteral("ZK-14"));
+        const QString stale = QDir(m_out).filePath(QStringLiteral("images.jpg"));
+        QVERIFY(WordFixtures::writePicture(stale, 300, 200, "jpeg", 96));
+        MainWindow window(hole);
+        m_answerName = QStringLiteral("ZK-14.docx");
+        window.actionFileExportToWord->trigger();
+        DocxContent::Document doc = DocxContent::read(QDir(m_out).filePath(m_answerName));
+        QVERIFY(doc.ok);
+        QCOMPARE(doc.pictures.size(), 0);
+        QVERIFY(!QFileInfo::exists(stale));
+
+        QString writtenTo;
+        window.exportController()->setReportPictureWriter([&writtenTo](FileHeaderPtr header, const QString &path) {
+            writtenTo = path;
+            return header && WordFixtures::writePicture(path, 600, 300, "jpeg", 96);
+        });
+        window.actionFileExportToWord->trigger();
+        QCOMPARE(writtenTo, stale);
+        doc = DocxContent::read(QDir(m_out).filePath(m_answerName));
+        QCOMPARE(doc.pictures.size(), 1);
+    }
+};
+
+QTEST_MAIN(TstWordRoad)
+#include "tst_wordroad.moc"
