@@ -1,0 +1,92 @@
+// The Word report of the long recording (2,000 depth points x 4,096 samples) from the
+// generated template, as the export thread writes it: the snapshot taken on the GUI thread,
+// then the whole run through our Word server (bookmarks, table edits, the report page's
+// picture at the size of the page's images row at 300 dpi, the save). Budget: 2 s.
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <QTemporaryDir>
+
+#include <cstdlib>
+
+#include "core/CurrentFileInfo.h"
+#include "core/DocumentLoader.h"
+#include "reports/FykWordOperation.h"
+#include "tools/synth/Synth.h"
+
+namespace {
+
+struct LongHole {
+    QTemporaryDir dir;
+    QString target;
+
+    LongHole()
+    {
+        const QString path = dir.filePath("long.fyk");
+        if (!synth::writeFyk(path, synth::performancePlan(), synth::FileVersion::Ana20))
+            std::abort();
+        FileHeaderPtr header = makeFileHeaderInfo();
+        WaveGroupList groups;
+        if (DocumentLoader::loadFyk(path, header, &groups).status != DocumentLoader::Status::Loaded)
+            std::abort();
+        // The images row of an A4 page at 300 dpi: 171.8 mm wide, about 150 mm high.
+        QImage picture(2029, 1771, QImage::Format_RGB32);
+        picture.fill(Qt::white);
+        QPainter painter(&picture);
+        for (int x = 0; x < picture.width(); x += 7)
+            painter.fillRect(x, 0, 4, picture.height(), QColor((x * 13) % 255, 90, 160));
+        painter.end();
+        if (!picture.save(dir.filePath("images.jpg"), "JPEG", 90))
+            std::abort();
+        target = dir.filePath("long.docx");
+    }
+};
+
+LongHole &hole()
+{
+    static LongHole h;
+    return h;
+}
+
+void BM_WordReportLongRecording(benchmark::State &state)
+{
+    LongHole &h = hole();
+    for (auto _ : state) {
+        ReportSnapshot snapshot = ReportSnapshot::take();
+        snapshot.fileDir = h.dir.path();
+        snapshot.picture = reportPicturePath(snapshot.fileDir);
+        int outcome = -1;
+        FykWordOperation operation;
+        QObject::connect(&operation, &FykWordOperation::progressPrompt, [&outcome](int v) {
+            if (v == 0 || v == 1)
+                outcome = v;
+        });
+        operation.setSnapshot(snapshot);
+        operation.setFileName(h.target, true);
+        operation.createFykNewWordDoWorker();
+        if (outcome != 1)
+            state.SkipWithError("the report was not written");
+    }
+    state.SetLabel("budget: 2000 ms");
+}
+BENCHMARK(BM_WordReportLongRecording)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    // The templates the build writes, unless the caller points elsewhere.
+    if (qEnvironmentVariableIsEmpty("FYK_TEMPLATE_DIR"))
+        qputenv("FYK_TEMPLATE_DIR", FYK_BENCH_TEMPLATE_DIR);
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    hole(); // the recording is written and opened once, before any timing
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
