@@ -4,9 +4,9 @@
 #include "app/MainWindow.h"
 #include "core/ConfigIni.h"
 #include "core/CurrentFileInfo.h"
+#include "core/DocumentSnapshot.h"
 #include "dialogs/ShowProgressDialog.h"
 #include "reports/FykWordOperation.h"
-#include "reports/ReportSnapshot.h"
 #include "views/ShowCkWaveDataWidget.h"
 #include "widgets/ModalSeam.h"
 
@@ -90,17 +90,17 @@ void ExportController::exportToWord()
     }
     // The report places whatever images.jpg lies in the data folder: the previous hole's
     // picture goes first, so a picture that cannot be drawn now leaves the report's cell empty.
-    const QString picture = reportPicturePath(ReportSnapshot::configuredFileDir());
+    const QString picture = FykWordOperation::reportPicturePath(
+        readConfig(QLatin1String(ConfigKey::GROUP_APP), QLatin1String(ConfigKey::FILE_DIR), QString()).toString());
     QFile::remove(picture);
     const bool pictureWritten = m_reportPictureWriter && m_reportPictureWriter(header, picture);
     if (!pictureWritten)
         qDebug().noquote() << "images.jpg not written, the report goes without the page's picture:" << picture;
+    // One that could not be removed is not this report's picture either.
+    const QString reportPicture = pictureWritten || !QFileInfo::exists(picture) ? picture : QString();
     // Taken after the picture: drawing the report page rewrites the offsets of the open header,
     // which the report prints.
-    ReportSnapshot snapshot = ReportSnapshot::take();
-    // A stale picture that could not be removed is not this report's picture either.
-    if (!pictureWritten && QFileInfo::exists(picture))
-        snapshot.picture.clear();
+    const DocumentSnapshot snapshot = DocumentSnapshot::take();
 
     auto *run = new ExportRun(overlay, QStringLiteral("word文件导出成功"), QStringLiteral("word文件导出失败"), this);
     m_runs.append(run);
@@ -108,12 +108,13 @@ void ExportController::exportToWord()
         if (run->isCancelled())
             reap(run);
     });
-    run->start([path, snapshot, run] {
+    run->start([path, snapshot, reportPicture, run] {
         try {
             auto operation = std::make_shared<FykWordOperation>();
             QObject::connect(operation.get(), &FykWordOperation::progressPrompt, run, &ExportRun::onProgress,
                              Qt::QueuedConnection);
             operation->setSnapshot(snapshot);
+            operation->setPicturePath(reportPicture);
             operation->setFileName(path, true);
             operation->createFykNewWordDoWorker();
         } catch (...) {

@@ -14,6 +14,7 @@
 
 #include "core/CurrentFileInfo.h"
 #include "core/DocumentLoader.h"
+#include "core/DocumentSnapshot.h"
 #include "reports/FykWordOperation.h"
 #include "tools/synth/Synth.h"
 
@@ -55,9 +56,8 @@ void BM_WordReportLongRecording(benchmark::State &state)
 {
     LongHole &h = hole();
     for (auto _ : state) {
-        ReportSnapshot snapshot = ReportSnapshot::take();
+        DocumentSnapshot snapshot = DocumentSnapshot::take();
         snapshot.fileDir = h.dir.path();
-        snapshot.picture = reportPicturePath(snapshot.fileDir);
         int outcome = -1;
         FykWordOperation operation;
         QObject::connect(&operation, &FykWordOperation::progressPrompt, [&outcome](int v) {

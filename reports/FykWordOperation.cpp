@@ -6,6 +6,7 @@
 #include "platform/Gb18030Field.h"
 #include "platform/office/ComThreadScope.h"
 
+#include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
 #include <QFileInfo>
@@ -69,12 +70,26 @@ void FykWordOperation::setFileName(const QString &path, bool setTarget)
         WordEngineNew::setFileName(path);
 }
 
-bool FykWordOperation::isEnglishReport(const ReportSnapshot &snapshot)
+void FykWordOperation::setSnapshot(const DocumentSnapshot &snapshot)
 {
-    return snapshot.lang == QLatin1String(ConfigKey::LANG_EN) || snapshot.options.bReportLanguage != 0;
+    m_snapshot = snapshot;
+    m_strPicture = reportPicturePath(snapshot.fileDir);
 }
 
-QString FykWordOperation::templateName(const ReportSnapshot &snapshot)
+QString FykWordOperation::reportPicturePath(const QString &fileDir)
+{
+    QString dir = fileDir.isEmpty() ? QCoreApplication::applicationDirPath() : fileDir;
+    while (dir.endsWith(QLatin1Char('\\')) || dir.endsWith(QLatin1Char('/')))
+        dir.chop(1);
+    return dir + QDir::separator() + QStringLiteral("images.jpg");
+}
+
+bool FykWordOperation::isEnglishReport(const DocumentSnapshot &snapshot)
+{
+    return snapshot.lang == QLatin1String(ConfigKey::LANG_EN) || snapshot.reportOptions.bReportLanguage != 0;
+}
+
+QString FykWordOperation::templateName(const DocumentSnapshot &snapshot)
 {
     QString name = g_strReportTemplate;
     const int shape = snapshot.header ? snapshot.header->fyk.nHoleShape : 0;
@@ -89,14 +104,15 @@ QString FykWordOperation::templateName(const ReportSnapshot &snapshot)
     return name;
 }
 
-QList<QPair<QString, QString>> FykWordOperation::bookmarkValues(const ReportSnapshot &snapshot)
+QList<QPair<QString, QString>> FykWordOperation::bookmarkValues(const DocumentSnapshot &snapshot)
 {
     QList<QPair<QString, QString>> values;
-    const FileHeaderPtr header = snapshot.header;
-    if (!header)
+    if (!snapshot.header)
         return values;
+    // The name helpers take the model's pointer type; the copy is only read.
+    const FileHeaderPtr header = qSharedPointerConstCast<_file_header_info>(snapshot.header);
     const _fyk_file_header &h = header->fyk;
-    const _report_options &options = snapshot.options;
+    const _report_options &options = snapshot.reportOptions;
     const int d = options.nDepthDecimalPlaces != 0 ? 3 : 2;
     const int v = options.nVerticalityDecimalPlaces != 0 ? 3 : 2;
     const bool english = isEnglishReport(snapshot);
@@ -201,8 +217,8 @@ QList<FykWordOperation::TableEdit> FykWordOperation::tableEdits(const _report_op
 void FykWordOperation::createFykNewWordDoWorker()
 {
     // Everything below reads the snapshot taken on the GUI thread, never the live model.
-    const QString picture = m_snapshot.picture;
-    const FileHeaderPtr header = m_snapshot.header;
+    const QString picture = m_strPicture;
+    const QSharedPointer<const _file_header_info> header = m_snapshot.header;
     if (!header) {
         emit progressPrompt(0);
         qDebug() << "fileHeader is null, cant export word";
@@ -232,7 +248,7 @@ void FykWordOperation::createFykNewWordDoWorker()
     emit progressPrompt(40);
     emit progressPrompt(60);
 
-    for (const TableEdit &edit : tableEdits(m_snapshot.options, header->fyk.nHoleShape)) {
+    for (const TableEdit &edit : tableEdits(m_snapshot.reportOptions, header->fyk.nHoleShape)) {
         if (edit.merge)
             clearAndMergeCell(edit.row, edit.column);
         else

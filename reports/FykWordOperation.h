@@ -5,7 +5,7 @@
 // saved under the chosen path. Runs once on an export thread and reads only the snapshot it
 // was handed; reports progress (20, 40, 60, 80, 90, 100) and then 1 (written) or 0 (failed).
 
-#include "reports/ReportSnapshot.h"
+#include "core/DocumentSnapshot.h"
 #include "reports/WordEngineNew.h"
 
 #include <QList>
@@ -25,8 +25,12 @@ public:
     QString reportDir() const { return m_strReportDir; }
     QString reportBaseName() const { return m_strReportBaseName; }
 
-    // What the run reads; set before createFykNewWordDoWorker.
-    void setSnapshot(const ReportSnapshot &snapshot) { m_snapshot = snapshot; }
+    // What the run reads, taken on the GUI thread; set before createFykNewWordDoWorker. The
+    // picture is then "images.jpg" in the snapshot's data folder.
+    void setSnapshot(const DocumentSnapshot &snapshot);
+    // Another picture, or none (empty): the road's word on what "images.jpg" holds.
+    void setPicturePath(const QString &path) { m_strPicture = path; }
+    QString picturePath() const { return m_strPicture; }
 
     // The whole export, on the calling thread; the outcome only through progressPrompt.
     void createFykNewWordDoWorker();
@@ -34,13 +38,16 @@ public:
     bool drawFlag() const { return m_bDraw; }
 
     // ---- the rules of the run, also for tests and benchmarks
+    // "images.jpg" in the data folder fileDir ("fileDir" of config.ini as stored) with its
+    // trailing "\" and "/" removed; an unset or empty folder is the application directory.
+    static QString reportPicturePath(const QString &fileDir);
     // English when "lang" is exactly "en_US" or the report language option is set.
-    static bool isEnglishReport(const ReportSnapshot &snapshot);
+    static bool isEnglishReport(const DocumentSnapshot &snapshot);
     // "report.dotm", "report_slot.dotm" (trench) or "report_pile.dotm" (square pile), with
     // "_en" before the extension for an English report.
-    static QString templateName(const ReportSnapshot &snapshot);
+    static QString templateName(const DocumentSnapshot &snapshot);
     // The bookmark texts in the order they are written (a null header gives none).
-    static QList<QPair<QString, QString>> bookmarkValues(const ReportSnapshot &snapshot);
+    static QList<QPair<QString, QString>> bookmarkValues(const DocumentSnapshot &snapshot);
 
     struct TableEdit {
         bool merge;  // false: delete the row
@@ -65,6 +72,7 @@ private:
 
     QString m_strReportDir;
     QString m_strReportBaseName;
-    ReportSnapshot m_snapshot;
+    DocumentSnapshot m_snapshot;
+    QString m_strPicture;
     bool m_bDraw = false;
 };

@@ -7,6 +7,7 @@
 #include "app/MainWindow.h"
 #include "core/ConfigIni.h"
 #include "core/CurrentFileInfo.h"
+#include "core/DocumentSnapshot.h"
 #include "core/FykCompute.h"
 #include "core/SysConfig.h"
 #include "dialogs/ShowProgressDialog.h"
@@ -124,7 +125,7 @@ private slots:
             ReportOptions.nVerticalityDecimalPlaces = 0;
             ReportOptions.bReportLanguage = c.english ? 1 : 0;
             calculate();
-            written << FykWordOperation::bookmarkValues(ReportSnapshot::take());
+            written << FykWordOperation::bookmarkValues(DocumentSnapshot::take());
             answer = dir.filePath(c.number + QStringLiteral(".doc"));
             window.actionFileExportToWord->trigger();
             docs << dir.filePath(c.number + QStringLiteral(".docx"));

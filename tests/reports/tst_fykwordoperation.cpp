@@ -6,6 +6,7 @@
 #include "RecordingWordServer.h"
 #include "ReportFixtures.h"
 #include "WordFixtures.h"
+#include "core/DocumentSnapshot.h"
 #include "reports/FykWordOperation.h"
 
 #include "common/ScopedEnv.h"
@@ -32,20 +33,19 @@ _report_options allOn()
     return options;
 }
 
-ReportSnapshot snapshotFor(int shape, const QString &fileDir = QString())
+DocumentSnapshot snapshotFor(int shape, const QString &fileDir = QString())
 {
-    ReportSnapshot snapshot;
+    DocumentSnapshot snapshot;
     snapshot.header = ReportFixtures::header(shape);
     snapshot.records = ReportFixtures::records();
-    snapshot.options = allOn();
+    snapshot.reportOptions = allOn();
     snapshot.fileDir = fileDir;
     snapshot.lang = QStringLiteral("zh_CN");
-    snapshot.picture = reportPicturePath(fileDir);
     return snapshot;
 }
 
 // Runs one report on this thread and returns the progress values it sent.
-QList<int> run(const ReportSnapshot &snapshot, const QString &target)
+QList<int> run(const DocumentSnapshot &snapshot, const QString &target)
 {
     QList<int> values;
     FykWordOperation operation;
@@ -54,6 +54,12 @@ QList<int> run(const ReportSnapshot &snapshot, const QString &target)
     operation.setFileName(target, true);
     operation.createFykNewWordDoWorker();
     return values;
+}
+
+// The test's own copy of the header, written before the run reads it.
+_file_header_info &edit(DocumentSnapshot &snapshot)
+{
+    return const_cast<_file_header_info &>(*snapshot.header);
 }
 
 const QList<int> SUCCESS = {20, 40, 60, 80, 90, 100, 1};
@@ -125,10 +131,10 @@ private slots:
         QFETCH(QString, lang);
         QFETCH(int, reportLanguage);
         QFETCH(QString, expected);
-        ReportSnapshot snapshot = snapshotFor(shape);
-        snapshot.header->nFileKind = kind;
+        DocumentSnapshot snapshot = snapshotFor(shape);
+        edit(snapshot).nFileKind = kind;
         snapshot.lang = lang;
-        snapshot.options.bReportLanguage = uint8_t(reportLanguage);
+        snapshot.reportOptions.bReportLanguage = uint8_t(reportLanguage);
         QCOMPARE(FykWordOperation::templateName(snapshot), expected);
     }
 
@@ -137,7 +143,7 @@ private slots:
         // The run hands the server the template path in the templates' directory.
         auto log = std::make_shared<RecordingWordLog>();
         RecordingWordServer::Install install(log);
-        ReportSnapshot snapshot = snapshotFor(1);
+        DocumentSnapshot snapshot = snapshotFor(1);
         snapshot.lang = QStringLiteral("en_US");
         QCOMPARE(run(snapshot, m_dir.filePath(QStringLiteral("a.docx"))), SUCCESS);
         QVERIFY(log->lines().contains(QStringLiteral("Documents() call Add(QString) ") + templateDir()
@@ -146,13 +152,13 @@ private slots:
 
     void values()
     {
-        const ReportSnapshot snapshot = snapshotFor(2);
+        const DocumentSnapshot snapshot = snapshotFor(2);
         QCOMPARE(FykWordOperation::bookmarkValues(snapshot), ReportFixtures::expectedValues(2));
         // A hole writes no second-axis values; nothing at all without a header.
         const auto hole = FykWordOperation::bookmarkValues(snapshotFor(0));
         QCOMPARE(hole, ReportFixtures::expectedValues(0));
         QCOMPARE(hole.size(), 24);
-        QCOMPARE(FykWordOperation::bookmarkValues(ReportSnapshot()).size(), 0);
+        QCOMPARE(FykWordOperation::bookmarkValues(DocumentSnapshot()).size(), 0);
     }
 
     void valueRules_data()
@@ -188,32 +194,32 @@ private slots:
         QFETCH(QString, change);
         QFETCH(QString, bookmark);
         QFETCH(QString, expected);
-        ReportSnapshot s = snapshotFor(0);
-        _fyk_file_header &h = s.header->fyk;
+        DocumentSnapshot s = snapshotFor(0);
+        _fyk_file_header &h = edit(s).fyk;
         if (change == "avg 1199.5")
             h.dAvgDiameter = 1199.5f;
         if (change == "avg -2.5")
             h.dAvgDiameter = -2.5f;
         if (change.startsWith("sediment")) {
-            s.header->nFileKind = 1;
-            s.header->cz.nCzThickness = 1234;
+            edit(s).nFileKind = 1;
+            edit(s).cz.nCzThickness = 1234;
         }
         if (change.contains("depth3"))
-            s.options.nDepthDecimalPlaces = 1;
+            s.reportOptions.nDepthDecimalPlaces = 1;
         if (change == "vert3")
-            s.options.nVerticalityDecimalPlaces = 1;
+            s.reportOptions.nVerticalityDecimalPlaces = 1;
         if (change == "kind 7")
-            s.header->nFileKind = 7;
+            edit(s).nFileKind = 7;
         if (change.startsWith("no records"))
             s.records.clear();
         if (change == "by max")
             h.bVerticalityByMax = 1;
         if (change == "cz off")
-            s.options.bCzDepth = 0;
+            s.reportOptions.bCzDepth = 0;
         if (change == "en_US" || change == "EN_us")
             s.lang = change;
         if (change == "option en")
-            s.options.bReportLanguage = 1;
+            s.reportOptions.bReportLanguage = 1;
         if (change.startsWith("own title")) {
             Gb18030::encodeField(QStringLiteral("某某工程检测报告"), h.szTitle, sizeof h.szTitle);
             if (change.endsWith("en"))
@@ -272,7 +278,7 @@ private slots:
         const QString target = m_dir.filePath(QStringLiteral("ZK-07.docx"));
 
         // No file open: one 0, and no server is started.
-        QCOMPARE(run(ReportSnapshot(), target), QList<int>{0});
+        QCOMPARE(run(DocumentSnapshot(), target), QList<int>{0});
         QCOMPARE(log->started.load(), 0);
         QCOMPARE(ComThreadScope::depth(), 0);
 
@@ -394,11 +400,11 @@ private slots:
         QFETCH(int, rows);
         QFETCH(int, row);
         QFETCH(QStringList, cells);
-        ReportSnapshot snapshot = snapshotFor(shape, m_dir.path());
+        DocumentSnapshot snapshot = snapshotFor(shape, m_dir.path());
         const QStringList names = {"bResult", "bQuality", "bOffsetMax", "bDMax", "bDMin", "bDAvg", "bDRMax", "bCzDepth"};
-        uint8_t *fields[] = {&snapshot.options.bResult, &snapshot.options.bQuality, &snapshot.options.bOffsetMax,
-                             &snapshot.options.bDMax,   &snapshot.options.bDMin,    &snapshot.options.bDAvg,
-                             &snapshot.options.bDRMax,  &snapshot.options.bCzDepth};
+        uint8_t *fields[] = {&snapshot.reportOptions.bResult, &snapshot.reportOptions.bQuality, &snapshot.reportOptions.bOffsetMax,
+                             &snapshot.reportOptions.bDMax,   &snapshot.reportOptions.bDMin,    &snapshot.reportOptions.bDAvg,
+                             &snapshot.reportOptions.bDRMax,  &snapshot.reportOptions.bCzDepth};
         for (const QString &name : off)
             *fields[names.indexOf(name)] = 0;
         const QString target = m_dir.filePath(QStringLiteral("matrix.docx"));
