@@ -125,6 +125,8 @@ void ExportController::exportToWord()
 
     if (Modal::exec(overlay) == QDialog::Accepted) {
         run->join();
+        // The outcome the thread posted before it ended, should the overlay have closed first.
+        QCoreApplication::sendPostedEvents(run, QEvent::MetaCall);
         const bool written = run->result() == 1;
         reap(run);
         if (written)
