@@ -1,5 +1,5 @@
-// 输出到Word from the real window on a generated round hole, trench and square pile (and the
-// hole once more in English), read back by programs that are not ours: LibreOffice turns each
+// 计算, then 输出到Word from the real window on a generated round hole, trench and square pile
+// (and the hole once more in English), read back by programs that are not ours: LibreOffice turns each
 // report into a PDF whose text holds every value the report wrote, and python-docx finds every
 // bookmark filled with it.
 #include "ReadBack.h"
@@ -8,8 +8,8 @@
 #include "core/ConfigIni.h"
 #include "core/CurrentFileInfo.h"
 #include "core/DocumentSnapshot.h"
-#include "core/FykCompute.h"
 #include "core/SysConfig.h"
+#include "dialogs/GainSettingWidget.h"
 #include "dialogs/ShowProgressDialog.h"
 #include "platform/DataDirs.h"
 #include "reports/FykWordOperation.h"
@@ -31,35 +31,11 @@ QString squeezed(QString text)
     return text;
 }
 
-// The result values the calculate command writes, from the model's computations, over the
-// whole recording, so that the report shows measured numbers.
-void calculate()
+// The texts the result values do not carry, so that every cell of the report has a value.
+void completeHeader()
 {
-    CurrentFileInfo *model = CurrentFileInfo::instance();
-    const FileHeaderPtr header = model->fileHeader();
-    const AnaDataConstList *list = model->anaDataList();
-    const int last = list->size() - 1;
-    _fyk_file_header &h = header->fyk;
-    const FloatPair average = getAverageDiameter(header, list, 0, last);
-    float min[2] = {0, 0};
-    float max[2] = {0, 0};
-    getDiameterMinMax(header, list, 0, last, min, max);
-    h.dAvgDiameter = average.first * 1000;
-    h.dAvgDiameterYy = average.second * 1000;
-    h.dAvgDiameterMin = min[0] * 1000;
-    h.dAvgDiameterMinYy = min[1] * 1000;
-    h.dAvgDiameterMax = max[0] * 1000;
-    h.dAvgDiameterMaxYy = max[1] * 1000;
-    h.fKBottom = float(getVerticalityAtBottom(header, list, 0, last));
-    h.fVolume = getHoleVolume(header, list, 0, last);
-    double x = 0, y = 0, xd = 0, yd = 0;
-    getMaxOffset(header, list, 0, last, &x, &y, &xd, &yd);
-    h.nXoffset = int16_t(qRound(x));
-    h.nYOffset = int16_t(qRound(y));
-    h.dXDepth = float(xd);
-    h.dYDepth = float(yd);
+    _fyk_file_header &h = CurrentFileInfo::instance()->fileHeader()->fyk;
     h.fCZDepth = 0.15f;
-    h.fBuildDepthAna = 0.6f;
     h.dDepth = 0.6f;
     h.dLevel = 1.25f;
     h.fDesignDiameter = 1.2f;
@@ -124,7 +100,9 @@ private slots:
             ReportOptions.nDepthDecimalPlaces = 0;
             ReportOptions.nVerticalityDecimalPlaces = 0;
             ReportOptions.bReportLanguage = c.english ? 1 : 0;
-            calculate();
+            completeHeader();
+            // 计算 in the gain panel: the result values the report prints.
+            window.gainSettingWidget()->clickCalculate();
             written << FykWordOperation::bookmarkValues(DocumentSnapshot::take());
             answer = dir.filePath(c.number + QStringLiteral(".doc"));
             window.actionFileExportToWord->trigger();
