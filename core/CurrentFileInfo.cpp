@@ -327,7 +327,7 @@ void CurrentFileInfo::setFileHeader(FileHeaderPtr header, bool isORGFile)
 
         f.dDepth = f.fDesignDepth;
         f.fBuildDepthAna = f.fBuildDepth;
-        f.nProbeDiameter = int16_t(f.fProbeDiameter);
+        f.nProbeDiameter = truncTo<int16_t>(f.fProbeDiameter);
         if (f.fDesignDiameter > 500)
             f.fDesignDiameter = float(double(f.fDesignDiameter) * 0.001);
         f.nDiameter = metresToMillimetres16(f.fDesignDiameter);
@@ -359,7 +359,7 @@ void CurrentFileInfo::setFileHeader(FileHeaderPtr header, bool isORGFile)
         const std::string suffix = version.size() >= 11 ? version.substr(version.size() - 11) : version;
         if (!(suffix < std::string("VER20150625"))) {
             for (int k = 0; k < 4; ++k)
-                f.nWallDistanceMM[k] = int16_t(f.fWallDistance[k]);
+                f.nWallDistanceMM[k] = truncTo<int16_t>(f.fWallDistance[k]);
             f.nXDirectionCopy = f.nXDirection;
         }
         for (int k = 0; k < 4; ++k)

@@ -300,7 +300,7 @@ double getVerticality(const FileHeaderPtr &header, const AnaDataConstList *list,
     const _ana_data_info *rr = recordAt(list, refIndex);
     if (!ri || !rr)
         return 0;
-    const double h = double(ri->nDepthIndex - rr->nDepthIndex) * spacingOf(header) / 1000.0;
+    const double h = double(qint64(ri->nDepthIndex) - rr->nDepthIndex) * spacingOf(header) / 1000.0;
     if (!(h > 0))
         return 0;
     const Walls wi = wallsOf(header, list, groupIndex);
@@ -345,7 +345,8 @@ float getHoleVolume(const FileHeaderPtr &header, const AnaDataConstList *list, i
     double r0 = getHoleDiameter(header, list, f) * 0.5;
     for (int i = f; i < l; ++i) {
         const double r1 = getHoleDiameter(header, list, i + 1) * 0.5;
-        const double h = double(list->at(i + 1)->nDepthIndex - list->at(i)->nDepthIndex) * spacing / 1000.0;
+        // Depth indices are any int32 a file holds: their difference is taken in 64 bits.
+        const double h = double(qint64(list->at(i + 1)->nDepthIndex) - list->at(i)->nDepthIndex) * spacing / 1000.0;
         sum += float(1.0471975511965976 * h * (r0 * r0 + r0 * r1 + r1 * r1));
         r0 = r1;
     }
@@ -390,9 +391,9 @@ void getMaxOffset(const FileHeaderPtr &header, const AnaDataConstList *list, int
     const double spacing = spacingOf(header);
     const int base = list->at(0)->nDepthIndex;
     if (depthX)
-        *depthX = double(list->at(iX)->nDepthIndex - base) * spacing / 1000.0;
+        *depthX = double(qint64(list->at(iX)->nDepthIndex) - base) * spacing / 1000.0;
     if (depthY)
-        *depthY = double(list->at(iY)->nDepthIndex - base) * spacing / 1000.0;
+        *depthY = double(qint64(list->at(iY)->nDepthIndex) - base) * spacing / 1000.0;
 }
 
 bool isDryGroup(const FileHeaderPtr &header, int groupIndex)

@@ -19,21 +19,6 @@ namespace {
 constexpr uint8_t kFreshReportOptions[REPORT_OPTION_COUNT] = {1, 1, 1, 0, 3, 1, 1, 1, 1, 1, 1,
                                                               1, 1, 1, 1, 0, 1, 1, 0, 1, 0, 0};
 
-// Truncation toward zero into an integer field, never undefined: NaN gives 0, the rest is clamped.
-template <typename Int>
-Int truncTo(double v)
-{
-    if (std::isnan(v))
-        return 0;
-    const double lo = double(std::numeric_limits<Int>::min());
-    const double hi = double(std::numeric_limits<Int>::max());
-    if (v <= lo)
-        return std::numeric_limits<Int>::min();
-    if (v >= hi)
-        return std::numeric_limits<Int>::max();
-    return Int(v);
-}
-
 // "%d-%d-%d %d:%d" over a bounded copy of the date field: the values read before the first
 // mismatch are kept, the rest stay 0.
 void parseTestDate(const char *field, int size, int32_t out[5])
