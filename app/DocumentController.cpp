@@ -117,14 +117,22 @@ void DocumentController::showUnreadableFile()
 
 void DocumentController::showLoadRefused(DocumentLoader::Status status, const QString &path)
 {
+    auto warn = [this](const QString &text) {
+        Modal::message(m_pWindow, QMessageBox::Warning, MainWindow::tr("提示"), text, QMessageBox::Ok,
+                       {{QMessageBox::Ok, MainWindow::tr("确定")}});
+    };
     switch (status) {
     case DocumentLoader::Status::Missing:
         showMissingFile(path);
         break;
     case DocumentLoader::Status::ReadError:
-        Modal::message(m_pWindow, QMessageBox::Warning, MainWindow::tr("提示"),
-                       MainWindow::tr("读取文件 %1 时出错，文件没有打开。").arg(path), QMessageBox::Ok,
-                       {{QMessageBox::Ok, MainWindow::tr("确定")}});
+        warn(MainWindow::tr("读取文件 %1 时出错，文件没有打开。").arg(path));
+        break;
+    case DocumentLoader::Status::NoAccess:
+        warn(MainWindow::tr("没有读取文件 %1 的权限。").arg(path));
+        break;
+    case DocumentLoader::Status::TooLarge:
+        warn(MainWindow::tr("文件 %1 太大，本机的内存不够打开它。").arg(path));
         break;
     default:
         showUnreadableFile();
@@ -139,9 +147,29 @@ void DocumentController::showIncomplete(int count, int expected)
                    QMessageBox::Ok, {{QMessageBox::Ok, MainWindow::tr("确定")}});
 }
 
-void DocumentController::showSaveFailed()
+void DocumentController::showSaveFailed(DocumentWriter::Reason reason, const QString &keptCopy)
 {
-    Modal::message(m_pWindow, QMessageBox::Critical, MainWindow::tr("错误"), MainWindow::tr("保存文件失败"), QMessageBox::Ok,
+    // The failure, then what the system said about it, and where a written copy was kept.
+    QString text = MainWindow::tr("保存文件失败");
+    switch (reason) {
+    case DocumentWriter::Reason::DiskFull:
+        text += QLatin1Char('\n') + MainWindow::tr("磁盘空间不足。");
+        break;
+    case DocumentWriter::Reason::FileTooLarge:
+        text += QLatin1Char('\n') + MainWindow::tr("文件超过了允许的最大大小。");
+        break;
+    case DocumentWriter::Reason::ReadOnlyTarget:
+        text += QLatin1Char('\n') + MainWindow::tr("文件是只读的。");
+        break;
+    case DocumentWriter::Reason::NoPermission:
+        text += QLatin1Char('\n') + MainWindow::tr("没有写入该位置的权限。");
+        break;
+    default:
+        break;
+    }
+    if (!keptCopy.isEmpty())
+        text += QLatin1Char('\n') + MainWindow::tr("格式转换失败，分析 2.0 版本的文件保存在 %1。").arg(keptCopy);
+    Modal::message(m_pWindow, QMessageBox::Critical, MainWindow::tr("错误"), text, QMessageBox::Ok,
                    {{QMessageBox::Ok, MainWindow::tr("确定")}});
 }
 
@@ -155,8 +183,13 @@ void DocumentController::showLoadedName(const QString &path)
 
 void DocumentController::openStartFile(const QString &path)
 {
-    if (path.isEmpty() || !QFileInfo::exists(path))
+    if (path.isEmpty())
         return;
+    // A name given on the command line that leads to no file (a dangling link, say) is said.
+    if (!QFileInfo::exists(path)) {
+        showMissingFile(path);
+        return;
+    }
     const QFileInfo info(path);
     writeConfig(QLatin1String(ConfigKey::GROUP_APP), QLatin1String(ConfigKey::FILE_DIR), info.absolutePath());
     if (path.endsWith(QLatin1String(".fyk"), Qt::CaseInsensitive)) {
@@ -388,8 +421,9 @@ void DocumentController::save()
     const QString target = m_strFilePath;
     if (target.isEmpty())
         return;
-    if (DocumentWriter::write(target, doc) != DocumentWriter::Status::Saved) {
-        showSaveFailed();
+    DocumentWriter::Reason reason = DocumentWriter::Reason::None;
+    if (DocumentWriter::write(target, doc, &reason) != DocumentWriter::Status::Saved) {
+        showSaveFailed(reason);
         return;
     }
     if (doc.header->nFileKind == 0)
@@ -429,9 +463,11 @@ void DocumentController::saveAs()
         else if (index == 2)
             version = DocumentWriter::Version::Raw;
     }
-    // A failed down-conversion keeps the analysis 2.0 copy beside the target and logs its name.
-    if (DocumentWriter::saveAs(target, version, doc) != DocumentWriter::Status::Saved)
-        showSaveFailed();
+    // A failed down-conversion keeps the analysis 2.0 copy beside the target: the message names it.
+    QString keptCopy;
+    DocumentWriter::Reason reason = DocumentWriter::Reason::None;
+    if (DocumentWriter::saveAs(target, version, doc, &keptCopy, &reason) != DocumentWriter::Status::Saved)
+        showSaveFailed(reason, keptCopy);
 }
 
 void DocumentController::fixupFirstDepth()

@@ -69,7 +69,7 @@ private:
     void showLoadRefused(DocumentLoader::Status status, const QString &path);
     // A file cut short was opened with the points it holds.
     void showIncomplete(int count, int expected);
-    void showSaveFailed();
+    void showSaveFailed(DocumentWriter::Reason reason = DocumentWriter::Reason::None, const QString &keptCopy = QString());
     void showLoadedName(const QString &path);
     DocumentWriter::Document currentDocument() const;
 

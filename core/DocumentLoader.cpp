@@ -6,7 +6,9 @@
 #include "FykGlobals.h"
 #include "HeaderConversion.h"
 #include "SampleCodec.h"
+#include "platform/FileAccess.h"
 #include "platform/Gb18030Field.h"
+#include "platform/MemoryInfo.h"
 
 #include <QDebug>
 
@@ -16,8 +18,10 @@
 #include <QTextCodec>
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <cstring>
+#include <new>
 #include <thread>
 #include <vector>
 
@@ -38,12 +42,18 @@ AnaDataList decodeGroups(const WaveGroupList &groups, const _fyk_file_header &he
     std::vector<AnaDataPtr> out(static_cast<size_t>(n));
     const int hw = int(std::thread::hardware_concurrency());
     const int threads = std::max(1, std::min({hw > 0 ? hw : 1, 8, n / 64 + 1}));
+    // An allocation that fails in a worker must reach the caller, not end the program.
+    std::atomic<bool> outOfMemory{false};
     auto work = [&](int from, int to) {
-        for (int i = from; i < to; ++i) {
-            AnaDataPtr r(new _ana_data_info);
-            orgGroupToAnaData(*r, *groups.at(i), header);
-            r->bFromRaw = 1; // converted from a raw recording in memory
-            out[size_t(i)] = r;
+        try {
+            for (int i = from; i < to && !outOfMemory; ++i) {
+                AnaDataPtr r(new _ana_data_info);
+                orgGroupToAnaData(*r, *groups.at(i), header);
+                r->bFromRaw = 1; // converted from a raw recording in memory
+                out[size_t(i)] = r;
+            }
+        } catch (const std::bad_alloc &) {
+            outOfMemory = true;
         }
     };
     if (threads == 1) {
@@ -59,6 +69,8 @@ AnaDataList decodeGroups(const WaveGroupList &groups, const _fyk_file_header &he
         for (std::thread &th : pool)
             th.join();
     }
+    if (outOfMemory)
+        throw std::bad_alloc();
     AnaDataList list;
     list.reserve(n);
     for (AnaDataPtr &r : out)
@@ -232,13 +244,20 @@ bool checkCzFile(const QString &path)
 
 // ===================================================================== hole/trench files
 
-FykResult loadFyk(const QString &path, const FileHeaderPtr &header, WaveGroupList *groups)
+namespace {
+
+FykResult loadFykUnguarded(const QString &path, const FileHeaderPtr &header, WaveGroupList *groups, bool *replaced)
 {
     FykResult res;
     if (!header || !groups)
         return res;
     if (path.isEmpty() || !QFileInfo(path).isFile()) {
         res.status = Status::Missing;
+        return res;
+    }
+    if (platform::readAccessDenied(path)) {
+        qWarning("onSelectedFile: %s may not be read (permission denied)", local8(path).constData());
+        res.status = Status::NoAccess;
         return res;
     }
     const int version = getFykFileVersion(path);
@@ -262,6 +281,15 @@ FykResult loadFyk(const QString &path, const FileHeaderPtr &header, WaveGroupLis
     }
     const bool raw = op.isORGFile();
     _fyk_file_header &f = fresh->fyk;
+    // What the document will take, before any of it is read: a file the computer cannot hold
+    // (tiny depth points cost as much as large ones) is refused instead of ending the program.
+    const qint64 points = raw ? op.layout().groups : op.layout().records;
+    if (!fitsInMemory(points * bytesPerFykPoint(f.nSampleLen))) {
+        qWarning("onSelectedFile: %s: %lld depth points need more memory than is available; not opened",
+                 local8(path).constData(), points);
+        res.status = Status::TooLarge;
+        return res;
+    }
     WaveGroupList readGroups;
     for (;;) {
         WaveGroupPtr g = makeWaveGroupData();
@@ -329,6 +357,7 @@ FykResult loadFyk(const QString &path, const FileHeaderPtr &header, WaveGroupLis
 
     // ---- the file is good: it replaces the open document, announced once when it stands
     CurrentFileInfo::Edit announce;
+    *replaced = true;
     CurrentFileInfo *model = replaceDocument(header, fresh, groups);
     _fyk_file_header &h = header->fyk;
 
@@ -389,7 +418,7 @@ FykResult loadFyk(const QString &path, const FileHeaderPtr &header, WaveGroupLis
             if (s > 0 && e > 0)
                 qDebug("有泥浆孔数据，开始计算 ... %f, %f", s, e);
         }
-        const int span = records.last()->nDepthIndex - records.first()->nDepthIndex;
+        const qint64 span = qint64(records.last()->nDepthIndex) - records.first()->nDepthIndex;
         h.fMeasureDepth = float(span) * h.fEncoderSpacing / 1000.0f;
     }
 
@@ -423,15 +452,49 @@ FykResult loadFyk(const QString &path, const FileHeaderPtr &header, WaveGroupLis
     return res;
 }
 
+// A failed allocation after the document was replaced leaves no half of it behind.
+void dropHalfReplacedDocument(const FileHeaderPtr &header, WaveGroupList *groups)
+{
+    CurrentFileInfo::instance()->reset();
+    if (groups)
+        groups->clear();
+    if (header)
+        std::memset(header.data(), 0, sizeof(_file_header_info));
+}
+
+} // namespace
+
+FykResult loadFyk(const QString &path, const FileHeaderPtr &header, WaveGroupList *groups)
+{
+    bool replaced = false;
+    try {
+        return loadFykUnguarded(path, header, groups, &replaced);
+    } catch (const std::bad_alloc &) {
+        qWarning("onSelectedFile: %s: out of memory while opening; not opened", local8(path).constData());
+        if (replaced)
+            dropHalfReplacedDocument(header, groups);
+        FykResult res;
+        res.status = Status::TooLarge;
+        return res;
+    }
+}
+
 // ===================================================================== sediment files
 
-CzResult loadTcz(const QString &path, const FileHeaderPtr &header, WaveGroupList *groups)
+namespace {
+
+CzResult loadTczUnguarded(const QString &path, const FileHeaderPtr &header, WaveGroupList *groups, bool *replaced)
 {
     CzResult res;
     if (!header || !groups)
         return res;
     if (path.isEmpty() || !QFileInfo(path).isFile()) {
         res.status = Status::Missing;
+        return res;
+    }
+    if (platform::readAccessDenied(path)) {
+        qWarning("onSelectedTczFile: %s may not be read (permission denied)", local8(path).constData());
+        res.status = Status::NoAccess;
         return res;
     }
     if (!checkCzFile(path)) {
@@ -444,6 +507,12 @@ CzResult loadTcz(const QString &path, const FileHeaderPtr &header, WaveGroupList
         qWarning("onSelectedTczFile: %s cannot be read", local8(path).constData());
         if (op.readFailed())
             res.status = Status::ReadError;
+        return res;
+    }
+    // Each point is held twice (as read and as shown), each with its shared block.
+    if (!fitsInMemory(op.czLayoutFound().pointCount * 2 * qint64(sizeof(_cz_point_info) + 64))) {
+        qWarning("onSelectedTczFile: %s: too many points for the available memory; not opened", local8(path).constData());
+        res.status = Status::TooLarge;
         return res;
     }
     CzDataPtr asRead = CzDataPtr::create();
@@ -469,6 +538,7 @@ CzResult loadTcz(const QString &path, const FileHeaderPtr &header, WaveGroupList
     const int kept = processCzPoints(*shown);
 
     CurrentFileInfo::Edit announce;
+    *replaced = true;
     CurrentFileInfo *model = replaceDocument(header, fresh, groups);
     header->nFileKind = 1;
     setCkFileOpened(false);
@@ -492,6 +562,38 @@ CzResult loadTcz(const QString &path, const FileHeaderPtr &header, WaveGroupList
         qWarning("onSelectedTczFile: %s is incomplete: %d of %d points read", local8(path).constData(),
                  int(asRead->size()), res.expected);
     return res;
+}
+
+} // namespace
+
+CzResult loadTcz(const QString &path, const FileHeaderPtr &header, WaveGroupList *groups)
+{
+    bool replaced = false;
+    try {
+        return loadTczUnguarded(path, header, groups, &replaced);
+    } catch (const std::bad_alloc &) {
+        qWarning("onSelectedTczFile: %s: out of memory while opening; not opened", local8(path).constData());
+        if (replaced)
+            dropHalfReplacedDocument(header, groups);
+        CzResult res;
+        res.status = Status::TooLarge;
+        return res;
+    }
+}
+
+// ===================================================================== memory
+
+qint64 bytesPerFykPoint(int sampleLen)
+{
+    const qint64 s = std::max(1, std::min(sampleLen, MAX_SAMPLE_LEN));
+    // Record, raw group, their shared blocks, and eight RGB rows of about twice S pixels.
+    return qint64(sizeof(_ana_data_info)) + qint64(sizeof(_wave_group_data)) + 2 * 64 + 8 * 3 * 2 * s;
+}
+
+bool fitsInMemory(qint64 bytes)
+{
+    // A quarter stays for the images' rebuilds, the history's copies and everything else.
+    return bytes <= platform::availableMemoryBytes() / 4 * 3;
 }
 
 } // namespace DocumentLoader

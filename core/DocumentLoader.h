@@ -21,7 +21,9 @@ enum class Status {
     Missing,   // no file at the path
     Invalid,   // cannot be opened, no valid version, truncated or inconsistent: nothing changed
     OldVersion, // a version 1.0 analysis file: upgrade it first (nothing changed)
-    ReadError  // the disk reported an error while reading: nothing changed
+    ReadError, // the disk reported an error while reading: nothing changed
+    NoAccess,  // the user may not read the file: nothing changed
+    TooLarge   // the file needs more memory than this computer can give: nothing changed
 };
 
 struct FykResult {
@@ -56,6 +58,12 @@ struct CzResult {
 // Loads a sediment file into the model: points smoothed and cut for display, thickness derived.
 // groups is emptied (a sediment file has none).
 CzResult loadTcz(const QString &path, const FileHeaderPtr &header, WaveGroupList *groups);
+
+// Bytes an open hole/trench document takes per depth point of S samples: its record and raw
+// group (fixed sizes, whatever S) and its rows of the eight section images.
+qint64 bytesPerFykPoint(int sampleLen);
+// Whether the memory this process can still take holds what a document needs, with room left.
+bool fitsInMemory(qint64 bytes);
 
 // ---- the steps, for the window and for tests
 // Mode values and hole shape of a raw hole/trench header (group ranges from nGroupCount).

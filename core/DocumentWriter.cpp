@@ -91,23 +91,29 @@ bool writeFloatAt(QFile &f, qint64 pos, float value)
 
 } // namespace
 
-Status write(const QString &path, const Document &doc)
+Status write(const QString &path, const Document &doc, Reason *reason)
 {
+    if (reason)
+        *reason = Reason::None;
     if (!doc.header || path.isEmpty())
         return Status::NoDocument;
     FileOperation op;
+    Status st = Status::NoDocument;
     switch (doc.header->nFileKind) {
     case 0:
-        if (!doc.records)
-            return Status::NoDocument;
-        return writeFyk(op, path, doc);
+        if (doc.records)
+            st = writeFyk(op, path, doc);
+        break;
     case 1:
-        if (!doc.points)
-            return Status::NoDocument;
-        return writeCz(op, path, doc);
+        if (doc.points)
+            st = writeCz(op, path, doc);
+        break;
     default:
-        return Status::NoDocument;
+        break;
     }
+    if (reason && st != Status::Saved && st != Status::NoDocument)
+        *reason = op.writeFailure();
+    return st;
 }
 
 QString proposedName(const QString &source, const QString &suffix)
@@ -125,22 +131,26 @@ QString intermediatePath(const QString &target)
     return path;
 }
 
-Status saveAs(const QString &target, Version version, const Document &doc, QString *keptCopy)
+Status saveAs(const QString &target, Version version, const Document &doc, QString *keptCopy, Reason *reason)
 {
+    if (reason)
+        *reason = Reason::None;
     if (!doc.header)
         return Status::NoDocument;
     if (doc.header->nFileKind != 0 || version == Version::Ana20)
-        return write(target, doc);
+        return write(target, doc, reason);
 
     // The converters replace their target by a rename, which would pass over a read-only file.
     if (FileOperation::isReadOnlyTarget(target)) {
         qWarning("saveAs: %s is read-only; it is not replaced", local8(target).constData());
+        if (reason)
+            *reason = Reason::ReadOnlyTarget;
         return Status::OpenFailed;
     }
     // The 2.0 file goes beside the target first; the target is only written by the converter,
     // which replaces it when its file is complete.
     const QString intermediate = intermediatePath(target);
-    const Status st = write(intermediate, doc);
+    const Status st = write(intermediate, doc, reason);
     if (st != Status::Saved)
         return st;
     const int rc = version == Version::Ana10 ? fykAna_2_0_File2AnaFile_1_0(intermediate, target)

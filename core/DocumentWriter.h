@@ -7,6 +7,7 @@
 // were. Nothing here shows anything: the window turns the results into its messages.
 
 #include "CurrentFileInfo.h"
+#include "FileOperation.h"
 #include "FykRecords.h"
 
 #include <QString>
@@ -34,13 +35,17 @@ struct Document {
     CzDataPtr points;
 };
 
+// Why a save failed, when the system says (for the user's message).
+using Reason = FileOperation::WriteFailure;
+
 // Writes the document to path in its own kind (hole/trench files as analysis 2.0).
-Status write(const QString &path, const Document &doc);
+Status write(const QString &path, const Document &doc, Reason *reason = nullptr);
 
 // Writes a hole/trench document in the chosen version (through an intermediate 2.0 file
 // beside the target for 1.0 and raw). A sediment document is written as it is. When a
 // conversion fails the intermediate is kept and its path returned in keptCopy.
-Status saveAs(const QString &target, Version version, const Document &doc, QString *keptCopy = nullptr);
+Status saveAs(const QString &target, Version version, const Document &doc, QString *keptCopy = nullptr,
+              Reason *reason = nullptr);
 
 // base name + "_new." + suffix.
 QString proposedName(const QString &source, const QString &suffix);

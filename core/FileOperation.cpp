@@ -8,6 +8,7 @@
 #include "platform/Gb18030Field.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 
 #if defined(Q_OS_WIN)
@@ -143,6 +144,7 @@ bool FileOperation::open(const QString &path, int mode, int kind, _file_header_i
     m_nCzDataOffset = FILE_HEAD_SIZE;
     m_bWriteFailed = false;
     m_bReadFailed = false;
+    m_writeFailure = WriteFailure::None;
     m_bLayoutFixed = false;
     m_layout = FykLayout();
     m_czLayout = CzLayout();
@@ -195,11 +197,14 @@ bool FileOperation::open(const QString &path, int mode, int kind, _file_header_i
         }
         if (isReadOnlyFile(target)) {
             qWarning("open: %s is read-only; it is not replaced", local8(target.filePath()).constData());
+            m_writeFailure = WriteFailure::ReadOnlyTarget;
             return false;
         }
         m_strTempPath = target.absolutePath() + QLatin1String("/.") + target.fileName() + QLatin1String(kTempSuffix);
         m_file.setFileName(m_strTempPath);
+        errno = 0;
         if (!m_file.open(QIODevice::ReadWrite | QIODevice::Truncate | QIODevice::Unbuffered)) {
+            noteWriteFailure(errno);
             const QString msg = QStringLiteral("Open file ") + m_strTempPath + QStringLiteral(" error!");
             qWarning("strMsg ... %s\r\n", local8(msg).constData());
             return false;
@@ -390,9 +395,8 @@ bool FileOperation::writeFileHeader(const _file_header_info *record)
                                             : static_cast<const void *>(&record->cz);
     // A sediment file of the older form keeps its 256-byte header when written in place.
     const qint64 size = (m_nKind == KindCz && m_nCzDataOffset == CZ_OLD_HEAD_SIZE) ? CZ_OLD_HEAD_SIZE : FILE_HEAD_SIZE;
-    if (m_file.write(static_cast<const char *>(half), size) != size) {
+    if (!writeBytes(half, size, "the header")) {
         qWarning("Write File Header Error!");
-        m_bWriteFailed = true;
         return false;
     }
     // The copy follows what is on disk: record positions depend on its S and N.
@@ -579,14 +583,52 @@ bool FileOperation::readCzData(_cz_point_info *point)
     return true;
 }
 
+void FileOperation::noteWriteFailure(int err)
+{
+    if (m_writeFailure != WriteFailure::None)
+        return; // the first failure is the cause
+    switch (err) {
+    case ENOSPC:
+#ifdef EDQUOT
+    case EDQUOT:
+#endif
+        m_writeFailure = WriteFailure::DiskFull;
+        break;
+    case EFBIG:
+        m_writeFailure = WriteFailure::FileTooLarge;
+        break;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+        m_writeFailure = WriteFailure::NoPermission;
+        break;
+    default:
+        m_writeFailure = WriteFailure::Other;
+        break;
+    }
+}
+
 bool FileOperation::writeBytes(const void *data, qint64 size, const char *what)
 {
-    if (m_file.write(static_cast<const char *>(data), size) == size)
-        return true;
-    qWarning("FileOperation: writing %s to %s failed: %s", what, local8(m_file.fileName()).constData(),
-             qPrintable(m_file.errorString()));
-    m_bWriteFailed = true;
-    return false;
+    // A disk that fills up takes part of a write without an error; only the next write says
+    // why. Writing on until all is taken or the system refuses gives the cause, not "Unknown error".
+    const char *p = static_cast<const char *>(data);
+    qint64 left = size;
+    while (left > 0) {
+        errno = 0;
+        const qint64 n = m_file.write(p, left);
+        if (n <= 0) {
+            const int err = errno;
+            noteWriteFailure(m_file.error() == QFileDevice::ResourceError ? ENOSPC : err);
+            qWarning("FileOperation: writing %s to %s failed: %s", what, local8(m_file.fileName()).constData(),
+                     qPrintable(err != 0 ? QString::fromLocal8Bit(std::strerror(err)) : m_file.errorString()));
+            m_bWriteFailed = true;
+            return false;
+        }
+        p += n;
+        left -= n;
+    }
+    return true;
 }
 
 void FileOperation::packGroup(const _wave_group_data *group, int gs)
@@ -651,20 +693,26 @@ void FileOperation::abandonTemp()
 
 bool FileOperation::commitTemp()
 {
+    errno = 0;
     bool ok = !m_bWriteFailed && syncToDisk(m_file);
+    const int syncErr = errno;
     m_file.close();
     const QString target = replaceTarget(m_strTargetPath);
     if (!ok) {
+        if (!m_bWriteFailed)
+            noteWriteFailure(syncErr);
         QFile::remove(m_strTempPath);
-        qWarning("close: %s was not written completely; %s is left as it was",
-                 local8(m_strTempPath).constData(), local8(target).constData());
+        qWarning("close: %s was not written completely (%s); %s is left as it was", local8(m_strTempPath).constData(),
+                 m_bWriteFailed ? "a write failed" : std::strerror(syncErr), local8(target).constData());
         return false;
     }
     if (QFileInfo::exists(target))
         QFile::setPermissions(m_strTempPath, QFile::permissions(target));
+    errno = 0;
     if (!replaceFile(m_strTempPath, target)) {
-        qWarning("close: %s cannot replace %s; the target is left as it was",
-                 local8(m_strTempPath).constData(), local8(target).constData());
+        noteWriteFailure(errno);
+        qWarning("close: %s cannot replace %s (%s); the target is left as it was",
+                 local8(m_strTempPath).constData(), local8(target).constData(), std::strerror(errno));
         QFile::remove(m_strTempPath);
         return false;
     }

@@ -71,6 +71,16 @@ public:
     static FykLayout fykLayoutOf(QFileDevice &file, int sampleLen, qint64 headerCount, bool raw,
                                  bool *readError = nullptr);
 
+    // Why a write failed, as far as the system tells (for the user's message).
+    enum class WriteFailure {
+        None,
+        ReadOnlyTarget,   // the file to replace is read-only
+        NoPermission,     // the folder or file may not be written
+        DiskFull,         // no space left (or the quota is used up)
+        FileTooLarge,     // the file-size limit of the process or the file system
+        Other,
+    };
+
     explicit FileOperation(QObject *parent = nullptr);
     ~FileOperation() override;
 
@@ -115,6 +125,8 @@ public:
     // size promised). The reading loops stop there; the caller must not take what was read
     // for the whole file.
     bool readFailed() const { return m_bReadFailed; }
+    // What made the last write, sync or replace fail (None while nothing failed).
+    WriteFailure writeFailure() const { return m_writeFailure; }
 
     bool isOpen() const;
     bool isOpenLogged() const;
@@ -153,6 +165,7 @@ private:
     bool checkReadHeader(qint64 fileSize);   // validation after a read-open
     bool checkWriteHeader(const _file_header_info &header) const;
     bool writeBytes(const void *data, qint64 size, const char *what);
+    void noteWriteFailure(int err);
     bool readBytes(void *data, qint64 size);
     void packGroup(const _wave_group_data *group, int gs); // on-disk form into m_buffer
     void refreshRawFlag();
@@ -170,6 +183,7 @@ private:
     bool m_bRaw = false;
     bool m_bWriteFailed = false;
     bool m_bReadFailed = false;
+    WriteFailure m_writeFailure = WriteFailure::None;
     // Read modes of a hole/trench file: the layout is fixed when the file is opened.
     bool m_bLayoutFixed = false;
     FykLayout m_layout;

@@ -514,6 +514,34 @@
         <translation>The file is incomplete or not in the correct format!</translation>
     </message>
     <message>
+        <source>没有读取文件 %1 的权限。</source>
+        <translation>You have no permission to read the file %1.</translation>
+    </message>
+    <message>
+        <source>文件 %1 太大，本机的内存不够打开它。</source>
+        <translation>The file %1 is too large to open with the memory of this computer.</translation>
+    </message>
+    <message>
+        <source>磁盘空间不足。</source>
+        <translation>There is not enough space on the disk.</translation>
+    </message>
+    <message>
+        <source>文件超过了允许的最大大小。</source>
+        <translation>The file would exceed the largest size allowed.</translation>
+    </message>
+    <message>
+        <source>文件是只读的。</source>
+        <translation>The file is read-only.</translation>
+    </message>
+    <message>
+        <source>没有写入该位置的权限。</source>
+        <translation>You have no permission to write there.</translation>
+    </message>
+    <message>
+        <source>格式转换失败，分析 2.0 版本的文件保存在 %1。</source>
+        <translation>The conversion failed; the analysis 2.0 file is kept as %1.</translation>
+    </message>
+    <message>
         <source>读取文件 %1 时出错，文件没有打开。</source>
         <translation>An error occurred while reading the file %1; the file was not opened.</translation>
     </message>

@@ -390,10 +390,42 @@ private slots:
             FileSizeLimit limit(FILE_HEAD_SIZE + 3 * groupSizeFor(MAX_SAMPLE_LEN));
             w.actionFileSave->trigger();
         }
-        QCOMPARE(m_answers.texts, QStringList{QStringLiteral("保存文件失败")});
+        // The message says why: the file-size limit (the write failed with EFBIG).
+        QCOMPARE(m_answers.texts, QStringList{QStringLiteral("保存文件失败\n文件超过了允许的最大大小。")});
         QVERIFY(w.isModified());
         QCOMPARE(testenv::readAll(path), original);
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"F.fyk"});
+    }
+
+    // Failures say what happened: a read-only file is refused as such; a down-conversion that
+    // fails names the analysis 2.0 copy it kept; a command-line name of no file (a dangling
+    // link) is said, not passed over in silence.
+    void failuresSayWhatHappened()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("RO.fyk");
+        QVERIFY(synth::writeFyk(path, small(), synth::FileVersion::Raw16));
+        QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+        MainWindow w{path};
+        w.actionFileSave->trigger();
+        QCOMPARE(m_answers.texts, QStringList{QStringLiteral("保存文件失败\n文件是只读的。")});
+        QVERIFY(w.isModified());
+
+        // The target of the conversion cannot be a file (a folder of that name stands there).
+        m_answers.texts.clear();
+        QVERIFY(QDir(dir.path()).mkdir("out.fyk"));
+        m_answers.files << dir.filePath("out.fyk");
+        m_answers.filterIndex = 2;
+        w.actionFileSaveAs->trigger();
+        const QString kept = dir.filePath("out_V2.fyk");
+        QCOMPARE(m_answers.texts, QStringList{QStringLiteral("保存文件失败\n格式转换失败，分析 2.0 版本的文件保存在 %1。").arg(kept)});
+        QCOMPARE(getFykFileVersion(kept), int(FykVersionAna20));
+
+        m_answers.texts.clear();
+        const QString link = dir.filePath("gone.fyk");
+        QVERIFY(QFile::link(dir.filePath("no-such-file.fyk"), link));
+        MainWindow w2{link};
+        QCOMPARE(m_answers.texts, QStringList{QStringLiteral("未检测到文件 ") + link + QStringLiteral(" ！")});
     }
 
     // Save As writes the version of the chosen entry, by its position, in either language;

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <sys/resource.h>
 
 #include "common/TestEnv.h"
 #include "core/CurrentFileInfo.h"
@@ -55,7 +56,28 @@ int probeSave(const QString &path)
     doc.header = header;
     doc.records = model->anaDataList();
     doc.groups = model->waveGroupList();
-    std::printf("%d\n", int(DocumentWriter::write(path, doc)));
+    DocumentWriter::Reason reason = DocumentWriter::Reason::None;
+    const DocumentWriter::Status st = DocumentWriter::write(path, doc, &reason);
+    std::printf("%d %d\n", int(st), int(reason));
+    return 0;
+}
+
+// Opens path under a data-size limit of `mb` MB beyond what the process already uses, as a
+// machine with little memory left would: the status, or a crash the parent sees.
+int probeLimited(const QString &path, int mb)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    qint64 used = 0;
+    if (status.open(QIODevice::ReadOnly))
+        for (const QByteArray &line : status.readAll().split('\n'))
+            if (line.startsWith("VmData:"))
+                used = line.mid(7).simplified().split(' ').value(0).toLongLong() * 1024;
+    const rlimit rl{rlim_t(used + qint64(mb) * 1024 * 1024), RLIM_INFINITY};
+    if (used <= 0 || setrlimit(RLIMIT_DATA, &rl) != 0)
+        return 3;
+    FileHeaderPtr header = makeFileHeaderInfo();
+    WaveGroupList groups;
+    std::printf("%d\n", int(DocumentLoader::loadFyk(path, header, &groups).status));
     return 0;
 }
 
@@ -66,6 +88,8 @@ int probeMain(int argc, char **argv)
     const QStringList a = app.arguments();
     if (a.size() >= 5 && a.at(2) == QLatin1String("load"))
         return probeLoad(a.at(3), a.at(4), a.value(5));
+    if (a.size() >= 5 && a.at(2) == QLatin1String("limited"))
+        return probeLimited(a.at(3), a.at(4).toInt());
     if (a.size() >= 4 && a.at(2) == QLatin1String("save"))
         return probeSave(a.at(3));
     if (a.size() >= 4 && a.at(2) == QLatin1String("upgrade")) {
@@ -172,6 +196,48 @@ private slots:
         QCOMPARE(testenv::readAll(bad), original);
     }
 
+    // A file the user may not read is refused as such (not as a damaged file).
+    void unreadableForPermissionIsSaid_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("hole/trench") << "fyk";
+        QTest::newRow("sediment") << "tcz";
+    }
+    void unreadableForPermissionIsSaid()
+    {
+        QFETCH(QString, kind);
+        QTemporaryDir dir;
+        const QString good = dir.filePath("good." + kind);
+        const QString bad = dir.filePath("bad." + kind);
+        if (kind == "fyk") {
+            QVERIFY(synth::writeFyk(good, synth::smallPlan(5, 32), synth::FileVersion::Ana20));
+            QVERIFY(synth::writeFyk(bad, plan(), synth::FileVersion::Ana20));
+        } else {
+            QVERIFY(synth::writeTcz(good, synth::TczPlan()));
+            QVERIFY(synth::writeTcz(bad, synth::TczPlan()));
+        }
+        const QStringList out = runProbe({"load", kind, good, bad}, {"FYK_FAULT_OPEN_MATCH=/bad."}).split(' ');
+        QCOMPARE(out.size(), 3);
+        QCOMPARE(out.at(0).toInt(), int(Status::NoAccess));
+        QCOMPARE(out.at(2), QStringLiteral("1"));
+    }
+
+    // Every depth point costs some 66 KB in memory whatever its size on disk: a small raw file
+    // of one-sample points can need more than the machine has. It is refused before reading,
+    // with the document kept, instead of ending the program when memory runs out.
+    void fileLargerThanMemoryIsRefused()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("tiny-points.fyk");
+        QVERIFY(synth::writeFyk(path, synth::smallPlan(20000, 1), synth::FileVersion::Raw16));
+        QVERIFY(QFileInfo(path).size() < 300 * 1024);   // 1.3 GB in memory
+        QCOMPARE(runProbe({"limited", path, "200"}, {}), QString::number(int(Status::TooLarge)));
+        // A file of such points that the same memory holds opens.
+        const QString fits = dir.filePath("fits.fyk");
+        QVERIFY(synth::writeFyk(fits, synth::smallPlan(1000, 1), synth::FileVersion::Raw16));
+        QCOMPARE(runProbe({"limited", fits, "200"}, {}), QString::number(int(Status::Loaded)));
+    }
+
     // The upgrade and Save must have their new file on the disk before it replaces the old one:
     // when the disk cannot confirm that (fsync fails), the old file stays and no copy is left.
     void unsyncedFileNeverReplacesTheOriginal_data()
@@ -179,7 +245,8 @@ private slots:
         QTest::addColumn<QString>("road");
         QTest::addColumn<QString>("expected");
         QTest::newRow("1.0 upgrade") << "upgrade" << "-1";
-        QTest::newRow("save") << "save" << QString::number(int(DocumentWriter::Status::WriteFailed));
+        QTest::newRow("save") << "save" << QStringLiteral("%1 %2").arg(int(DocumentWriter::Status::WriteFailed))
+                                                .arg(int(DocumentWriter::Reason::Other));
     }
     void unsyncedFileNeverReplacesTheOriginal()
     {
@@ -195,7 +262,21 @@ private slots:
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"hole.fyk"});
         // Without the fault the same road succeeds.
         QCOMPARE(runProbe({road, path}, {}), road == "upgrade" ? QStringLiteral("0")
-                                                               : QString::number(int(DocumentWriter::Status::Saved)));
+                                                               : QStringLiteral("%1 0").arg(int(DocumentWriter::Status::Saved)));
+    }
+
+    // A disk that fills up during Save: the file stays, no temporary is left, and the reason
+    // is known (it was logged as "Unknown error": the disk took part of a write without one).
+    void fullDiskFailsTheSaveWithItsReason()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("hole.fyk");
+        QVERIFY(synth::writeFyk(path, plan(), synth::FileVersion::Raw16));
+        const QByteArray original = testenv::readAll(path);
+        QCOMPARE(runProbe({"save", path}, {"FYK_FAULT_WRITE_MATCH=tempwavedata", "FYK_FAULT_WRITE_AT=15000"}),
+                 QStringLiteral("%1 %2").arg(int(DocumentWriter::Status::WriteFailed)).arg(int(DocumentWriter::Reason::DiskFull)));
+        QCOMPARE(testenv::readAll(path), original);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"hole.fyk"});
     }
 };
 

@@ -2,6 +2,8 @@
 // fail where the environment says, for files whose path contains a given text:
 //   FYK_FAULT_READ_MATCH, FYK_FAULT_READ_AT  a read that covers byte offset AT fails with EIO
 //   FYK_FAULT_SYNC_MATCH                     fsync and fdatasync fail with EIO
+//   FYK_FAULT_WRITE_MATCH, FYK_FAULT_WRITE_AT the disk is full from byte offset AT on: a write
+//                                            across it takes the bytes before it, then ENOSPC
 //   FYK_FAULT_OPEN_MATCH                     opening fails with EACCES
 // Every other call goes to the C library unchanged.
 #include <cerrno>
@@ -75,6 +77,23 @@ ssize_t pread64(int fd, void *buf, size_t count, off_t offset)
         return -1;
     }
     return real(fd, buf, count, offset);
+}
+
+ssize_t write(int fd, const void *buf, size_t count)
+{
+    static auto real = next<ssize_t (*)(int, const void *, size_t)>("write");
+    const char *at = std::getenv("FYK_FAULT_WRITE_AT");
+    if (at && count > 0 && fdMatches(fd, "FYK_FAULT_WRITE_MATCH")) {
+        const long long full = std::atoll(at);
+        const off_t pos = lseek(fd, 0, SEEK_CUR);
+        if (pos >= full) {
+            errno = ENOSPC;
+            return -1;
+        }
+        if (pos + (long long)count > full)
+            count = size_t(full - pos);
+    }
+    return real(fd, buf, count);
 }
 
 int fsync(int fd)

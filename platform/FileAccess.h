@@ -1,0 +1,12 @@
+#pragma once
+// Why a file cannot be opened, where the toolkit only says that it cannot: the opening road
+// tells a user who may not read a file that, not that the file is damaged.
+
+#include <QString>
+
+namespace platform {
+
+// Whether opening path for reading is refused for lack of permission.
+bool readAccessDenied(const QString &path);
+
+}
