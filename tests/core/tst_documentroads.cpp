@@ -7,6 +7,7 @@
 
 #include <csignal>
 #include <cstring>
+#include <limits>
 #include <sys/resource.h>
 
 #include "common/DocumentChecks.h"
@@ -14,6 +15,7 @@
 #include "core/CurrentFileInfo.h"
 #include "core/DocumentLoader.h"
 #include "core/DocumentWriter.h"
+#include "core/FykCompute.h"
 #include "core/FykFileConverter.h"
 #include "core/FykGlobals.h"
 #include "tools/synth/Synth.h"
@@ -127,6 +129,7 @@ private slots:
     void cutFilesLoadTheirWholePoints_data();
     void cutFilesLoadTheirWholePoints();
     void cutSedimentFileIsNeverTheOlderForm();
+    void hostileHeaderValuesStayDefined();
     void otherGroupCountsAreReadByTheLayout_data();
     void otherGroupCountsAreReadByTheLayout();
     void groupRangesOneRule_data();
@@ -445,6 +448,39 @@ void TestDocumentRoads::cutSedimentFileIsNeverTheOlderForm()
     QVERIFY(testenv::writeAll(path, bytes.left(FILE_HEAD_SIZE - 100)));
     QVERIFY(!DocumentLoader::checkCzFile(path));
     QCOMPARE(int(DocumentLoader::loadTcz(path, doc.header, &doc.groups).status), int(Status::Invalid));
+}
+
+// Header values no instrument writes (NaN, infinities, 1e30, a dry start near INT_MAX) take
+// defined values on the whole opening road: truncations clamp to their fields, sums and depth
+// differences do not overflow, and the computations return.
+void TestDocumentRoads::hostileHeaderValuesStayDefined()
+{
+    QTemporaryDir dir;
+    synth::HolePlan plan = small(12, 64);
+    plan.probeDiameter = 1e30f;
+    plan.presetWall = {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(), -1e30f, 1e9f};
+    QByteArray bytes = synth::fykBytes(plan, synth::FileVersion::Raw16);
+    auto put = [&bytes](int offset, auto value) {
+        bytes.replace(offset, int(sizeof value), QByteArray(reinterpret_cast<const char *>(&value), int(sizeof value)));
+    };
+    put(160, uint8_t(7));                        // mixed hole
+    put(360, int32_t(std::numeric_limits<int32_t>::max() - 3));   // dry start
+    put(364, int32_t(10));                       // dry count
+    const QString path = dir.filePath("h.fyk");
+    QVERIFY(testenv::writeAll(path, bytes));
+    Doc doc;
+    QCOMPARE(int(DocumentLoader::loadFyk(path, doc.header, &doc.groups).status), int(Status::Loaded));
+    const _fyk_file_header &f = doc.header->fyk;
+    QCOMPARE(int(f.nProbeDiameter), 32767);
+    for (int k = 0; k < 4; ++k)
+        QCOMPARE(int(f.nWallDistanceMM[k]), f.nDiameter / 2);   // NaN, +inf, -1e30, 1e9 all out of range
+    const AnaDataConstList *list = CurrentFileInfo::instance()->anaDataList();
+    float mn[2], mx[2];
+    double offX = 0, offY = 0, depthX = 0, depthY = 0;
+    getDiameterMinMax(doc.header, list, 0, -1, mn, mx);
+    getHoleVolume(doc.header, list, 0, -1);
+    getMaxOffset(doc.header, list, 0, 11, &offX, &offY, &depthX, &depthY);
+    getVerticalityByMax(doc.header, list, 0, -1);
 }
 
 // Analysis files whose group count differs from their record count (other tools write them
