@@ -302,6 +302,26 @@ private slots:
         QCOMPARE(ComThreadScope::depth(), 0);
     }
 
+    // An exception out of the server still closes Word, then releases the component scope.
+    void exceptionPassesThroughGuards()
+    {
+        auto log = std::make_shared<RecordingWordLog>();
+        RecordingWordServer::Install install(log);
+        log->knobs.throwOn = "saveas";
+        bool thrown = false;
+        try {
+            run(snapshotFor(0, m_dir.path()), m_dir.filePath(QStringLiteral("t.docx")));
+        } catch (const std::runtime_error &) {
+            thrown = true;
+        }
+        QVERIFY(thrown);
+        QCOMPARE(log->lines().mid(log->lines().size() - 3),
+                 QStringList({"Application set DisplayAlerts false", "Document() call Close(BOOL) false",
+                              "Application call Quit()"}));
+        QCOMPARE(log->comDepthAtQuit.load(), 1);
+        QCOMPARE(ComThreadScope::depth(), 0);
+    }
+
     void serverMissing()
     {
         RecordingWordServer::unregisterWord();

@@ -6,6 +6,8 @@
 
 #include <QMutexLocker>
 
+#include <stdexcept>
+
 namespace {
 
 class RecordingObject : public AutomationDispatch
@@ -70,6 +72,8 @@ public:
         if (member.is("quit"))
             m_log->comDepthAtQuit = ComThreadScope::depth();
         record(QStringLiteral("call"), member, args);
+        if (!m_log->knobs.throwOn.isEmpty() && member.is(m_log->knobs.throwOn.constData()))
+            throw std::runtime_error("server failure");
         if (member.is("saveas"))
             *result = m_log->knobs.saveResult;
         else if (member.is("save"))

@@ -27,6 +27,7 @@ struct RecordingWordLog
         bool picture = true;          // "AddPicture" yields a picture
         bool table = true;            // "Tables(int)" yields a table
         bool saveResult = true;       // what "SaveAs" answers
+        QByteArray throwOn;           // a member (lower-case name) whose call throws
         double pictureWidth = 400;    // what the picture reports before scaling
         double pictureHeight = 300;
     };
