@@ -327,6 +327,7 @@ void DocumentController::loadTczFile(const QString &strDir, const QString &strFi
     page->setFileDir(strDir);
     page->setFilePath(strFilePath);
     page->clearData();
+    page->restorePick();
     m_pWindow->gainSettingWidget()->setPoleSpeed(m_pFileHeader->cz.fCzStep);
     m_pWindow->refreshPages(false);
     m_pWindow->enableCzFileActions();

@@ -226,6 +226,24 @@ int processCzPoints(CzPointVector &points)
     return n;
 }
 
+int czThicknessAt(double index, float step)
+{
+    const long double t = static_cast<long double>(index) * 0.1L * static_cast<long double>(step);
+    if (!(t > -2147483648.0L && t < 2147483648.0L))
+        return 0;
+    return int(t);
+}
+
+int czThicknessToKeep(int stored, int keptPoints, float step)
+{
+    const int whole = czThicknessAt(keptPoints, step);
+    // A thickness picked and saved earlier is the test's result: it survives reopening. Files
+    // without one hold 0 (or a value beyond the recording) and get the whole recorded depth.
+    if (stored > 0 && stored <= whole)
+        return stored;
+    return whole;
+}
+
 bool checkCzFile(const QString &path)
 {
     QFile file(path);
@@ -548,9 +566,7 @@ CzResult loadTczUnguarded(const QString &path, const FileHeaderPtr &header, Wave
     _cz_file_header &cz = header->cz;
     // The chart and the thickness read the points shown, so the count describes them.
     cz.nCzPointCount = kept;
-    // A damaged step (NaN, infinite, huge) must not turn into an undefined conversion.
-    const long double thickness = static_cast<long double>(kept) * 0.1L * static_cast<long double>(cz.fCzStep);
-    cz.nCzThickness = (thickness >= INT32_MIN && thickness <= INT32_MAX) ? int32_t(thickness) : 0;
+    cz.nCzThickness = czThicknessToKeep(cz.nCzThickness, kept, cz.fCzStep);
     model->setCzData(shown);
 
     res.status = Status::Loaded;

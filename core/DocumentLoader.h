@@ -79,5 +79,10 @@ int holeTypeForShape(int holeShape, int trenchType);
 int processCzPoints(CzPointVector &points);
 // Checks the header form and point count of a sediment file (the file is not changed).
 bool checkCzFile(const QString &path);
+// Sediment thickness in whole millimetres down to point index (0.1 * step mm per point).
+int czThicknessAt(double index, float step);
+// The thickness a sediment header keeps after a load: the stored one when it lies inside
+// (0, recorded depth of the points kept], else the whole recorded depth.
+int czThicknessToKeep(int stored, int keptPoints, float step);
 
 } // namespace DocumentLoader

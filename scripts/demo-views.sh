@@ -29,6 +29,7 @@ SYNTH="$BUILD/tools/fyk-synth"
 "$SYNTH" --out "$WORK/files/trench-xx.fyk" --version v20 --shape trench --trench-type 0 --true-first-wave
 "$SYNTH" --out "$WORK/files/raw.fyk" --version raw16
 "$SYNTH" --out "$WORK/files/long.fyk" --version raw14 --points 2000 --samples 4096
+"$SYNTH" --out "$WORK/files/sediment.tcz" --version tcz --points 200
 
 # The driver runs inside the X server: one program at a time, photographed once its window shows.
 cat > "$WORK/drive.sh" <<'DRIVE'
@@ -64,6 +65,14 @@ shot main-window-hole
 xdotool mousemove --window "$WIN" 25 12 click 1; sleep 0.7   # the File menu
 shot main-window-menu
 xdotool key Escape
+stop
+
+echo "== the program on a generated sediment recording; a pick at mid depth"
+start "成孔成槽" "$BUILD/app/FykAnalysis" "$FILES/sediment.tcz"
+shot 11-sediment
+eval "$(xdotool getwindowgeometry --shell "$WIN")"
+xdotool mousemove --window "$WIN" $((WIDTH * 45 / 100)) $((HEIGHT * 55 / 100)) click 1; sleep 0.7
+shot 11-sediment-picked
 stop
 
 echo "== views test window: wave list and rulers of generated recordings"

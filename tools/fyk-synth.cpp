@@ -105,8 +105,12 @@ int main(int argc, char **argv)
 
     bool ok = false;
     if (versionName == QLatin1String("tcz")) {
+        // A recording as the instrument writes it: curves inside the chart's scales, no
+        // thickness picked yet.
         synth::TczPlan tcz;
         tcz.points = plan.points;
+        tcz.profile = synth::TczProfile::Sediment;
+        tcz.thickness = 0;
         ok = synth::writeTcz(out, tcz);
     } else {
         synth::FileVersion version;

@@ -1,5 +1,8 @@
 #include "views/ShowCzWaveDataWidget.h"
 
+#include "core/CurrentFileInfo.h"
+#include "core/DocumentLoader.h"
+#include "views/CzWaveWidget.h"
 #include "widgets/FileListWidget.h"
 #include "widgets/MiniSplitter.h"
 
@@ -14,7 +17,7 @@ ShowCzWaveDataWidget::ShowCzWaveDataWidget(QWidget *parent)
     m_pSplitter->setOrientation(Qt::Horizontal);
     layout->addWidget(m_pSplitter);
     m_pFileList = new FileListWidget(m_pSplitter);
-    m_pChart = new QWidget(m_pSplitter);
+    m_pChart = new CzWaveWidget(false, m_pSplitter);
     m_pSplitter->addWidget(m_pFileList);
     m_pSplitter->addWidget(m_pChart);
     m_pSplitter->setStretchFactor(0, 1);
@@ -28,7 +31,29 @@ void ShowCzWaveDataWidget::setFile(const QString &path)
     m_pFileList->setFile(path);
 }
 
+void ShowCzWaveDataWidget::clearData()
+{
+    g_nSelectedCzPoint = -1;
+    m_pChart->update();
+}
+
+void ShowCzWaveDataWidget::restorePick()
+{
+    const FileHeaderPtr header = CurrentFileInfo::instance()->fileHeader();
+    const CzDataPtr points = CurrentFileInfo::instance()->czData();
+    g_nSelectedCzPoint = -1;
+    if (header && header->nFileKind == 1 && points)
+        g_nSelectedCzPoint = CzWaveWidget::pickIndexOfThickness(header->cz.nCzThickness, header->cz.fCzStep,
+                                                                points->size());
+    m_pChart->update();
+}
+
 void ShowCzWaveDataWidget::refreshChart()
 {
     m_pChart->update();
+}
+
+bool ShowCzWaveDataWidget::checkCzFile(const QString &path)
+{
+    return DocumentLoader::checkCzFile(path);
 }

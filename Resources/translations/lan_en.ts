@@ -20,6 +20,31 @@
     </message>
 </context>
 <context>
+    <name>CzWaveWidget</name>
+    <message>
+        <source>压强</source>
+        <translation>Pressure</translation>
+    </message>
+    <message>
+        <source>厚度
+(mm)</source>
+        <translation>Thickness
+(mm)</translation>
+    </message>
+    <message>
+        <source>倾角</source>
+        <translation>Angle</translation>
+    </message>
+    <message>
+        <source>沉渣厚度</source>
+        <translation>Sediment</translation>
+    </message>
+    <message>
+        <source>角度</source>
+        <translation>Angle</translation>
+    </message>
+</context>
+<context>
     <name>FileListWidget</name>
     <message>
         <source>当前目录</source>

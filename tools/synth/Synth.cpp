@@ -6,6 +6,7 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <cmath>
 #include <algorithm>
 #include <cstring>
@@ -469,8 +470,16 @@ QByteArray tczBytes(const TczPlan &plan)
     for (int i = 0; i < plan.points; ++i) {
         _cz_point_info p;
         p.nValue = i;
-        p.nPressure = 1000 + 10 * i;
-        p.fAngle = 0.01f * i;
+        if (plan.profile == TczProfile::Sediment) {
+            // Soft at the top, firmer with depth; never below half the point before (no collapse).
+            const double d = plan.points > 1 ? double(i) / double(plan.points - 1) : 0.0;
+            p.nPressure = int32_t(std::lround(20.0 + 160.0 * std::pow(d, 1.6) + 4.0 * std::sin(i * 0.35)));
+            p.fAngle = float(2.0 + 13.0 * d + 1.5 * std::sin(i * 0.21));
+            p.fAngle = std::min(15.0f, std::max(2.0f, p.fAngle));
+        } else {
+            p.nPressure = 1000 + 10 * i;
+            p.fAngle = 0.01f * i;
+        }
         append(out, p);
     }
     return out;

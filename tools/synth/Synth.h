@@ -141,6 +141,10 @@ HolePlan mixedHolePlan();         // first 40 points dry (hole mode 7)
 HolePlan smallPlan(int points, int samples); // tiny files for unit and fuzz seeds
 
 // Sediment files.
+enum class TczProfile {
+    Ramp,     // point i: pressure 1000 + 10 i, angle 0.01 i (counts and offsets easy to check)
+    Sediment  // a probe sinking into sediment: pressure rising to about 180, angle 2..15 degrees
+};
 struct TczPlan {
     int points = 200;
     float step = 20.0f;           // fCzStep, mm/s
@@ -149,8 +153,9 @@ struct TczPlan {
     int countField = -1;          // count written into the header (-1: points)
     QString project = QStringLiteral("Synthetic project");
     QString number = QStringLiteral("SZ-1");
+    TczProfile profile = TczProfile::Ramp;
 };
-// Point i holds value i, pressure 1000 + 10 i, angle 0.01 i.
+// Point i holds value i and the pressure and angle of the plan's profile.
 QByteArray tczBytes(const TczPlan &plan);
 bool writeTcz(const QString &path, const TczPlan &plan);
 
