@@ -6,6 +6,8 @@
 //   paint of a view's four stages, empty stages                 <= 0.1 ms (the base's own cost)
 //   wave list: a wheel notch, both drawings drawn anew             <= 16 ms  (one frame at 60 Hz)
 //   wave list: a mouse move, the drawing repainted                 <= 2 ms
+//   section view: the visible part of both sections at zoom 4    <= 5 ms
+//   section view: a pen stroke over 50 rows, both repainted       <= 16 ms
 // The wave list cases run on the generated recording (bursts on a quiet trace) and on a dense one
 // (every sample of every trace a different level over the whole row: the most points to draw),
 // at the page sizes of a small and of a full-screen window. The list as written (every sample a
@@ -18,6 +20,7 @@
 #include "core/FykCompute.h"
 #include "core/FykGlobals.h"
 #include "tools/synth/Synth.h"
+#include "views/CkGrayDataHelperWidget.h"
 #include "views/CkWaveListAssistantWidget.h"
 #include "views/CkWaveListWidget.h"
 #include "views/CkWaveRulertWidget.h"
@@ -238,6 +241,77 @@ void BM_WaveListAsWritten(benchmark::State &state)
     state.SetLabel("as written, no budget");
 }
 BENCHMARK(BM_WaveListAsWritten)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// Both section widgets of the long recording at zoom 4 (8,000 pixels high), pushed as the page
+// does; a screenful (640 x 900) in the middle is what the scroll area exposes.
+struct SectionPair {
+    CkGrayDataHelperWidget widgets[2];
+    QRect exposed;
+    QImage target;
+    SectionPair()
+    {
+        CurrentFileInfo *model = CurrentFileInfo::instance();
+        model->editFileHeader([](_file_header_info &h) { h.fyk.nZoomScale = 4; }, false);
+        for (int i = 0; i < 2; ++i) {
+            CkGrayDataHelperWidget &w = widgets[i];
+            w.setSectionIndex(i);
+            w.setGrayImageMode(true);
+            w.setFileHeader(hole().header);
+            w.setWaveList(*model->anaDataList());
+            w.setFocusWaveIndex(0);
+            w.resize(640, model->groupCount() * 4);
+        }
+        exposed = QRect(0, 4 * 1000, 640, 900);
+        target = QImage(exposed.size(), QImage::Format_RGB32);
+    }
+    void paint()
+    {
+        for (CkGrayDataHelperWidget &w : widgets) {
+            w.render(&target, QPoint(), QRegion(exposed));
+            benchmark::DoNotOptimize(target.constBits());
+        }
+    }
+};
+
+// The exposed part of both sections painted: images, ruler, grids, first-wave lines, overlays.
+void BM_SectionPaintVisible(benchmark::State &state)
+{
+    SectionPair pair;
+    setManualAdjust(state.range(0) != 0);
+    for (auto _ : state)
+        pair.paint();
+    setManualAdjust(false);
+    state.SetLabel("budget: 5 ms");
+}
+BENCHMARK(BM_SectionPaintVisible)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// One hand correction: press (undo step), one move across 50 rows of the X image (every row in
+// between set), release, and both sections' exposed parts repainted. Strokes alternate between
+// two lines so that every one changes 50 positions.
+void BM_SectionPenStroke(benchmark::State &state)
+{
+    SectionPair pair;
+    setManualAdjust(true);
+    CkGrayDataHelperWidget &w = pair.widgets[0];
+    const SectionLayout lay = w.layout();
+    const int top = lay.rowTop(1100), bottom = lay.rowTop(1150);
+    int x = lay.xL() + 100;
+    auto send = [&w](QEvent::Type type, const QPoint &p, Qt::MouseButton button, Qt::MouseButtons held) {
+        QMouseEvent e(type, QPointF(p), QPointF(p), button, held, Qt::NoModifier);
+        QApplication::sendEvent(&w, &e);
+    };
+    for (auto _ : state) {
+        send(QEvent::MouseButtonPress, QPoint(x, top), Qt::LeftButton, Qt::LeftButton);
+        send(QEvent::MouseMove, QPoint(x, top), Qt::NoButton, Qt::LeftButton);
+        send(QEvent::MouseMove, QPoint(x, bottom), Qt::NoButton, Qt::LeftButton);
+        send(QEvent::MouseButtonRelease, QPoint(x, bottom), Qt::LeftButton, Qt::NoButton);
+        pair.paint();
+        x = x == lay.xL() + 100 ? lay.xL() + 140 : lay.xL() + 100;
+    }
+    setManualAdjust(false);
+    state.SetLabel("budget: 16 ms");
+}
+BENCHMARK(BM_SectionPenStroke)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -13,6 +13,13 @@
     </message>
 </context>
 <context>
+    <name>CkGrayDataHelperWidget</name>
+    <message>
+        <source>%1 深度:%2米 点号:%3 距离:%4mm 孔径:%5mm</source>
+        <translation>%1 Depth:%2m Point No.:%3 Width:%4mm Diameter:%5mm</translation>
+    </message>
+</context>
+<context>
     <name>CkWaveRulertWidget</name>
     <message>
         <source>mm</source>
