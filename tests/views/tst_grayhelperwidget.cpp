@@ -353,6 +353,24 @@ private slots:
         QCOMPARE(off.polylines(Qt::green).size(), rec.polylines(Qt::green).size());
     }
 
+    // At screen factor 2 the strip, the ticks and the label font double; the first-wave pen stays
+    // 2 px wide.
+    void screenFactorTwo()
+    {
+        GlobalsScope g;
+        loadDefault(60);
+        setScreenScaleFactor(2.0);
+        const paintrec::Recording rec = recordPainter(QSize(1280, 600), 0);
+        QCOMPARE(rec.images()[0].rect, QRectF(81, 0, 600, 600));
+        QVERIFY(rec.hasLine(QPointF(81, 500), QPointF(65, 500), Qt::black)); // group 50, s8 = 16
+        QVERIFY(rec.hasLine(QPointF(81, 100), QPointF(73, 100), Qt::black)); // group 10, s4 = 8
+        const paintrec::Item *label = rec.textAt(QStringLiteral("3.50"));
+        QVERIFY(label);
+        QCOMPARE(label->fontPixelSize, 20);
+        QVERIFY(rec.hasTextAt(QStringLiteral("3.50"), QPointF(1 + 32, 500)));
+        QCOMPARE(rec.polylines(Qt::green).first().penWidth, 2.0);
+    }
+
     void segmentRule()
     {
         const QVector<QLine> s = CkGrayDataHelperWidget::segments({QPoint(10, 0), QPoint(12, 1), QPoint(20, 2)});
@@ -762,6 +780,30 @@ private slots:
                 setManualAdjust(false);
             }
         }
+    }
+
+    // Another file: the container clears the marker and the stroke in progress, so the next move
+    // starts a stroke of its own instead of joining the old one.
+    void clearInteractionEndsTheStroke()
+    {
+        GlobalsScope g;
+        loadDefault(60);
+        setManualAdjust(true);
+        Section s(0, 4);
+        CkGrayDataHelperWidget &w = s.widget;
+        const SectionLayout lay = w.layout();
+        const QVector<int> before = positions(1);
+        const int x = lay.xL() + 30;
+        QTest::mousePress(&w, Qt::LeftButton, Qt::NoModifier, QPoint(x, lay.rowTop(10)));
+        moveHeld(w, QPoint(x, lay.rowTop(10)));
+        w.clearInteraction();
+        QCOMPARE(w.markerPoint(), QPoint(-1, -1));
+        moveHeld(w, QPoint(x, lay.rowTop(20)));
+        const QVector<int> after = positions(1);
+        for (int row = 11; row < 20; ++row)
+            QCOMPARE(after[row], before[row]);
+        QVERIFY(after[10] != before[10] && after[20] != before[20]);
+        QTest::mouseRelease(&w, Qt::LeftButton, Qt::NoModifier, QPoint(x, lay.rowTop(20)));
     }
 
     // After a Save a stroke marks the document and its undo makes it clean again; a click
