@@ -5,8 +5,10 @@
 #include "core/ConfigIni.h"
 #include "core/CurrentFileInfo.h"
 #include "core/DocumentSnapshot.h"
+#include "dialogs/GainSettingWidget.h"
 #include "dialogs/ShowProgressDialog.h"
 #include "reports/FykWordOperation.h"
+#include "reports/PrintOptionDialog.h"
 #include "views/ShowCkWaveDataWidget.h"
 #include "widgets/ModalSeam.h"
 
@@ -59,6 +61,23 @@ QString ExportController::wordReportPath(const QString &chosen)
     if (chosen.endsWith(QLatin1String(".doc"), Qt::CaseInsensitive))
         return chosen + QLatin1Char('x');
     return chosen + QStringLiteral(".docx");
+}
+
+void ExportController::printSetup()
+{
+    PrintOptionDialog dialog(nullptr);
+    if (Modal::exec(&dialog) != QDialog::Accepted)
+        return;
+    GainSettingWidget *panel = m_pWindow->gainSettingWidget();
+    panel->clickCalculate();
+    panel->refreshFromHeader();
+    m_pWindow->ckPage()->setFileHeader(CurrentFileInfo::instance()->fileHeader());
+}
+
+void ExportController::printContent()
+{
+    PrintOptionDialog dialog(nullptr);
+    Modal::exec(&dialog);
 }
 
 void ExportController::exportToWord()

@@ -26,6 +26,13 @@ public:
     // thread while the progress overlay waits; the written file is opened on success.
     void exportToWord();
 
+    // 打印设置: the print content options; once they are confirmed the results are calculated
+    // again (the document is marked only when a stored value changed), the gain panel shows the
+    // header with the chosen decimals and the hole/trench page takes the header again.
+    void printSetup();
+    // 打印内容: the same options, nothing else follows.
+    void printContent();
+
     // Writes the images row of the report page as a JPEG at path (the Word report's picture);
     // false when nothing was written. None until the report page can be drawn.
     using ReportPictureWriter = std::function<bool(FileHeaderPtr header, const QString &path)>;

@@ -16,7 +16,6 @@
 #include "dialogs/ResultTableParamDialog.h"
 #include "dialogs/SignalProcessWidget.h"
 #include "platform/DataDirs.h"
-#include "reports/PrintOptionDialog.h"
 #include "views/ShowCkWaveDataWidget.h"
 #include "views/ShowCzWaveDataWidget.h"
 #include "widgets/ModalSeam.h"
@@ -608,11 +607,7 @@ void MainWindow::on_actionResultTableParam_triggered()
     Modal::exec(&dialog);
 }
 
-void MainWindow::on_actionPrintContent_triggered()
-{
-    PrintOptionDialog dialog(nullptr);
-    Modal::exec(&dialog);
-}
+void MainWindow::on_actionPrintContent_triggered() { m_pExport->printContent(); }
 
 void MainWindow::on_activeViewWaveListGraph_triggered()
 {
@@ -709,7 +704,7 @@ void MainWindow::on_showSectionXXYY_triggered()
 
 // ---- document roads, analysis, export and print: their bodies come with those roads
 
-void MainWindow::on_actionFilePrintSetup_triggered() {}
+void MainWindow::on_actionFilePrintSetup_triggered() { m_pExport->printSetup(); }
 void MainWindow::on_actionFilePrintPreview_triggered() {}
 void MainWindow::on_actionFilePrint_triggered() {}
 void MainWindow::on_actionFileExportToImage_triggered() {}

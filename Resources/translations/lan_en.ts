@@ -663,6 +663,133 @@
     </message>
 </context>
 <context>
+    <name>PrintOptionDialog</name>
+    <message>
+        <source>打印选项</source>
+        <translation>Print Options</translation>
+    </message>
+    <message>
+        <source>打印内容</source>
+        <translation>Print content</translation>
+    </message>
+    <message>
+        <source>打印表头</source>
+        <translation>Print Header</translation>
+    </message>
+    <message>
+        <source>打印表尾</source>
+        <translation>Print Footer</translation>
+    </message>
+    <message>
+        <source>打印偏离曲线</source>
+        <translation>Print Offset Curve</translation>
+    </message>
+    <message>
+        <source>打印XY中心偏移曲线</source>
+        <translation>Print XY Center Offset Curve</translation>
+    </message>
+    <message>
+        <source>打印影像图</source>
+        <translation>Print Image</translation>
+    </message>
+    <message>
+        <source>打印剖面线</source>
+        <translation>Print Profile Line</translation>
+    </message>
+    <message>
+        <source>打印柱状图</source>
+        <translation>Print Histogram</translation>
+    </message>
+    <message>
+        <source>线宽:</source>
+        <translation>Line Width:</translation>
+    </message>
+    <message>
+        <source>孔深精确:   </source>
+        <translation>Depth DP:</translation>
+    </message>
+    <message>
+        <source>垂直度精确:</source>
+        <translation>Verticality DP:</translation>
+    </message>
+    <message>
+        <source>2位小数</source>
+        <translation>2 DP</translation>
+    </message>
+    <message>
+        <source>3位小数</source>
+        <translation>3 DP</translation>
+    </message>
+    <message>
+        <source>计算结果</source>
+        <translation>Calculation Result</translation>
+    </message>
+    <message>
+        <source>沉渣厚度</source>
+        <translation>Sediment Thickness</translation>
+    </message>
+    <message>
+        <source>垂直度</source>
+        <translation>Verticality</translation>
+    </message>
+    <message>
+        <source>平均孔径</source>
+        <translation>AVG Diameter</translation>
+    </message>
+    <message>
+        <source>最小孔径</source>
+        <translation>MIN Diameter</translation>
+    </message>
+    <message>
+        <source>最大孔径</source>
+        <translation>MAX Diameter</translation>
+    </message>
+    <message>
+        <source>通道最大偏移</source>
+        <translation>Section MaxOffset</translation>
+    </message>
+    <message>
+        <source>质量评价</source>
+        <translation>Quality Evaluation</translation>
+    </message>
+    <message>
+        <source>网格显示</source>
+        <translation>Grid Lines</translation>
+    </message>
+    <message>
+        <source>水平网格</source>
+        <translation>Horizontal Grids</translation>
+    </message>
+    <message>
+        <source>垂直网格</source>
+        <translation>Vertical Grids</translation>
+    </message>
+    <message>
+        <source>垂直细分网格</source>
+        <translation>Sub Vertical Grids</translation>
+    </message>
+    <message>
+        <source>报告语言</source>
+        <translation>Report Language</translation>
+    </message>
+    <message>
+        <source>中文</source>
+        <translation>Chinese</translation>
+    </message>
+    <message>
+        <source>English</source>
+        <translation>English</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
     <name>ProgressDialog</name>
     <message>
         <source>进度</source>
