@@ -52,6 +52,185 @@
     </message>
 </context>
 <context>
+    <name>FYKPrintPreivewWidget</name>
+    <message>
+        <source>检测报告</source>
+        <translation>Testing Report</translation>
+    </message>
+    <message>
+        <source>超声波成孔（成槽）检测报告</source>
+        <translation>Ultrasonic Drilling Hole (Trench) Testing Report</translation>
+    </message>
+    <message>
+        <source>沉渣检测报告</source>
+        <translation>Sediment Test Report</translation>
+    </message>
+    <message>
+        <source>探针检测</source>
+        <translation>Probe Method</translation>
+    </message>
+    <message>
+        <source>超声波法</source>
+        <translation>Ultrasonic Method</translation>
+    </message>
+    <message>
+        <source>工程名称</source>
+        <translation>Project Name</translation>
+    </message>
+    <message>
+        <source>桩孔编号</source>
+        <translation>Hole Number</translation>
+    </message>
+    <message>
+        <source>槽段编号</source>
+        <translation>Groove Number</translation>
+    </message>
+    <message>
+        <source>方桩编号</source>
+        <translation>Pile Number</translation>
+    </message>
+    <message>
+        <source>设备型号</source>
+        <translation>Device</translation>
+    </message>
+    <message>
+        <source>检测方法</source>
+        <translation>Method</translation>
+    </message>
+    <message>
+        <source>设计孔径</source>
+        <translation>DesignD</translation>
+    </message>
+    <message>
+        <source>设计槽宽</source>
+        <translation>DesignW</translation>
+    </message>
+    <message>
+        <source>设计长宽</source>
+        <translation>DesignLW</translation>
+    </message>
+    <message>
+        <source>设计孔深</source>
+        <translation>DesignH</translation>
+    </message>
+    <message>
+        <source>设计槽深</source>
+        <translation>DesignH</translation>
+    </message>
+    <message>
+        <source>设计深度</source>
+        <translation>DesignH</translation>
+    </message>
+    <message>
+        <source>施工孔深</source>
+        <translation>DrillingH</translation>
+    </message>
+    <message>
+        <source>施工槽深</source>
+        <translation>DrillingH</translation>
+    </message>
+    <message>
+        <source>施工深度</source>
+        <translation>DrillingH</translation>
+    </message>
+    <message>
+        <source>顶部标高</source>
+        <translation>TopElev</translation>
+    </message>
+    <message>
+        <source>检测孔深</source>
+        <translation>TestingH</translation>
+    </message>
+    <message>
+        <source>检测槽深</source>
+        <translation>TestingH</translation>
+    </message>
+    <message>
+        <source>检测深度</source>
+        <translation>TestingH</translation>
+    </message>
+    <message>
+        <source>沉渣厚度</source>
+        <translation>SedimentH</translation>
+    </message>
+    <message>
+        <source>垂直度</source>
+        <translation>Verticality</translation>
+    </message>
+    <message>
+        <source>平均孔径</source>
+        <translation>AverageD</translation>
+    </message>
+    <message>
+        <source>平均槽宽</source>
+        <translation>AverageW</translation>
+    </message>
+    <message>
+        <source>平均长宽</source>
+        <translation>AverageLW</translation>
+    </message>
+    <message>
+        <source>最小孔径</source>
+        <translation>MinD</translation>
+    </message>
+    <message>
+        <source>最小槽宽</source>
+        <translation>MinW</translation>
+    </message>
+    <message>
+        <source>最小长宽</source>
+        <translation>MinLW</translation>
+    </message>
+    <message>
+        <source>YY'平均长宽</source>
+        <translation>YY' AvgLW</translation>
+    </message>
+    <message>
+        <source>YY'最小长宽</source>
+        <translation>YY' MinLW</translation>
+    </message>
+    <message>
+        <source>XX'最大偏移</source>
+        <translation>XX'MaxO</translation>
+    </message>
+    <message>
+        <source>深度位置</source>
+        <translation>Depth</translation>
+    </message>
+    <message>
+        <source>YY'最大偏移</source>
+        <translation>YY'MaxO</translation>
+    </message>
+    <message>
+        <source>最大孔径</source>
+        <translation>MaxD</translation>
+    </message>
+    <message>
+        <source>最大槽宽</source>
+        <translation>MaxW</translation>
+    </message>
+    <message>
+        <source>质量评价</source>
+        <translation>Quality</translation>
+    </message>
+    <message>
+        <source>检测单位</source>
+        <translation>TestUnit</translation>
+    </message>
+    <message>
+        <source>检测人员</source>
+        <translation>TestMember</translation>
+    </message>
+    <message>
+        <source>检测日期</source>
+        <translation>TestDate</translation>
+    </message>
+    <message>
+        <source>体积</source>
+        <translation>Volume</translation>
+    </message>
+</context>
+<context>
     <name>FileListWidget</name>
     <message>
         <source>当前目录</source>

@@ -1,0 +1,607 @@
+#include "reports/FYKPrintPreivewWidget.h"
+
+#include "core/CurrentFileInfo.h"
+#include "core/FykCompute.h"
+#include "core/FykGlobals.h"
+#include "core/SysConfig.h"
+#include "platform/Gb18030Field.h"
+#include "platform/ui/FontSetup.h"
+
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QImage>
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+const char *const kClass = "class";
+const char *const kDummy = "dummyInVisible";
+
+// The stored English default of the report title and of the test method.
+const char *const kDefaultTitle = "Ultrasonic Drilling Hole (Trench) Testing Report";
+const char *const kDefaultMethod = "Ultrasonic Method";
+
+enum Form { InfoForm, ResultForm, NoForm };
+
+struct CellDef {
+    Form form;
+    int row;
+    int column;
+    int span;
+    bool title;
+    const char *text; // tr() source of a title; nullptr for a value
+};
+
+// In the order of the cell enumeration; titles that follow the shape carry the hole's text
+// (the construction depth the neutral "施工深度").
+const CellDef kCells[FYKPrintPreivewWidget::CellCount] = {
+    {InfoForm, 0, 0, 1, true, QT_TRANSLATE_NOOP("FYKPrintPreivewWidget", "工程名称")},
+    {InfoForm, 0, 1, 3, false, nullptr},
+    {InfoForm, 0, 4, 1, true, QT_TRANSLATE_NOOP("FYKPrintPreivewWidget", "桩孔编号")},
+    {InfoForm, 0, 5, 3, false, nullptr},
+    {InfoForm, 1, 0, 1, true, QT_TRANSLATE_NOOP("FYKPrintPreivewWidget", "设备型号")},
+    {InfoForm, 1, 1, 3, false, nullptr},
+    {InfoForm, 1, 4, 1, true, QT_TRANSLATE_NOOP("FYKPrintPreivewWidget", "检测方法")},
+    {InfoForm, 1, 5, 3, false, nullptr},
+    {InfoForm, 2, 0, 1, true, QT_TRANSLATE_NOOP("FYKPrintPreivewWidget", "设计孔径")},
+    {InfoForm, 2, 1, 1, false, nullptr},
+    {InfoForm, 2, 2, 1, true, QT_TRANSLATE_NOOP("FYKPrintPreivewWidget", "设计孔深")},
+    {InfoForm, 2, 3, 1, false, nullptr},
+    {InfoForm, 2, 4, 1, true, QT_TRANSLATE_NOOP("FYKPrintPreivewWidget", "施工深度")},
+    {InfoForm, 2, 5, 1, false, nullptr},
+    {InfoForm, 2, 6, 1, true, QT_TRANSLATE_NOOP("FYKPrintPreivewWidget", "顶部标高")},
+    {InfoForm, 2, 7, 1, false, nullptr},
+
+    {ResultForm, 0, 0, 1, true, QT_TRANSLATE_NOOP("FYKPrintPreivewWidget", "检测孔深")},
+    {ResultForm, 0, 1, 1, false, nullptr},
+    {ResultForm, 0, 2, 1, true, QT_TRANSLATE_NOOP("FYKPrintPreivewWidget", "沉渣厚度")},
+    {ResultForm, 0, 3, 1, false, nullptr},
+    {ResultForm, 0, 4, 1, true, QT_TRANSLATE_NOOP("FYKPrintPreivewWidget", "垂直度")},
+    {ResultForm, 0, 5, 1, false, nullptr},
+    {ResultForm, 0, 6, 1, true, QT_TRANSLATE_NOOP("FYKPrintPreivewWidget", "平均孔径")},
+    {ResultForm, 0, 7, 1, false, nullptr},
+    {ResultForm, 0, 8, 1, true, QT_TRANSLATE_NOOP("FYKPrintPreivewWidget", "最小孔径")},
+    {ResultForm, 0, 9, 1, false, nullptr},
+    {ResultForm, 1, 0, 6, true, nullptr}, // the lead cell: one blank
+    {ResultForm, 1, 6, 1, true, QT_TRANSLATE_NOOP("FYKPrintPreivewWidget", "YY'平均长宽")},
+    {ResultForm, 1, 7, 1, false, nullptr},
+    {ResultForm, 1, 8, 1, true, QT_TRANSLATE_NOOP("FYKPrintPreivewWidget", "YY'最小长宽")},
+    {ResultForm, 1, 9, 1, false, nullptr},
+    {ResultForm, 2, 0, 1, true, QT_TRANSLATE_NOOP("FYKPrintPreivewWidget", "XX'最大偏移")},
+    {ResultForm, 2, 1, 1, false, nullptr},
+    {ResultForm, 2, 2, 1, true, QT_TRANSLATE_NOOP("FYKPrintPreivewWidget", "深度位置")},
+    {ResultForm, 2, 3, 1, false, nullptr},
+    {ResultForm, 2, 4, 1, true, QT_TRANSLATE_NOOP("FYKPrintPreivewWidget", "YY'最大偏移")},
+    {ResultForm, 2, 5, 1, false, nullptr},
+    {ResultForm, 2, 6, 1, true, QT_TRANSLATE_NOOP("FYKPrintPreivewWidget", "深度位置")},
+    {ResultForm, 2, 7, 1, false, nullptr},
+    {ResultForm, 2, 8, 1, true, QT_TRANSLATE_NOOP("FYKPrintPreivewWidget", "最大孔径")},
+    {ResultForm, 2, 9, 1, false, nullptr},
+    {ResultForm, 3, 0, 1, true, QT_TRANSLATE_NOOP("FYKPrintPreivewWidget", "质量评价")},
+    {ResultForm, 3, 1, 9, false, nullptr},
+    {ResultForm, 4, 0, 1, true, QT_TRANSLATE_NOOP("FYKPrintPreivewWidget", "检测单位")},
+    {ResultForm, 4, 1, 9, false, nullptr},
+    {ResultForm, 5, 0, 1, true, QT_TRANSLATE_NOOP("FYKPrintPreivewWidget", "检测人员")},
+    {ResultForm, 5, 1, 5, false, nullptr},
+    {ResultForm, 5, 6, 1, true, QT_TRANSLATE_NOOP("FYKPrintPreivewWidget", "检测日期")},
+    {ResultForm, 5, 7, 3, false, nullptr},
+
+    {NoForm, -1, -1, 1, true, QT_TRANSLATE_NOOP("FYKPrintPreivewWidget", "体积")},
+    {NoForm, -1, -1, 1, false, nullptr},
+};
+
+struct HolderDef {
+    const char *className;
+    int stretch;
+    bool visible;
+};
+
+const HolderDef kHolders[FYKPrintPreivewWidget::HolderCount] = {
+    {"grayImage", 4, false},
+    {"depthRuler", 0, true},
+    {"hdvImage", 4, false},
+    {"histogramImage", 1, false},
+};
+
+// Titles by shape: hole, trench, square pile.
+struct ShapeTitles {
+    FYKPrintPreivewWidget::Cell cell;
+    const char *text[3];
+};
+
+const ShapeTitles kShapeTitles[] = {
+    {FYKPrintPreivewWidget::NumberTitle,
+     {QT_TRANSLATE_NOOP("FYKPrintPreivewWidget", "桩孔编号"), QT_TRANSLATE_NOOP("FYKPrintPreivewWidget", "槽段编号"),
+      QT_TRANSLATE_NOOP("FYKPrintPreivewWidget", "方桩编号")}},
+    {FYKPrintPreivewWidget::DesignSizeTitle,
+     {QT_TRANSLATE_NOOP("FYKPrintPreivewWidget", "设计孔径"), QT_TRANSLATE_NOOP("FYKPrintPreivewWidget", "设计槽宽"),
+      QT_TRANSLATE_NOOP("FYKPrintPreivewWidget", "设计长宽")}},
+    {FYKPrintPreivewWidget::DesignDepthTitle,
+     {QT_TRANSLATE_NOOP("FYKPrintPreivewWidget", "设计孔深"), QT_TRANSLATE_NOOP("FYKPrintPreivewWidget", "设计槽深"),
+      QT_TRANSLATE_NOOP("FYKPrintPreivewWidget", "设计深度")}},
+    {FYKPrintPreivewWidget::BuildDepthTitle,
+     {QT_TRANSLATE_NOOP("FYKPrintPreivewWidget", "施工孔深"), QT_TRANSLATE_NOOP("FYKPrintPreivewWidget", "施工槽深"),
+      QT_TRANSLATE_NOOP("FYKPrintPreivewWidget", "施工深度")}},
+    {FYKPrintPreivewWidget::MeasuredDepthTitle,
+     {QT_TRANSLATE_NOOP("FYKPrintPreivewWidget", "检测孔深"), QT_TRANSLATE_NOOP("FYKPrintPreivewWidget", "检测槽深"),
+      QT_TRANSLATE_NOOP("FYKPrintPreivewWidget", "检测深度")}},
+    {FYKPrintPreivewWidget::AverageTitle,
+     {QT_TRANSLATE_NOOP("FYKPrintPreivewWidget", "平均孔径"), QT_TRANSLATE_NOOP("FYKPrintPreivewWidget", "平均槽宽"),
+      QT_TRANSLATE_NOOP("FYKPrintPreivewWidget", "平均长宽")}},
+    {FYKPrintPreivewWidget::MinimumTitle,
+     {QT_TRANSLATE_NOOP("FYKPrintPreivewWidget", "最小孔径"), QT_TRANSLATE_NOOP("FYKPrintPreivewWidget", "最小槽宽"),
+      QT_TRANSLATE_NOOP("FYKPrintPreivewWidget", "最小长宽")}},
+    // A square pile's maximum keeps the hole's wording.
+    {FYKPrintPreivewWidget::MaximumTitle,
+     {QT_TRANSLATE_NOOP("FYKPrintPreivewWidget", "最大孔径"), QT_TRANSLATE_NOOP("FYKPrintPreivewWidget", "最大槽宽"),
+      QT_TRANSLATE_NOOP("FYKPrintPreivewWidget", "最大孔径")}},
+};
+
+bool isOn(uint8_t option)
+{
+    return option != 0;
+}
+
+// "%1m" with the given decimals; a value that is no number shows nothing.
+QString metres(double value, int decimals)
+{
+    if (!std::isfinite(value))
+        return QString();
+    return QStringLiteral("%1m").arg(value, 0, 'f', decimals);
+}
+
+// "%1mm" of the nearest whole millimetre, halves upward.
+QString millimetres(double value)
+{
+    if (!std::isfinite(value))
+        return QString();
+    return QStringLiteral("%1mm").arg(roundHalfUp(value));
+}
+
+int16_t toInt16(int value)
+{
+    return int16_t(qBound<int>(std::numeric_limits<int16_t>::min(), value, std::numeric_limits<int16_t>::max()));
+}
+
+} // namespace
+
+FYKPrintPreivewWidget::FYKPrintPreivewWidget(QSharedPointer<_file_header_info> header, int resolution, QWidget *parent)
+    : QWidget(parent)
+    , m_nResolution(resolution)
+{
+    // "黑体" and the program's own family are Windows fonts: make sure they reach the CJK faces.
+    installFontSubstitutions();
+    setFixedSize(mmToPx(210), mmToPx(297));
+    setProperty(kClass, QStringLiteral("pageWidget"));
+    pageLayout();
+    if (header) {
+        m_pHeader = header;
+        fillPage();
+    }
+    layOutPage();
+}
+
+FYKPrintPreivewWidget::~FYKPrintPreivewWidget() = default;
+
+int FYKPrintPreivewWidget::mmToPx(double mm) const
+{
+    return int(std::trunc(double(m_nResolution) * mm / 25.4));
+}
+
+double FYKPrintPreivewWidget::printFactor() const
+{
+    return double(m_nResolution) / 96.0;
+}
+
+// ---- children
+
+QLabel *FYKPrintPreivewWidget::makeLabel(const QString &text, Kind kind)
+{
+    auto *label = new QLabel(text, this);
+    QFont font;
+    if (kind == TitleKind) {
+        label->setProperty(kClass, QStringLiteral("titleLabel"));
+        label->setFixedHeight(mmToPx(8.56));
+        font.setFamily(QStringLiteral("黑体"));
+        font.setPixelSize(mmToPx(6.76));
+        label->setAlignment(Qt::AlignCenter);
+    } else {
+        label->setProperty(kClass, kind == FormTitleKind ? QStringLiteral("formTitleLabel")
+                                                         : QStringLiteral("formValueLabel"));
+        label->setProperty(kDummy, false);
+        label->setFixedHeight(mmToPx(5.5));
+        font.setFamily(QGuiApplication::font().family());
+        font.setPixelSize(mmToPx(3.7));
+        label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        label->setContentsMargins(mmToPx(2), 0, 0, 0);
+    }
+    label->setFont(font);
+    return label;
+}
+
+QLabel *FYKPrintPreivewWidget::titleLabel()
+{
+    if (!m_pTitleLabel)
+        m_pTitleLabel = makeLabel(tr("检测报告"), TitleKind);
+    return m_pTitleLabel;
+}
+
+QLabel *FYKPrintPreivewWidget::cell(Cell c)
+{
+    if (c < 0 || c >= CellCount)
+        return nullptr;
+    if (!m_pCells[c]) {
+        const CellDef &def = kCells[c];
+        const QString text = def.text ? tr(def.text) : (c == LeadCell ? QStringLiteral(" ") : QString());
+        m_pCells[c] = makeLabel(text, def.title ? FormTitleKind : FormValueKind);
+    }
+    return m_pCells[c];
+}
+
+QLabel *FYKPrintPreivewWidget::holder(Holder h)
+{
+    if (h < 0 || h >= HolderCount)
+        return nullptr;
+    if (!m_pHolders[h]) {
+        auto *label = new QLabel(this);
+        label->setProperty(kClass, QLatin1String(kHolders[h].className));
+        if (h == DepthRuler)
+            label->setFixedWidth(mmToPx(8));
+        label->setVisible(kHolders[h].visible);
+        m_pHolders[h] = label;
+    }
+    return m_pHolders[h];
+}
+
+QVBoxLayout *FYKPrintPreivewWidget::pageLayout()
+{
+    if (!m_pPageLayout) {
+        m_pPageLayout = new QVBoxLayout(this);
+        m_pPageLayout->setContentsMargins(mmToPx(19.1), mmToPx(25.4), mmToPx(19.1), mmToPx(25.4));
+        m_pPageLayout->setSpacing(0);
+        m_pPageLayout->addWidget(titleLabel());
+        m_pPageLayout->addWidget(contentWidget());
+    }
+    return m_pPageLayout;
+}
+
+QWidget *FYKPrintPreivewWidget::contentWidget()
+{
+    if (!m_pContentWidget) {
+        m_pContentWidget = new QWidget(this);
+        m_pContentWidget->setProperty(kClass, QStringLiteral("contentWidget"));
+        m_pContentWidget->setLayout(contentLayout());
+        contentLayout()->addWidget(infoFormWidget(), 0);
+        contentLayout()->addWidget(imagesWidget(), 0);
+        contentLayout()->addWidget(resultFormWidget(), 0);
+    }
+    return m_pContentWidget;
+}
+
+QVBoxLayout *FYKPrintPreivewWidget::contentLayout()
+{
+    if (!m_pContentLayout) {
+        m_pContentLayout = new QVBoxLayout;
+        m_pContentLayout->setContentsMargins(0, 0, 0, 0);
+        m_pContentLayout->setSpacing(0);
+    }
+    return m_pContentLayout;
+}
+
+QGridLayout *FYKPrintPreivewWidget::infoGrid()
+{
+    if (!m_pInfoGrid) {
+        m_pInfoGrid = new QGridLayout;
+        m_pInfoGrid->setContentsMargins(0, 0, 0, 0);
+        m_pInfoGrid->setSpacing(0);
+    }
+    return m_pInfoGrid;
+}
+
+QGridLayout *FYKPrintPreivewWidget::resultGrid()
+{
+    if (!m_pResultGrid) {
+        m_pResultGrid = new QGridLayout;
+        m_pResultGrid->setContentsMargins(0, 0, 0, 0);
+        m_pResultGrid->setSpacing(0);
+    }
+    return m_pResultGrid;
+}
+
+QWidget *FYKPrintPreivewWidget::infoFormWidget()
+{
+    if (!m_pInfoFormWidget) {
+        m_pInfoFormWidget = new QWidget(this);
+        m_pInfoFormWidget->setLayout(infoGrid());
+        for (int c = 0; c < CellCount; ++c)
+            if (kCells[c].form == InfoForm)
+                infoGrid()->addWidget(cell(Cell(c)), kCells[c].row, kCells[c].column, 1, kCells[c].span);
+    }
+    return m_pInfoFormWidget;
+}
+
+QWidget *FYKPrintPreivewWidget::resultFormWidget()
+{
+    if (!m_pResultFormWidget) {
+        m_pResultFormWidget = new QWidget(this);
+        m_pResultFormWidget->setLayout(resultGrid());
+        for (int c = 0; c < CellCount; ++c)
+            if (kCells[c].form == ResultForm)
+                resultGrid()->addWidget(cell(Cell(c)), kCells[c].row, kCells[c].column, 1, kCells[c].span);
+    }
+    return m_pResultFormWidget;
+}
+
+QWidget *FYKPrintPreivewWidget::imagesWidget()
+{
+    if (!m_pImagesWidget) {
+        m_pImagesWidget = new QWidget(this);
+        m_pImagesWidget->setProperty(kClass, QStringLiteral("imagesWidget"));
+        m_pImagesWidget->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+        m_pImagesWidget->setLayout(imagesLayout());
+        for (int h = 0; h < HolderCount; ++h)
+            imagesLayout()->addWidget(holder(Holder(h)), kHolders[h].stretch);
+    }
+    return m_pImagesWidget;
+}
+
+QHBoxLayout *FYKPrintPreivewWidget::imagesLayout()
+{
+    if (!m_pImagesLayout) {
+        m_pImagesLayout = new QHBoxLayout;
+        m_pImagesLayout->setContentsMargins(mmToPx(1), mmToPx(1.65), mmToPx(1), mmToPx(1.65));
+        m_pImagesLayout->setSpacing(0);
+    }
+    return m_pImagesLayout;
+}
+
+FYKPrintPreivewWidget::Place FYKPrintPreivewWidget::place(Cell c)
+{
+    if (c < 0 || c >= CellCount || kCells[c].form == NoForm)
+        return {nullptr, -1, -1, 0};
+    const CellDef &def = kCells[c];
+    return {def.form == InfoForm ? infoGrid() : resultGrid(), def.row, def.column, def.span};
+}
+
+namespace {
+
+// Parents first: each layout is set to the geometry its parent's layout just gave its widget.
+void activateTree(QWidget *widget)
+{
+    if (QLayout *layout = widget->layout()) {
+        layout->invalidate();
+        layout->activate();
+    }
+    for (QObject *child : widget->children())
+        if (auto *w = qobject_cast<QWidget *>(child); w && !w->isWindow())
+            activateTree(w);
+}
+
+} // namespace
+
+void FYKPrintPreivewWidget::layOutPage()
+{
+    activateTree(this);
+}
+
+QString FYKPrintPreivewWidget::shapeTitle(Cell c, int holeShape)
+{
+    const int column = holeShape == 1 ? 1 : holeShape == 2 ? 2 : 0;
+    for (const ShapeTitles &t : kShapeTitles)
+        if (t.cell == c)
+            return tr(t.text[column]);
+    return QString();
+}
+
+// ---- cell states
+
+void FYKPrintPreivewWidget::showCell(Cell c)
+{
+    cell(c)->setVisible(true);
+    cell(c)->setProperty(kDummy, false);
+}
+
+void FYKPrintPreivewWidget::reserveCell(Cell c)
+{
+    cell(c)->setProperty(kDummy, true);
+}
+
+void FYKPrintPreivewWidget::hideCell(Cell c)
+{
+    cell(c)->setVisible(false);
+}
+
+void FYKPrintPreivewWidget::showPair(Cell title)
+{
+    showCell(title);
+    showCell(Cell(title + 1));
+}
+
+void FYKPrintPreivewWidget::reservePair(Cell title)
+{
+    reserveCell(title);
+    reserveCell(Cell(title + 1));
+}
+
+void FYKPrintPreivewWidget::hidePair(Cell title)
+{
+    hideCell(title);
+    hideCell(Cell(title + 1));
+}
+
+// ---- filling from the header
+
+void FYKPrintPreivewWidget::fillPage()
+{
+    _file_header_info &h = *m_pHeader;
+    const _fyk_file_header &f = h.fyk;
+    const int depthDecimals = isOn(ReportOptions.nDepthDecimalPlaces) ? 3 : 2;
+    const int verticalityDecimals = isOn(ReportOptions.nVerticalityDecimalPlaces) ? 3 : 2;
+
+    for (const ShapeTitles &t : kShapeTitles)
+        cell(t.cell)->setText(shapeTitle(t.cell, f.nHoleShape));
+
+    const QString title = Gb18030::decodeField(f.szTitle);
+    titleLabel()->setText(title == QLatin1String(kDefaultTitle) ? tr("超声波成孔（成槽）检测报告") : title);
+
+    if (!isOn(ReportOptions.bHeader)) {
+        infoFormWidget()->hide();
+    } else {
+        fillInformation(h, depthDecimals);
+        if (h.cz.nCzThickness > 0) {
+            titleLabel()->setText(tr("沉渣检测报告"));
+            cell(MethodValue)->setText(tr("探针检测"));
+        }
+        infoFormWidget()->show();
+    }
+
+    if (!isOn(ReportOptions.bFooter))
+        resultFormWidget()->hide();
+    else
+        fillResults(h, depthDecimals, verticalityDecimals);
+
+    setHolders(h);
+}
+
+void FYKPrintPreivewWidget::fillInformation(const _file_header_info &h, int depthDecimals)
+{
+    const _fyk_file_header &f = h.fyk;
+    cell(ProjectValue)->setText(getProjectName(m_pHeader));
+    cell(NumberValue)->setText(getHoleNumber(m_pHeader));
+    cell(DeviceValue)->setText(Gb18030::decodeField(f.szDeviceType));
+    const QString method = Gb18030::decodeField(f.szTestMethod);
+    cell(MethodValue)->setText(method == QLatin1String(kDefaultMethod) ? tr("超声波法") : method);
+    if (f.nHoleShape == 2)
+        cell(DesignSizeValue)->setText(QStringLiteral("%1mm * %2mm").arg(f.nSquareSide1).arg(f.nSquareSide2));
+    else if (std::isfinite(f.fDesignDiameter))
+        cell(DesignSizeValue)->setText(QStringLiteral("%1mm").arg(double(f.fDesignDiameter) * 1000.0, 0, 'g', 6));
+    cell(DesignDepthValue)->setText(metres(f.dDepth, depthDecimals));
+    cell(BuildDepthValue)->setText(metres(f.fBuildDepthAna, depthDecimals));
+    cell(LevelValue)->setText(metres(f.dLevel, depthDecimals));
+}
+
+void FYKPrintPreivewWidget::fillResults(_file_header_info &h, int depthDecimals, int verticalityDecimals)
+{
+    _fyk_file_header &f = h.fyk;
+    const bool pile = f.nHoleShape == 2;
+    const _report_options &o = ReportOptions;
+
+    if (!isOn(o.bResult)) {
+        for (int c = MeasuredDepthTitle; c <= MaximumValue; ++c)
+            hideCell(Cell(c));
+        hidePair(QualityTitle);
+    } else {
+        const AnaDataConstList *records = CurrentFileInfo::instance()->anaDataList();
+
+        double measured = 0.0;
+        if (records && !records->isEmpty())
+            measured = double(records->last()->nDepthIndex) * double(f.fEncoderSpacing) / 1000.0;
+        cell(MeasuredDepthValue)->setText(metres(measured, depthDecimals));
+        showPair(MeasuredDepthTitle);
+
+        // The sediment file keeps whole millimetres: 1234 mm is 1.23 m, never a truncated 1 m.
+        double sediment = 0.0;
+        if (h.nFileKind == 1)
+            sediment = double(h.cz.nCzThickness) / 1000.0;
+        else if (h.nFileKind == 0)
+            sediment = double(f.fCZDepth);
+        cell(SedimentValue)->setText(metres(sediment, depthDecimals));
+        if (isOn(o.bCzDepth))
+            showPair(SedimentTitle);
+        else
+            reservePair(SedimentTitle);
+
+        const double verticality = isOn(f.bVerticalityByMax) ? double(f.fKMax) : double(f.fKBottom);
+        if (std::isfinite(verticality))
+            cell(VerticalityValue)->setText(QStringLiteral("%1%").arg(verticality, 0, 'f', verticalityDecimals));
+        if (isOn(o.bDRMax))
+            showPair(VerticalityTitle);
+        else
+            reservePair(VerticalityTitle);
+
+        cell(AverageValue)->setText(millimetres(f.dAvgDiameter));
+        cell(YyAverageValue)->setText(millimetres(f.dAvgDiameterYy));
+        if (isOn(o.bDAvg))
+            showPair(AverageTitle);
+        else
+            reservePair(AverageTitle);
+        if (isOn(o.bDAvg) && pile)
+            showPair(YyAverageTitle);
+        else
+            hidePair(YyAverageTitle);
+        if (!isOn(o.bDAvg) && !isOn(o.bDMin))
+            hideCell(LeadCell);
+
+        cell(MinimumValue)->setText(millimetres(f.dAvgDiameterMin));
+        cell(YyMinimumValue)->setText(millimetres(f.dAvgDiameterMinYy));
+        if (isOn(o.bDMin))
+            showPair(MinimumTitle);
+        else
+            reservePair(MinimumTitle);
+        if (isOn(o.bDMin) && pile) {
+            showPair(YyMinimumTitle);
+        } else {
+            hidePair(YyMinimumTitle);
+            hideCell(LeadCell);
+        }
+
+        if (!isOn(o.bOffsetMax)) {
+            for (Cell c : {XOffsetTitle, XDepthTitle, YOffsetTitle, YDepthTitle, MaximumTitle})
+                hidePair(c);
+        } else {
+            double x = 0.0, y = 0.0, xDepth = 0.0, yDepth = 0.0;
+            getMaxOffset(m_pHeader, records, f.nCalcStart, f.nCalcEnd, &x, &y, &xDepth, &yDepth);
+            f.nXoffset = toInt16(roundHalfUp(x));
+            f.nYOffset = toInt16(roundHalfUp(y));
+            f.dXDepth = float(xDepth);
+            f.dYDepth = float(yDepth);
+            cell(XOffsetValue)->setText(millimetres(x));
+            cell(XDepthValue)->setText(metres(xDepth, depthDecimals));
+            cell(YOffsetValue)->setText(millimetres(y));
+            cell(YDepthValue)->setText(metres(yDepth, depthDecimals));
+            for (Cell c : {XOffsetTitle, XDepthTitle, YOffsetTitle, YDepthTitle})
+                showPair(c);
+            cell(MaximumValue)->setText(millimetres(f.dAvgDiameterMax));
+            if (isOn(o.bDMax))
+                showPair(MaximumTitle);
+            else
+                reservePair(MaximumTitle);
+            if (!(pile && isOn(o.bDMax)))
+                hideCell(LeadCell);
+        }
+
+        if (isOn(o.bQuality)) {
+            cell(QualityValue)->setText(Gb18030::decodeField(f.strResult));
+            showPair(QualityTitle);
+        } else {
+            hidePair(QualityTitle);
+        }
+    }
+
+    cell(UnitValue)->setText(Gb18030::decodeField(f.szUnit));
+    cell(TesterValue)->setText(Gb18030::decodeField(f.szName));
+    cell(DateValue)->setText(Gb18030::decodeField(f.szTestDate));
+    showPair(UnitTitle);
+    showPair(TesterTitle);
+    showPair(DateTitle);
+    resultFormWidget()->show();
+}
+
+void FYKPrintPreivewWidget::setHolders(const _file_header_info &h)
+{
+    if (h.nFileKind == 0) {
+        holder(GrayImage)->setVisible(isOn(ReportOptions.bGray));
+        holder(HdvImage)->setVisible(isOn(ReportOptions.bPYLines));
+        holder(HistogramImage)->setVisible(isOn(ReportOptions.bPnt3D));
+    } else if (h.nFileKind == 1) {
+        // The sediment chart takes the curve holder; no section image, no 3D picture.
+        holder(GrayImage)->setVisible(false);
+        holder(HdvImage)->setVisible(true);
+        holder(HistogramImage)->setVisible(false);
+    }
+}
