@@ -35,7 +35,12 @@ for src in "$ROOT"/bench/bench_*.cpp; do
   echo "== $name" >&2
   # The programs' own log lines go to a file, shown only when a program fails.
   # shellcheck disable=SC2086
-  if ! "$exe" --benchmark_filter="$FILTER" --benchmark_format=json --benchmark_out="$OUT/$name.json" \
+  # Benchmarks of OpenGL drawing need an X server with GLX: their own, as the gl tests have.
+  RUN=()
+  if [[ "$name" == bench_gl* ]]; then
+    RUN=(env QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1600x1000x24")
+  fi
+  if ! "${RUN[@]}" "$exe" --benchmark_filter="$FILTER" --benchmark_format=json --benchmark_out="$OUT/$name.json" \
     --benchmark_out_format=json ${FYK_BENCH_ARGS:-} >/dev/null 2>"$OUT/$name.log"; then
     tail -n 20 "$OUT/$name.log" >&2
     echo "bench.sh: $name failed" >&2

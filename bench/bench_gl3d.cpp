@@ -1,0 +1,128 @@
+// The 3D view on the long recording (2,000 depth points, opened through the loader with its first
+// waves), drawn by Mesa's software renderer under an X server with GLX (scripts/bench.sh runs it
+// under xvfb-run). Budgets, for a run by hand, never timed tests:
+//   model of 2,000 points built and its first frame drawn and read back   <= 150 ms
+//   one frame while the model is turned (a left drag of 2 pixels)        <= 33 ms
+//   the report picture (print layout at 640 x 480, read back)            no budget, for comparison
+
+#include <benchmark/benchmark.h>
+
+#include "core/CurrentFileInfo.h"
+#include "core/DocumentLoader.h"
+#include "tools/synth/Synth.h"
+#include "views/COpenGLControl.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QTemporaryDir>
+
+#include <cstdlib>
+
+namespace {
+
+struct LongHole {
+    QTemporaryDir dir;
+    FileHeaderPtr header = makeFileHeaderInfo();
+
+    LongHole()
+    {
+        synth::HolePlan plan = synth::performancePlan();
+        plan.storeTrueFirstWave = true;
+        const QString path = dir.filePath(QStringLiteral("long-hole.fyk"));
+        if (!synth::writeFyk(path, plan, synth::FileVersion::Ana20))
+            std::abort();
+        WaveGroupList groups;
+        if (DocumentLoader::loadFyk(path, header, &groups).status != DocumentLoader::Status::Loaded)
+            std::abort();
+    }
+};
+
+// A shown view of the page's usual size, its context made.
+COpenGLControl &shownView()
+{
+    static COpenGLControl *view = [] {
+        auto *v = new COpenGLControl;
+        v->resize(1200, 800);
+        v->show();
+        QApplication::processEvents();
+        return v;
+    }();
+    return *view;
+}
+
+bool haveContext(benchmark::State &state)
+{
+    COpenGLControl &view = shownView();
+    if (view.grabFramebuffer().isNull()) {
+        state.SkipWithError("no OpenGL context: run under xvfb-run with QT_QPA_PLATFORM=xcb");
+        return false;
+    }
+    return true;
+}
+
+void BM_Model3DBuildAndFirstFrame(benchmark::State &state)
+{
+    if (!haveContext(state))
+        return;
+    COpenGLControl &view = shownView();
+    for (auto _ : state) {
+        view.refreshFromCurrentFile();
+        const QImage frame = view.grabFramebuffer();
+        benchmark::DoNotOptimize(frame.constBits());
+    }
+    state.SetLabel("budget: 150 ms");
+    state.counters["sections"] = view.model().sectionCount();
+}
+BENCHMARK(BM_Model3DBuildAndFirstFrame)->Unit(benchmark::kMillisecond);
+
+void BM_Model3DTurnFrame(benchmark::State &state)
+{
+    if (!haveContext(state))
+        return;
+    COpenGLControl &view = shownView();
+    view.refreshFromCurrentFile();
+    int x = 100;
+    auto move = [&](Qt::MouseButtons buttons) {
+        QMouseEvent event(QEvent::MouseMove, QPointF(x, 300), view.mapToGlobal(QPoint(x, 300)), Qt::NoButton, buttons,
+                          Qt::NoModifier);
+        QCoreApplication::sendEvent(&view, &event);
+    };
+    move(Qt::NoButton);
+    for (auto _ : state) {
+        x = x >= 1000 ? 100 : x + 2;
+        move(Qt::LeftButton);
+        const QImage frame = view.grabFramebuffer();
+        benchmark::DoNotOptimize(frame.constBits());
+    }
+    state.SetLabel("budget: 33 ms");
+}
+BENCHMARK(BM_Model3DTurnFrame)->Unit(benchmark::kMillisecond);
+
+void BM_Model3DReportPicture(benchmark::State &state)
+{
+    if (!haveContext(state))
+        return;
+    COpenGLControl view;
+    view.resize(640, 480);
+    view.refreshFromCurrentFile();
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("histo.png"));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(view.saveImage(path));
+    state.SetLabel("no budget");
+}
+BENCHMARK(BM_Model3DReportPicture)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    static LongHole hole; // the recording is written and opened once, before any timing
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

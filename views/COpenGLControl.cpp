@@ -1,0 +1,494 @@
+#include "COpenGLControl.h"
+
+#include "HolePlanText.h"
+
+#include "core/SysConfig.h"
+#include "platform/GlBitmapFont.h"
+
+#include <QImage>
+#include <QMouseEvent>
+#include <QOpenGLContext>
+#include <QOpenGLFunctions_2_0>
+#include <QWheelEvent>
+
+#include <cmath>
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+constexpr int kScreenTextHeight = 18;
+constexpr int kPrintTextHeight = 28;
+
+QPoint roundedPos(const QMouseEvent *event)
+{
+    return QPoint(int(std::lround(event->localPos().x())), int(std::lround(event->localPos().y())));
+}
+
+} // namespace
+
+COpenGLControl::COpenGLControl()
+{
+    setAttribute(Qt::WA_MouseTracking);
+    setMouseTracking(true);
+}
+
+COpenGLControl::~COpenGLControl() = default;
+
+void COpenGLControl::refreshFromCurrentFile()
+{
+    CurrentFileInfo *file = CurrentFileInfo::instance();
+    const FileHeaderPtr header = file->fileHeader();
+    if (!header)
+        return;
+    const AnaDataConstList *list = file->anaDataList();
+    if (header->fyk.nHoleShape == 0)
+        m_model.buildRound(header, list);
+    else
+        m_model.buildWall(header, list, int(header->fyk.nTrenchType) + 1);
+    resetViewFromHeader();
+}
+
+void COpenGLControl::resetViewFromHeader()
+{
+    const FileHeaderPtr header = CurrentFileInfo::instance()->fileHeader();
+    m_camera.resetView(m_model, header ? &header->fyk : nullptr);
+}
+
+void COpenGLControl::refresh(bool)
+{
+    refreshFromCurrentFile();
+    update();
+}
+
+void COpenGLControl::clearData()
+{
+    m_model.clear();
+    update();
+}
+
+bool COpenGLControl::saveImage(const QString &path)
+{
+    m_bPrintMode = true;
+    const QImage image = grabFramebuffer();
+    m_bPrintMode = false;
+    if (image.isNull())
+        return false;
+    return image.save(path);
+}
+
+void COpenGLControl::initializeGL()
+{
+    QOpenGLContext *ctx = context();
+    m_gl = ctx ? ctx->versionFunctions<QOpenGLFunctions_2_0>() : nullptr;
+    if (m_gl && !m_gl->initializeOpenGLFunctions())
+        m_gl = nullptr;
+    if (!m_gl)
+        return;
+    m_gl->glClearDepth(1.0);
+}
+
+void COpenGLControl::resizeGL(int w, int h)
+{
+    m_camera.resize(w, h, m_model);
+}
+
+void COpenGLControl::paintGL()
+{
+    if (!m_gl)
+        return;
+    QOpenGLFunctions_2_0 *f = m_gl;
+    // Viewport and projection on every paint: a widget rendered without being shown gets no
+    // resize first.
+    m_camera.setViewport(width(), height());
+    const qreal ratio = devicePixelRatioF();
+    f->glViewport(0, 0, int(m_camera.viewportWidth() * ratio), int(m_camera.viewportHeight() * ratio));
+    f->glMatrixMode(GL_PROJECTION);
+    f->glLoadIdentity();
+    const double halfWidth = m_camera.viewWidth() / 2.0;
+    f->glOrtho(-halfWidth, halfWidth, -2.0, 2.0, -10.0, 10.0);
+    f->glMatrixMode(GL_MODELVIEW);
+    f->glLoadIdentity();
+    f->glClearColor(1.0f, 1.0f, 1.0f, 1.0f);
+    f->glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    f->glDisable(GL_BLEND);
+    f->glEnable(GL_DEPTH_TEST);
+    f->glDepthFunc(GL_LEQUAL);
+
+    if (m_model.isEmpty())
+        return;
+
+    if (!m_bPrintMode) {
+        m_nTextHeight = kScreenTextHeight;
+        m_camera.applyScreenZoom();
+        if (m_model.isRound())
+            drawRoundScreen();
+        else
+            drawWallScreen();
+        drawRuler();
+        drawPlanView();
+    } else {
+        m_nTextHeight = kPrintTextHeight;
+        m_camera.beginPrint(m_model);
+        if (m_model.isRound())
+            drawRoundPrint();
+        else
+            drawWallPrint();
+        m_camera.endPrint();
+    }
+}
+
+void COpenGLControl::drawText(double x, double y, double z, const QString &text)
+{
+    m_gl->glRasterPos3d(x, y, z);
+    GlBitmapFont::drawText(m_nTextHeight, text);
+}
+
+void COpenGLControl::drawTubePiece(int s, int vOrder)
+{
+    QOpenGLFunctions_2_0 *f = m_gl;
+    const std::array<float, 3> c = m_model.sectionColour(s);
+    f->glColor3f(c[0], c[1], c[2]);
+    for (int q = 0; q < 4; ++q) {
+        // Section s + 1 follows section s at a stride of 9 doubles.
+        f->glMap2d(GL_MAP2_VERTEX_3, 0.0, 1.0, 3, 3, 0.0, 1.0, 9, vOrder, m_model.quadrant(s, q).data());
+        f->glMapGrid2f(4, 0.0f, 1.0f, 1, 0.0f, 1.0f);
+        f->glEvalMesh2(GL_FILL, 0, 4, 0, 1);
+    }
+}
+
+void COpenGLControl::drawWallPiece(int s)
+{
+    QOpenGLFunctions_2_0 *f = m_gl;
+    const HoleModel3D::WallSection &a = m_model.wall(s);
+    const HoleModel3D::WallSection &b = m_model.wall(s + 1);
+    const double h = a.height;
+    auto colour = [&](int direction) {
+        const std::array<float, 3> c = HoleModel3D::levelColour(m_model.level(s, direction));
+        f->glColor3f(c[0], c[1], c[2]);
+    };
+    auto strip = [&](double x0, double y0, double x1, double y1, double xb0, double xb1) {
+        f->glBegin(GL_QUAD_STRIP);
+        f->glVertex3d(x0, y0, a.z);
+        f->glVertex3d(xb0, y0, b.z);
+        f->glVertex3d(x1, y1, a.z);
+        f->glVertex3d(xb1, y1, b.z);
+        f->glEnd();
+    };
+    colour(m_model.floorDir());
+    strip(a.left, 0, a.centre, 0, b.left, b.centre);
+    colour(m_model.wallDirA());
+    strip(a.left, 0, a.left, h, b.left, b.left);
+    colour(m_model.floorDir());
+    strip(a.centre, 0, a.right, 0, b.centre, b.right);
+    colour(m_model.wallDirB());
+    strip(a.right, 0, a.right, h, b.right, b.right);
+}
+
+void COpenGLControl::drawAxisLine()
+{
+    QOpenGLFunctions_2_0 *f = m_gl;
+    f->glColor3f(0.0f, 1.0f, 0.0f);
+    f->glLineWidth(m_camera.zoomH());
+    f->glBegin(GL_LINES);
+    f->glVertex3d(0, 0, m_model.z(m_camera.firstVisible()));
+    f->glVertex3d(0, 0, m_model.modelLength());
+    f->glEnd();
+}
+
+void COpenGLControl::drawRoundFocusAxes(int s, float lineWidth)
+{
+    QOpenGLFunctions_2_0 *f = m_gl;
+    const double r = m_model.radius(s);
+    f->glPushMatrix();
+    f->glTranslated(m_model.centreX(s), m_model.centreY(s), std::abs(m_model.z(s)));
+    f->glColor3f(0.0f, 0.0f, 0.0f);
+    f->glLineWidth(lineWidth);
+    f->glBegin(GL_LINES);
+    for (const auto &end : {std::array<double, 2>{r, 0}, {-r, 0}, {0, r}, {0, -r}}) {
+        f->glVertex3d(0, 0, 0);
+        f->glVertex3d(end[0], end[1], 0);
+    }
+    f->glEnd();
+    drawText(r + 0.04, -0.02, 0, QStringLiteral("X'"));
+    drawText(-r - 0.1, -0.01, 0, QStringLiteral("X"));
+    drawText(0.04, r + 0.04, 0, QStringLiteral("Y"));
+    drawText(-0.01, -r - 0.04, 0, QStringLiteral("Y'"));
+    f->glBegin(GL_LINE_STRIP);
+    for (int i = 0; i < 360; ++i) {
+        const double a = i * 2.0 * kPi / 360.0;
+        f->glVertex3d(r * std::cos(a), r * std::sin(a), 0);
+    }
+    f->glEnd();
+    f->glPopMatrix();
+}
+
+void COpenGLControl::drawWallFocusLabels(int s)
+{
+    QOpenGLFunctions_2_0 *f = m_gl;
+    const HoleModel3D::WallSection &w = m_model.wall(s);
+    f->glPushMatrix();
+    f->glTranslated(w.centre, 0, std::abs(w.z));
+    f->glColor3f(0.0f, 0.0f, 0.0f);
+    f->glLineWidth(2.0f);
+    const int mode = m_model.mode();
+    if (mode == 1 || mode == 3 || mode == 4) {
+        drawText(w.left - 0.02, 0, 0, QStringLiteral("X"));
+        drawText(w.right + 0.01, 0, 0, QStringLiteral("X'"));
+    } else if (mode == 2 || mode == 5 || mode == 6) {
+        drawText(w.left - 0.02, 0, 0, QStringLiteral("Y"));
+        drawText(w.right + 0.01, 0, 0, QStringLiteral("Y'"));
+    }
+    f->glPopMatrix();
+}
+
+void COpenGLControl::drawRoundScreen()
+{
+    QOpenGLFunctions_2_0 *f = m_gl;
+    const HoleCamera3D &c = m_camera;
+    f->glPushMatrix();
+    f->glTranslatef(0.0f, c.scrollY(), 0.0f);
+    f->glTranslatef(-(c.viewWidth() * 0.3f - 0.5f - float(m_model.modelExtent()) * c.zoomH()), 0.0f, 0.0f);
+    f->glRotatef(180.0f, 0.0f, 1.0f, 0.0f);
+    f->glScalef(c.zoomH(), c.zoomV(), c.zoomH());
+    f->glRotatef(c.tiltDegrees(), 1.0f, 0.0f, 0.0f);
+    f->glRotatef(-c.rotation(), 0.0f, 0.0f, 1.0f);
+    const int first = m_camera.updateFirstVisible(m_model);
+    const int count = m_model.sectionCount();
+    f->glEnable(GL_MAP2_VERTEX_3);
+    f->glLineWidth(1.0f);
+    for (int s = first; s <= count - 2; ++s)
+        drawTubePiece(s, 2);
+    drawTubePiece(count - 1, 1); // the bottom as a flat ring
+    f->glDisable(GL_MAP2_VERTEX_3);
+    drawAxisLine();
+    drawRoundFocusAxes(first, 1.0f);
+    f->glPopMatrix();
+}
+
+void COpenGLControl::drawWallScreen()
+{
+    QOpenGLFunctions_2_0 *f = m_gl;
+    const HoleCamera3D &c = m_camera;
+    f->glPushMatrix();
+    f->glTranslatef(0.0f, c.scrollY(), 0.0f);
+    f->glTranslatef(-(c.viewWidth() * 0.3f - 0.5f - float(m_model.modelExtent()) * c.zoomH()), 0.0f, 0.0f);
+    f->glRotatef(180.0f, 0.0f, 1.0f, 0.0f);
+    f->glScalef(c.zoomH(), c.zoomV(), c.zoomH());
+    f->glRotatef(c.tiltDegrees(), 1.0f, 0.0f, 0.0f);
+    f->glRotatef(-c.rotation(), 0.0f, 0.0f, 1.0f);
+    const int first = m_camera.updateFirstVisible(m_model);
+    f->glLineWidth(1.0f);
+    for (int s = first; s <= m_model.sectionCount() - 2; ++s)
+        drawWallPiece(s);
+    drawAxisLine();
+    drawWallFocusLabels(first);
+    f->glPopMatrix();
+}
+
+void COpenGLControl::drawWallPrint()
+{
+    QOpenGLFunctions_2_0 *f = m_gl;
+    const HoleCamera3D &c = m_camera;
+    f->glPushMatrix();
+    f->glTranslatef(0.0f, c.scrollY(), 0.0f);
+    f->glRotatef(180.0f, 0.0f, 1.0f, 0.0f);
+    f->glScalef(c.printScaleX(), c.zoomV(), c.printScaleZ());
+    f->glRotatef(c.zoomH() >= 2.0f ? 80.0f : 90.0f, 1.0f, 0.0f, 0.0f);
+    f->glRotatef(-180.0f, 0.0f, 0.0f, 1.0f);
+    for (int s = 0; s <= m_model.sectionCount() - 2; ++s)
+        drawWallPiece(s);
+    f->glPopMatrix();
+}
+
+void COpenGLControl::drawRoundPrint()
+{
+    QOpenGLFunctions_2_0 *f = m_gl;
+    const HoleCamera3D &c = m_camera;
+    f->glPushMatrix();
+    f->glTranslatef(0.0f, c.scrollY(), 0.0f);
+    f->glRotatef(180.0f, 0.0f, 1.0f, 0.0f);
+    f->glScalef(c.printScaleX(), c.zoomV(), c.printScaleZ());
+    f->glRotatef(c.tiltDegrees(), 1.0f, 0.0f, 0.0f);
+    f->glRotatef(-180.0f, 0.0f, 0.0f, 1.0f);
+    f->glScalef(1.0f, 0.5f, 1.0f);
+    f->glTranslatef(0.0f, 0.1f, 0.0f);
+    f->glEnable(GL_MAP2_VERTEX_3);
+    const int count = m_model.sectionCount();
+    if (count > 3) {
+        for (int s = 1; s <= count - 3; ++s)
+            drawTubePiece(s, 2);
+    }
+    f->glDisable(GL_MAP2_VERTEX_3);
+    drawRoundFocusAxes(0, 3.0f);
+    f->glPopMatrix();
+}
+
+void COpenGLControl::drawRuler()
+{
+    QOpenGLFunctions_2_0 *f = m_gl;
+    const HoleCamera3D &c = m_camera;
+    const float zh = c.zoomH(), zv = c.zoomV(), cos = c.cosTilt();
+    const int count = m_model.sectionCount();
+    const int first = c.firstVisible();
+    const bool threeDecimals = ReportOptions.nDepthDecimalPlaces != 0;
+    f->glPushMatrix();
+    f->glTranslatef(0.0f, c.scrollY(), 0.0f);
+    f->glScalef(zh, zv, zh);
+    f->glRotatef(90.0f, 1.0f, 0.0f, 0.0f);
+
+    const double xr = -0.3 * c.viewWidth() / zh + 0.3 / zh;
+    const double k = zv >= 2.0f ? 0.9848 : 0.866;
+    f->glColor3f(0.0f, 0.0f, 0.0f);
+    f->glLineWidth(2.0f);
+    f->glBegin(GL_LINES);
+    f->glVertex3d(xr, 0, std::abs(m_model.z(first)) * cos - 0.01 / zv);
+    f->glVertex3d(xr, 0, m_model.modelLength() * k);
+    f->glEnd();
+
+    const double xl = -0.3 * c.viewWidth() / zh + 0.02 / zh;
+    double previous = std::abs(m_model.z(first));
+    drawText(xl, 0, previous * cos, HolePlanText::depthLabel(previous, threeDecimals));
+    const double spacing = 0.8 / zv / 10.0 / cos;
+    const double endGap = 0.4 / zv / 10.0 / cos;
+    for (int s = 1; s < count; ++s) {
+        const double z = std::abs(m_model.z(s));
+        if (z - previous >= spacing && m_model.modelLength() - z >= endGap) {
+            previous = z;
+            if (s > first)
+                drawText(xl, 0, z * cos, HolePlanText::depthLabel(z, threeDecimals));
+        }
+    }
+    drawText(xl, 0, (previous + 0.08 / zv) * cos, HolePlanText::depthLabel(m_model.modelLength(), threeDecimals));
+
+    const int hover = m_camera.updateHover(m_model);
+    if (hover >= 0) {
+        const double depth = c.hoverDepth();
+        f->glColor3f(1.0f, 0.0f, 0.0f);
+        f->glLineWidth(0.5f);
+        f->glBegin(GL_LINES);
+        f->glVertex3d(-0.5 * c.viewWidth() / zh, 0, depth);
+        f->glVertex3d(0, 0, depth);
+        f->glEnd();
+        const double x = c.viewWidth() * (double(c.mouseX()) / c.viewportWidth() - 0.5) / zh;
+        f->glColor3f(0.0f, 0.0f, 1.0f);
+        f->glLineWidth(0.6f);
+        f->glBegin(GL_LINES);
+        f->glVertex3d(x, 0, depth - 0.06 / zv);
+        f->glVertex3d(x, 0, depth + 0.06 / zv);
+        f->glVertex3d(x - 0.06 / zh, 0, depth);
+        f->glVertex3d(x + 0.06 / zh, 0, depth);
+        f->glEnd();
+    }
+    f->glPopMatrix();
+}
+
+void COpenGLControl::drawPlanView()
+{
+    QOpenGLFunctions_2_0 *f = m_gl;
+    const HoleCamera3D &c = m_camera;
+    const double e = m_model.modelExtent();
+    f->glPushMatrix();
+    f->glTranslated(c.viewWidth() * 0.25 - e * 1.5 - 0.1, c.viewHeight() * 0.5 - e * 1.5 - 0.1, 0);
+    f->glScalef(1.5f, 1.5f, 1.5f);
+
+    f->glColor3f(0.0f, 0.0f, 0.0f);
+    f->glLineWidth(1.0f);
+    f->glBegin(GL_LINES);
+    for (const auto &end : {std::array<double, 2>{0, e}, {0, -e}, {e, 0}, {-e, 0}}) {
+        f->glVertex3d(0, 0, 0);
+        f->glVertex3d(end[0], end[1], 0);
+    }
+    f->glEnd();
+    drawText(-0.01, e + 0.01, 0, QStringLiteral("X'"));
+    drawText(-0.01, -e - 0.04, 0, QStringLiteral("X"));
+    drawText(e + 0.01, -0.01, 0, QStringLiteral("Y"));
+    drawText(-e - 0.04, -0.01, 0, QStringLiteral("Y'"));
+
+    const int h = c.hoverSection();
+    if (c.hasHover(m_model)) {
+        CurrentFileInfo *file = CurrentFileInfo::instance();
+        const HolePlanText::Figures fig = HolePlanText::figuresOf(file->fileHeader(), file->anaDataList(), m_model, h);
+        const double norm = m_model.norm();
+        const double px = fig.offsetY / norm, py = -fig.offsetX / norm;
+        f->glLineWidth(3.0f);
+        f->glColor3f(0.2f, 0.2f, 0.2f);
+        f->glPointSize(10.0f);
+        f->glBegin(GL_POINTS);
+        f->glVertex3d(px, py, 0);
+        f->glEnd();
+        if (m_model.isRound()) {
+            const double r = fig.diameter * 0.5 / norm;
+            f->glLineWidth(1.5f);
+            f->glBegin(GL_LINE_STRIP);
+            for (int i = 0; i <= 360; ++i) {
+                const double a = i * 2.0 * kPi / 360.0;
+                f->glVertex3d(px + r * std::cos(a), py + r * std::sin(a), 0);
+            }
+            f->glEnd();
+        } else {
+            const HoleModel3D::WallSection &w = m_model.wall(h);
+            const int mode = m_model.mode();
+            f->glBegin(GL_LINES);
+            if (mode == 1 || mode == 3 || mode == 4) {
+                f->glVertex3d(0, w.left, 0);
+                f->glVertex3d(w.height, w.left, 0);
+                f->glVertex3d(w.height, w.left, 0);
+                f->glVertex3d(w.height, w.right, 0);
+                f->glVertex3d(0, w.right, 0);
+                f->glVertex3d(w.height, w.right, 0);
+            } else if (mode == 2 || mode == 5 || mode == 6) {
+                f->glVertex3d(-w.left, 0, 0);
+                f->glVertex3d(-w.left, w.height, 0);
+                f->glVertex3d(-w.left, w.height, 0);
+                f->glVertex3d(-w.right, w.height, 0);
+                f->glVertex3d(-w.right, 0, 0);
+                f->glVertex3d(-w.right, w.height, 0);
+            }
+            f->glEnd();
+        }
+        f->glColor3f(0.0f, 0.0f, 0.0f);
+        const double labelX = -std::max(e, 0.3);
+        double y = -e - 0.2;
+        const auto lines = HolePlanText::lines(fig, ReportOptions.nDepthDecimalPlaces != 0,
+                                               ReportOptions.nVerticalityDecimalPlaces != 0);
+        for (const auto &line : lines) {
+            drawText(labelX, y, 0, line.first);
+            drawText(0, y, 0, line.second);
+            y -= 0.1;
+        }
+    }
+    f->glPopMatrix();
+}
+
+void COpenGLControl::mousePressEvent(QMouseEvent *event)
+{
+    const QPoint p = roundedPos(event);
+    m_camera.mousePress(p.x(), p.y());
+    if (m_camera.hasHover(m_model))
+        emit focusWaveIndexChanged(qlonglong(m_camera.hoverSection()));
+}
+
+void COpenGLControl::mouseMoveEvent(QMouseEvent *event)
+{
+    const QPoint p = roundedPos(event);
+    m_camera.mouseMove(p.x(), p.y(), event->buttons() & Qt::LeftButton, event->buttons() & Qt::RightButton, m_model);
+    update();
+}
+
+void COpenGLControl::wheelEvent(QWheelEvent *event)
+{
+    m_camera.wheel(event->pixelDelta(), event->angleDelta(), m_model);
+    update();
+}
+
+void COpenGLControl::mouseDoubleClickEvent(QMouseEvent *)
+{
+    resetViewFromHeader();
+    update();
+}
+
+void COpenGLControl::leaveEvent(QEvent *)
+{
+    m_camera.leave();
+    update();
+}

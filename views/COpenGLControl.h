@@ -1,0 +1,72 @@
+#pragma once
+// The 3D view of the open hole, trench or square pile: the model of stacked sections coloured
+// by echo strength, tilted, with a depth ruler at the left and, under the mouse, a plan view of
+// that section with its figures. Left drag turns, right drag zooms, the wheel scrolls, a
+// double-click resets, a press picks the section under the mouse for the other views.
+// saveImage renders the report's picture, also from a widget that was never shown.
+//
+// Drawn with the OpenGL 1.x fixed-function pipeline and two-dimensional evaluators; it needs a
+// compatibility context. Without one (no display) it draws nothing and saveImage fails.
+
+#include "views/HoleCamera3D.h"
+#include "views/HoleModel3D.h"
+
+#include <QOpenGLWidget>
+
+class QOpenGLFunctions_2_0;
+
+class COpenGLControl : public QOpenGLWidget
+{
+    Q_OBJECT
+
+public:
+    COpenGLControl();
+    ~COpenGLControl() override;
+
+    // Rebuilds the model from the open file and resets the view; without a header the model
+    // stays as it is.
+    void refreshFromCurrentFile();
+    void refresh(bool);
+    // Forgets the model: the view is white until the next refresh.
+    void clearData();
+    // The report picture at the widget's size, saved by the path's suffix; false when there is
+    // no GL context or the file cannot be written.
+    bool saveImage(const QString &path);
+
+    const HoleModel3D &model() const { return m_model; }
+    const HoleCamera3D &camera() const { return m_camera; }
+
+signals:
+    void focusWaveIndexChanged(qlonglong index);
+
+protected:
+    void initializeGL() override;
+    void resizeGL(int w, int h) override;
+    void paintGL() override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void leaveEvent(QEvent *event) override;
+
+private:
+    void drawRoundScreen();
+    void drawWallScreen();
+    void drawWallPrint();
+    void drawRoundPrint();
+    void drawTubePiece(int s, int vOrder);
+    void drawWallPiece(int s);
+    void drawAxisLine();
+    void drawRoundFocusAxes(int s, float lineWidth);
+    void drawWallFocusLabels(int s);
+    void drawRuler();
+    void drawPlanView();
+    void drawText(double x, double y, double z, const QString &text);
+    void resetViewFromHeader();
+
+    QOpenGLFunctions_2_0 *m_gl = nullptr;
+    HoleModel3D m_model;
+    HoleCamera3D m_camera;
+    bool m_bPrintMode = false;
+    int m_nTextHeight = 18;
+};
