@@ -9,16 +9,21 @@
 #include "core/SysConfig.h"
 #include "dialogs/GainSettingWidget.h"
 #include "platform/DataDirs.h"
+#include "reports/FYKPrintPreivewWidget.h"
 #include "reports/PrintOptionDialog.h"
 #include "tools/synth/Synth.h"
 #include "views/ShowCkWaveDataWidget.h"
 #include "widgets/ModalSeam.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QDir>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -195,6 +200,53 @@ private slots:
         QVERIFY(headerBytes() == before);
         QVERIFY(!w.isModified());
         QCOMPARE(ReportOptions.bPnt3D != options.bPnt3D, confirm);
+    }
+
+    // The dialog as the program shows it (its style sheet and font), grabbed while 打印设置
+    // waits for it, and the open hole's report page in that font; written to $FYK_SHOTS_DIR
+    // when set. Last: it changes the application's look.
+    void pictureInTheProgramsLook()
+    {
+        auto *app = qobject_cast<QApplication *>(QCoreApplication::instance());
+        QVERIFY(applyStyleSheet(*app, 1.0));
+        applyApplicationFont(*app);
+        MainWindow w{m_path};
+        QPixmap picture;
+        answerWith([&picture](PrintOptionDialog *d) {
+            d->show();
+            if (!QTest::qWaitForWindowExposed(d))
+                return int(QDialog::Rejected);
+            picture = d->grab();
+            d->cancelButton()->click();
+            return d->result();
+        });
+        w.actionFilePrintSetup->trigger();
+        QVERIFY(!picture.isNull());
+        QVERIFY(!w.isModified());
+
+        // The report page of the open hole in the program's font, cells outlined.
+        ReportOptions.bOffsetMax = 1;
+        FileHeaderPtr copy = makeFileHeaderInfo();
+        *copy = *model()->fileHeader();
+        FYKPrintPreivewWidget page(copy, 300);
+        QImage sheet = page.grab().toImage();
+        QCOMPARE(sheet.size(), QSize(2480, 3507));
+        QPainter painter(&sheet);
+        for (int c = 0; c < FYKPrintPreivewWidget::VolumeTitle; ++c) {
+            QLabel *cell = page.cell(FYKPrintPreivewWidget::Cell(c));
+            if (cell->isHidden())
+                continue;
+            painter.setPen(QPen(cell->property("dummyInVisible").toBool() ? Qt::blue : Qt::red, 3));
+            painter.drawRect(QRect(cell->mapTo(&page, QPoint()), cell->size()).adjusted(1, 1, -2, -2));
+        }
+        painter.end();
+
+        const QString dir = qEnvironmentVariable("FYK_SHOTS_DIR");
+        if (!dir.isEmpty()) {
+            QDir().mkpath(dir);
+            QVERIFY(picture.save(dir + QStringLiteral("/print-options-program.png")));
+            QVERIFY(sheet.save(dir + QStringLiteral("/report-page-program.png")));
+        }
     }
 };
 
