@@ -3,6 +3,7 @@
 // under xvfb-run). Budgets, for a run by hand, never timed tests:
 //   model of 2,000 points built and its first frame drawn and read back   <= 150 ms
 //   one frame while the model is turned (a left drag of 2 pixels)        <= 33 ms
+//   the model alone (no GL)                                             part of the first
 //   the report picture (print layout at 640 x 480, read back)            no budget, for comparison
 
 #include <benchmark/benchmark.h>
@@ -60,6 +61,18 @@ bool haveContext(benchmark::State &state)
     return true;
 }
 
+void BM_Model3DBuild(benchmark::State &state)
+{
+    CurrentFileInfo *file = CurrentFileInfo::instance();
+    HoleModel3D model;
+    for (auto _ : state) {
+        model.buildRound(file->fileHeader(), file->anaDataList());
+        benchmark::DoNotOptimize(model.sectionCount());
+    }
+    state.SetLabel("part of the 150 ms budget");
+}
+BENCHMARK(BM_Model3DBuild)->Unit(benchmark::kMillisecond);
+
 void BM_Model3DBuildAndFirstFrame(benchmark::State &state)
 {
     if (!haveContext(state))
@@ -74,6 +87,20 @@ void BM_Model3DBuildAndFirstFrame(benchmark::State &state)
     state.counters["sections"] = view.model().sectionCount();
 }
 BENCHMARK(BM_Model3DBuildAndFirstFrame)->Unit(benchmark::kMillisecond);
+
+void BM_Model3DFrameAgain(benchmark::State &state)
+{
+    if (!haveContext(state))
+        return;
+    COpenGLControl &view = shownView();
+    view.refreshFromCurrentFile();
+    for (auto _ : state) {
+        const QImage frame = view.grabFramebuffer();
+        benchmark::DoNotOptimize(frame.constBits());
+    }
+    state.SetLabel("no budget");
+}
+BENCHMARK(BM_Model3DFrameAgain)->Unit(benchmark::kMillisecond);
 
 void BM_Model3DTurnFrame(benchmark::State &state)
 {

@@ -256,8 +256,11 @@ void COpenGLControl::drawRoundScreen()
     const int count = m_model.sectionCount();
     f->glEnable(GL_MAP2_VERTEX_3);
     f->glLineWidth(1.0f);
-    for (int s = first; s <= count - 2; ++s)
-        drawTubePiece(s, 2);
+    // Pieces below the picture cost a draw each and show nothing.
+    for (int s = first; s <= count - 2; ++s) {
+        if (!c.sectionBelowView(m_model, s))
+            drawTubePiece(s, 2);
+    }
     drawTubePiece(count - 1, 1); // the bottom as a flat ring
     f->glDisable(GL_MAP2_VERTEX_3);
     drawAxisLine();
@@ -278,8 +281,10 @@ void COpenGLControl::drawWallScreen()
     f->glRotatef(-c.rotation(), 0.0f, 0.0f, 1.0f);
     const int first = m_camera.updateFirstVisible(m_model);
     f->glLineWidth(1.0f);
-    for (int s = first; s <= m_model.sectionCount() - 2; ++s)
-        drawWallPiece(s);
+    for (int s = first; s <= m_model.sectionCount() - 2; ++s) {
+        if (!c.sectionBelowView(m_model, s))
+            drawWallPiece(s);
+    }
     drawAxisLine();
     drawWallFocusLabels(first);
     f->glPopMatrix();

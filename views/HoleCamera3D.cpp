@@ -101,6 +101,19 @@ int HoleCamera3D::updateFirstVisible(const HoleModel3D &model)
     return m_nFirstVisible;
 }
 
+bool HoleCamera3D::sectionBelowView(const HoleModel3D &model, int s) const
+{
+    // Turned about its axis a section reaches sqrt(2) times its largest coordinate; tilted, that
+    // reach rises by the cosine of the tilt, its depth sinks by cosTilt (the tilt's sine).
+    const double reach = std::sqrt(2.0) * std::max(model.modelExtent(), model.maxWallHeight());
+    const double tiltCos = m_fZoomH >= 2.0f ? 0.1737 : 0.5;
+    double depth = std::abs(model.z(s));
+    if (s + 1 < model.sectionCount())
+        depth = std::min(depth, std::abs(model.z(s + 1))); // the piece down to the next section
+    const double top = m_fScrollY + m_fZoomV * (reach * tiltCos - depth * m_fCosTilt);
+    return top < -m_fViewHeight * 0.5 - 0.05;
+}
+
 float HoleCamera3D::hoverDepth() const
 {
     return m_fViewHeight * float(m_nMouseY) / m_fZoomV / float(m_nViewportHeight)

@@ -35,6 +35,9 @@ public:
     float tiltDegrees() const { return m_fZoomH >= 2.0f ? 80.0f : 60.0f; }
     // The first section below the top edge of the view (0 when none is).
     int updateFirstVisible(const HoleModel3D &model);
+    // True when all of the piece from section s to the next, turned any way, lies below the
+    // bottom edge of the screen picture: it need not be drawn.
+    bool sectionBelowView(const HoleModel3D &model, int s) const;
 
     // Depth on the ruler (model z times cosTilt) under the mouse's y.
     float hoverDepth() const;

@@ -40,6 +40,7 @@ void HoleModel3D::reset(int count, int mode)
     m_fNorm = 0;
     m_fModelLength = 0;
     m_fModelExtent = 0;
+    m_fMaxWallHeight = 0;
     m_fMaxX = m_fMaxY = -2147483648.0;
     m_fMinX = m_fMinY = 2147483648.0;
     m_dRefX = m_dRefY = 0;
@@ -246,6 +247,7 @@ void HoleModel3D::buildWall(const FileHeaderPtr &header, const AnaDataConstList 
         w.right = c + h;
         w.z = depthZ(f, rec);
         w.height = finiteOrZero(wallOf(header, list, dirs.floor, s) / norm);
+        m_fMaxWallHeight = std::max(m_fMaxWallHeight, std::abs(w.height));
         m_fMaxX = std::max(m_fMaxX, w.right);
         m_fMinX = std::min(m_fMinX, w.left);
         for (int d : {dirs.a, dirs.b, dirs.floor}) {

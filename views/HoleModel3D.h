@@ -39,6 +39,8 @@ public:
     double norm() const { return m_fNorm; }
     double modelLength() const { return m_fModelLength; }
     double modelExtent() const { return m_fModelExtent; }
+    // Tallest wall of the wall model (0 for the round model).
+    double maxWallHeight() const { return m_fMaxWallHeight; }
     double maxX() const { return m_fMaxX; }
     double minX() const { return m_fMinX; }
     double maxY() const { return m_fMaxY; }
@@ -95,6 +97,7 @@ private:
     double m_fNorm = 0;
     double m_fModelLength = 0;
     double m_fModelExtent = 0;
+    double m_fMaxWallHeight = 0;
     double m_fMaxX = 0, m_fMinX = 0, m_fMaxY = 0, m_fMinY = 0;
     double m_dRefX = 0, m_dRefY = 0;
     int m_nWallDirA = 1, m_nWallDirB = 3, m_nFloorDir = 2;

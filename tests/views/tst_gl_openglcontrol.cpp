@@ -132,6 +132,8 @@ private slots:
         QVERIFY(grabprobe::countColour(image, QRect(0, y - 3, 400, 7), Qt::red, 40) > 100);
         QVERIFY(grabprobe::countColour(image, QRect(490, y - 12, 21, 25), Qt::blue, 40) > 5);
         QVERIFY(grabprobe::countColour(image, kTube, 2) > 5000);
+        // The tube runs on to the bottom edge: nothing in view was left out.
+        QVERIFY(grabprobe::countColour(image, QRect(0, 596, 800, 4), kTube, 2) > 40);
         saveShot(image, QStringLiteral("gl3d-screen.png"));
     }
 

@@ -499,6 +499,33 @@ private slots:
         QCOMPARE(cam.updateFirstVisible(m), 0);
     }
 
+    void piecesBelowThePictureAreLeftOut()
+    {
+        synth::HolePlan plan = constantPlan(400);
+        plan.encoderSpacing = 500.0f; // z 0.1 .. 20.05
+        modelfixture::load(plan);
+        const HoleModel3D m = roundModelOfOpenFile();
+        HoleCamera3D cam;
+        cam.resize(800, 600, m);
+        cam.resetView(m, nullptr);
+        for (float zoom : {1.0f, 0.3f, 3.0f}) {
+            cam.setZoom(zoom);
+            cam.applyScreenZoom();
+            // The screen's lowest row lies at ruler depth (scrollY + 2) / zoomV.
+            const double bottom = (cam.scrollY() + 2.0) / cam.zoomV();
+            int left = 0;
+            for (int s = 0; s < m.sectionCount() - 1; ++s) {
+                const double depth = std::abs(m.z(s)) * cam.cosTilt();
+                if (depth <= bottom + 0.01)
+                    QVERIFY2(!cam.sectionBelowView(m, s), qPrintable(QString::number(s)));
+                else if (depth > bottom + 0.6 / cam.zoomV())
+                    QVERIFY2(cam.sectionBelowView(m, s), qPrintable(QString::number(s)));
+                left += cam.sectionBelowView(m, s) ? 1 : 0;
+            }
+            QVERIFY(left > 0);
+        }
+    }
+
     void reportPictureScales()
     {
         synth::HolePlan plan = constantPlan(400);
