@@ -64,6 +64,10 @@ public:
     void resetDrawState();
 
 protected:
+    // Stores the index as it is, without the checks of setFocusWaveIndex and without a repaint
+    // (for a subclass's own starting value).
+    void storeFocusWaveIndex(qint64 index) { m_nFocusWaveIndex = index; }
+
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 

@@ -1,48 +1,74 @@
 #include "views/ShowCkWaveDataWidget.h"
 
+#include "core/FykGlobals.h"
+#include "views/CkFocusedWaveWidget.h"
+#include "views/CkWaveListWidget.h"
+#include "views/CkWaveWidget.h"
+#include "views/ShowCkFileInfoWidget.h"
+#include "views/ShowCkInfoWidget.h"
+#include "views/ShowCkWaveWidget.h"
 #include "widgets/FileListWidget.h"
 #include "widgets/MiniSplitter.h"
 
 #include <QCoreApplication>
-#include <QEvent>
-#include <QHBoxLayout>
+#include <QFile>
+#include <QTextCodec>
 #include <QVBoxLayout>
+#include <QtDebug>
+
+#include <cstring>
+
+namespace {
+
+constexpr int kHeaderBytes = 10240;
+constexpr qint64 kAnalysisRecordBytes = 33868;
+constexpr int kSampleLenOffset = 124;
+constexpr int kGroupCountOffset = 164;
+
+} // namespace
 
 ShowCkWaveDataWidget::ShowCkWaveDataWidget(QWidget *parent)
     : QWidget(parent)
+    , m_strFileDir(QCoreApplication::applicationDirPath())
 {
-    auto *layout = new QHBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
+    m_pLayout = new QVBoxLayout(this);
+    m_pLayout->setSpacing(scaled(2));
+    m_pLayout->setContentsMargins(0, 0, 0, 0);
     m_pSplitter = new MiniSplitter(this);
     m_pSplitter->setOrientation(Qt::Horizontal);
-    layout->addWidget(m_pSplitter);
+    m_pSplitter->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    m_pInfoWidget = new ShowCkInfoWidget(this);
+    m_pInfoWidget->setMinimumWidth(scaled(50));
+    m_pWaveWidget = new ShowCkWaveWidget(m_pSplitter);
+    m_pWaveWidget->setMinimumWidth(scaled(100));
+    m_pSplitter->addWidget(m_pInfoWidget);
+    m_pSplitter->addWidget(m_pWaveWidget);
+    // All extra width goes to the wave views.
+    m_pSplitter->setStretchFactor(0, 0);
+    m_pSplitter->setStretchFactor(1, 1);
+    m_pLayout->addWidget(m_pSplitter);
 
-    m_pInfoPanel = new QWidget(m_pSplitter);
-    auto *infoLayout = new QVBoxLayout(m_pInfoPanel);
-    infoLayout->setContentsMargins(0, 0, 0, 0);
-    m_pFileList = new FileListWidget(m_pInfoPanel);
-    infoLayout->addWidget(m_pFileList);
-    m_pWaveArea = new QWidget(m_pSplitter);
-    m_pSplitter->addWidget(m_pInfoPanel);
-    m_pSplitter->addWidget(m_pWaveArea);
-    m_pSplitter->setStretchFactor(0, 1);
-    m_pSplitter->setStretchFactor(1, 4);
-
-    connect(m_pFileList, SIGNAL(selectedFile(QString, QString)), this, SLOT(onSelectedFile(QString, QString)));
-    retranslate();
+    bool connected = connect(m_pInfoWidget, SIGNAL(selectedFile(QString, QString)), this,
+                             SLOT(onSelectedFile(QString, QString)));
+    Q_ASSERT(connected);
+    Q_UNUSED(connected);
+    connect(m_pWaveWidget, &ShowCkWaveWidget::sigWaveInfoTip, this, &ShowCkWaveDataWidget::sigWaveInfoTip,
+            Qt::DirectConnection);
+    connect(m_pWaveWidget, &ShowCkWaveWidget::sigManualAdjustedWaveData, this,
+            &ShowCkWaveDataWidget::sigManualAdjustedWaveData, Qt::DirectConnection);
+    connect(m_pWaveWidget, &ShowCkWaveWidget::sigManualAdjustedDistance, this,
+            &ShowCkWaveDataWidget::sigManualAdjustedDistance, Qt::DirectConnection);
+    connect(m_pWaveWidget, &ShowCkWaveWidget::focusSectionIndexChanged, this,
+            &ShowCkWaveDataWidget::focusSectionIndexChanged, Qt::DirectConnection);
+    connect(this, &ShowCkWaveDataWidget::sigZoomScaleChanged, m_pWaveWidget,
+            &ShowCkWaveWidget::sigZoomScaleChanged, Qt::DirectConnection);
 }
 
-void ShowCkWaveDataWidget::retranslate()
-{
-    m_pFileList->setFilter(QCoreApplication::translate("ShowCkInfoWidget", "成孔(成槽)数据文件"),
-                           QStringLiteral(".fyk"));
-}
+ShowCkWaveDataWidget::~ShowCkWaveDataWidget() = default;
 
-void ShowCkWaveDataWidget::changeEvent(QEvent *event)
+CkWaveWidget *ShowCkWaveDataWidget::waveWidget() const
 {
-    if (event->type() == QEvent::LanguageChange)
-        retranslate();
-    QWidget::changeEvent(event);
+    return m_pWaveWidget->waveWidget();
 }
 
 void ShowCkWaveDataWidget::onSelectedFile(QString strDir, QString strFileName)
@@ -50,87 +76,212 @@ void ShowCkWaveDataWidget::onSelectedFile(QString strDir, QString strFileName)
     emit selectedFile(strDir, strFileName);
 }
 
+// ---- folder list
+
 void ShowCkWaveDataWidget::setFile(const QString &path)
 {
-    m_pFileList->setFile(path);
+    m_pInfoWidget->fileList()->setFile(path);
 }
 
 bool ShowCkWaveDataWidget::openFileDialog()
 {
-    return m_pFileList->openFileDialog(m_strFileDir);
+    return m_pInfoWidget->fileList()->openFileDialog(m_strFileDir);
 }
 
 QStringList ShowCkWaveDataWidget::fileNames() const
 {
-    return m_pFileList->fileNames();
+    return m_pInfoWidget->fileList()->fileNames();
 }
 
 void ShowCkWaveDataWidget::setFileItemColor(const QString &name, const QColor &color)
 {
-    m_pFileList->setFileColor(name, color);
+    m_pInfoWidget->fileList()->setFileColor(name, color);
 }
+
+// ---- data
 
 void ShowCkWaveDataWidget::setFileHeader(QSharedPointer<_file_header_info> header)
 {
-    if (header)
-        m_pFileHeader = header;
+    if (!header)
+        return;
+    m_pFileHeader = header;
+    m_pInfoWidget->fileInfo()->setFileHeader(header);
+    m_pWaveWidget->setFileHeader(header);
 }
 
 void ShowCkWaveDataWidget::clearData()
 {
-    m_listWaves.clear();
+    m_pWaveWidget->clearData();
+    m_pInfoWidget->fileInfo()->clearData();
 }
 
 void ShowCkWaveDataWidget::appendWave(AnaDataConstPtr record)
 {
-    m_listWaves.append(record);
+    m_pWaveWidget->appendWave(record);
 }
 
 void ShowCkWaveDataWidget::setWaveList(const AnaDataConstList &list)
 {
-    m_listWaves = list;
+    m_pWaveWidget->setWaveList(list);
+}
+
+AnaDataConstPtr ShowCkWaveDataWidget::wave(int index) const
+{
+    return waveWidget()->waveListView()->wave(index);
+}
+
+int ShowCkWaveDataWidget::waveCount() const
+{
+    return waveWidget()->waveListView()->waveCount();
+}
+
+bool ShowCkWaveDataWidget::isWaveListEmpty() const
+{
+    return waveWidget()->waveListView()->isWaveListEmpty();
+}
+
+AnaDataConstList ShowCkWaveDataWidget::waveList() const
+{
+    return waveWidget()->waveListView()->waveList();
+}
+
+// ---- views
+
+void ShowCkWaveDataWidget::setShowSection(int mask)
+{
+    m_pWaveWidget->setShowSection(mask);
 }
 
 void ShowCkWaveDataWidget::refreshViews(bool resetFocus)
 {
-    if (resetFocus)
-        m_nFocusWaveIndex = -1;
-    update();
+    m_pWaveWidget->refreshViews(resetFocus);
+}
+
+void ShowCkWaveDataWidget::refresh3DModel()
+{
+    waveWidget()->refresh3DModel();
+}
+
+int ShowCkWaveDataWidget::viewMode() const
+{
+    return m_pWaveWidget->viewMode();
 }
 
 void ShowCkWaveDataWidget::setViewMode(short mode)
 {
-    if (mode < 0 || mode > 4)
-        return;
-    m_nViewMode = mode;
+    m_pWaveWidget->setViewMode(quint16(mode));
+}
+
+bool ShowCkWaveDataWidget::grayImageMode() const
+{
+    return waveWidget()->grayImageMode();
+}
+
+void ShowCkWaveDataWidget::setGrayImageMode(bool gray)
+{
+    waveWidget()->setGrayImageMode(gray);
+}
+
+qint64 ShowCkWaveDataWidget::focusWaveIndex() const
+{
+    return m_pWaveWidget->focusWaveIndex();
+}
+
+void ShowCkWaveDataWidget::setFocusSectionIndex(int sectionIdx)
+{
+    m_pInfoWidget->fileInfo()->setFocusSectionIndex(sectionIdx);
+}
+
+QStringList ShowCkWaveDataWidget::dataTableHeaders() const
+{
+    return m_pWaveWidget->dataTableHeaders();
+}
+
+QVector<QStringList> ShowCkWaveDataWidget::dataTableRows() const
+{
+    return m_pWaveWidget->dataTableRows();
+}
+
+bool ShowCkWaveDataWidget::save3DImage(const QString &path)
+{
+    return waveWidget()->save3DImage(path);
 }
 
 void ShowCkWaveDataWidget::setFocusWaveVisible(bool visible)
 {
-    m_bFocusWaveVisible = visible;
+    waveWidget()->focusedWaves()->setVisible(visible);
 }
+
+bool ShowCkWaveDataWidget::isFocusWaveVisible() const
+{
+    return !waveWidget()->focusedWaves()->isHidden();
+}
+
+// ---- geometry for placing the signal panel
 
 int ShowCkWaveDataWidget::waveViewWidth() const
 {
-    return m_pWaveArea->frameGeometry().width();
+    return waveWidget()->frameGeometry().width();
 }
 
 int ShowCkWaveDataWidget::waveViewHeight() const
 {
-    return m_pWaveArea->frameGeometry().height();
+    return waveWidget()->frameGeometry().height();
 }
 
 QPoint ShowCkWaveDataWidget::waveViewPos() const
 {
-    return m_pWaveArea->pos();
+    return waveWidget()->pos();
 }
 
 int ShowCkWaveDataWidget::infoPanelWidth() const
 {
-    return m_pInfoPanel->width();
+    return m_pInfoWidget->fileInfo()->width();
 }
 
 QPoint ShowCkWaveDataWidget::infoPanelBottomRight() const
 {
-    return m_pInfoPanel->geometry().bottomRight();
+    return m_pInfoWidget->fileInfo()->geometry().bottomRight();
+}
+
+// ---- file check
+
+bool ShowCkWaveDataWidget::isFileCorrect(const QString &path)
+{
+    QFile file(path);
+    QByteArray head;
+    if (file.open(QIODevice::ReadOnly) && file.seek(0))
+        head = file.read(kHeaderBytes);
+    if (head.size() < kHeaderBytes) {
+        qDebug("%s", "isFileCorrect: 读取文件头失败!");
+        return false;
+    }
+    const int textEnd = head.left(24).indexOf('\0');
+    const QByteArray versionBytes = head.left(textEnd < 0 ? 24 : textEnd);
+    QTextCodec *codec = QTextCodec::codecForName("gb18030");
+    const QString version = codec ? codec->toUnicode(versionBytes) : QString::fromLatin1(versionBytes);
+    qint16 sampleLen = 0;
+    std::memcpy(&sampleLen, head.constData() + kSampleLenOffset, sizeof sampleLen);
+    qint32 groupCount = 0;
+    std::memcpy(&groupCount, head.constData() + kGroupCountOffset, sizeof groupCount);
+    const int groupBytes = 8 * sampleLen + 4;
+
+    qint64 recordBytes = 0;
+    if (version.contains(QLatin1String("ORG"), Qt::CaseInsensitive)
+        || version.contains(QLatin1String("A14"), Qt::CaseInsensitive)) {
+        qDebug("isFileCorrect: 原始文件 ver ... %s", qUtf8Printable(version));
+    } else {
+        qDebug("isFileCorrect: 非原始文件 ver ... %s", qUtf8Printable(version));
+        // 64-bit: the product leaves the 32-bit range for large counts.
+        recordBytes = qint64(groupCount) * kAnalysisRecordBytes;
+    }
+    const qint64 size = file.size();
+    qDebug("文件信息 ... %d, %d, %d, %d, %lld", kHeaderBytes, groupBytes, int(kAnalysisRecordBytes),
+           groupBytes + int(kAnalysisRecordBytes), size);
+    // The group size is never 0 (8 S + 4 with S a 16-bit value).
+    const bool correct = (size - kHeaderBytes - recordBytes) % groupBytes == 0;
+    if (!correct)
+        qDebug("文件格式错 ... %d, %d, %d, %d, %lld", kHeaderBytes, groupBytes, int(kAnalysisRecordBytes),
+               groupBytes + int(kAnalysisRecordBytes), size);
+    return correct;
 }

@@ -1,27 +1,31 @@
 #pragma once
-// The hole/trench page: the facade through which the main window drives every view of an
-// open .fyk file. This build holds the folder list and keeps the page's state; the views
-// themselves are built into it by the data-views work.
+// The hole/trench page: the one widget through which the main window drives every view of an
+// open .fyk file. Left the side panel (result panel and folder list), right the wave views with
+// the result table, in a thin splitter. Every operation forwards to the child that owns it; the
+// views' notifications are relayed up to the window. GUI thread only.
+
+#include "core/CurrentFileInfo.h"
+#include "core/FykRecords.h"
 
 #include <QColor>
-#include <QList>
 #include <QPoint>
 #include <QSharedPointer>
 #include <QStringList>
 #include <QVector>
 #include <QWidget>
 
-#include "core/CurrentFileInfo.h"
-#include "core/FykRecords.h"
-
-class FileListWidget;
+class CkWaveWidget;
 class MiniSplitter;
+class QVBoxLayout;
+class ShowCkInfoWidget;
+class ShowCkWaveWidget;
 
 class ShowCkWaveDataWidget : public QWidget
 {
     Q_OBJECT
 public:
     explicit ShowCkWaveDataWidget(QWidget *parent = nullptr);
+    ~ShowCkWaveDataWidget() override;
 
     void setFileDir(const QString &dir) { m_strFileDir = dir; }
     QString fileDir() const { return m_strFileDir; }
@@ -33,33 +37,39 @@ public:
     QStringList fileNames() const;
     void setFileItemColor(const QString &name, const QColor &color);
 
+    // A null header is ignored: the views keep the previous one.
     void setFileHeader(QSharedPointer<_file_header_info> header);
     QSharedPointer<_file_header_info> fileHeader() const { return m_pFileHeader; }
 
     void clearData();
     void appendWave(AnaDataConstPtr record);
     void setWaveList(const AnaDataConstList &list);
-    AnaDataConstPtr wave(int index) const { return m_listWaves.at(index); }
-    int waveCount() const { return m_listWaves.size(); }
-    bool isWaveListEmpty() const { return m_listWaves.isEmpty(); }
-    AnaDataConstList waveList() const { return m_listWaves; }
+    // The wave list's records (those of its first drawing). wave() has no range check.
+    AnaDataConstPtr wave(int index) const;
+    int waveCount() const;
+    bool isWaveListEmpty() const;
+    AnaDataConstList waveList() const;
 
-    void setShowSection(int mask) { m_nShowSection = mask; }
+    void setShowSection(int mask);
+    // The views in order, then the result table (rebuilt and shown only while the data list is
+    // on). A reset puts every view and the kept focus on record 0.
     void refreshViews(bool resetFocus);
-    void refresh3DModel() {}
-    int viewMode() const { return m_nViewMode; }
+    void refresh3DModel();
+    int viewMode() const;
+    // Taken as a 16-bit unsigned value; above 4 ignored.
     void setViewMode(short mode);
-    bool grayImageMode() const { return m_bGrayImage; }
-    void setGrayImageMode(bool gray) { m_bGrayImage = gray; }
-    qint64 focusWaveIndex() const { return m_nFocusWaveIndex; }
-    void setFocusSectionIndex(int sectionIdx) { m_nFocusSectionIdx = sectionIdx; }
+    bool grayImageMode() const;
+    void setGrayImageMode(bool gray);
+    qint64 focusWaveIndex() const;
+    void setFocusSectionIndex(int sectionIdx);
 
-    QStringList dataTableHeaders() const { return {}; }
-    QVector<QStringList> dataTableRows() const { return {}; }
-    bool save3DImage(const QString &) { return false; }
+    QStringList dataTableHeaders() const;
+    QVector<QStringList> dataTableRows() const;
+    bool save3DImage(const QString &path);
 
     void setFocusWaveVisible(bool visible);
-    bool isFocusWaveVisible() const { return m_bFocusWaveVisible; }
+    // Whether the focused waves are switched on (also on a window never shown).
+    bool isFocusWaveVisible() const;
 
     int waveViewWidth() const;
     int waveViewHeight() const;
@@ -67,36 +77,31 @@ public:
     int infoPanelWidth() const;
     QPoint infoPanelBottomRight() const;
 
+    // Whether the file's size fits its own header: the 10,240-byte header, then the analysis
+    // records the header counts (none in a raw file), then whole raw groups. Logs what it found.
+    static bool isFileCorrect(const QString &path);
+
+    ShowCkInfoWidget *infoWidget() const { return m_pInfoWidget; }
+    ShowCkWaveWidget *waveViews() const { return m_pWaveWidget; }
+    CkWaveWidget *waveWidget() const;
+
 signals:
-    void selectedFile(QString, QString);
-    void sigWaveInfoTip(QString);
+    void selectedFile(QString strDir, QString strFileName);
+    void sigWaveInfoTip(QString tip);
     void sigZoomScaleChanged();
     void sigManualAdjustedWaveData();
     void sigManualAdjustedDistance(int heightIdx, int sectionIdx, float distance);
-    void focusSectionIndexChanged(int);
+    void focusSectionIndexChanged(int sectionIdx);
 
 public slots:
     void onSelectedFile(QString strDir, QString strFileName);
 
-protected:
-    void changeEvent(QEvent *event) override;
-
 private:
-    void retranslate();
-
-    MiniSplitter *m_pSplitter = nullptr;
-    QWidget *m_pInfoPanel = nullptr;
-    FileListWidget *m_pFileList = nullptr;
-    QWidget *m_pWaveArea = nullptr;
-
     QString m_strFileDir;
     QString m_strFilePath;
     QSharedPointer<_file_header_info> m_pFileHeader;
-    AnaDataConstList m_listWaves;
-    int m_nShowSection = 3;
-    int m_nViewMode = -1;
-    bool m_bGrayImage = true;
-    qint64 m_nFocusWaveIndex = -1;
-    int m_nFocusSectionIdx = 0;
-    bool m_bFocusWaveVisible = false;
+    QVBoxLayout *m_pLayout = nullptr;
+    MiniSplitter *m_pSplitter = nullptr;
+    ShowCkInfoWidget *m_pInfoWidget = nullptr;
+    ShowCkWaveWidget *m_pWaveWidget = nullptr;
 };

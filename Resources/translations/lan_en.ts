@@ -20,6 +20,13 @@
     </message>
 </context>
 <context>
+    <name>CkSingleWaveAssistantWidget</name>
+    <message>
+        <source>D: </source>
+        <translation>D: </translation>
+    </message>
+</context>
+<context>
     <name>CkWaveRulertWidget</name>
     <message>
         <source>mm</source>

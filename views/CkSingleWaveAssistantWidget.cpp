@@ -1,0 +1,226 @@
+#include "views/CkSingleWaveAssistantWidget.h"
+
+#include "core/FykGlobals.h"
+#include "core/SysConfig.h"
+#include "views/RulerScale.h"
+#include "views/WaveDistanceScale.h"
+
+#include <QFontMetricsF>
+#include <QMouseEvent>
+#include <QPainter>
+
+#include <cmath>
+
+namespace {
+
+// Amplitudes are drawn about the middle line, 2450 counts to half the drawing height.
+constexpr double kAmplitudePerHeight = 4900.0;
+constexpr int kNoFirstWave = -100;
+
+} // namespace
+
+CkSingleWaveAssistantWidget::CkSingleWaveAssistantWidget(QWidget *parent)
+    : CkWaveWidgetBase(parent)
+{
+    // No focus until the page gives one: the record part reads 65436, which names no record.
+    storeFocusWaveIndex(qint64(-100));
+    setValueRange(0.0, 0.0);
+    setDrawMargins(0, 0, 0, scaled(30));
+}
+
+int CkSingleWaveAssistantWidget::focusedGroup() const
+{
+    return int(quint16(quint64(focusWaveIndex()) & 0xFFFFu));
+}
+
+AnaDataConstPtr CkSingleWaveAssistantWidget::focusedRecord() const
+{
+    const int group = focusedGroup();
+    if (group >= waveCount())
+        return {};
+    return wave(group);
+}
+
+// ---- events
+
+void CkSingleWaveAssistantWidget::paintEvent(QPaintEvent *)
+{
+    if (isWaveListEmpty())
+        return;
+    QPainter painter(this);
+    updateDrawArea(&painter);
+    drawBackground(&painter);
+    drawInfoTexts(&painter);
+    drawWaveData(&painter);
+    drawExtra(&painter);
+}
+
+void CkSingleWaveAssistantWidget::mousePressEvent(QMouseEvent *)
+{
+    // Taken here so that a press on a panel reaches no other view.
+}
+
+void CkSingleWaveAssistantWidget::mouseMoveEvent(QMouseEvent *event)
+{
+    setMousePos(qRound(event->localPos().x()), qRound(event->localPos().y()));
+    update();
+}
+
+// ---- paint stages
+
+void CkSingleWaveAssistantWidget::updateDrawArea(QPainter *painter)
+{
+    if (m_nSection == 0)
+        setDrawMargins(scaled(40), scaled(30), 0, 0);
+    else if (m_nSection == 1)
+        setDrawMargins(0, scaled(30), scaled(40), 0);
+    const QRect window = painter->window();
+    const QMargins m = drawMargins();
+    setDrawArea(QRectF(m.left(), m.top(), window.width() - m.left() - m.right(),
+                       window.height() - m.top() - m.bottom()));
+    double start = 0.0, end = 0.0;
+    waveDistanceRange(fileHeader(), &start, &end);
+    setValueRange(start, end);
+}
+
+void CkSingleWaveAssistantWidget::drawBackground(QPainter *painter)
+{
+    const QRectF area = drawArea();
+    const double x = area.x(), y = area.y(), w = area.width(), h = area.height();
+    const double hw = w / 2;
+    const double c = x + hw;
+    const double a = y - scaled(2);
+
+    painter->save();
+    painter->fillRect(painter->window(), Qt::white);
+    QFont font = painter->font();
+    font.setPixelSize(scaled(10));
+    font.setWeight(50);
+    painter->setFont(font);
+    const QFontMetricsF metrics(font);
+
+    painter->setPen(QColor(173, 216, 230));
+    painter->drawLine(QLineF(x, y + h / 2, x + w, y + h / 2));
+    painter->setPen(Qt::black);
+    painter->drawLine(QLineF(c, y, c, y + h));
+    painter->drawLine(QLineF(x, a, x + w, a));
+
+    double start = 0.0, end = 0.0;
+    valueRange(&start, &end);
+    const int major = scaled(8), minor = scaled(4);
+    // A range that is not set (no part of the hole holds the record) gives no ticks.
+    for (const RulerTick &tick : rulerTicks(float(end), float(hw))) {
+        const double xi = tick.right ? c + tick.offset : c - tick.offset;
+        if (!tick.major) {
+            painter->drawLine(QLineF(xi, a - minor, xi, a));
+            continue;
+        }
+        painter->drawLine(QLineF(xi, a - major, xi, a));
+        const QString text = QString::asprintf("%d", tick.mm);
+        const QRectF bounds = metrics.boundingRect(text);
+        const double tw = bounds.width() + scaled(2), th = bounds.height() + scaled(2);
+        double left = xi - tw / 2;
+        // Moved towards the centre line, a little more where the label comes close to an edge.
+        if (!tick.right)
+            left += (xi - tw / 2 - scaled(2) <= 0) ? scaled(2) : scaled(1);
+        else
+            left -= (xi + tw / 2 + scaled(2) >= x + w) ? scaled(2) : scaled(1);
+        painter->drawText(QRect(int(left), int(a - major - th), int(tw), int(th)), Qt::AlignCenter, text);
+    }
+    painter->drawLine(QLineF(c, a - major, c, a));
+    const QString zero = QStringLiteral("0");
+    const QRectF zb = metrics.boundingRect(zero);
+    painter->drawText(QRect(int(c - zb.width() / 2), int(a - major - zb.height()), int(zb.width() + scaled(2)),
+                            int(zb.height())),
+                      Qt::AlignCenter, zero);
+    painter->restore();
+}
+
+void CkSingleWaveAssistantWidget::drawInfoTexts(QPainter *painter)
+{
+    const AnaDataConstPtr record = focusedRecord();
+    const FileHeaderPtr &header = fileHeader();
+    if (!record || !header)
+        return;
+    const QRectF area = drawArea();
+    painter->save();
+    QFont font = painter->font();
+    font.setPixelSize(scaled(12));
+    font.setWeight(50);
+    painter->setFont(font);
+    painter->setPen(Qt::blue);
+    const QRect box(int(area.x() + 5), int(area.y()) + int(area.height() / 2), int(area.width() - scaled(10)),
+                    int(area.height() / 2));
+    const bool yy = m_nSection == 1;
+    painter->drawText(box, Qt::AlignLeft | Qt::AlignTop, yy ? QStringLiteral("Y") : QStringLiteral("X"));
+    painter->drawText(box, Qt::AlignRight | Qt::AlignTop, yy ? QStringLiteral("Y'") : QStringLiteral("X'"));
+    const float depth = float(record->nDepthIndex) * header->fyk.fEncoderSpacing / 1000.0f;
+    const QString text = QStringLiteral("%1%2 m")
+                             .arg(tr("D: "))
+                             .arg(double(depth), 0, 'f', ReportOptions.nDepthDecimalPlaces == 0 ? 2 : 3);
+    painter->drawText(box, Qt::AlignLeft | Qt::AlignBottom, text);
+    painter->restore();
+}
+
+void CkSingleWaveAssistantWidget::drawWaveData(QPainter *painter)
+{
+    const AnaDataConstPtr record = focusedRecord();
+    const FileHeaderPtr &header = fileHeader();
+    if (!record || !header)
+        return;
+    const int sampleLen = std::min<int>(header->fyk.nSampleLen, MAX_SAMPLE_LEN);
+    const QRectF area = drawArea();
+    const double x = area.x(), y = area.y(), w = area.width(), h = area.height();
+    double start = 0.0, end = 0.0;
+    valueRange(&start, &end);
+    // Without a range (the record in no part of the hole), samples or room the panel keeps its
+    // axis and texts and draws no trace.
+    if (sampleLen <= 0 || !(end > 0.0) || !std::isfinite(end) || !std::isfinite(start) || !(w > 0.0)
+        || !(h > 0.0))
+        return;
+    const double hw = w / 2;
+    const double c = x + hw;
+    // The record's own distances on the file's scale, as in the wave list below (the same as
+    // the file's range unless the hole is mixed).
+    double rs = start, re = end;
+    recordDistanceRange(header, focusedGroup(), &rs, &re);
+    const double d = std::abs(hw * rs / end);
+    const double span = re == end ? hw : hw * re / end;
+    const double step = (span - d) / sampleLen;
+    const double m = y + h / 2;
+    if (!std::isfinite(d) || !std::isfinite(step))
+        return;
+
+    const int leftChannel = m_nSection == 1 ? 2 : 1;
+    const int rightChannel = m_nSection == 1 ? 0 : 3;
+
+    painter->save();
+    painter->scale(1, 1);
+    QVector<QPointF> points;
+    points.reserve(sampleLen + 2);
+    for (int side = 0; side < 2; ++side) {
+        const bool left = side == 0;
+        const int channel = left ? leftChannel : rightChannel;
+        const double sign = left ? -1.0 : 1.0;
+        const int16_t *samples = record->nData[channel];
+        points.clear();
+        points.append(QPointF(c, m));
+        points.append(QPointF(c + sign * d, m));
+        for (int k = 0; k < sampleLen; ++k) {
+            double yk = m - samples[k] * h / kAmplitudePerHeight;
+            yk = std::max(y, std::min(y + h, yk));
+            points.append(QPointF(c + sign * (d + k * step), yk));
+        }
+        painter->setPen(QPen(Qt::black, 1.0, Qt::SolidLine));
+        painter->drawPolyline(points.constData(), points.size());
+
+        // A stored position outside the trace names no sample: no line.
+        const int first = record->nFirstWavePos[channel];
+        if (first != kNoFirstWave && first >= 0 && first < sampleLen) {
+            const double xf = c + sign * (d + first * step);
+            painter->setPen(QPen(Qt::red, 2.0, Qt::SolidLine));
+            painter->drawLine(QLineF(xf, y, xf, y + h));
+        }
+    }
+    painter->restore();
+}

@@ -1,0 +1,139 @@
+#include "views/CkWaveWidget.h"
+
+#include "core/FykGlobals.h"
+#include "views/CkFocusedWaveWidget.h"
+#include "views/CkWaveListWidget.h"
+#include "widgets/MiniSplitter.h"
+
+#include <QLabel>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+CkWaveWidget::CkWaveWidget(QWidget *parent)
+    : QWidget(parent)
+{
+    m_pLayout = new QVBoxLayout(this);
+    m_pLayout->setSpacing(scaled(2));
+    m_pLayout->setContentsMargins(0, 0, 0, 0);
+    m_pSplitter = new MiniSplitter(this);
+    m_pSplitter->setOrientation(Qt::Vertical);
+    m_pSplitter->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+
+    m_pFocusedWaves = new CkFocusedWaveWidget(m_pSplitter);
+    m_pFocusedWaves->setMinimumWidth(scaled(100));
+    m_pFocusedWaves->setMinimumHeight(scaled(120));
+    m_pSplitter->addWidget(m_pFocusedWaves);
+
+    m_pStack = new QStackedWidget(m_pSplitter);
+    m_pStack->setMinimumWidth(scaled(100));
+    m_pSplitter->addWidget(m_pStack);
+
+    m_pWaveList = new CkWaveListWidget();
+    m_pSectionView = new QWidget();
+    m_pModelView = new QWidget();
+    m_pDiameterView = new QWidget();
+    m_pStack->addWidget(m_pWaveList);
+    m_pStack->addWidget(m_pSectionView);
+    // Never chosen by a view mode.
+    m_pStack->addWidget(new QLabel());
+    m_pStack->addWidget(m_pModelView);
+    m_pStack->addWidget(m_pDiameterView);
+    setViewMode(0);
+
+    m_pSplitter->setStretchFactor(0, 1);
+    m_pSplitter->setStretchFactor(1, 10);
+    m_pLayout->addWidget(m_pSplitter);
+
+    connectViews();
+}
+
+void CkWaveWidget::connectViews()
+{
+    const bool connected = connect(m_pWaveList, SIGNAL(focusWaveIndexChanged(qint64)), this,
+                                   SLOT(onFocusWaveIndexChanged(qint64)));
+    Q_ASSERT(connected);
+    Q_UNUSED(connected);
+    // The section view, the diameter graph and the 3D model relay their focus clicks, tips,
+    // hand corrections and section focus here as they join.
+}
+
+void CkWaveWidget::setFileHeader(FileHeaderPtr header)
+{
+    m_pWaveList->setFileHeader(header);
+    // the section view joins here
+    m_pFocusedWaves->setFileHeader(header);
+}
+
+void CkWaveWidget::setWaveList(const AnaDataConstList &list)
+{
+    m_pWaveList->setWaveList(list);
+    // the section view joins here
+    m_pFocusedWaves->setWaveList(list);
+}
+
+void CkWaveWidget::appendWave(AnaDataConstPtr record)
+{
+    m_pWaveList->appendWave(record);
+    // the section view joins here
+    m_pFocusedWaves->appendWave(record);
+}
+
+void CkWaveWidget::clearData()
+{
+    m_pWaveList->clearData();
+    // the section view and the 3D model join here
+    m_pFocusedWaves->clearData();
+}
+
+void CkWaveWidget::setShowSection(int mask)
+{
+    m_pWaveList->setShowSection(mask);
+    // the section view joins here
+    m_pFocusedWaves->setShowSection(mask);
+}
+
+void CkWaveWidget::setFocusWaveIndex(qint64 index)
+{
+    m_pWaveList->setFocusWaveIndex(index);
+    // the section view joins here
+    m_pFocusedWaves->setFocusWaveIndex(index);
+}
+
+void CkWaveWidget::refreshViews(bool resetFocus)
+{
+    m_pWaveList->refreshViews(resetFocus);
+    // the section view joins here
+    m_pFocusedWaves->refreshViews(resetFocus);
+    // the 3D model and the diameter graph join here
+}
+
+void CkWaveWidget::refresh3DModel()
+{
+    // the 3D model joins here
+}
+
+void CkWaveWidget::setGrayImageMode(bool gray)
+{
+    m_bGrayImage = gray;
+    // the section view joins here
+}
+
+bool CkWaveWidget::save3DImage(const QString &path)
+{
+    Q_UNUSED(path);
+    // the 3D model joins here
+    return false;
+}
+
+void CkWaveWidget::setViewMode(int mode)
+{
+    if (mode < 0 || mode > 4 || mode == m_nViewMode)
+        return;
+    m_nViewMode = mode;
+    m_pStack->setCurrentIndex(mode == 2 ? SectionPage : mode);
+}
+
+void CkWaveWidget::onFocusWaveIndexChanged(qlonglong waveIndex)
+{
+    emit focusWaveIndexChanged(waveIndex);
+}

@@ -1,0 +1,64 @@
+#pragma once
+// The wave views of the hole page beside the result table (shown only while the data list is
+// switched on). Keeps the page's one focus index and spreads a new one to every view that shows
+// it; a click on the point already focused spreads nothing.
+//
+// Adding the result table: it starts as an empty widget (tableView()); it joins by being built
+// in the constructor in place of the empty widget, its calls in the forwarders marked "joins
+// here" and its relays in the constructor. GUI thread only.
+
+#include "core/CurrentFileInfo.h"
+#include "core/FykRecords.h"
+
+#include <QStringList>
+#include <QVector>
+#include <QWidget>
+
+class CkWaveWidget;
+class MiniSplitter;
+class QVBoxLayout;
+
+class ShowCkWaveWidget : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit ShowCkWaveWidget(QWidget *parent = nullptr);
+
+    void setFileHeader(FileHeaderPtr header);
+    void setWaveList(const AnaDataConstList &list);
+    void appendWave(AnaDataConstPtr record);
+    void clearData();
+    void setShowSection(int mask);
+    // The views refresh; a reset also makes record 0 the kept focus, so that nothing of the
+    // previous file's focus survives into the next. The table follows the data list switch.
+    void refreshViews(bool resetFocus);
+    // Taken as a 16-bit unsigned value: above 4 nothing; otherwise the wave views are shown.
+    void setViewMode(int mode);
+    int viewMode() const;
+    void setFocusWaveIndex(qint64 index) { onFocusWaveIndexChanged(index); }
+    qint64 focusWaveIndex() const { return m_nFocusWaveIndex; }
+
+    QStringList dataTableHeaders() const;
+    QVector<QStringList> dataTableRows() const;
+
+    CkWaveWidget *waveWidget() const { return m_pWaveWidget; }
+    QWidget *tableView() const { return m_pTableView; }
+
+signals:
+    void focusWaveIndexChanged(qlonglong index);
+    void sigWaveInfoTip(QString tip);
+    void sigZoomScaleChanged();
+    void sigManualAdjustedWaveData();
+    void sigManualAdjustedDistance(int heightIdx, int sectionIdx, float distance);
+    void focusSectionIndexChanged(int sectionIdx);
+
+public slots:
+    void onFocusWaveIndexChanged(qlonglong waveIndex);
+
+private:
+    QVBoxLayout *m_pLayout = nullptr;
+    MiniSplitter *m_pSplitter = nullptr;
+    CkWaveWidget *m_pWaveWidget = nullptr;
+    QWidget *m_pTableView = nullptr; // the result table joins here
+    qint64 m_nFocusWaveIndex = 0;
+};
