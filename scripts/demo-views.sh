@@ -25,6 +25,7 @@ mkdir -p "$SHOTS" "$WORK/data" "$WORK/config" "$WORK/tmp" "$WORK/files"
 echo "== recordings"
 SYNTH="$BUILD/tools/fyk-synth"
 "$SYNTH" --out "$WORK/files/hole.fyk" --version v20 --true-first-wave
+"$SYNTH" --out "$WORK/files/hole400.fyk" --version v20 --points 400 --true-first-wave
 "$SYNTH" --out "$WORK/files/mixed.fyk" --version v20 --dry 40 --true-first-wave
 "$SYNTH" --out "$WORK/files/trench-xx.fyk" --version v20 --shape trench --trench-type 0 --true-first-wave
 "$SYNTH" --out "$WORK/files/raw.fyk" --version raw16
@@ -65,6 +66,23 @@ shot main-window-hole
 xdotool mousemove --window "$WIN" 25 12 click 1; sleep 0.7   # the File menu
 shot main-window-menu
 xdotool key Escape
+stop
+
+echo "== the hole page: wave list and focused waves of a generated hole"
+# The focused waves are switched on by the stored view setting; the wave list is the first entry
+# of the View menu (查看).
+printf '[View]\nshowFocusWave=1\n' >> "$4/config/config.ini"
+start "成孔成槽" "$BUILD/app/FykAnalysis" "$FILES/hole400.fyk"
+xdotool key --window "$WIN" alt+v; sleep 0.7
+xdotool key --window "$WIN" Return; sleep 1
+shot 04-wavelist
+# Three wheel notches down over the X-X' list, then a click on a row in the middle: the row turns
+# red and the focused waves show that record with its depth.
+eval "$(xdotool getwindowgeometry --shell "$WIN")"
+xdotool mousemove $((X + WIDTH * 45 / 100)) $((Y + HEIGHT * 60 / 100)) click --repeat 3 --delay 150 5; sleep 0.5
+shot 04-wavelist-wheel
+xdotool mousemove $((X + WIDTH * 45 / 100)) $((Y + HEIGHT * 60 / 100)) click 1; sleep 0.7
+shot 04-wavelist-click
 stop
 
 echo "== the program on a generated sediment recording; a pick at mid depth"
