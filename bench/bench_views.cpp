@@ -8,6 +8,7 @@
 //   wave list: a mouse move, the drawing repainted                 <= 2 ms
 //   section view: the visible part of one section at zoom 4       <= 5 ms   (its two images, lines, ruler)
 //   section view: a pen stroke over 50 rows, both repainted       <= 16 ms
+//   focused waves: a mouse move, one panel repainted (4,096 samples a trace) <= 5 ms
 // The wave list cases run on the generated recording (bursts on a quiet trace) and on a dense one
 // (every sample of every trace a different level over the whole row: the most points to draw),
 // at the page sizes of a small and of a full-screen window. The list as written (every sample a
@@ -21,6 +22,7 @@
 #include "core/FykGlobals.h"
 #include "tools/synth/Synth.h"
 #include "views/CkGrayDataHelperWidget.h"
+#include "views/CkSingleWaveAssistantWidget.h"
 #include "views/CkWaveListAssistantWidget.h"
 #include "views/CkWaveListWidget.h"
 #include "views/CkWaveRulertWidget.h"
@@ -112,6 +114,29 @@ void BM_BasePaint(benchmark::State &state)
     state.SetLabel("budget: 0.1 ms");
 }
 BENCHMARK(BM_BasePaint)->Unit(benchmark::kMicrosecond);
+
+// A mouse move over a focused-wave panel (it repaints on every move) at the size of half a small
+// and of half a full-screen window: the axis, the texts and both full traces of the focused record.
+void BM_FocusedPanelMouseMove(benchmark::State &state)
+{
+    CkSingleWaveAssistantWidget panel;
+    panel.setSection(0);
+    panel.setFileHeader(hole().header);
+    panel.setWaveList(*CurrentFileInfo::instance()->anaDataList());
+    panel.setFocusWaveIndex(1000);
+    panel.resize(int(state.range(0)), int(state.range(1)));
+    QImage target(panel.size(), QImage::Format_RGB32);
+    int x = 10;
+    for (auto _ : state) {
+        QMouseEvent e(QEvent::MouseMove, QPointF(x, 40), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(&panel, &e);
+        x = x == 10 ? 11 : 10;
+        panel.render(&target);
+        benchmark::DoNotOptimize(target.constBits());
+    }
+    state.SetLabel("budget: 5 ms");
+}
+BENCHMARK(BM_FocusedPanelMouseMove)->Args({480, 120})->Args({780, 200})->Unit(benchmark::kMicrosecond);
 
 // The generated records with every sample replaced by a level of its own (a fixed pseudo-random
 // sequence), spread over the whole row height.
