@@ -336,6 +336,22 @@ private slots:
         Modal::setFileHandler({});
     }
 
+    void englishPageShowsNoChinese()
+    {
+        ShowCkWaveDataWidget page;
+        page.resize(1400, 900);
+        const Hole hole = m_fixture.loadHole(defaultPlan(30));
+        QVERIFY(hole.ok());
+        pushToPage(page, hole);
+        page.setViewMode(0);
+        retranslation::EnglishScope english;
+        QVERIFY(english.isLoaded());
+        QCOMPARE(retranslation::cjkTexts(&page), QStringList());
+        const paintrec::Recording panel = paintrec::record(*page.waveWidget()->focusedWaves()->panel(0));
+        QVERIFY(panel.textAt(QStringLiteral("D: 1.00 m")));
+        QCOMPARE(retranslation::cjkTexts(panel), QStringList());
+    }
+
 private:
     ViewFixture m_fixture;
 };
