@@ -1,6 +1,7 @@
 #include "views/CkWaveWidget.h"
 
 #include "core/FykGlobals.h"
+#include "views/COpenGLControl.h"
 #include "views/CkFocusedWaveWidget.h"
 #include "views/CkWaveListWidget.h"
 #include "widgets/MiniSplitter.h"
@@ -30,7 +31,7 @@ CkWaveWidget::CkWaveWidget(QWidget *parent)
 
     m_pWaveList = new CkWaveListWidget();
     m_pSectionView = new QWidget();
-    m_pModelView = new QWidget();
+    m_pModelView = new COpenGLControl();
     m_pDiameterView = new QWidget();
     m_pStack->addWidget(m_pWaveList);
     m_pStack->addWidget(m_pSectionView);
@@ -53,8 +54,10 @@ void CkWaveWidget::connectViews()
                                    SLOT(onFocusWaveIndexChanged(qint64)));
     Q_ASSERT(connected);
     Q_UNUSED(connected);
-    // The section view, the diameter graph and the 3D model relay their focus clicks, tips,
-    // hand corrections and section focus here as they join.
+    // A pick in the 3D model goes up as the page's own focus change.
+    connect(m_pModelView, &COpenGLControl::focusWaveIndexChanged, this, &CkWaveWidget::focusWaveIndexChanged);
+    // The section view and the diameter graph relay their focus clicks, tips, hand corrections
+    // and section focus here as they join.
 }
 
 void CkWaveWidget::setFileHeader(FileHeaderPtr header)
@@ -81,7 +84,8 @@ void CkWaveWidget::appendWave(AnaDataConstPtr record)
 void CkWaveWidget::clearData()
 {
     m_pWaveList->clearData();
-    // the section view and the 3D model join here
+    // the section view joins here
+    m_pModelView->clearData();
     m_pFocusedWaves->clearData();
 }
 
@@ -104,12 +108,13 @@ void CkWaveWidget::refreshViews(bool resetFocus)
     m_pWaveList->refreshViews(resetFocus);
     // the section view joins here
     m_pFocusedWaves->refreshViews(resetFocus);
-    // the 3D model and the diameter graph join here
+    m_pModelView->refresh(resetFocus);
+    // the diameter graph joins here
 }
 
 void CkWaveWidget::refresh3DModel()
 {
-    // the 3D model joins here
+    m_pModelView->refreshFromCurrentFile();
 }
 
 void CkWaveWidget::setGrayImageMode(bool gray)
@@ -118,11 +123,14 @@ void CkWaveWidget::setGrayImageMode(bool gray)
     // the section view joins here
 }
 
+QWidget *CkWaveWidget::modelView() const
+{
+    return m_pModelView;
+}
+
 bool CkWaveWidget::save3DImage(const QString &path)
 {
-    Q_UNUSED(path);
-    // the 3D model joins here
-    return false;
+    return m_pModelView->saveImage(path);
 }
 
 void CkWaveWidget::setViewMode(int mode)

@@ -4,8 +4,7 @@
 // hole model, 4 the diameter graph. Hands every push to the views, refreshes them in a fixed
 // order and relays their focus clicks upward (the page above spreads the focus back down).
 //
-// Adding a view: pages 1, 3 and 4 start as empty widgets (sectionView(), modelView(),
-// diameterView()). A view joins by building itself in the constructor in place of the empty
+// Adding a view: pages 1 and 4 start as empty widgets (sectionView(), diameterView()). A view joins by building itself in the constructor in place of the empty
 // widget (keeping the member, typed as the view), adding its calls to the forwarders marked
 // "joins here" and its relays to connectViews(). Until then the forwarders do nothing for it.
 // GUI thread only.
@@ -15,6 +14,7 @@
 
 #include <QWidget>
 
+class COpenGLControl;
 class CkFocusedWaveWidget;
 class CkWaveListWidget;
 class MiniSplitter;
@@ -51,7 +51,7 @@ public:
     CkFocusedWaveWidget *focusedWaves() const { return m_pFocusedWaves; }
     CkWaveListWidget *waveListView() const { return m_pWaveList; }
     QWidget *sectionView() const { return m_pSectionView; }
-    QWidget *modelView() const { return m_pModelView; }
+    QWidget *modelView() const;
     QWidget *diameterView() const { return m_pDiameterView; }
     QStackedWidget *stack() const { return m_pStack; }
     MiniSplitter *splitter() const { return m_pSplitter; }
@@ -75,7 +75,7 @@ private:
     CkFocusedWaveWidget *m_pFocusedWaves = nullptr;
     CkWaveListWidget *m_pWaveList = nullptr;
     QWidget *m_pSectionView = nullptr;  // the section view joins here
-    QWidget *m_pModelView = nullptr;    // the 3D model joins here
+    COpenGLControl *m_pModelView = nullptr;
     QWidget *m_pDiameterView = nullptr; // the diameter graph joins here
 
     int m_nViewMode = 5;
