@@ -3,6 +3,7 @@
 #include "core/FykGlobals.h"
 #include "views/COpenGLControl.h"
 #include "views/CkFocusedWaveWidget.h"
+#include "views/CkGrayDataWidget.h"
 #include "views/CkWaveListWidget.h"
 #include "widgets/MiniSplitter.h"
 
@@ -30,7 +31,7 @@ CkWaveWidget::CkWaveWidget(QWidget *parent)
     m_pSplitter->addWidget(m_pStack);
 
     m_pWaveList = new CkWaveListWidget();
-    m_pSectionView = new QWidget();
+    m_pSectionView = new CkGrayDataWidget();
     m_pModelView = new COpenGLControl();
     m_pDiameterView = new QWidget();
     m_pStack->addWidget(m_pWaveList);
@@ -56,35 +57,40 @@ void CkWaveWidget::connectViews()
     Q_UNUSED(connected);
     // A pick in the 3D model goes up as the page's own focus change.
     connect(m_pModelView, &COpenGLControl::focusWaveIndexChanged, this, &CkWaveWidget::focusWaveIndexChanged);
-    // The section view and the diameter graph relay their focus clicks, tips, hand corrections
-    // and section focus here as they join.
+    connect(m_pSectionView, SIGNAL(focusWaveIndexChanged(qlonglong)), this, SIGNAL(focusWaveIndexChanged(qlonglong)));
+    connect(m_pSectionView, &CkGrayDataWidget::sigWaveInfoTip, this, &CkWaveWidget::sigWaveInfoTip, Qt::DirectConnection);
+    connect(m_pSectionView, &CkGrayDataWidget::sigManualAdjustedWaveData, this, &CkWaveWidget::sigManualAdjustedWaveData);
+    connect(m_pSectionView, &CkGrayDataWidget::focusSectionIndexChanged, this, &CkWaveWidget::focusSectionIndexChanged);
+    connect(this, &CkWaveWidget::sigZoomScaleChanged, m_pSectionView, &CkGrayDataWidget::onZoomScaleChanged,
+            Qt::DirectConnection);
+    // The diameter graph relays its focus clicks here as it joins.
 }
 
 void CkWaveWidget::setFileHeader(FileHeaderPtr header)
 {
     m_pWaveList->setFileHeader(header);
-    // the section view joins here
+    m_pSectionView->setFileHeader(header);
     m_pFocusedWaves->setFileHeader(header);
 }
 
 void CkWaveWidget::setWaveList(const AnaDataConstList &list)
 {
     m_pWaveList->setWaveList(list);
-    // the section view joins here
+    m_pSectionView->setWaveList(list);
     m_pFocusedWaves->setWaveList(list);
 }
 
 void CkWaveWidget::appendWave(AnaDataConstPtr record)
 {
     m_pWaveList->appendWave(record);
-    // the section view joins here
+    m_pSectionView->appendWave(record);
     m_pFocusedWaves->appendWave(record);
 }
 
 void CkWaveWidget::clearData()
 {
     m_pWaveList->clearData();
-    // the section view joins here
+    m_pSectionView->clearData();
     m_pModelView->clearData();
     m_pFocusedWaves->clearData();
 }
@@ -92,21 +98,21 @@ void CkWaveWidget::clearData()
 void CkWaveWidget::setShowSection(int mask)
 {
     m_pWaveList->setShowSection(mask);
-    // the section view joins here
+    m_pSectionView->setShowSection(mask);
     m_pFocusedWaves->setShowSection(mask);
 }
 
 void CkWaveWidget::setFocusWaveIndex(qint64 index)
 {
     m_pWaveList->setFocusWaveIndex(index);
-    // the section view joins here
+    m_pSectionView->setFocusWaveIndex(index);
     m_pFocusedWaves->setFocusWaveIndex(index);
 }
 
 void CkWaveWidget::refreshViews(bool resetFocus)
 {
     m_pWaveList->refreshViews(resetFocus);
-    // the section view joins here
+    m_pSectionView->refreshViews(resetFocus);
     m_pFocusedWaves->refreshViews(resetFocus);
     m_pModelView->refresh(resetFocus);
     // the diameter graph joins here
@@ -120,7 +126,7 @@ void CkWaveWidget::refresh3DModel()
 void CkWaveWidget::setGrayImageMode(bool gray)
 {
     m_bGrayImage = gray;
-    // the section view joins here
+    m_pSectionView->setGrayImageMode(gray);
 }
 
 QWidget *CkWaveWidget::modelView() const

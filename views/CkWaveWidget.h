@@ -4,13 +4,14 @@
 // hole model, 4 the diameter graph. Hands every push to the views, refreshes them in a fixed
 // order and relays their focus clicks upward (the page above spreads the focus back down).
 //
-// Adding a view: pages 1 and 4 start as empty widgets (sectionView(), diameterView()). A view joins by building itself in the constructor in place of the empty
+// Adding a view: page 4 starts as an empty widget (diameterView()). A view joins by building itself in the constructor in place of the empty
 // widget (keeping the member, typed as the view), adding its calls to the forwarders marked
 // "joins here" and its relays to connectViews(). Until then the forwarders do nothing for it.
 // GUI thread only.
 
 #include "core/CurrentFileInfo.h"
 #include "core/FykRecords.h"
+#include "views/CkGrayDataWidget.h"
 
 #include <QWidget>
 
@@ -50,7 +51,7 @@ public:
 
     CkFocusedWaveWidget *focusedWaves() const { return m_pFocusedWaves; }
     CkWaveListWidget *waveListView() const { return m_pWaveList; }
-    QWidget *sectionView() const { return m_pSectionView; }
+    CkGrayDataWidget *sectionView() const { return m_pSectionView; }
     QWidget *modelView() const;
     QWidget *diameterView() const { return m_pDiameterView; }
     QStackedWidget *stack() const { return m_pStack; }
@@ -74,7 +75,7 @@ private:
     QStackedWidget *m_pStack = nullptr;
     CkFocusedWaveWidget *m_pFocusedWaves = nullptr;
     CkWaveListWidget *m_pWaveList = nullptr;
-    QWidget *m_pSectionView = nullptr;  // the section view joins here
+    CkGrayDataWidget *m_pSectionView = nullptr;
     COpenGLControl *m_pModelView = nullptr;
     QWidget *m_pDiameterView = nullptr; // the diameter graph joins here
 
