@@ -6,12 +6,17 @@
 #include "core/SysConfig.h"
 #include "platform/Gb18030Field.h"
 #include "platform/ui/FontSetup.h"
+#include "views/CkGrayDataHelperWidget.h"
+#include "views/CzWaveWidget.h"
 
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QImage>
+#include <QDebug>
 #include <QLabel>
+#include <QPageSize>
+#include <QPainter>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -604,4 +609,373 @@ void FYKPrintPreivewWidget::setHolders(const _file_header_info &h)
         holder(HdvImage)->setVisible(true);
         holder(HistogramImage)->setVisible(false);
     }
+}
+
+// ---- painting
+
+namespace {
+
+int s(int px)
+{
+    return scaled(px, true);
+}
+
+QRect pageRect(const QWidget *w, const QWidget *page)
+{
+    return QRect(w->mapTo(page, QPoint(0, 0)), w->size());
+}
+
+void drawLabelText(QPainter *painter, const QLabel *label, const QWidget *page)
+{
+    const QRect r = label->contentsRect().translated(label->mapTo(page, QPoint(0, 0)));
+    painter->setFont(label->font());
+    const int flags = int(label->alignment()) | (label->wordWrap() ? int(Qt::TextWordWrap) : 0);
+    painter->drawText(r, flags, label->text());
+}
+
+void drawSections(QPainter &painter, const QRect &r, const FileHeaderPtr &header, bool curves, bool pnt3D)
+{
+    const auto &paint = FYKPrintPreivewWidget::painters().section;
+    if (!paint)
+        return;
+    const int x1 = r.left(), y1 = r.top(), x2 = r.right(), y2 = r.bottom();
+    const int w = r.width();
+    const int h = w / 2;
+    const QRect a(QPoint(x1, y1), QPoint(x1 + h - 2, y2));
+    QRect b(QPoint(x1 + h, y1), QPoint(x1 + 2 * h - 2, y2));
+    const int mode = sectionMode();
+    if (!curves && !pnt3D && mode != 1 && mode != 2)
+        b.translate(w / 20 + 5, 0);
+    const bool gray = header->fyk.bColorImage == 0;
+    bool hasXX = true, hasYY = true;
+    CurrentFileInfo::instance()->getSectionFlags(&hasXX, &hasYY);
+    const QRect whole(QPoint(x1, y1), QPoint(x2 - 1, y2));
+    if (hasXX && hasYY) {
+        paint(painter, a, 0, gray, header);
+        paint(painter, b, 1, gray, header);
+    } else if (hasXX) {
+        paint(painter, whole, 0, gray, header);
+    } else if (hasYY) {
+        paint(painter, whole, 1, gray, header);
+    }
+}
+
+void drawDepthRuler(QPainter &painter, const QRect &r, const FileHeaderPtr &header, bool curves, bool pnt3D)
+{
+    const FYKPrintPreivewWidget::DepthScale scale = FYKPrintPreivewWidget::depthScale(
+        FYKPrintPreivewWidget::recordedDepth(header), r.top() + s(48), r.bottom(), s(30));
+    if (!scale.valid)
+        return;
+    const QStringList texts = FYKPrintPreivewWidget::rulerTexts(scale, isOn(ReportOptions.nDepthDecimalPlaces));
+    const int x1 = r.left(), x2 = r.right(), w = r.width();
+    const int tickLength = s(4), t = s(3);
+    painter.save();
+    QFont font = painter.font();
+    font.setPixelSize(qMax(1, s(10)));
+    painter.setFont(font);
+
+    const int mode = sectionMode();
+    int left, right;
+    if (curves || pnt3D || mode == 1 || mode == 2) {
+        left = x1 + t - s(2);
+        right = x2;
+        if (mode == 1) {
+            left += s(1) + t / 2;
+            right = x2 + t / 2;
+        }
+    } else {
+        // Only the two section images: the ruler stands between them.
+        left = x1 - 10 * w - t;
+        right = x2 - 10 * w - t;
+    }
+    for (int i = 0; i < scale.ticks; ++i) {
+        const int y = int(i * scale.pitch + scale.top);
+        painter.drawLine(left - t, y, left - t + tickLength, y);
+        painter.drawLine(right, y, right - tickLength, y);
+        if (i < scale.ticks - 1) {
+            painter.drawText(QRect(left - s(2), y - s(10), w + 2, s(20)), Qt::AlignCenter, texts.at(i));
+        } else {
+            if (!texts.at(i).isEmpty())
+                painter.drawText(QRect(left - s(2), y - s(10), w, s(20)), Qt::AlignCenter, texts.at(i));
+            painter.drawText(QRect(left - s(2), scale.yEnd - s(4), w + 2, s(20)), Qt::AlignHCenter | Qt::AlignTop,
+                             texts.last());
+        }
+    }
+    painter.drawLine(x1 - t, scale.yEnd, x1 - t + tickLength, scale.yEnd);
+    painter.drawLine(x2, scale.yEnd, x2 - tickLength, scale.yEnd);
+    painter.restore();
+}
+
+FYKPrintPreivewWidget::Painters &currentPainters()
+{
+    static FYKPrintPreivewWidget::Painters painters = FYKPrintPreivewWidget::defaultPainters();
+    return painters;
+}
+
+} // namespace
+
+FYKPrintPreivewWidget::Painters FYKPrintPreivewWidget::defaultPainters()
+{
+    Painters p;
+    p.section = [](QPainter &painter, const QRect &rect, int section, bool gray, const FileHeaderPtr &header) {
+        CkGrayDataHelperWidget::drawAllItems(painter, rect, section, gray, header, true);
+    };
+    p.sedimentChart = [](QPainter &painter, const QRect &rect, const FileHeaderPtr &header) {
+        CzWaveWidget chart(true, nullptr);
+        chart.resize(rect.size());
+        chart.grab(); // lays the chart's placeholders out at this size
+        CzWaveWidget::drawCzChart(&painter, rect.left(), rect.top(), &chart, header);
+    };
+    return p;
+}
+
+void FYKPrintPreivewWidget::setPainters(const Painters &painters)
+{
+    currentPainters() = painters;
+}
+
+const FYKPrintPreivewWidget::Painters &FYKPrintPreivewWidget::painters()
+{
+    return currentPainters();
+}
+
+FYKPrintPreivewWidget::DepthScale FYKPrintPreivewWidget::depthScale(double depth, int top, int y2, int s30)
+{
+    DepthScale d;
+    d.depth = depth;
+    d.top = top;
+    d.height = y2 - top + 1;
+    if (!std::isfinite(depth) || depth <= 0.0 || d.height <= 0)
+        return d;
+    const double x = double(s30) * depth / d.height;
+    const bool deep = depth >= 40.0;
+    if (x <= 1.0)
+        d.step = 1;
+    else if (x <= 2.0)
+        d.step = deep ? 2 : 1;
+    else if (x <= 5.0)
+        d.step = deep ? 5 : 2;
+    else if (x <= 10.0)
+        d.step = deep ? 10 : 5;
+    else
+        d.step = deep ? 20 : 10;
+    const double ticks = std::ceil(depth / d.step);
+    // More ticks than rows cannot be told apart (and a damaged depth would overflow the count).
+    if (ticks > d.height) {
+        qDebug().noquote() << "report page: no depth ruler for" << depth << "m over" << d.height << "rows";
+        return d;
+    }
+    d.ticks = int(ticks);
+    d.pitch = double(d.height) / d.ticks;
+    d.yEnd = int(top + d.pitch / d.step * depth);
+    d.valid = true;
+    return d;
+}
+
+QStringList FYKPrintPreivewWidget::rulerTexts(const DepthScale &scale, bool threeDecimals)
+{
+    QStringList texts;
+    if (!scale.valid)
+        return texts;
+    for (int i = 0; i < scale.ticks; ++i) {
+        const int label = int(i * scale.step);
+        // The last tick keeps its label only when the end label lies far enough below it.
+        const bool shown = i < scale.ticks - 1 || scale.depth - label > scale.step / 4;
+        texts << (shown ? QString::number(label) : QString());
+    }
+    texts << QString::number(scale.depth, 'f', threeDecimals ? 3 : 2);
+    return texts;
+}
+
+double FYKPrintPreivewWidget::recordedDepth(const FileHeaderPtr &header)
+{
+    const AnaDataConstList *records = CurrentFileInfo::instance()->anaDataList();
+    if (!header || !records || records->isEmpty() || !records->last())
+        return 0.0;
+    return double(records->last()->nDepthIndex) * double(header->fyk.fEncoderSpacing) / 1000.0;
+}
+
+void FYKPrintPreivewWidget::renderReportPage(QSharedPointer<_file_header_info> header, QPainter *painter, QWidget *pageWidget)
+{
+    auto *page = qobject_cast<FYKPrintPreivewWidget *>(pageWidget);
+    if (!painter || !page)
+        return;
+    painter->save();
+    const bool curves = isOn(ReportOptions.bPYLines);
+    const bool pnt3D = isOn(ReportOptions.bPnt3D);
+    const int kind = header ? header->nFileKind : -1;
+
+    const QList<QLabel *> labels = page->findChildren<QLabel *>();
+    for (QLabel *label : labels) {
+        if (!label->isVisibleTo(page))
+            continue;
+        const QRect r = pageRect(label, page);
+        const int x1 = r.left(), y1 = r.top(), x2 = r.right(), y2 = r.bottom();
+        if (label->property(kDummy).toBool()) {
+            painter->drawLine(x1, y2, x2, y2);
+            continue;
+        }
+        const QString cls = label->property(kClass).toString();
+        if (cls == QLatin1String("formTitleLabel")) {
+            if (!label->text().isEmpty()) {
+                drawLabelText(painter, label, page);
+                painter->drawLine(x1, y1, x1, y2);
+                painter->drawLine(x2 + 2, y1, x2 + 2, y2);
+            }
+            painter->drawLine(x1, y2, x2, y2);
+            if (label->text() == QStringLiteral("XX'最大偏移") || label->text() == QStringLiteral("XX'MaxO")) {
+                const QRect form = pageRect(label->parentWidget(), page);
+                painter->drawLine(x1, y1, form.right(), y1);
+            }
+        } else if (cls == QLatin1String("formValueLabel")) {
+            if (!label->text().isEmpty())
+                drawLabelText(painter, label, page);
+            painter->drawLine(x1, y2, x2, y2);
+        } else if (cls == QLatin1String("titleLabel")) {
+            painter->setFont(label->font());
+            painter->drawText(r, int(label->alignment()), label->text());
+        } else if (!header) {
+            continue;
+        } else if (cls == QLatin1String("grayImage")) {
+            drawSections(*painter, r, header, curves, pnt3D);
+        } else if (cls == QLatin1String("histogramImage")) {
+            const DepthScale scale = depthScale(recordedDepth(header), y1 + s(48), y2, s(30));
+            const std::shared_ptr<QImage> image = page->histogramImage();
+            if (scale.valid && image && !image->isNull())
+                painter->drawImage(QRect(x1, scale.top, r.width(), scale.yEnd - scale.top + 1), *image);
+        } else if (cls == QLatin1String("hdvImage")) {
+            const Painters &p = painters();
+            if (kind == 0 && p.offsetCurves)
+                p.offsetCurves(*painter, r, header);
+            else if (kind == 1 && p.sedimentChart)
+                p.sedimentChart(*painter, r, header);
+        } else if (cls == QLatin1String("depthRuler")) {
+            if (kind == 0)
+                drawDepthRuler(*painter, r, header, curves, pnt3D);
+        }
+    }
+
+    for (QWidget *w : page->findChildren<QWidget *>()) {
+        const QString cls = w->property(kClass).toString();
+        const QRect r = pageRect(w, page);
+        if (cls == QLatin1String("contentWidget")) {
+            painter->drawLine(r.left(), r.top(), r.right(), r.top());
+            painter->drawLine(r.right(), r.top(), r.right(), r.bottom());
+        } else if (cls == QLatin1String("imagesWidget")) {
+            painter->drawLine(r.left(), r.top(), r.left(), r.bottom());
+            painter->drawLine(r.left(), r.bottom(), r.right(), r.bottom());
+        }
+    }
+    painter->restore();
+}
+
+void FYKPrintPreivewWidget::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    renderReportPage(m_pHeader, &painter, this);
+}
+
+void FYKPrintPreivewWidget::setHistogramImage(const QString &path)
+{
+    QImage image;
+    if (!image.load(path)) {
+        qDebug().noquote() << "report page: no 3D picture in" << path;
+        return;
+    }
+    auto cut = std::make_shared<QImage>(cropToContent(image));
+    std::lock_guard<std::mutex> lock(m_mutexHistogram);
+    m_pHistogramImage = std::move(cut);
+}
+
+std::shared_ptr<QImage> FYKPrintPreivewWidget::histogramImage()
+{
+    std::lock_guard<std::mutex> lock(m_mutexHistogram);
+    return m_pHistogramImage;
+}
+
+QImage FYKPrintPreivewWidget::cropToContent(const QImage &image)
+{
+    const QImage gray = image.convertToFormat(QImage::Format_Grayscale8);
+    int left = gray.width(), top = gray.height(), right = -1, bottom = -1;
+    for (int y = 0; y < gray.height(); ++y) {
+        const uchar *line = gray.constScanLine(y);
+        for (int x = 0; x < gray.width(); ++x) {
+            if (line[x] == 255)
+                continue;
+            left = qMin(left, x);
+            right = qMax(right, x);
+            top = qMin(top, y);
+            bottom = qMax(bottom, y);
+        }
+    }
+    if (right < 0)
+        return image.copy();
+    return image.copy(QRect(QPoint(left, top), QPoint(right, bottom)));
+}
+
+void FYKPrintPreivewWidget::fixImagesHeight()
+{
+    QWidget *images = imagesWidget();
+    images->setFixedHeight(int(qint64(images->width()) * 7016 / 7323));
+    layOutPage();
+    grab();
+}
+
+QRect FYKPrintPreivewWidget::imagesRect(QWidget *pageWidget)
+{
+    auto *page = qobject_cast<FYKPrintPreivewWidget *>(pageWidget);
+    if (!page)
+        return QRect();
+    return pageRect(page->imagesWidget(), page);
+}
+
+QSize FYKPrintPreivewWidget::a4Pixels(int resolution)
+{
+    // From the sheet's millimetres: the printer's own paper rectangle goes through whole points
+    // (595 pt) and is a pixel narrower than the 2480-pixel page at 300 dpi.
+    const QSizeF mm = QPageSize(QPageSize::A4).size(QPageSize::Millimeter);
+    return QSize(qRound(mm.width() * resolution / 25.4), qRound(mm.height() * resolution / 25.4));
+}
+
+namespace {
+
+// The page of header at 300 dpi painted onto a white A4 picture; the images row when imagesOnly.
+QImage paintPicture(const FileHeaderPtr &header, bool imagesOnly)
+{
+    const int resolution = 300;
+    QImage image(FYKPrintPreivewWidget::a4Pixels(resolution), QImage::Format_RGB888);
+    image.fill(Qt::white);
+    setPrintScaleFactor(resolution / 96.0);
+    FYKPrintPreivewWidget page(header, resolution);
+    const QString histogram = getHistoImagePath(header);
+    if (imagesOnly)
+        qDebug("saveImages: histogramImage ... %s", qPrintable(histogram));
+    page.setHistogramImage(histogram);
+    page.grab();
+    if (imagesOnly)
+        page.fixImagesHeight();
+    QPainter painter(&image);
+    FYKPrintPreivewWidget::renderReportPage(header, &painter, &page);
+    painter.end();
+    return imagesOnly ? image.copy(FYKPrintPreivewWidget::imagesRect(&page)) : image;
+}
+
+} // namespace
+
+bool FYKPrintPreivewWidget::saveReportImage(QSharedPointer<_file_header_info> header, const QString &path)
+{
+    if (!header) {
+        qDebug() << "saveReportImage: no header";
+        return false;
+    }
+    return paintPicture(header, false).save(path);
+}
+
+bool FYKPrintPreivewWidget::saveImages(QSharedPointer<_file_header_info> header, const QString &path)
+{
+    if (!header) {
+        qDebug() << "saveImages: no header";
+        return false;
+    }
+    return paintPicture(header, true).save(path);
 }

@@ -15,9 +15,12 @@
 
 #include "core/FykRecords.h"
 
+#include <QRect>
 #include <QSharedPointer>
+#include <QStringList>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 #include <mutex>
 
@@ -25,6 +28,7 @@ class QGridLayout;
 class QHBoxLayout;
 class QImage;
 class QLabel;
+class QPainter;
 class QVBoxLayout;
 
 class FYKPrintPreivewWidget : public QWidget
@@ -94,9 +98,63 @@ public:
     // geometry is final (the constructor does it once).
     void layOutPage();
 
+    // ---- painting
+    // The images the page draws through, each into a holder's rectangle in page coordinates:
+    // one section image (section 0 X-X', 1 Y-Y'), the offset curves of a hole/trench file and
+    // the sediment chart. An empty callable leaves its holder blank.
+    struct Painters {
+        std::function<void(QPainter &, const QRect &, int section, bool gray, const FileHeaderPtr &)> section;
+        std::function<void(QPainter &, const QRect &, const FileHeaderPtr &)> offsetCurves;
+        std::function<void(QPainter &, const QRect &, const FileHeaderPtr &)> sedimentChart;
+    };
+    // The views' painters (the offset curves blank until their painter exists).
+    static Painters defaultPainters();
+    // What every page paints through from now on (tests put recording fakes here).
+    static void setPainters(const Painters &painters);
+    static const Painters &painters();
+
+    // The depth scale shared by the ruler and the 3D picture: R metres over the rows from top
+    // (y1 + s48) to y2. Not valid (nothing drawn) when R or the height is 0 or less.
+    struct DepthScale {
+        bool valid = false;
+        double depth = 0.0; // R
+        int top = 0;
+        int height = 0;     // H
+        double step = 1.0;  // S
+        int ticks = 0;      // n
+        double pitch = 0.0; // P
+        int yEnd = 0;       // the row of depth R
+    };
+    static DepthScale depthScale(double depth, int top, int y2, int s30);
+    // The ruler's texts: one per tick (empty where a tick has no label), then the end label.
+    static QStringList rulerTexts(const DepthScale &scale, bool threeDecimals);
+    // The depth of the open file's last record in metres (0 without records).
+    static double recordedDepth(const FileHeaderPtr &header);
+
+    // Paints page (a FYKPrintPreivewWidget, laid out) 1:1 onto painter by its cells' classes.
+    static void renderReportPage(QSharedPointer<_file_header_info> header, QPainter *painter, QWidget *page);
+    // Loads the 3D snapshot picture, cut to its content; a file that does not load changes nothing.
+    void setHistogramImage(const QString &path);
+    std::shared_ptr<QImage> histogramImage();
+    // The smallest part holding every pixel that is not white (an all-white picture unchanged).
+    static QImage cropToContent(const QImage &image);
+    // The images row's height fixed to its width × 7016 / 7323, then laid out by one grab.
+    void fixImagesHeight();
+    // The images row in page coordinates.
+    static QRect imagesRect(QWidget *page);
+    // The whole A4 page at 300 dpi / only its images row, written to path (format by suffix);
+    // false when nothing was written.
+    static bool saveReportImage(QSharedPointer<_file_header_info> header, const QString &path);
+    static bool saveImages(QSharedPointer<_file_header_info> header, const QString &path);
+    // The picture size of an A4 sheet at resolution: its millimetres to the nearest pixel.
+    static QSize a4Pixels(int resolution);
+
     // The title texts of the hole shapes (1 trench, 2 square pile, any other value a hole) for
     // the cells whose title follows the shape; an empty text for other cells.
     static QString shapeTitle(Cell c, int holeShape);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
 
 private:
     enum Kind { TitleKind, FormTitleKind, FormValueKind };
