@@ -5,9 +5,12 @@
 #include "core/ConfigIni.h"
 #include "core/CurrentFileInfo.h"
 #include "core/DocumentSnapshot.h"
+#include "core/FykGlobals.h"
+#include "core/SysConfig.h"
 #include "dialogs/GainSettingWidget.h"
 #include "dialogs/ShowProgressDialog.h"
 #include "reports/FykWordOperation.h"
+#include "reports/FYKPrintPreivewWidget.h"
 #include "reports/PrintOptionDialog.h"
 #include "views/ShowCkWaveDataWidget.h"
 #include "widgets/ModalSeam.h"
@@ -17,6 +20,10 @@
 #include <QDesktopServices>
 #include <QFile>
 #include <QFileInfo>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
 #include <QUrl>
 
 #include <memory>
@@ -31,6 +38,7 @@ constexpr int OPTION_PNT3D = 18;
 ExportController::ExportController(MainWindow *window)
     : QObject(window)
     , m_pWindow(window)
+    , m_reportPictureWriter(&FYKPrintPreivewWidget::saveImages)
 {
 }
 
@@ -78,6 +86,95 @@ void ExportController::printContent()
 {
     PrintOptionDialog dialog(nullptr);
     Modal::exec(&dialog);
+}
+
+void ExportController::exportToImage()
+{
+    const FileHeaderPtr header = CurrentFileInfo::instance()->fileHeader();
+    if (!header)
+        return;
+    const QString path = Modal::getSaveFileName(m_pWindow, MainWindow::tr("导出至图片"),
+                                                dataFolder() + QLatin1Char('/') + getHoleNumber(header)
+                                                    + QStringLiteral(".jpg"),
+                                                MainWindow::tr("JPG文件 (*.jpg)"));
+    if (path.isEmpty())
+        return;
+    // The page writes its offsets into the header it is drawn from: a copy, not the document's.
+    const FileHeaderPtr copy = makeFileHeaderInfo();
+    *copy = *header;
+    // The picture shows the current view's image alone; the options stay so for later prints.
+    switch (m_pWindow->viewMode()) {
+    case 3:
+        ReportOptions.bPnt3D = 1;
+        ReportOptions.bPYLines = 0;
+        ReportOptions.bGray = 0;
+        if (!m_pWindow->ckPage()->save3DImage(getHistoImagePath(copy)))
+            qDebug() << "保存3D图截图失败";
+        break;
+    case 4:
+        ReportOptions.bPnt3D = 0;
+        ReportOptions.bPYLines = 1;
+        ReportOptions.bGray = 0;
+        break;
+    default:
+        ReportOptions.bPnt3D = 0;
+        ReportOptions.bPYLines = 0;
+        ReportOptions.bGray = 1;
+        break;
+    }
+    if (FYKPrintPreivewWidget::saveReportImage(copy, path)) {
+        QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+        return;
+    }
+    Modal::message(m_pWindow, QMessageBox::Critical, MainWindow::tr("提示"), MainWindow::tr("保存到图片失败"),
+                   QMessageBox::Ok);
+}
+
+void ExportController::paintReportPage(QPrinter *printer, bool with3D)
+{
+    CurrentFileInfo *model = CurrentFileInfo::instance();
+    const FileHeaderPtr header = model->fileHeader();
+    if (!printer || !header || (model->isEmpty() && model->isCzDataEmpty()))
+        return;
+    setPrintScaleFactor(printer->resolution() / 96.0);
+    FYKPrintPreivewWidget page(header, printer->resolution());
+    if (with3D) {
+        const QString path = getHistoImagePath(header);
+        qDebug().noquote() << "histogramImage path:" << path;
+        m_pWindow->ckPage()->save3DImage(path);
+        page.setHistogramImage(path);
+    }
+    QPainter painter;
+    if (!painter.begin(printer)) {
+        qDebug().noquote() << "the printer did not start; nothing printed:" << printer->printerName()
+                           << printer->outputFileName();
+        return;
+    }
+    const QRect window = painter.window();
+    page.resize(window.width(), window.height());
+    page.grab();
+    FYKPrintPreivewWidget::renderReportPage(header, &painter, &page);
+    painter.end();
+}
+
+void ExportController::printPreview()
+{
+    QPrintPreviewDialog dialog(static_cast<QWidget *>(nullptr));
+    dialog.setWindowFlags(dialog.windowFlags() & ~Qt::WindowContextHelpButtonHint);
+    connect(&dialog, &QPrintPreviewDialog::paintRequested, this,
+            [this](QPrinter *printer) { paintReportPage(printer, ReportOptions.bPnt3D != 0); });
+    dialog.setWindowState(dialog.windowState() | Qt::WindowMaximized);
+    Modal::exec(&dialog);
+}
+
+void ExportController::print()
+{
+    QPrintDialog dialog(static_cast<QWidget *>(nullptr));
+    if (Modal::exec(&dialog) != QDialog::Accepted)
+        return;
+    // The print takes the 3D snapshot by the open header's copy of the options.
+    const FileHeaderPtr header = CurrentFileInfo::instance()->fileHeader();
+    paintReportPage(dialog.printer(), header && header->fyk.reportOptions[OPTION_PNT3D] != 0);
 }
 
 void ExportController::exportToWord()

@@ -14,6 +14,7 @@
 
 class ExportRun;
 class MainWindow;
+class QPrinter;
 
 class ExportController : public QObject
 {
@@ -33,8 +34,21 @@ public:
     // 打印内容: the same options, nothing else follows.
     void printContent();
 
+    // 输出到图片: asks for a ".jpg" file and writes the whole report page of the current view's
+    // picture (3D view, diameter graph or section images; the report options keep that choice)
+    // at 300 dpi; the file is opened on success, a failure says so.
+    void exportToImage();
+    // 打印预览: the preview dialog, maximised; its pages come from paintReportPage.
+    void printPreview();
+    // 打印: the print dialog; once accepted the report page on its printer.
+    void print();
+    // The report page of the open file on printer at the printer's resolution, with the 3D
+    // snapshot taken first when with3D. Nothing without a header or without records and
+    // sediment points.
+    void paintReportPage(QPrinter *printer, bool with3D);
+
     // Writes the images row of the report page as a JPEG at path (the Word report's picture);
-    // false when nothing was written. None until the report page can be drawn.
+    // false when nothing was written. The report page's own by default.
     using ReportPictureWriter = std::function<bool(FileHeaderPtr header, const QString &path)>;
     void setReportPictureWriter(ReportPictureWriter writer) { m_reportPictureWriter = std::move(writer); }
 

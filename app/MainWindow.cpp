@@ -705,9 +705,9 @@ void MainWindow::on_showSectionXXYY_triggered()
 // ---- document roads, analysis, export and print: their bodies come with those roads
 
 void MainWindow::on_actionFilePrintSetup_triggered() { m_pExport->printSetup(); }
-void MainWindow::on_actionFilePrintPreview_triggered() {}
-void MainWindow::on_actionFilePrint_triggered() {}
-void MainWindow::on_actionFileExportToImage_triggered() {}
+void MainWindow::on_actionFilePrintPreview_triggered() { m_pExport->printPreview(); }
+void MainWindow::on_actionFilePrint_triggered() { m_pExport->print(); }
+void MainWindow::on_actionFileExportToImage_triggered() { m_pExport->exportToImage(); }
 void MainWindow::on_actionFileExportToWord_triggered() { m_pExport->exportToWord(); }
 void MainWindow::on_actionFileExportToExcel_triggered() {}
 void MainWindow::on_actionFileAllExportToExcel_triggered() {}

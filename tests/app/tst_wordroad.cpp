@@ -22,6 +22,7 @@
 
 #include <QAction>
 #include <QDesktopServices>
+#include <QImageReader>
 #include <QLabel>
 #include <QSemaphore>
 #include <QTemporaryDir>
@@ -314,7 +315,8 @@ private slots:
         QVERIFY(m_urls.urls.isEmpty());
     }
 
-    // The picture: a stale images.jpg never reaches the report; a fresh one does.
+    // The picture: a stale images.jpg never reaches the report; a fresh one does. By default
+    // the report page's images row is that picture.
     void pageImagesPicture()
     {
         const QString hole = writeHole(QStringLiteral("h.fyk"), synth::Shape::Round, QStringLiteral("ZK-14"));
@@ -322,6 +324,7 @@ private slots:
         QVERIFY(WordFixtures::writePicture(stale, 300, 200, "jpeg", 96));
         MainWindow window(hole);
         m_answerName = QStringLiteral("ZK-14.docx");
+        window.exportController()->setReportPictureWriter([](FileHeaderPtr, const QString &) { return false; });
         window.actionFileExportToWord->trigger();
         DocxContent::Document doc = DocxContent::read(QDir(m_out).filePath(m_answerName));
         QVERIFY(doc.ok);
@@ -336,6 +339,20 @@ private slots:
         window.actionFileExportToWord->trigger();
         QCOMPARE(writtenTo, stale);
         doc = DocxContent::read(QDir(m_out).filePath(m_answerName));
+        QCOMPARE(doc.pictures.size(), 1);
+    }
+
+    void defaultPictureIsTheImagesRow()
+    {
+        const QString hole = writeHole(QStringLiteral("h.fyk"), synth::Shape::Round, QStringLiteral("ZK-15"));
+        const QString picture = QDir(m_out).filePath(QStringLiteral("images.jpg"));
+        QFile::remove(picture);
+        MainWindow window(hole);
+        m_answerName = QStringLiteral("ZK-15.docx");
+        window.actionFileExportToWord->trigger();
+        QCOMPARE(QImageReader(picture).size(), QSize(2030, 1944));
+        const DocxContent::Document doc = DocxContent::read(QDir(m_out).filePath(m_answerName));
+        QVERIFY(doc.ok);
         QCOMPARE(doc.pictures.size(), 1);
     }
 };

@@ -1,0 +1,253 @@
+// 打印, 打印预览 and 输出到图片 from the real window, every dialog answered through the modal seam:
+// a generated hole and a sediment recording printed to PDF files that poppler reads back (the
+// title, the information fields and every value the page shows),
+// the preview's one page, nothing printed without a file or after a cancel, the image export's
+// options by view and its picture at the A4 size, and its failure box.
+#include "ReadBack.h"
+#include "app/AppStart.h"
+#include "app/MainWindow.h"
+#include "core/CurrentFileInfo.h"
+#include "core/SysConfig.h"
+#include "dialogs/GainSettingWidget.h"
+#include "platform/DataDirs.h"
+#include "reports/FYKPrintPreivewWidget.h"
+#include "tools/synth/Synth.h"
+#include "widgets/ModalSeam.h"
+
+#include <QAction>
+#include <QDesktopServices>
+#include <QImageReader>
+#include <QLabel>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+// Compared in NFKC: the embedded CJK face maps some glyphs to the Kangxi radicals (⼯ for 工).
+QString squeezed(QString text)
+{
+    text = text.normalized(QString::NormalizationForm_KC);
+    text.remove(QRegularExpression(QStringLiteral("\\s")));
+    return text;
+}
+
+class UrlRecorder : public QObject
+{
+    Q_OBJECT
+public:
+    QList<QUrl> urls;
+public slots:
+    void open(const QUrl &url) { urls << url; }
+};
+
+// The texts of the page's shown cells, as the window's page of the open file shows them.
+QStringList shownTexts()
+{
+    FYKPrintPreivewWidget page(CurrentFileInfo::instance()->fileHeader(), 96);
+    QStringList texts;
+    for (int c = 0; c < FYKPrintPreivewWidget::VolumeTitle; ++c) {
+        QLabel *cell = page.cell(FYKPrintPreivewWidget::Cell(c));
+        if (cell->isVisibleTo(&page) && !cell->property("dummyInVisible").toBool() && !cell->text().trimmed().isEmpty())
+            texts << cell->text();
+    }
+    texts << page.titleLabel()->text();
+    return texts;
+}
+
+} // namespace
+
+class TstPrintRoadsReadback : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    UrlRecorder m_urls;
+    _report_options m_saved{};
+    QString m_pdf;            // the print dialog's answer
+    QString m_imageAnswer;    // the file dialog's answer
+    QStringList m_boxes;      // message boxes shown
+    int m_previewPages = -1;
+    bool m_cancelPrint = false;
+
+    QString writeHole(const QString &number)
+    {
+        synth::HolePlan plan = synth::smallPlan(40, 200);
+        plan.number = number;
+        plan.project = QStringLiteral("滨江大桥桩基工程");
+        const QString path = m_dir.filePath(number + QStringLiteral(".fyk"));
+        if (!synth::writeFyk(path, plan, synth::FileVersion::Ana20))
+            qFatal("hole not written");
+        return path;
+    }
+
+    void allOptions()
+    {
+        for (int i = 0; i < REPORT_OPTION_COUNT; ++i)
+            ReportOptions.bytes()[i] = 1;
+        ReportOptions.bPnt3D = 0;
+        ReportOptions.nDepthDecimalPlaces = 0;
+        ReportOptions.nVerticalityDecimalPlaces = 0;
+        ReportOptions.bReportLanguage = 0;
+    }
+
+    // The printed file's text holds every text the page shows.
+    void checkPdf(const QString &pdf, const QStringList &texts)
+    {
+        QVERIFY2(QFileInfo::exists(pdf), qPrintable(pdf));
+        const QString info = ReadBack::pdfInfo(pdf);
+        QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\n"))), qPrintable(info));
+        const QString text = squeezed(ReadBack::pdfText(pdf));
+        for (const QString &t : texts)
+            QVERIFY2(text.contains(squeezed(t)), qPrintable(t + " not in " + text));
+        const QString shots = qEnvironmentVariable("FYK_SHOTS_DIR");
+        if (!shots.isEmpty() && QDir().mkpath(shots)) {
+            const QString copy = QDir(shots).filePath(QStringLiteral("printed-") + QFileInfo(pdf).fileName());
+            QFile::remove(copy);
+            QFile::copy(pdf, copy);
+        }
+    }
+
+private slots:
+    void initTestCase()
+    {
+        fykInitResources();
+        QVERIFY(createDataDirs());
+        QVERIFY(m_dir.isValid());
+        m_saved = ReportOptions;
+        QDesktopServices::setUrlHandler(QStringLiteral("file"), &m_urls, "open");
+        Modal::setFileHandler([this](const Modal::FileRequest &, QString *) { return m_imageAnswer; });
+        Modal::setHandler([this](QDialog *dialog) -> int {
+            if (auto *print = qobject_cast<QPrintDialog *>(dialog)) {
+                if (m_cancelPrint)
+                    return QDialog::Rejected;
+                print->printer()->setOutputFormat(QPrinter::PdfFormat);
+                print->printer()->setOutputFileName(m_pdf);
+                return QDialog::Accepted;
+            }
+            if (auto *preview = qobject_cast<QPrintPreviewDialog *>(dialog)) {
+                auto *widget = preview->findChild<QPrintPreviewWidget *>();
+                widget->updatePreview();
+                m_previewPages = widget->pageCount();
+                return QDialog::Accepted;
+            }
+            if (auto *box = qobject_cast<QMessageBox *>(dialog)) {
+                m_boxes << box->windowTitle() + QLatin1Char('|') + box->text();
+                return QMessageBox::Ok;
+            }
+            return QDialog::Rejected;
+        });
+    }
+
+    void init()
+    {
+        m_boxes.clear();
+        m_urls.urls.clear();
+        m_previewPages = -1;
+        m_cancelPrint = false;
+    }
+
+    void cleanupTestCase()
+    {
+        Modal::setHandler({});
+        Modal::setFileHandler({});
+        QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+        ReportOptions = m_saved;
+    }
+
+    // A calculated hole printed to a PDF file, previewed as one page.
+    void holePrinted()
+    {
+        MainWindow window(writeHole(QStringLiteral("ZK-21")));
+        allOptions();
+        window.gainSettingWidget()->clickCalculate();
+        const QStringList texts = shownTexts();
+        QVERIFY(texts.contains(QStringLiteral("滨江大桥桩基工程")));
+        QVERIFY(texts.contains(QStringLiteral("ZK-21")));
+        QVERIFY(texts.contains(QStringLiteral("平均孔径")));
+
+        m_pdf = m_dir.filePath(QStringLiteral("ZK-21.pdf"));
+        window.actionFilePrint->trigger();
+        checkPdf(m_pdf, texts);
+
+        window.actionFilePrintPreview->trigger();
+        QCOMPARE(m_previewPages, 1);
+
+        // A cancelled dialog prints nothing.
+        m_cancelPrint = true;
+        m_pdf = m_dir.filePath(QStringLiteral("cancelled.pdf"));
+        window.actionFilePrint->trigger();
+        QVERIFY(!QFileInfo::exists(m_pdf));
+    }
+
+    // A sediment recording printed: its title, fields and thickness.
+    void sedimentPrinted()
+    {
+        synth::TczPlan plan;
+        plan.points = 120;
+        plan.thickness = 150;
+        plan.profile = synth::TczProfile::Sediment;
+        const QString path = m_dir.filePath(QStringLiteral("CZ-07.tcz"));
+        QVERIFY(synth::writeTcz(path, plan));
+        MainWindow window(path);
+        allOptions();
+        QVERIFY(!CurrentFileInfo::instance()->isCzDataEmpty());
+        const QStringList texts = shownTexts();
+        QVERIFY(texts.contains(QStringLiteral("0.15m")));
+        m_pdf = m_dir.filePath(QStringLiteral("CZ-07.pdf"));
+        window.actionFilePrint->trigger();
+        checkPdf(m_pdf, texts);
+    }
+
+    // Without a file neither the printer nor the preview gets a page.
+    void nothingWithoutAFile()
+    {
+        CurrentFileInfo::instance()->reset();
+        CurrentFileInfo::instance()->setCzData({});
+        MainWindow window(QString{});
+        m_pdf = m_dir.filePath(QStringLiteral("empty.pdf"));
+        window.actionFilePrint->trigger();
+        QVERIFY(!QFileInfo::exists(m_pdf));
+        window.actionFilePrintPreview->trigger();
+        QCOMPARE(m_previewPages, 0);
+    }
+
+    // 输出到图片: the page of the current view's picture at the A4 size, opened; the options keep
+    // the view's choice; a file that cannot be written gets the failure box and is not opened.
+    void imageExport()
+    {
+        MainWindow window(writeHole(QStringLiteral("ZK-22")));
+        allOptions();
+        window.adoptImageViewMode(4);
+        m_imageAnswer = m_dir.filePath(QStringLiteral("ZK-22.jpg"));
+        window.actionFileExportToImage->trigger();
+        QCOMPARE(m_urls.urls, QList<QUrl>{QUrl::fromLocalFile(m_imageAnswer)});
+        QCOMPARE(QImageReader(m_imageAnswer).size(), QSize(2480, 3508));
+        QCOMPARE(QImageReader(m_imageAnswer).format(), QByteArray("jpeg"));
+        QCOMPARE(int(ReportOptions.bPnt3D), 0);
+        QCOMPARE(int(ReportOptions.bPYLines), 1);
+        QCOMPARE(int(ReportOptions.bGray), 0);
+        QVERIFY(m_boxes.isEmpty());
+
+        window.adoptImageViewMode(1);
+        m_imageAnswer = m_dir.filePath(QStringLiteral("missing/ZK-22.jpg"));
+        window.actionFileExportToImage->trigger();
+        QCOMPARE(m_boxes, QStringList{QStringLiteral("提示|保存到图片失败")});
+        QCOMPARE(m_urls.urls.size(), 1);
+        QCOMPARE(int(ReportOptions.bPnt3D), 0);
+        QCOMPARE(int(ReportOptions.bPYLines), 0);
+        QCOMPARE(int(ReportOptions.bGray), 1);
+
+        // No name chosen: nothing written, nothing asked.
+        m_imageAnswer.clear();
+        window.actionFileExportToImage->trigger();
+        QCOMPARE(m_boxes.size(), 1);
+    }
+};
+
+QTEST_MAIN(TstPrintRoadsReadback)
+#include "tst_printroadsreadback.moc"
