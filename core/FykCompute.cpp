@@ -1,4 +1,5 @@
 #include "FykCompute.h"
+#include "Units.h"
 
 #include "FykGlobals.h"
 
@@ -223,6 +224,16 @@ FloatPair getSectionDiameter(const FileHeaderPtr &header, const AnaDataConstList
     case 2: return getSquarePileSize(header, list, groupIndex);
     default: return {0.f, 0.f};
     }
+}
+
+double designSizeMM(const FileHeaderPtr &header)
+{
+    if (!header)
+        return 0;
+    const _fyk_file_header &h = header->fyk;
+    if (h.nHoleShape == 2)
+        return (double(h.nSquareSide1) + double(h.nSquareSide2)) * 0.5;
+    return metresToMillimetres(h.fDesignDiameter);
 }
 
 FloatPair getAverageDiameter(const FileHeaderPtr &header, const AnaDataConstList *list, int first, int last)

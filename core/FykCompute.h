@@ -33,6 +33,10 @@ float getHoleDiameter(const FileHeaderPtr &header, const AnaDataConstList *list,
 FloatPair getTrenchWidth(const FileHeaderPtr &header, const AnaDataConstList *list, int groupIndex);
 FloatPair getSquarePileSize(const FileHeaderPtr &header, const AnaDataConstList *list, int groupIndex);
 FloatPair getSectionDiameter(const FileHeaderPtr &header, const AnaDataConstList *list, int groupIndex);
+// The one design size (mm) every graph and table compares with: the mean of the two design sides
+// for a square pile (the project dialog writes no design diameter for one), otherwise the design
+// diameter to the nearest millimetre. 0 without a header.
+double designSizeMM(const FileHeaderPtr &header);
 FloatPair getAverageDiameter(const FileHeaderPtr &header, const AnaDataConstList *list, int first, int last);
 void getDiameterMinMax(const FileHeaderPtr &header, const AnaDataConstList *list, int first, int last,
                        float min[2], float max[2]);

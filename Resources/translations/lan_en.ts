@@ -20,6 +20,102 @@
     </message>
 </context>
 <context>
+    <name>CkHDVWidget</name>
+    <message>
+        <source>孔径(mm)</source>
+        <translation>Diameter(mm)</translation>
+    </message>
+    <message>
+        <source>深度
+(m)</source>
+        <translation>Depth
+(m)</translation>
+    </message>
+    <message>
+        <source>垂直度(%)</source>
+        <translation>Verticality(%)</translation>
+    </message>
+</context>
+<context>
+    <name>CkResultInfoWidget</name>
+    <message>
+        <source>方位示意图</source>
+        <translation>Azimuth diagram</translation>
+    </message>
+    <message>
+        <source>场内</source>
+        <translation>Inside</translation>
+    </message>
+    <message>
+        <source>成孔名称</source>
+        <translation>Hole Name</translation>
+    </message>
+    <message>
+        <source>垂直度(%)</source>
+        <translation>Verticaly(%)</translation>
+    </message>
+    <message>
+        <source>体积(m³)</source>
+        <translation>Volume(m³)</translation>
+    </message>
+    <message>
+        <source>孔径</source>
+        <translation>Diameter</translation>
+    </message>
+    <message>
+        <source>平均值(mm)</source>
+        <translation>AVG(mm)</translation>
+    </message>
+    <message>
+        <source>最大值(mm)</source>
+        <translation>MAX(mm)</translation>
+    </message>
+    <message>
+        <source>最小值(mm)</source>
+        <translation>MIN(mm)</translation>
+    </message>
+    <message>
+        <source>平均值(X-X')(mm)</source>
+        <translation>AVG(X-X')(mm)</translation>
+    </message>
+    <message>
+        <source>最大值(X-X')(mm)</source>
+        <translation>MAX(X-X')(mm)</translation>
+    </message>
+    <message>
+        <source>最小值(X-X')(mm)</source>
+        <translation>MIN(X-X')(mm)</translation>
+    </message>
+    <message>
+        <source>平均值(Y-Y')(mm)</source>
+        <translation>AVG(Y-Y')(mm)</translation>
+    </message>
+    <message>
+        <source>最大值(Y-Y')(mm)</source>
+        <translation>MAX(Y-Y')(mm)</translation>
+    </message>
+    <message>
+        <source>最小值(Y-Y')(mm)</source>
+        <translation>MIN(Y-Y')(mm)</translation>
+    </message>
+    <message>
+        <source>成槽名称</source>
+        <translation>Slot Name</translation>
+    </message>
+    <message>
+        <source>槽宽</source>
+        <translation>Width</translation>
+    </message>
+    <message>
+        <source>方桩名称</source>
+        <translation>Pile Name</translation>
+    </message>
+    <message>
+        <source>长宽</source>
+        <translation>Width &amp; Height</translation>
+    </message>
+</context>
+<context>
     <name>CkSingleWaveAssistantWidget</name>
     <message>
         <source>D: </source>

@@ -1,0 +1,504 @@
+#include "views/CkHDVWidget.h"
+
+#include "core/FykCompute.h"
+#include "core/FykGlobals.h"
+#include "core/SysConfig.h"
+
+#include <QEvent>
+#include <QFontMetrics>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPolygon>
+#include <QTextOption>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+const char *const kStyleSheet =
+    "QLabel {}.diameterRuler {}.verticalyRuler {}.depthWidget {  }.diameterWidget {}.verticalyWidget {}"
+    ".depthTitle {}.depthUnit {}.diameterTitle {  color: red;}.verticalyTitle {  color: blue;}";
+
+// The gap between the areas: the style's usual layout spacing, scaled like every other size
+// (on a 300-dpi page the style's own few pixels would all but vanish).
+constexpr int kGap = 6;
+
+// A computed coordinate as a pixel: truncated toward zero; values no screen or page can hold
+// (a damaged record, a huge design size) are held far outside every area instead of overflowing.
+int pixel(double v)
+{
+    if (std::isnan(v))
+        return 0;
+    return int(std::max(-1.0e6, std::min(1.0e6, v)));
+}
+
+// Metres of the header's depth index.
+double depthOf(const FileHeaderPtr &header, const _ana_data_info &record)
+{
+    return double(record.nDepthIndex) * double(header->fyk.fEncoderSpacing) / 1000.0;
+}
+
+void dashedLine(QPainter *p, const QPen &solid, const QColor &colour, const QPoint &a, const QPoint &b)
+{
+    QPen pen = solid;
+    pen.setColor(colour);
+    pen.setStyle(Qt::DashLine);
+    p->setPen(pen);
+    p->drawLine(a, b);
+    p->setPen(solid);
+}
+
+} // namespace
+
+HdvDiameterAxis HdvDiameterAxis::forSpan(double metres)
+{
+    HdvDiameterAxis axis;
+    // A span beyond a kilometre is no hole; it would only make the ruler endless.
+    if (!(metres > 0))
+        metres = 0;
+    metres = std::min(metres, 1000.0);
+    axis.span = int(metres * 1000.0 * 2.0);
+    axis.step = axis.span < 2001 ? 200 : (axis.span <= 3000 ? 400 : 600);
+    axis.steps = (axis.span + axis.step - 1) / axis.step;
+    axis.maximum = axis.steps * axis.step;
+    return axis;
+}
+
+CkHDVWidget::CkHDVWidget(bool printMode, QWidget *parent)
+    : QWidget(parent), m_bPrintMode(printMode)
+{
+    setStyleSheet(QString::fromLatin1(kStyleSheet));
+    setLayout(mainLayout());
+}
+
+int CkHDVWidget::px(int n) const
+{
+    return scaled(n, m_bPrintMode);
+}
+
+QVBoxLayout *CkHDVWidget::mainLayout()
+{
+    if (!m_pMainLayout) {
+        m_pMainLayout = new QVBoxLayout;
+        m_pMainLayout->setSpacing(0);
+        if (m_bPrintMode)
+            m_pMainLayout->setContentsMargins(0, 0, 0, 0);
+        else
+            m_pMainLayout->setContentsMargins(px(50), px(10), px(50), px(10));
+        m_pMainLayout->addLayout(headerLayout(), 0);
+        m_pMainLayout->addLayout(plotLayout(), 1);
+    }
+    return m_pMainLayout;
+}
+
+// Both rows share the stretch of their outer columns, so that each ruler stands exactly over
+// its plot (the axis is laid out on the ruler, the curve on the plot).
+QHBoxLayout *CkHDVWidget::headerLayout()
+{
+    if (!m_pHeaderLayout) {
+        m_pHeaderLayout = new QHBoxLayout;
+        m_pHeaderLayout->setSpacing(px(kGap));
+        m_pHeaderLayout->addLayout(diameterHeaderLayout(), 1);
+        m_pHeaderLayout->addLayout(depthHeaderLayout(), 0);
+        m_pHeaderLayout->addLayout(verticalityHeaderLayout(), 1);
+    }
+    return m_pHeaderLayout;
+}
+
+QVBoxLayout *CkHDVWidget::diameterHeaderLayout()
+{
+    if (!m_pDiameterHeaderLayout) {
+        m_pDiameterHeaderLayout = new QVBoxLayout;
+        m_pDiameterHeaderLayout->setSpacing(px(kGap));
+        // The ruler stands on its plot, whatever height the depth title gives the row.
+        m_pDiameterHeaderLayout->setAlignment(Qt::AlignBottom);
+        m_pDiameterHeaderLayout->addWidget(diameterTitle());
+        m_pDiameterHeaderLayout->addWidget(diameterRuler());
+    }
+    return m_pDiameterHeaderLayout;
+}
+
+QLabel *CkHDVWidget::diameterTitle()
+{
+    if (!m_pDiameterTitle) {
+        m_pDiameterTitle = new QLabel(tr("孔径(mm)"), this);
+        m_pDiameterTitle->setProperty("class", QStringLiteral("diameterTitle"));
+        m_pDiameterTitle->setFixedHeight(px(20));
+        m_pDiameterTitle->setAlignment(Qt::Alignment(132));
+        m_pDiameterTitle->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    }
+    return m_pDiameterTitle;
+}
+
+QWidget *CkHDVWidget::diameterRuler()
+{
+    if (!m_pDiameterRuler) {
+        m_pDiameterRuler = new QWidget(this);
+        m_pDiameterRuler->setProperty("class", QStringLiteral("diameterRuler"));
+        m_pDiameterRuler->setFixedHeight(px(20));
+    }
+    return m_pDiameterRuler;
+}
+
+QVBoxLayout *CkHDVWidget::depthHeaderLayout()
+{
+    if (!m_pDepthHeaderLayout) {
+        m_pDepthHeaderLayout = new QVBoxLayout;
+        m_pDepthHeaderLayout->setSpacing(0);
+        m_pDepthHeaderLayout->setAlignment(Qt::AlignBottom);
+        m_pDepthHeaderLayout->addWidget(depthTitle());
+        m_pDepthHeaderLayout->addWidget(depthUnit());
+    }
+    return m_pDepthHeaderLayout;
+}
+
+QLabel *CkHDVWidget::depthTitle()
+{
+    if (!m_pDepthTitle) {
+        m_pDepthTitle = new QLabel(tr("深度\n(m)"), this);
+        m_pDepthTitle->setProperty("class", QStringLiteral("depthTitle"));
+        m_pDepthTitle->setFixedWidth(px(50));
+        m_pDepthTitle->setAlignment(Qt::Alignment(68));
+    }
+    return m_pDepthTitle;
+}
+
+QLabel *CkHDVWidget::depthUnit()
+{
+    if (!m_pDepthUnit) {
+        m_pDepthUnit = new QLabel(this);
+        m_pDepthUnit->setProperty("class", QStringLiteral("depthUnit"));
+        m_pDepthUnit->setFixedWidth(px(50));
+        m_pDepthUnit->setAlignment(Qt::Alignment(36));
+    }
+    return m_pDepthUnit;
+}
+
+QVBoxLayout *CkHDVWidget::verticalityHeaderLayout()
+{
+    if (!m_pVerticalityHeaderLayout) {
+        m_pVerticalityHeaderLayout = new QVBoxLayout;
+        m_pVerticalityHeaderLayout->setSpacing(px(kGap));
+        m_pVerticalityHeaderLayout->setAlignment(Qt::AlignBottom);
+        m_pVerticalityHeaderLayout->addWidget(verticalityTitle());
+        m_pVerticalityHeaderLayout->addWidget(verticalityRuler());
+    }
+    return m_pVerticalityHeaderLayout;
+}
+
+QLabel *CkHDVWidget::verticalityTitle()
+{
+    if (!m_pVerticalityTitle) {
+        m_pVerticalityTitle = new QLabel(tr("垂直度(%)"), this);
+        m_pVerticalityTitle->setProperty("class", QStringLiteral("verticalyTitle"));
+        m_pVerticalityTitle->setFixedHeight(px(20));
+        m_pVerticalityTitle->setAlignment(Qt::Alignment(132));
+        m_pVerticalityTitle->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    }
+    return m_pVerticalityTitle;
+}
+
+QWidget *CkHDVWidget::verticalityRuler()
+{
+    if (!m_pVerticalityRuler) {
+        m_pVerticalityRuler = new QWidget(this);
+        m_pVerticalityRuler->setProperty("class", QStringLiteral("verticalyRuler"));
+        m_pVerticalityRuler->setFixedHeight(px(20));
+    }
+    return m_pVerticalityRuler;
+}
+
+QHBoxLayout *CkHDVWidget::plotLayout()
+{
+    if (!m_pPlotLayout) {
+        m_pPlotLayout = new QHBoxLayout;
+        m_pPlotLayout->setSpacing(px(kGap));
+        m_pPlotLayout->addWidget(diameterWidget(), 1);
+        m_pPlotLayout->addWidget(depthWidget(), 0);
+        m_pPlotLayout->addWidget(verticalityWidget(), 1);
+    }
+    return m_pPlotLayout;
+}
+
+QWidget *CkHDVWidget::diameterWidget()
+{
+    if (!m_pDiameterWidget) {
+        m_pDiameterWidget = new QWidget(this);
+        m_pDiameterWidget->setProperty("class", QStringLiteral("diameterWidget"));
+        m_pDiameterWidget->setMinimumSize(px(10), px(10));
+    }
+    return m_pDiameterWidget;
+}
+
+QWidget *CkHDVWidget::depthWidget()
+{
+    if (!m_pDepthWidget) {
+        m_pDepthWidget = new QWidget(this);
+        m_pDepthWidget->setProperty("class", QStringLiteral("depthWidget"));
+        m_pDepthWidget->setFixedWidth(px(50));
+    }
+    return m_pDepthWidget;
+}
+
+QWidget *CkHDVWidget::verticalityWidget()
+{
+    if (!m_pVerticalityWidget) {
+        m_pVerticalityWidget = new QWidget(this);
+        m_pVerticalityWidget->setProperty("class", QStringLiteral("verticalyWidget"));
+        m_pVerticalityWidget->setMinimumSize(px(20), px(20));
+    }
+    return m_pVerticalityWidget;
+}
+
+void CkHDVWidget::refresh(bool)
+{
+    update();
+}
+
+void CkHDVWidget::clearData()
+{
+    m_nFocusIndex = -1;
+    update();
+}
+
+void CkHDVWidget::retranslate()
+{
+    diameterTitle()->setText(tr("孔径(mm)"));
+    depthTitle()->setText(tr("深度\n(m)"));
+    verticalityTitle()->setText(tr("垂直度(%)"));
+}
+
+void CkHDVWidget::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        retranslate();
+    QWidget::changeEvent(event);
+}
+
+QRect CkHDVWidget::areaOf(QWidget *child) const
+{
+    return QRect(child->mapTo(this, QPoint(0, 0)), child->size());
+}
+
+void CkHDVWidget::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), Qt::white);
+    CurrentFileInfo *model = CurrentFileInfo::instance();
+    const FileHeaderPtr header = model->fileHeader();
+    if (header && !model->anaDataList()->isEmpty())
+        drawHdvCurves(&painter, 0, 0, this, header);
+}
+
+void CkHDVWidget::mousePressEvent(QMouseEvent *event)
+{
+    const AnaDataConstList *list = CurrentFileInfo::instance()->anaDataList();
+    if (list->isEmpty())
+        return;
+    m_nFocusIndex = -1;
+    const int count = list->size();
+    const QPoint pos = event->pos();
+    int index = -1;
+    for (QWidget *plot : {diameterWidget(), verticalityWidget()}) {
+        const QRect r = areaOf(plot);
+        if (r.contains(pos) && r.height() > 0) {
+            index = int(double(pos.y() - r.top()) / double(r.height()) * count);
+            break;
+        }
+    }
+    if (index < 0)
+        return;
+    m_nFocusIndex = std::min(index, count - 1);
+    emit focusWaveIndexChanged(m_nFocusIndex);
+    update();
+}
+
+void CkHDVWidget::drawHdvCurves(QPainter *painter, int x, int y, QWidget *widget, QSharedPointer<_file_header_info> header)
+{
+    CkHDVWidget *graph = qobject_cast<CkHDVWidget *>(widget);
+    if (!painter || !graph || !header)
+        return;
+    const AnaDataConstList *list = CurrentFileInfo::instance()->anaDataList();
+    if (!list || list->isEmpty())
+        return;
+    const bool print = graph->m_bPrintMode;
+    const auto S = [print](int n) { return scaled(n, print); };
+    const QPoint offset(x, y);
+    const auto area = [graph, offset](QWidget *child) { return graph->areaOf(child).translated(offset); };
+
+    double span = 0;
+    double start = 0, end = 0;
+    const auto mud = getMudGroupRange();
+    if (mud.first != -1 && mud.second != -1) {
+        getMudDistanceRange(header, &start, &end);
+        span = end;
+    }
+    const auto dry = getDryGroupRange();
+    if (dry.first != -1 && dry.second != -1) {
+        getDryDistanceRange(header, &start, &end);
+        span = std::max(span, end);
+    }
+
+    painter->save();
+    if (print)
+        painter->drawRect(QRect(x, y, widget->width(), widget->height()));
+    QPen pen = painter->pen();
+    pen.setColor(Qt::black);
+    pen.setWidth(S(1));
+    pen.setStyle(Qt::SolidLine);
+    painter->setPen(pen);
+    QFont font = painter->font();
+    font.setPixelSize(S(12));
+    painter->setFont(font);
+
+    if (print) {
+        const struct {
+            QLabel *label;
+            QColor colour;
+        } titles[] = {{graph->diameterTitle(), Qt::red}, {graph->depthTitle(), Qt::black}, {graph->verticalityTitle(), Qt::blue}};
+        for (const auto &t : titles) {
+            QPen p = pen;
+            p.setColor(t.colour);
+            painter->setPen(p);
+            painter->drawText(QRectF(area(t.label)), t.label->text(), QTextOption(t.label->alignment()));
+        }
+        painter->setPen(pen);
+    }
+
+    const QRect dPlot = area(graph->diameterWidget());
+    const QRect vPlot = area(graph->verticalityWidget());
+    const QRect dRuler = area(graph->diameterRuler());
+    const QRect vRuler = area(graph->verticalityRuler());
+    const QRect depth = area(graph->depthWidget());
+    // Outlines on the plots' edge pixels.
+    painter->drawRect(dPlot.adjusted(0, 0, -1, -1));
+    painter->drawRect(vPlot.adjusted(0, 0, -1, -1));
+    const int R = S(8);
+
+    // Diameter axis, right to left. Without a distance span there is no axis: only the frames,
+    // the verticality half and the depth column are drawn.
+    const HdvDiameterAxis axis = HdvDiameterAxis::forSpan(span);
+    const double A = axis.maximum;
+    if (A > 0) {
+        for (int i = 0; i <= axis.steps; ++i) {
+            const int xi = pixel(dRuler.right() - double(i) * dRuler.width() / axis.steps);
+            painter->drawLine(QPoint(xi, dRuler.bottom()), QPoint(xi, dRuler.bottom() - R));
+            if (dRuler.left() + S(5) < xi && xi < dRuler.right() - S(5))
+                dashedLine(painter, pen, Qt::lightGray, QPoint(xi, dPlot.top()), QPoint(xi, dPlot.bottom()));
+            if (i % 2 == 0)
+                painter->drawText(QRect(xi - S(20), dRuler.top(), S(40), S(20)), 36, QString::number(i * axis.step));
+        }
+        // The design line goes over the grid: a design size on a ruler step (1,200 mm on the
+        // steps of 200, 400 or 600) would otherwise lie under a gray line of the same dashes.
+        const double Dd = designSizeMM(header);
+        const int xd = pixel(dPlot.right() - Dd / A * dPlot.width());
+        painter->save();
+        painter->setClipRect(dPlot);
+        dashedLine(painter, pen, Qt::red, QPoint(xd, dPlot.top()), QPoint(xd, dPlot.bottom()));
+        painter->restore();
+    }
+
+    // Verticality axis, 0 % at the left to 10 % at the right.
+    const int depthDecimals = ReportOptions.nDepthDecimalPlaces != 0 ? 3 : 2;
+    const int verticalityDecimals = ReportOptions.nVerticalityDecimalPlaces != 0 ? 3 : 2;
+    for (int i = 0; i <= 10; ++i) {
+        const int xi = pixel(double(i) * vRuler.width() / 10.0 + vRuler.left());
+        painter->drawLine(QPoint(xi, vRuler.bottom()), QPoint(xi, vRuler.bottom() - R));
+        if (vRuler.left() + S(5) < xi && xi < vRuler.right() - S(5))
+            dashedLine(painter, pen, Qt::lightGray, QPoint(xi, vPlot.top()), QPoint(xi, vPlot.bottom()));
+        // The ruler takes the depth decimals, as the graph always has.
+        if (i % 2 == 0)
+            painter->drawText(QRect(xi - S(20), vRuler.top(), S(40), S(20)), 36, QString::number(double(i), 'f', depthDecimals));
+    }
+    {
+        // Over the grid as well (a tolerance of 1 % lies on a ruler step).
+        const int xt = pixel(vPlot.left() + vPlot.width() * double(header->fyk.fVerticalityTolerance) / 10.0);
+        painter->save();
+        painter->setClipRect(vPlot);
+        dashedLine(painter, pen, Qt::blue, QPoint(xt, vPlot.top()), QPoint(xt, vPlot.bottom()));
+        painter->restore();
+    }
+
+    // Curves, depth labels and grid.
+    const int count = list->size();
+    const int focus = graph->m_nFocusIndex;
+    QPolygon diameterLine, verticalityLine;
+    QString focusDiameter, focusVerticality;
+    for (int j = 0; j < count; ++j) {
+        const AnaDataConstPtr &record = list->at(j);
+        if (!record)
+            break;
+        const int yj = pixel(depth.top() + double(depth.height()) / count * j);
+        const FloatPair d = getSectionDiameter(header, list, j);
+        if (A > 0)
+            diameterLine << QPoint(pixel(dPlot.right() - double(d.first) * 1000.0 / A * dPlot.width()), yj);
+        const double v = getVerticality(header, list, 0, j);
+        const int xv = pixel(vPlot.left() + vPlot.width() * v / 10.0);
+        verticalityLine << QPoint(std::max(vPlot.left(), std::min(vPlot.right(), xv)), yj);
+        if (j == focus) {
+            focusDiameter = QStringLiteral("D=%1mm").arg(pixel(double(d.first) * 1000.0));
+            focusVerticality = QStringLiteral("K=%1%").arg(QString::number(v, 'f', verticalityDecimals));
+        }
+        if (j % 40 == 0) {
+            painter->drawLine(QPoint(depth.left(), yj), QPoint(depth.left() + R, yj));
+            painter->drawLine(QPoint(depth.right(), yj), QPoint(depth.right() - R, yj));
+            painter->drawText(QRect(QPoint(depth.left(), yj - S(10)), QPoint(depth.right(), yj + S(9))), 132,
+                              QString::number(depthOf(header, *record), 'f', depthDecimals));
+            if (10 < j && j < count - 10) {
+                dashedLine(painter, pen, Qt::lightGray, QPoint(dPlot.left(), yj), QPoint(dPlot.right(), yj));
+                dashedLine(painter, pen, Qt::lightGray, QPoint(vPlot.left(), yj), QPoint(vPlot.right(), yj));
+            }
+        }
+    }
+    const AnaDataConstPtr &last = list->at(count - 1);
+    if (last) {
+        painter->drawText(QRect(depth.left(), depth.bottom() - S(10), depth.width(), S(20)), 68,
+                          QString::number(depthOf(header, *last), 'f', depthDecimals));
+        const int yb = depth.bottom() + 1;
+        painter->drawLine(QPoint(depth.left(), yb), QPoint(depth.left() + R, yb));
+        painter->drawLine(QPoint(depth.right(), yb), QPoint(depth.right() - R, yb));
+    }
+
+    {
+        // A damaged record's diameter (or the -100 of a shape the computations do not know)
+        // stays inside its plot instead of crossing the depth column.
+        QPen red = pen;
+        red.setColor(Qt::red);
+        painter->save();
+        painter->setClipRect(dPlot);
+        painter->setPen(red);
+        painter->drawPolyline(diameterLine);
+        painter->restore();
+        QPen blue = pen;
+        blue.setColor(Qt::blue);
+        painter->setPen(blue);
+        painter->drawPolyline(verticalityLine);
+        painter->setPen(pen);
+    }
+
+    if (!print && focus >= 0 && focus < count && !focusDiameter.isEmpty()) {
+        const int yF = pixel(depth.top() + double(depth.height()) / count * focus);
+        dashedLine(painter, pen, Qt::black, QPoint(dPlot.left(), yF), QPoint(dPlot.right(), yF));
+        dashedLine(painter, pen, Qt::black, QPoint(vPlot.left(), yF), QPoint(vPlot.right(), yF));
+        const int ty = yF >= depth.top() + depth.height() / 2 ? yF - S(20) : yF;
+        const QFontMetrics metrics(painter->font(), painter->device());
+        const struct {
+            QString text;
+            QColor colour;
+            int right;
+        } marks[] = {{focusDiameter, Qt::red, dPlot.right()}, {focusVerticality, Qt::blue, vPlot.right()}};
+        for (const auto &m : marks) {
+            const QSize size = metrics.boundingRect(m.text).size();
+            QPen p = pen;
+            p.setColor(m.colour);
+            painter->setPen(p);
+            painter->drawText(QRect(QPoint(m.right - size.width() - S(10), ty), size), 130, m.text);
+        }
+        painter->setPen(pen);
+    }
+    painter->restore();
+}
