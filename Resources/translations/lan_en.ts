@@ -116,6 +116,21 @@
     </message>
 </context>
 <context>
+    <name>CkOffsetCurveWidget</name>
+    <message>
+        <source>X-X' 偏移量(m)</source>
+        <translation>X-X' Offset(m)</translation>
+    </message>
+    <message>
+        <source>Y-Y' 偏移量(m)</source>
+        <translation>Y-Y' Offset(m)</translation>
+    </message>
+    <message>
+        <source>孔径曲线(m)</source>
+        <translation>Diameter(m)</translation>
+    </message>
+</context>
+<context>
     <name>CkSingleWaveAssistantWidget</name>
     <message>
         <source>D: </source>
