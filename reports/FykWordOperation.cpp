@@ -4,12 +4,16 @@
 #include "core/FykGlobals.h"
 #include "platform/DataDirs.h"
 #include "platform/Gb18030Field.h"
+#include "platform/office/AutomationObject.h"
 #include "platform/office/ComThreadScope.h"
 
 #include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
 #include <QFileInfo>
+#include <QFontMetricsF>
+#include <QImage>
+#include <QPainter>
 #include <QTextCodec>
 
 #include <cstring>
@@ -53,6 +57,17 @@ FykWordOperation::~FykWordOperation() = default;
 
 void FykWordOperation::initDrawing()
 {
+    m_nPageWidth = 2480;  // A4 at 300 dots per inch
+    m_nPageHeight = 3508;
+    m_fPixelsPerMm = 2480 / 210.0f;
+    m_fPixelsPerPt = 2480 / 595.33f;
+    m_titleFont = QFont(QStringLiteral("宋体"), 15);
+    m_textFont = QFont(QStringLiteral("宋体"), 10);
+    m_smallFont = QFont();
+    m_dMarginLeft = m_dMarginTop = m_dMarginRight = m_dMarginBottom = 0;
+    m_infoBlock = m_pictureBlock = m_footBlock = Block();
+    m_nInfoRows = 0;
+    m_pGrayImage = nullptr;
     m_bDraw = true;
 }
 
@@ -265,4 +280,330 @@ void FykWordOperation::createFykNewWordDoWorker()
     }
     emit progressPrompt(100);
     emit progressPrompt(1);
+}
+
+// ---- image pages
+
+void FykWordOperation::initWordPage()
+{
+    setPageOrientation(0);
+    setViewType(3);
+    setPageMargins(1, 10, 10, 10, 10);
+    m_nTableIndex = 1;
+}
+
+bool FykWordOperation::createInfoTable(int tableIndex)
+{
+    setFontSize(20);
+    setParagraphAlignment(1);
+    AutomationObject *document = getWorkDocument();
+    AutomationObject *tables = document ? document->querySubObject("Tables") : nullptr;
+    AutomationObject *selection = tables ? getSelection() : nullptr;
+    AutomationObject *range = selection ? selection->querySubObject("Range") : nullptr;
+    if (!range)
+        return false;
+    QList<QVariant> args{range->asVariant(), 5, 3};
+    tables->querySubObject("Add(QAxObject*, int, int, QVariant&, QVariant&)", args);
+    AutomationObject *table = getTable(tableIndex);
+    if (!table)
+        return false;
+    table->setProperty("Style", tr("网格型"));
+    AutomationObject *borders = table->querySubObject("Borders");
+    if (!borders)
+        return false;
+    borders->setProperty("InsideLineStyle", 1);
+    borders->setProperty("OutsideLineStyle", 1);
+    table->setProperty("LeftPadding", 0);
+    table->setProperty("RightPadding", 0);
+    table->setProperty("TopPadding", 0);
+    table->setProperty("BottomPadding", 0);
+
+    double pageWidth = 0;
+    double pageHeight = 0;
+    getPageSize(1, pageWidth, pageHeight);
+    const double width = millimetersToPoints(float(pageWidth - 20 - 20));
+    const QString points = QStringLiteral("wdPreferredWidthPoints");
+    table->setProperty("PreferredWidthType", points);
+    table->setProperty("PreferredWidth", width);
+    const double columnWidths[] = {width / 2.5, width / 2.5, width / 5};
+    for (int column = 1; column <= 3; ++column) {
+        AutomationObject *columnObject = table->querySubObject("Columns(int)", column);
+        if (!columnObject)
+            return false;
+        columnObject->setProperty("PreferredWidthType", points);
+        columnObject->setProperty("PreferredWidth", columnWidths[column - 1]);
+    }
+    // Column 3 of rows 1 to 4 becomes one cell, then row 5 becomes one cell.
+    const int merges[2][4] = {{1, 3, 4, 3}, {5, 1, 5, 3}};
+    for (const auto &m : merges) {
+        AutomationObject *first = table->querySubObject("Cell(int, int)", m[0], m[1]);
+        AutomationObject *second = table->querySubObject("Cell(int, int)", m[2], m[3]);
+        if (!first || !second)
+            return false;
+        first->dynamicCall("Merge(QAxObject *)", second->asVariant());
+    }
+    return true;
+}
+
+void FykWordOperation::addImagePage(const QString &title, const QString &picturePath)
+{
+    if (m_nTableIndex > 1) {
+        moveToEnd();
+        insertPageBreak();
+    }
+    setFontName(tr("宋体"));
+    setParagraphAlignment(0);
+    setFontSize(15);
+    setFontBold(true);
+    typeText(title);
+    setFontBold(false);
+    typeParagraph();
+    createInfoTable(m_nTableIndex);
+
+    const QSharedPointer<const _file_header_info> header = m_snapshot.header;
+    if (!header)
+        return;
+    const FileHeaderPtr h = qSharedPointerConstCast<_file_header_info>(header);
+    const _fyk_file_header &fyk = header->fyk;
+    const int t = m_nTableIndex;
+    const int decimals = m_snapshot.reportOptions.nDepthDecimalPlaces != 0 ? 3 : 2;
+    setCellText(t, 1, 1, tr("工程名称：") + getProjectName(h));
+    setCellText(t, 1, 2, tr("孔号：") + getHoleNumber(h));
+    setCellText(t, 2, 1, tr("检测单位：") + Gb18030::decodeField(fyk.szUnit));
+    // The design diameter in millimetres, as the drawn information block shows it.
+    setCellText(t, 2, 2, tr("孔径：") + QString::number(fyk.nDiameter) + tr("mm"));
+    setCellText(t, 3, 2, tr("孔深：") + QString::number(double(fyk.fDesignDepth), 'f', decimals) + tr("m"));
+    setCellText(t, 4, 1,
+                tr("检测日期：")
+                    + QStringLiteral("%1-%2-%3").arg(fyk.nTestTimeCopy[0]).arg(fyk.nTestTimeCopy[1]).arg(fyk.nTestTimeCopy[2]));
+    if (!m_listSidePictures.isEmpty())
+        insertCellPicture(t, 3, 1, m_listSidePictures.first());
+    insertCellPicture(t, 5, 1, picturePath);
+    ++m_nTableIndex;
+}
+
+void FykWordOperation::addImagePages()
+{
+    if (!m_snapshot.header)
+        return;
+    const QString title = getProjectName(qSharedPointerConstCast<_file_header_info>(m_snapshot.header))
+                          + QLatin1Char(' ') + tr("影像图");
+    for (const QString &picture : m_listPagePictures)
+        addImagePage(title, picture);
+}
+
+// ---- drawn page parts
+
+int FykWordOperation::setResolution(int dotsPerInch)
+{
+    m_nPageWidth = int(dotsPerInch * 21 / 2.54 + 0.5);
+    m_nPageHeight = int(dotsPerInch * 29.7 / 2.54 + 0.5);
+    m_fPixelsPerMm = m_nPageWidth / 210.0f;
+    m_fPixelsPerPt = m_nPageWidth / 595.33f;
+    return m_nPageWidth;
+}
+
+void FykWordOperation::setPageSize(int width, int height)
+{
+    m_nPageWidth = width;
+    m_nPageHeight = height;
+}
+
+void FykWordOperation::setScaleBounds(int index, float lower, float upper)
+{
+    if (index < 0 || index > 3)
+        return;
+    m_fScaleLower[index] = lower;
+    m_fScaleUpper[index] = upper;
+}
+
+void FykWordOperation::initLayout(QPainter *painter, bool compact)
+{
+    if (!painter)
+        return;
+    const QRect window = painter->window();
+    const double w = window.width();
+    const double h = window.height();
+    const double u = w / 210;
+
+    m_titleFont = painter->font();
+    m_titleFont.setFamily(tr("宋体"));
+    m_titleFont.setWeight(75);
+    m_titleFont.setPixelSize(qMax(1, int(15 * m_fPixelsPerPt)));
+    m_textFont = m_titleFont;
+    m_textFont.setWeight(50);
+    m_textFont.setPixelSize(qMax(1, int(11 * m_fPixelsPerPt)));
+    m_smallFont = m_textFont;
+    m_smallFont.setPixelSize(qMax(1, int(9 * m_fPixelsPerPt)));
+
+    const double margin = (compact ? 5 : 20) * u;
+    m_dMarginLeft = m_dMarginTop = m_dMarginRight = m_dMarginBottom = margin;
+
+    // Four label rows: the test date and standard row sits inside the frame with the others.
+    m_nInfoRows = 4;
+    const double textHeight = QFontMetricsF(m_textFont).height();
+    const int titleHeight = int(QFontMetricsF(m_titleFont).height() + 5 * m_fPixelsPerMm);
+    const int infoHeight = int(m_nInfoRows * (textHeight + 2 * m_fPixelsPerMm) + titleHeight);
+    const int footHeight = int(textHeight + infoHeight + 2 * m_fPixelsPerMm);
+
+    const double width = w - m_dMarginLeft - m_dMarginRight;
+    m_infoBlock = {m_dMarginLeft, m_dMarginTop, width, double(infoHeight)};
+    m_footBlock = {m_dMarginLeft, h - m_dMarginBottom - footHeight, width, double(footHeight)};
+    // The picture area fills what lies between the two, overlapping neither.
+    m_pictureBlock = {m_dMarginLeft, m_dMarginTop + infoHeight, width,
+                      h - m_dMarginTop - m_dMarginBottom - infoHeight - footHeight};
+}
+
+void FykWordOperation::drawInfoBlock(QPainter *painter, const QString &title)
+{
+    drawBlock(painter, m_infoBlock, title, true);
+}
+
+void FykWordOperation::drawFootBlock(QPainter *painter, const QString &title)
+{
+    drawBlock(painter, m_footBlock, title, false);
+}
+
+void FykWordOperation::drawBlock(QPainter *painter, const Block &block, const QString &title, bool withTitle)
+{
+    if (!painter)
+        return;
+    painter->save();
+    painter->setFont(m_titleFont);
+    const double titleHeight = QFontMetricsF(m_titleFont).height() + 5 * m_fPixelsPerMm;
+    const double l = block.left;
+    const double t = block.top;
+    const double w = block.width;
+    if (withTitle)
+        painter->drawText(QRectF(l, t, w, titleHeight), Qt::AlignHCenter | Qt::AlignVCenter, title);
+    painter->setPen(QPen(Qt::black, m_fPixelsPerPt));
+    const double frameTop = t + titleHeight;
+    const double frameBottom = t + block.height;
+    painter->drawRect(QRectF(l, frameTop, w, block.height - titleHeight));
+    // Without the layout there are no rows to draw.
+    if (m_nInfoRows > 0) {
+        const double c = w / 6;
+        const double r = (block.height - titleHeight) / m_nInfoRows;
+        for (const double x : {l + 2.5 * c, l + 5 * c})
+            painter->drawLine(int(x), int(frameTop), int(x), int(frameBottom));
+        for (int i = 0; i < m_nInfoRows; ++i) {
+            const int y = int(frameTop + i * r);
+            painter->drawLine(int(l), y, int(l + w - c), y);
+        }
+        if (m_snapshot.header) {
+            const FileHeaderPtr h = qSharedPointerConstCast<_file_header_info>(m_snapshot.header);
+            const QString cells[4][2] = {
+                {tr("工程名称：") + getProjectName(h), tr("桩号：")},
+                {tr("检测单位：") + Gb18030::decodeField(h->fyk.szUnit),
+                 tr("桩径：") + QString::number(h->fyk.nDiameter) + tr("mm")},
+                {tr("设备型号："), tr("桩长：")},
+                {tr("检测日期："), tr("检测标准：")},
+            };
+            painter->setFont(m_textFont);
+            for (int i = 0; i < m_nInfoRows && i < 4; ++i) {
+                const double y = frameTop + i * r;
+                painter->drawText(QRectF(l, y, 2.5 * c, r), Qt::AlignLeft | Qt::AlignVCenter, cells[i][0]);
+                painter->drawText(QRectF(l + 2.5 * c, y, 2.5 * c, r), Qt::AlignLeft | Qt::AlignVCenter, cells[i][1]);
+            }
+        }
+    }
+    painter->restore();
+}
+
+void FykWordOperation::drawTicks(QPainter *painter, int index, const QRectF &along, bool framed)
+{
+    if (index < 0 || index > 3)
+        return;
+    const double lower = m_fScaleLower[index];
+    const double upper = m_fScaleUpper[index];
+    const double span = upper - lower;
+    if (!(span > 0))
+        return;
+    const QFontMetricsF metrics(painter->font());
+    const double x = along.x();
+    const double y = along.y();
+    const double w = along.width();
+    const int step = int(span / 400) + 1;
+    for (int v = int(lower + 1); v <= int(upper); ++v) {
+        const double p = (v - lower) * w / span + x;
+        if (v % (50 * step) == 0) {
+            painter->drawLine(QPointF(p, y - 25), QPointF(p, y));
+            const QString number = QString::asprintf("%d", v);
+            const QRectF bounds = metrics.boundingRect(number);
+            QRectF box;
+            if (framed)
+                box = QRectF(p - bounds.width() / 2, y - 10 * m_fPixelsPerMm, bounds.width(), 10 * m_fPixelsPerMm);
+            else
+                box = QRectF(p - bounds.width() / 2, int(y - bounds.height() - 2 * m_fPixelsPerMm), bounds.width(),
+                             bounds.height());
+            painter->drawText(box, Qt::AlignTop | Qt::AlignHCenter, number);
+        } else if (v % (10 * step) == 0) {
+            painter->drawLine(QPointF(p, y - 15), QPointF(p, y));
+        }
+    }
+}
+
+void FykWordOperation::drawScaleRuler(QPainter *painter, int index, const QRectF &rect)
+{
+    if (!painter)
+        return;
+    painter->save();
+    painter->setPen(QPen(Qt::black, 1));
+    painter->drawRect(rect);
+    painter->setFont(m_smallFont);
+    drawTicks(painter, index, rect, false);
+    painter->restore();
+}
+
+void FykWordOperation::drawFramedRuler(QPainter *painter, int index, const QRectF &rect)
+{
+    if (!painter)
+        return;
+    painter->save();
+    painter->setFont(m_smallFont);
+    const double scaleHeight = QFontMetricsF(m_smallFont).height() + 5 * m_fPixelsPerMm;
+    const QRectF frame(rect.x(), rect.y() + scaleHeight + 10 * m_fPixelsPerMm, rect.width(),
+                       rect.height() - scaleHeight - 20 * m_fPixelsPerMm);
+    painter->drawRect(frame);
+    drawTicks(painter, index, frame, true);
+    painter->restore();
+}
+
+void FykWordOperation::drawFrame(QPainter *painter, const QRectF &rect)
+{
+    if (!painter)
+        return;
+    painter->save();
+    painter->setPen(QPen(Qt::black, 1));
+    painter->setBrush(Qt::NoBrush);
+    painter->drawRect(rect);
+    painter->restore();
+}
+
+void FykWordOperation::fillGrayRow(int row, const quint16 *values, int count)
+{
+    // Nothing creates the gray picture: without one, or outside it, nothing is written.
+    QImage *image = m_pGrayImage;
+    if (!image || image->isNull() || image->depth() != 24 || !values || row < 0 || row >= image->height())
+        return;
+    count = qBound(0, count, image->width());
+    uchar *pixel = image->scanLine(row);
+    for (int i = 0; i < count; ++i) {
+        const int b = values[i];
+        int gray = (624750 - 255 * b) / 1960;
+        if (b <= 490 || gray > 200)
+            gray = 255;
+        else if (gray < 0)
+            gray = 0;
+        putGrayPixel(gray, pixel);
+    }
+}
+
+void FykWordOperation::putGrayPixel(int value, uchar *&pixel)
+{
+    const uchar gray = uchar(value > 200 ? 255 : value);
+    pixel[0] = gray;
+    pixel[1] = gray;
+    pixel[2] = gray;
+    pixel += 3;
 }

@@ -303,3 +303,395 @@ void WordEngineNew::closeWord(bool save)
     m_bNewFile = false;
     m_strFileName.clear();
 }
+
+// ---- building operations
+
+namespace {
+
+const char *const VIEW_TYPES[] = {"wdNormalView", "wdOutlineView", "wdPrintView", "wdPrintPreview",
+                                  "wdMasterView", "wdWebView", "wdReadingView", "wdConflictView"};
+// This engine's own numbering: 0 centred, 1 justified, 2 right, 3 left.
+const char *const ALIGNMENTS[] = {"wdAlignParagraphCenter", "wdAlignParagraphJustify", "wdAlignParagraphRight",
+                                  "wdAlignParagraphLeft"};
+
+}
+
+AutomationObject *WordEngineNew::selection()
+{
+    return m_pWord ? m_pWord->querySubObject("Selection") : nullptr;
+}
+
+AutomationObject *WordEngineNew::selectionFont()
+{
+    AutomationObject *sel = selection();
+    return sel ? sel->querySubObject("Font") : nullptr;
+}
+
+void WordEngineNew::setPageOrientation(int orientation)
+{
+    AutomationObject *sel = selection();
+    AutomationObject *pageSetup = sel ? sel->querySubObject("PageSetup") : nullptr;
+    if (!pageSetup)
+        return;
+    QString value;
+    if (orientation == 0)
+        value = QStringLiteral("wdOrientPortrait");
+    else if (orientation == 1)
+        value = QStringLiteral("wdOrientLandscape");
+    pageSetup->setProperty("Orientation", value);
+}
+
+void WordEngineNew::setViewType(int type)
+{
+    AutomationObject *window = m_pWord ? m_pWord->querySubObject("ActiveWindow") : nullptr;
+    AutomationObject *view = window ? window->querySubObject("View") : nullptr;
+    if (!view)
+        return;
+    const QString value = type >= 1 && type <= 8 ? QString::fromLatin1(VIEW_TYPES[type - 1]) : QString();
+    view->setProperty("Type", value);
+}
+
+void WordEngineNew::typeParagraph()
+{
+    if (AutomationObject *sel = selection())
+        sel->dynamicCall("TypeParagraph(void)");
+}
+
+void WordEngineNew::insertPageBreak()
+{
+    if (AutomationObject *sel = selection())
+        sel->dynamicCall("InsertBreak(WdBreakType)", QStringLiteral("wdPageBreak"));
+}
+
+void WordEngineNew::typeText(const QString &text)
+{
+    if (AutomationObject *sel = selection())
+        sel->dynamicCall("TypeText(const QString&)", text);
+}
+
+QString WordEngineNew::getSelectionText()
+{
+    AutomationObject *sel = selection();
+    return sel ? sel->dynamicCall("GetText(void)").toString() : QString();
+}
+
+void WordEngineNew::setParagraphAlignment(int alignment)
+{
+    AutomationObject *sel = selection();
+    if (!sel || alignment < 0 || alignment > 2)
+        return;
+    if (AutomationObject *format = sel->querySubObject("ParagraphFormat"))
+        format->setProperty("Alignment", QString::fromLatin1(ALIGNMENTS[alignment]));
+}
+
+void WordEngineNew::setFontSize(int size)
+{
+    if (AutomationObject *font = selectionFont())
+        font->setProperty("Size", size);
+}
+
+void WordEngineNew::setFontBold(bool bold)
+{
+    if (AutomationObject *font = selectionFont())
+        font->setProperty("Bold", bold);
+}
+
+void WordEngineNew::setFontName(const QString &name)
+{
+    if (AutomationObject *font = selectionFont())
+        font->setProperty("Name", name);
+}
+
+void WordEngineNew::setSelectionRange(int start, int end)
+{
+    if (AutomationObject *sel = selection())
+        sel->dynamicCall("SetRange(int, int)", start, end);
+}
+
+void WordEngineNew::moveToEnd()
+{
+    AutomationObject *sel = selection();
+    if (!sel)
+        return;
+    // wdStory, wdMove: the end of the document, the selection collapsed there.
+    QList<QVariant> args{6, 0};
+    sel->dynamicCall("EndOf(QVariant&, QVariant&)", args).toInt();
+}
+
+AutomationObject *WordEngineNew::getSelection()
+{
+    return selection();
+}
+
+AutomationObject *WordEngineNew::getActiveWindow()
+{
+    return m_pWorkDocument ? m_pWorkDocument->querySubObject("ActiveWindow") : nullptr;
+}
+
+AutomationObject *WordEngineNew::getTable(int table)
+{
+    AutomationObject *tables = m_pWorkDocument ? m_pWorkDocument->querySubObject("Tables") : nullptr;
+    return tables ? tables->querySubObject("Item(int)", table) : nullptr;
+}
+
+void WordEngineNew::getRangeBounds(int &firstRow, int &firstColumn, int &lastRow, int &lastColumn)
+{
+    AutomationObject *range = m_pWorkDocument ? m_pWorkDocument->querySubObject("Range") : nullptr;
+    if (!range)
+        return;
+    firstRow = range->property("Row").toInt();
+    firstColumn = range->property("Column").toInt();
+    AutomationObject *rows = range->querySubObject("Rows");
+    if (!rows)
+        return;
+    lastRow = firstRow + rows->property("Count").toInt() - 1;
+    AutomationObject *columns = range->querySubObject("Columns");
+    if (!columns)
+        return;
+    lastColumn = firstColumn + columns->property("Count").toInt() - 1;
+}
+
+void WordEngineNew::setTableRowAlignment(int table, int row, int alignment)
+{
+    AutomationObject *t = getTable(table);
+    AutomationObject *rows = t ? t->querySubObject("Rows") : nullptr;
+    AutomationObject *columns = t ? t->querySubObject("Columns") : nullptr;
+    if (!rows || !columns)
+        return;
+    AutomationObject *rowObject = rows->querySubObject("Item(int)", row);
+    AutomationObject *range = rowObject ? rowObject->querySubObject("Range") : nullptr;
+    if (!range)
+        return;
+    rowObject->querySubObject("Alignment(int)", alignment);
+    if (alignment < 0 || alignment > 3)
+        return;
+    if (AutomationObject *format = range->querySubObject("ParagraphFormat"))
+        format->setProperty("Alignment", QString::fromLatin1(ALIGNMENTS[alignment]));
+}
+
+void WordEngineNew::setColumnWidth(int table, int column, int width)
+{
+    AutomationObject *t = getTable(table);
+    if (AutomationObject *columnObject = t ? t->querySubObject("Columns(int)", column) : nullptr)
+        columnObject->setProperty("width", width);
+}
+
+AutomationObject *WordEngineNew::cellOf(int table, int row, int column, const char *member)
+{
+    AutomationObject *t = getTable(table);
+    return t ? t->querySubObject(member, row, column) : nullptr;
+}
+
+void WordEngineNew::setCellText(int table, int row, int column, const QString &text)
+{
+    AutomationObject *cell = cellOf(table, row, column, "Cell(int, int)");
+    if (AutomationObject *range = cell ? cell->querySubObject("Range") : nullptr)
+        range->dynamicCall("SetText(QString)", text);
+}
+
+void WordEngineNew::setCellWidth(int table, int row, int column, int width)
+{
+    if (AutomationObject *cell = cellOf(table, row, column, "Cell(int, int)"))
+        cell->dynamicCall("SetWidth(Single, WdRulerStyle)", width, QStringLiteral("wdAdjustNone"));
+}
+
+float WordEngineNew::getCellWidth(int table, int row, int column)
+{
+    AutomationObject *cell = cellOf(table, row, column, "Cell(int, int)");
+    return cell ? cell->property("Width").toFloat() : -1.0f;
+}
+
+void WordEngineNew::mergeCells(int table, int row1, int column1, int row2, int column2)
+{
+    AutomationObject *t = getTable(table);
+    if (!t)
+        return;
+    AutomationObject *first = t->querySubObject("Cell(int, int)", row1, column1);
+    AutomationObject *second = t->querySubObject("Cell(int, int)", row2, column2);
+    if (first && second)
+        first->dynamicCall("Merge(QAxObject *)", second->asVariant());
+}
+
+void WordEngineNew::setRowHeight(int table, int cell, float height)
+{
+    AutomationObject *tables = m_pWorkDocument ? m_pWorkDocument->querySubObject("Tables") : nullptr;
+    if (!tables) {
+        qDebug() << "setRowHeight: 获取表格列表失败!";
+        return;
+    }
+    AutomationObject *t = tables->querySubObject("Item(int)", table);
+    if (!t) {
+        qDebug() << "setRowHeight: 获取表格失败!";
+        return;
+    }
+    t->dynamicCall("Select(void)");
+    AutomationObject *sel = selection();
+    if (!sel) {
+        qDebug() << "setRowHeight: 获取selection失败!";
+        return;
+    }
+    AutomationObject *cellObject = sel->querySubObject("Cells(int)", cell);
+    if (!cellObject) {
+        qDebug() << "获取单元格失败!";
+        return;
+    }
+    AutomationObject *row = cellObject->querySubObject("Row");
+    if (!row) {
+        qDebug() << "获取行失败!";
+        return;
+    }
+    row->setProperty("HeightRule", QStringLiteral("wdRowHeightExactly"));
+    row->setProperty("Height", height);
+}
+
+void WordEngineNew::setCellFontSize(int table, int row, int column, int size)
+{
+    AutomationObject *cell = cellOf(table, row, column, "Cell(int,int)");
+    AutomationObject *range = cell ? cell->querySubObject("Range") : nullptr;
+    if (AutomationObject *font = range ? range->querySubObject("Font") : nullptr)
+        font->setProperty("Size", size);
+}
+
+void WordEngineNew::setCellBold(int table, int row, int column, bool bold)
+{
+    AutomationObject *cell = cellOf(table, row, column, "Cell(int,int )");
+    if (AutomationObject *range = cell ? cell->querySubObject("Range") : nullptr)
+        range->dynamicCall("SetBold(int)", bold);
+}
+
+void WordEngineNew::insertCellPicture(int table, int row, int column, const QString &picturePath)
+{
+    AutomationObject *cell = cellOf(table, row, column, "Cell(int, int)");
+    AutomationObject *range = cell ? cell->querySubObject("Range") : nullptr;
+    if (AutomationObject *shapes = range ? range->querySubObject("InlineShapes") : nullptr)
+        shapes->dynamicCall("AddPicture(const QString&)", picturePath);
+}
+
+void WordEngineNew::insertTableRows(int table, int row, int count)
+{
+    AutomationObject *t = getTable(table);
+    AutomationObject *rows = t ? t->querySubObject("Rows") : nullptr;
+    if (!rows)
+        return;
+    const int n = rows->dynamicCall("Count").toInt();
+    if (row <= 0 || n < row || count <= 0)
+        return;
+    for (int k = row; k < row + count; ++k) {
+        // The row number is part of the member's name; no argument goes with it.
+        const QByteArray item = QStringLiteral("Item(%1)").arg(k).toLatin1();
+        AutomationObject *rowObject = rows->querySubObject(item.constData());
+        rows->querySubObject("Last");
+        rows->querySubObject("Row(int)", k);
+        rows->querySubObject("Item(int)", k);
+        if (rowObject)
+            rows->querySubObject("Add(Variant)", rowObject->asVariant());
+    }
+}
+
+void WordEngineNew::insertTable(int table, int rows, int columns)
+{
+    AutomationObject *tables = m_pWorkDocument ? m_pWorkDocument->querySubObject("Tables") : nullptr;
+    AutomationObject *sel = tables ? selection() : nullptr;
+    AutomationObject *range = sel ? sel->querySubObject("Range") : nullptr;
+    if (!range)
+        return;
+    QList<QVariant> args{range->asVariant(), rows, columns};
+    tables->querySubObject("Add(QAxObject*, int, int, QVariant&, QVariant&)", args);
+    AutomationObject *t = sel->querySubObject("Tables(int)", table);
+    if (!t)
+        return;
+    t->setProperty("Style", tr("网格型"));
+    AutomationObject *borders = t->querySubObject("Borders");
+    if (!borders)
+        return;
+    borders->setProperty("InsideLineStyle", 1);
+    borders->setProperty("OutsideLineStyle", 1);
+    t->setProperty("LeftPadding", 0);
+    t->setProperty("RightPadding", 0);
+    t->setProperty("TopPadding", 0);
+    t->setProperty("BottomPadding", 0);
+}
+
+AutomationObject *WordEngineNew::getSection(int section)
+{
+    AutomationObject *sections = m_pWorkDocument ? m_pWorkDocument->querySubObject("Sections") : nullptr;
+    if (!sections)
+        return nullptr;
+    const int count = sections->property("Count").toInt();
+    return count >= section ? sections->querySubObject("Item(int)", section) : nullptr;
+}
+
+AutomationObject *WordEngineNew::sectionPageSetup(int section)
+{
+    AutomationObject *s = getSection(section);
+    return s ? s->querySubObject("pageSetup") : nullptr;
+}
+
+void WordEngineNew::setPageMargins(int section, double left, double top, double right, double bottom)
+{
+    AutomationObject *pageSetup = sectionPageSetup(section);
+    if (!pageSetup)
+        return;
+    pageSetup->setProperty("LeftMargin", millimetersToPoints(float(left)));
+    pageSetup->setProperty("TopMargin", millimetersToPoints(float(top)));
+    pageSetup->setProperty("RightMargin", millimetersToPoints(float(right)));
+    pageSetup->setProperty("BottomMargin", millimetersToPoints(float(bottom)));
+}
+
+void WordEngineNew::getPageSize(int section, double &width, double &height)
+{
+    width = 0;
+    height = 0;
+    AutomationObject *pageSetup = sectionPageSetup(section);
+    if (!pageSetup)
+        return;
+    width = pointsToMillimeters(pageSetup->property("PageWidth").toFloat());
+    height = pointsToMillimeters(pageSetup->property("PageHeight").toFloat());
+}
+
+void WordEngineNew::getPageMargins(int section, double &left, double &top, double &right, double &bottom)
+{
+    left = top = right = bottom = 0;
+    AutomationObject *pageSetup = sectionPageSetup(section);
+    if (!pageSetup)
+        return;
+    left = pointsToMillimeters(pageSetup->property("LeftMargin").toFloat());
+    top = pointsToMillimeters(pageSetup->property("TopMargin").toFloat());
+    right = pointsToMillimeters(pageSetup->property("RightMargin").toFloat());
+    bottom = pointsToMillimeters(pageSetup->property("BottomMargin").toFloat());
+}
+
+float WordEngineNew::convert(const char *member, float value)
+{
+    return m_pWord ? m_pWord->dynamicCall(member, value).toFloat() : 0.0f;
+}
+
+float WordEngineNew::pixelsToPoints(float pixels)
+{
+    return convert("PixelsToPoints(Single)", pixels);
+}
+
+float WordEngineNew::pointsToPixels(float points)
+{
+    return convert("PointsToPixels(Single)", points);
+}
+
+float WordEngineNew::millimetersToPoints(float millimetres)
+{
+    return convert("MillimetersToPoints(Single)", millimetres);
+}
+
+float WordEngineNew::pointsToMillimeters(float points)
+{
+    return convert("PointsToMillimeters(Single)", points);
+}
+
+float WordEngineNew::inchesToPoints(float inches)
+{
+    return convert("InchesToPoints(Single)", inches);
+}
+
+float WordEngineNew::pointsToInches(float points)
+{
+    return convert("PointsToInches(Single)", points);
+}

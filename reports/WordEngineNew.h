@@ -44,12 +44,78 @@ public:
     // Optionally saves, then closes the document and the server and resets the engine.
     void closeWord(bool save);
 
+    // ---- building a document piece by piece at the selection. Every operation stops without
+    // further calls at the first server object it cannot obtain and then returns the value
+    // given for "missing". The wrappers they query stay children of the application wrapper
+    // until closeWord; the wrapper getters hand out such children.
+    // Orientation 0 portrait, 1 landscape (anything else writes the empty text).
+    void setPageOrientation(int orientation);
+    // View type 1..8 (normal, outline, print, print preview, master, web, reading, conflict).
+    void setViewType(int type);
+    void typeParagraph();
+    void insertPageBreak();
+    void typeText(const QString &text);
+    // Empty when there is no selection.
+    QString getSelectionText();
+    // 0 centred, 1 justified, 2 right; other values change nothing.
+    void setParagraphAlignment(int alignment);
+    void setFontSize(int size);
+    void setFontBold(bool bold);
+    void setFontName(const QString &name);
+    void setSelectionRange(int start, int end);
+    void moveToEnd();
+    AutomationObject *getSelection();
+    AutomationObject *getActiveWindow();
+
+    // Tables, rows and columns are numbered from 1, as the server counts them.
+    AutomationObject *getTable(int table);
+    // First row and column of the document's range and the last ones by its row and column
+    // counts; out-parameters of steps that find no object stay as they were.
+    void getRangeBounds(int &firstRow, int &firstColumn, int &lastRow, int &lastColumn);
+    // 0 centred, 1 justified, 2 right, 3 left.
+    void setTableRowAlignment(int table, int row, int alignment);
+    void setColumnWidth(int table, int column, int width);
+    void setCellText(int table, int row, int column, const QString &text);
+    void setCellWidth(int table, int row, int column, int width);
+    // -1 when the table or the cell is missing.
+    float getCellWidth(int table, int row, int column);
+    void mergeCells(int table, int row1, int column1, int row2, int column2);
+    // Height of the row holding cell number `cell` of the table, exactly `height` points.
+    void setRowHeight(int table, int cell, float height);
+    void setCellFontSize(int table, int row, int column, int size);
+    void setCellBold(int table, int row, int column, bool bold);
+    // The picture at the server's own size.
+    void insertCellPicture(int table, int row, int column, const QString &picturePath);
+    void insertTableRows(int table, int row, int count);
+    // A rows x columns grid table at the selection, numbered `table`, single borders, no padding.
+    void insertTable(int table, int rows, int columns);
+
+    // Sections from 1; null above the section count.
+    AutomationObject *getSection(int section);
+    // Millimetres.
+    void setPageMargins(int section, double left, double top, double right, double bottom);
+    void getPageSize(int section, double &width, double &height);
+    void getPageMargins(int section, double &left, double &top, double &right, double &bottom);
+    // Unit conversions by the server; 0 without one.
+    float pixelsToPoints(float pixels);
+    float pointsToPixels(float points);
+    float millimetersToPoints(float millimetres);
+    float pointsToMillimeters(float points);
+    float inchesToPoints(float inches);
+    float pointsToInches(float points);
+
     AutomationObject *getWord() const { return m_pWord; }
     AutomationObject *getWorkDocument() const { return m_pWorkDocument; }
     bool isOpen() const { return m_bIsOpen; }
     bool isNewFile() const { return m_bNewFile; }
 
 private:
+    AutomationObject *selection();
+    AutomationObject *selectionFont();
+    AutomationObject *cellOf(int table, int row, int column, const char *member);
+    AutomationObject *sectionPageSetup(int section);
+    float convert(const char *member, float value);
+
     // The first steps of every start operation: the application object, "Visible" and
     // "Documents". logFailures: the template form's own log lines.
     bool startServer(bool visible, bool logFailures);

@@ -377,6 +377,70 @@
         <source>探针检测</source>
         <translation>Probe Method</translation>
     </message>
+    <message>
+        <source>网格型</source>
+        <translation>网格型</translation>
+    </message>
+    <message>
+        <source>宋体</source>
+        <translation>宋体</translation>
+    </message>
+    <message>
+        <source>影像图</source>
+        <translation>Image</translation>
+    </message>
+    <message>
+        <source>工程名称：</source>
+        <translation>Project Name:</translation>
+    </message>
+    <message>
+        <source>孔号：</source>
+        <translation>Hole Number:</translation>
+    </message>
+    <message>
+        <source>检测单位：</source>
+        <translation>Testing Unit:</translation>
+    </message>
+    <message>
+        <source>孔径：</source>
+        <translation>Diameter:</translation>
+    </message>
+    <message>
+        <source>mm</source>
+        <translation>mm</translation>
+    </message>
+    <message>
+        <source>孔深：</source>
+        <translation>Hole Depth:</translation>
+    </message>
+    <message>
+        <source>m</source>
+        <translation>m</translation>
+    </message>
+    <message>
+        <source>检测日期：</source>
+        <translation>Testing Date:</translation>
+    </message>
+    <message>
+        <source>桩号：</source>
+        <translation>Pile Number:</translation>
+    </message>
+    <message>
+        <source>桩径：</source>
+        <translation>Pile Diameter:</translation>
+    </message>
+    <message>
+        <source>设备型号：</source>
+        <translation>Device Type:</translation>
+    </message>
+    <message>
+        <source>桩长：</source>
+        <translation>Pile Length:</translation>
+    </message>
+    <message>
+        <source>检测标准：</source>
+        <translation>Testing Standard:</translation>
+    </message>
 </context>
 <context>
     <name>GainSettingWidget</name>
@@ -1468,6 +1532,13 @@
     <message>
         <source>信号平移</source>
         <translation>Signal Translation</translation>
+    </message>
+</context>
+<context>
+    <name>WordEngineNew</name>
+    <message>
+        <source>网格型</source>
+        <translation>网格型</translation>
     </message>
 </context>
 </TS>

@@ -2,6 +2,22 @@
 
 #include "platform/office/WordDocument.h"
 #include "platform/office/WordDocuments.h"
+#include "platform/office/WordSelection.h"
+#include "platform/office/WordWindow.h"
+
+namespace {
+
+// Conversions by name: the factor from the argument's unit to the result's.
+struct Conversion {
+    const char *member;
+    double factor;
+};
+const Conversion CONVERSIONS[] = {
+    {"pixelstopoints", 72.0 / 96}, {"pointstopixels", 96.0 / 72},  {"millimeterstopoints", 72 / 25.4},
+    {"pointstomillimeters", 25.4 / 72}, {"inchestopoints", 72},    {"pointstoinches", 1.0 / 72},
+};
+
+}
 
 AutomationDispatchPtr WordApplication::create()
 {
@@ -25,11 +41,31 @@ AutomationAnswer WordApplication::subObject(const AutomationMember &member, cons
             *object = std::make_shared<WordDocument>(document);
         return AutomationAnswer::Done;
     }
+    if (member.is("selection")) {
+        if (auto document = m_documents->active())
+            *object = std::make_shared<WordSelection>(document);
+        return AutomationAnswer::Done;
+    }
+    if (member.is("activewindow")) {
+        if (auto document = m_documents->active())
+            *object = std::make_shared<WordWindow>(document, false);
+        return AutomationAnswer::Done;
+    }
     return AutomationAnswer::Unknown;
 }
 
-AutomationAnswer WordApplication::call(const AutomationMember &member, const QVariantList &, QVariant *)
+AutomationAnswer WordApplication::call(const AutomationMember &member, const QVariantList &args, QVariant *result)
 {
+    for (const Conversion &c : CONVERSIONS) {
+        if (!member.is(c.member))
+            continue;
+        bool ok = false;
+        const double value = args.value(0).toDouble(&ok);
+        if (!ok)
+            return AutomationAnswer::Failed;
+        *result = float(value * c.factor);
+        return AutomationAnswer::Done;
+    }
     if (!member.is("quit"))
         return AutomationAnswer::Unknown;
     m_documents->closeAll();

@@ -1,7 +1,9 @@
 #pragma once
 // The application object of our Word server, registered as "word.Application": "Visible"
-// and "DisplayAlerts" (kept; nothing is ever shown), "Documents", "ActiveDocument" and
-// "Quit()", which closes every document without saving.
+// and "DisplayAlerts" (kept; nothing is ever shown), "Documents", "ActiveDocument",
+// "Selection" and "ActiveWindow" of the active document, the unit conversions between
+// points, millimetres, inches and pixels (96 per inch), and "Quit()", which closes every
+// document without saving.
 
 #include "platform/office/AutomationDispatch.h"
 

@@ -1,6 +1,7 @@
 #pragma once
 // A table cell of our Word server: "Merge" with another cell of its row (the leftmost cell
-// stays, the others leave the document), "Range" for its content, "Clear()" empties it.
+// stays, the others leave the document) or of its column below it (a vertical merge),
+// "Range" for its content, "Row", "Clear()" empties it, "SetWidth" and "Width" in points.
 
 #include "platform/office/WordObject.h"
 
@@ -14,6 +15,7 @@ public:
     AutomationAnswer subObject(const AutomationMember &member, const QVariantList &args,
                                AutomationDispatchPtr *object) override;
     AutomationAnswer call(const AutomationMember &member, const QVariantList &args, QVariant *result) override;
+    AutomationAnswer get(const AutomationMember &member, QVariant *value) override;
 
     pugi::xml_node node() const { return m_cell; }
 

@@ -2,7 +2,12 @@
 
 #include "platform/office/WordBookmark.h"
 #include "platform/office/WordBookmarks.h"
+#include "platform/office/WordDocumentTables.h"
+#include "platform/office/WordLocation.h"
 #include "platform/office/WordPackage.h"
+#include "platform/office/WordRange.h"
+#include "platform/office/WordSections.h"
+#include "platform/office/WordWindow.h"
 #include "platform/office/WordTable.h"
 #include "platform/office/WordTables.h"
 
@@ -25,6 +30,21 @@ AutomationAnswer WordDocument::subObject(const AutomationMember &member, const Q
             return gone(member);
         if (const pugi::xml_node start = WordBookmarks::find(*m_document, name))
             *object = std::make_shared<WordBookmark>(m_document, start);
+        return AutomationAnswer::Done;
+    }
+    const bool building = (member.is("tables") && args.isEmpty()) || member.is("sections") || member.is("range")
+                          || member.is("activewindow");
+    if (building) {
+        if (m_document->isClosed())
+            return gone(member);
+        if (member.is("tables"))
+            *object = std::make_shared<WordDocumentTables>(m_document);
+        else if (member.is("sections"))
+            *object = std::make_shared<WordSections>(m_document);
+        else if (member.is("range"))
+            *object = std::make_shared<WordRange>(m_document, WordLocation::story(m_document->body()));
+        else
+            *object = std::make_shared<WordWindow>(m_document, false);
         return AutomationAnswer::Done;
     }
     if (member.is("tables") && !args.isEmpty()) {

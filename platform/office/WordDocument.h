@@ -1,6 +1,7 @@
 #pragma once
 // A document of our Word server: "Bookmarks(name)", "Tables(n)" (1-based, main story),
-// "SaveAs(path)" and "Save()" answering whether the file was written, "Close(save)".
+// "Tables", "Sections", "Range" (the main story), "ActiveWindow", "SaveAs(path)" and
+// "Save()" answering whether the file was written, "Close(save)".
 
 #include "platform/office/WordObject.h"
 

@@ -23,6 +23,8 @@ const char *const CT_MACRO_PARTS[] = {
     "application/vnd.ms-word.keyMapCustomizations+xml",
     "application/vnd.ms-word.attachedToolbars",
 };
+const char *const CT_STYLES = "application/vnd.openxmlformats-officedocument.wordprocessingml.styles+xml";
+const char *const REL_STYLES = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles";
 const char *const CT_RELATIONSHIPS = "application/vnd.openxmlformats-package.relationships+xml";
 const char *const NS_RELATIONSHIPS = "http://schemas.openxmlformats.org/package/2006/relationships";
 
@@ -300,6 +302,31 @@ QString WordPackage::addImage(const QByteArray &bytes, const QString &extension,
     if (id.isEmpty())
         m_package.removePart(folder + name);
     return id;
+}
+
+XmlPart *WordPackage::styles(bool create)
+{
+    QString name = relatedPart(m_mainPart, REL_STYLES);
+    if (name.isEmpty() || !m_package.contains(name)) {
+        if (!create)
+            return nullptr;
+        const int slash = m_mainPart.lastIndexOf(QLatin1Char('/'));
+        name = m_mainPart.left(slash + 1) + QStringLiteral("styles.xml");
+        if (m_package.contains(name))
+            return nullptr;  // a part of that name that is something else
+        m_package.setPart(name, QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n"
+                                           "<w:styles xmlns:w=\"") + WordXml::NS_W + "\"/>");
+        setOverride(name, QString::fromLatin1(CT_STYLES));
+        if (addRelationship(m_mainPart, REL_STYLES, name.mid(slash + 1)).isEmpty()) {
+            m_package.removePart(name);
+            removeOverride(name);
+            return nullptr;
+        }
+    }
+    XmlPart *part = xmlPart(name);
+    if (!part || std::strcmp(part->root().name(), "w:styles") != 0)
+        return nullptr;
+    return part;
 }
 
 unsigned WordPackage::nextDrawingId()

@@ -5,6 +5,7 @@
 // document was made from.
 
 #include "platform/office/OpcPackage.h"
+#include "platform/office/WordCursor.h"
 #include "platform/office/XmlPart.h"
 
 #include <QString>
@@ -52,6 +53,12 @@ public:
     // A drawing object id not yet used in the document.
     unsigned nextDrawingId();
 
+    // The styles part, created (empty, related to the main part) when asked to and missing;
+    // null when it cannot be read.
+    XmlPart *styles(bool create);
+    // Where typing goes and with what formatting.
+    WordCursor &cursor() { return m_cursor; }
+
     bool saveAs(const QString &path, QString *error = nullptr);
     // The package as it would be saved (for checks).
     OpcPackage savedPackage();
@@ -79,4 +86,5 @@ private:
     bool m_closed = false;
     unsigned m_lastDrawingId = 0;
     bool m_drawingIdsScanned = false;
+    WordCursor m_cursor;
 };

@@ -59,9 +59,17 @@ public:
             kind = QStringLiteral("Rows");
         } else if (member.is("paragraphformat")) {
             kind = QStringLiteral("ParagraphFormat");
+        } else if (k.building) {
+            kind = QString::fromLatin1(member.signature.left(member.signature.indexOf('('))).trimmed();
+            const QString name = args.isEmpty() ? QString::fromLatin1(member.signature)
+                                                : kind + QLatin1Char('(') + argumentText(args) + QLatin1Char(')');
+            if (!k.withheld.contains(member.name))
+                *object = std::make_shared<RecordingObject>(m_log, kind, name);
+            return AutomationAnswer::Done;
         } else {
             return AutomationAnswer::Unknown;
         }
+        yields = yields && !k.withheld.contains(member.name);
         if (yields)
             *object = std::make_shared<RecordingObject>(m_log, kind, kind + QLatin1Char('(') + argumentText(args) + QLatin1Char(')'));
         return AutomationAnswer::Done;
@@ -78,6 +86,8 @@ public:
             *result = m_log->knobs.saveResult;
         else if (member.is("save"))
             *result = true;
+        else if (m_log->knobs.answers.contains(member.name))
+            *result = m_log->knobs.answers.value(member.name);
         return AutomationAnswer::Done;
     }
 
@@ -88,6 +98,8 @@ public:
             *value = m_log->knobs.pictureWidth;
         else if (member.is("height"))
             *value = m_log->knobs.pictureHeight;
+        if (m_log->knobs.answers.contains(member.name))
+            *value = m_log->knobs.answers.value(member.name);
         return AutomationAnswer::Done;
     }
 

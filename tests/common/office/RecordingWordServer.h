@@ -7,7 +7,9 @@
 
 #include "platform/office/AutomationDispatch.h"
 
+#include <QMap>
 #include <QMutex>
+#include <QVariant>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -30,6 +32,12 @@ struct RecordingWordLog
         QByteArray throwOn;           // a member (lower-case name) whose call throws
         double pictureWidth = 400;    // what the picture reports before scaling
         double pictureHeight = 300;
+        // Document-building members: with `building` set, every member not named above yields
+        // an object named after the member as written ("Item(3)", "Font"), or after the
+        // member and its arguments ("Item(2)" for "Item(int)" with 2).
+        bool building = false;
+        QSet<QByteArray> withheld;          // lower-case member names that yield nothing
+        QMap<QByteArray, QVariant> answers; // lower-case member names -> value read or returned
     };
 
     QStringList lines() const;
