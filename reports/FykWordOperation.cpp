@@ -71,6 +71,12 @@ void FykWordOperation::initDrawing()
     m_bDraw = true;
 }
 
+void FykWordOperation::init()
+{
+    initDrawing();
+    QMetaObject::connectSlotsByName(this);
+}
+
 void FykWordOperation::createFykImageDoWorker()
 {
     m_bDraw = true;

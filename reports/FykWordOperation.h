@@ -59,6 +59,10 @@ public:
     int tableCounter() const { return m_nTableIndex; }
 
     // ---- parts of a report page drawn with a painter on an A4 page of pixels
+    // The values after construction (A4 at 300 dpi, fonts, no layout, no gray picture).
+    void initDrawing();
+    // The same, and the slots connected by name.
+    void init();
     struct Block {
         double left = 0;
         double top = 0;
@@ -130,7 +134,6 @@ public slots:
     void createFykImageDoWorker();
 
 private:
-    void initDrawing();
     void drawBlock(QPainter *painter, const Block &block, const QString &title, bool withTitle);
     void drawTicks(QPainter *painter, int index, const QRectF &along, bool framed);
 

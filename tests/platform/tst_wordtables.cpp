@@ -251,8 +251,8 @@ private slots:
         QVERIFY(!right->dynamicCall("Merge(QAxObject*)", other->asVariant()).isValid());
         QVERIFY(!other->dynamicCall("Merge(QAxObject*)", right->asVariant()).isValid());
         right->dynamicCall("Clear()");
-        // Cells of different rows, or a cell with itself, are not merged.
-        AutomationObject *below = table->querySubObject("Cell(int, int)", 6, 6);
+        // Cells of different rows and columns, or a cell with itself, are not merged.
+        AutomationObject *below = table->querySubObject("Cell(int, int)", 6, 1);
         other->dynamicCall("Merge(QAxObject*)", below->asVariant());
         other->dynamicCall("Merge(QAxObject*)", other->asVariant());
         other->dynamicCall("Merge(QAxObject*)", QStringLiteral("not a cell"));

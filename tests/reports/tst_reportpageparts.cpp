@@ -73,6 +73,17 @@ private slots:
         QCOMPARE(operation.footBlock().rect(), QRectF());
         QCOMPARE(operation.infoRows(), 0);
         QVERIFY(operation.drawFlag());
+
+        // initDrawing puts a changed layout back.
+        operation.setResolution(96);
+        QImage page = whitePage(794, 1123);
+        QPainter painter(&page);
+        operation.initLayout(&painter);
+        operation.initDrawing();
+        QCOMPARE(operation.pageWidth(), 2480);
+        QCOMPARE(operation.infoRows(), 0);
+        QCOMPARE(operation.margins(), QList<double>({0, 0, 0, 0}));
+        QCOMPARE(operation.titleFont().pointSize(), 15);
     }
 
     void resolution_data()

@@ -255,7 +255,7 @@ private slots:
         QVERIFY(!squeezed(pages.at(2)).contains(QStringLiteral("影像图")));
         // pdfimages: a header of two lines, then one line per picture with its page number.
         QList<int> imagePages;
-        const QStringList lines = ReadBack::pdfImages(pdf).split(QLatin1Char('\n'), QString::SkipEmptyParts);
+        const QStringList lines = ReadBack::pdfImages(pdf).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         for (const QString &line : lines.mid(2))
             imagePages.append(line.simplified().section(QLatin1Char(' '), 0, 0).toInt());
         std::sort(imagePages.begin(), imagePages.end());
