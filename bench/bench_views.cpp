@@ -9,6 +9,7 @@
 //   section view: the visible part of one section at zoom 4       <= 5 ms   (its two images, lines, ruler)
 //   section view: a pen stroke over 50 rows, both repainted       <= 16 ms
 //   focused waves: a mouse move, one panel repainted (4,096 samples a trace) <= 5 ms
+//   result table: rebuilt from the 2,000 records and repainted      <= 100 ms
 // The wave list cases run on the generated recording (bursts on a quiet trace) and on a dense one
 // (every sample of every trace a different level over the whole row: the most points to draw),
 // at the page sizes of a small and of a full-screen window. The list as written (every sample a
@@ -21,6 +22,7 @@
 #include "core/FykCompute.h"
 #include "core/FykGlobals.h"
 #include "tools/synth/Synth.h"
+#include "views/CkDataTableWidget.h"
 #include "views/CkGrayDataHelperWidget.h"
 #include "views/CkSingleWaveAssistantWidget.h"
 #include "views/CkWaveListAssistantWidget.h"
@@ -339,6 +341,28 @@ void BM_SectionPenStroke(benchmark::State &state)
     state.SetLabel("budget: 16 ms");
 }
 BENCHMARK(BM_SectionPenStroke)->Unit(benchmark::kMillisecond);
+
+// The table as the page rebuilds it on a refresh while it is shown: rows computed from every
+// record, the table refilled, then one repaint of what the user sees.
+void BM_ResultTableRebuild(benchmark::State &state)
+{
+    CkDataTableWidget view;
+    view.setFileHeader(hole().header);
+    view.setWaveList(*CurrentFileInfo::instance()->anaDataList());
+    view.resize(600, 900);
+    view.show();
+    view.refreshTable(true);
+    QCoreApplication::processEvents();
+    QImage target(view.size(), QImage::Format_RGB32);
+    for (auto _ : state) {
+        view.refreshTable(false);
+        view.render(&target);
+        benchmark::DoNotOptimize(target.constBits());
+    }
+    state.SetLabel("budget: 100 ms");
+    state.counters["rows"] = view.rowTexts().size();
+}
+BENCHMARK(BM_ResultTableRebuild)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -437,3 +437,12 @@ int amplitudeToGray(int v, int percent)
         return 0;
     return int(g);
 }
+
+double designSizeMM(const FileHeaderPtr &header)
+{
+    if (!header)
+        return 0.0;
+    const _fyk_file_header &h = header->fyk;
+    const double size = h.nHoleShape == 2 ? (h.nSquareSide1 + h.nSquareSide2) * 0.5 : h.fDesignDiameter * 1000.0;
+    return std::isfinite(size) ? size : 0.0;
+}

@@ -13,6 +13,67 @@
     </message>
 </context>
 <context>
+    <name>CkDataTableWidget</name>
+    <message>
+        <source>测点</source>
+        <translation>Point</translation>
+    </message>
+    <message>
+        <source>深度
+(m)</source>
+        <translation>Depth
+(m)</translation>
+    </message>
+    <message>
+        <source>L-X
+(mm)</source>
+        <translation>L-X
+(mm)</translation>
+    </message>
+    <message>
+        <source>L-X'
+(mm)</source>
+        <translation>L-X'
+(mm)</translation>
+    </message>
+    <message>
+        <source>L-Y
+(mm)</source>
+        <translation>L-Y
+(mm)</translation>
+    </message>
+    <message>
+        <source>L-Y'
+(mm)</source>
+        <translation>L-Y'
+(mm)</translation>
+    </message>
+    <message>
+        <source>孔径
+(mm)</source>
+        <translation>Diameter
+(mm)</translation>
+    </message>
+    <message>
+        <source>槽宽
+(mm)</source>
+        <translation>Width
+(mm)</translation>
+    </message>
+    <message>
+        <source>长宽
+(mm)</source>
+        <translation>Length &amp; Width
+(mm)</translation>
+    </message>
+    <message>
+        <source>垂直度
+(%)</source>
+        <translation>Verticality
+(%)</translation>
+    </message>
+</context>
+<context>
     <name>CkGrayDataHelperWidget</name>
     <message>
         <source>%1 深度:%2米 点号:%3 距离:%4mm 孔径:%5mm</source>
@@ -167,6 +228,17 @@
     <message>
         <source>角度</source>
         <translation>Angle</translation>
+    </message>
+</context>
+<context>
+    <name>DataTableWidget</name>
+    <message>
+        <source>查找最小孔径</source>
+        <translation>Find Minimum Diameter</translation>
+    </message>
+    <message>
+        <source>查找最大孔径</source>
+        <translation>Find Maximum Diameter</translation>
     </message>
 </context>
 <context>

@@ -7,6 +7,7 @@
 #include "core/HeaderConversion.h"
 
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -216,6 +217,37 @@ private slots:
         QCOMPARE(getSquarePileSize(h, &list, 0), FloatPair(-100.f, -100.f));
         h->fyk.nHoleShape = 5;
         QCOMPARE(getSectionDiameter(h, &list, 0), FloatPair(0.f, 0.f));
+    }
+
+    // Square piles are judged by their design sides (the project dialog writes those, not the
+    // diameter); a value that is not finite judges nothing.
+    void designSize_data()
+    {
+        QTest::addColumn<int>("shape");
+        QTest::addColumn<float>("diameter");
+        QTest::addColumn<int>("side1");
+        QTest::addColumn<int>("side2");
+        QTest::addColumn<double>("expected");
+        QTest::newRow("hole") << 0 << 1.25f << 900 << 900 << double(1.25f) * 1000.0;
+        QTest::newRow("trench") << 1 << 0.8f << 0 << 0 << double(0.8f) * 1000.0;
+        QTest::newRow("square pile, stale diameter") << 2 << 9.0f << 1200 << 1301 << 1250.5;
+        QTest::newRow("hole, NaN") << 0 << std::numeric_limits<float>::quiet_NaN() << 0 << 0 << 0.0;
+        QTest::newRow("hole, infinity") << 0 << std::numeric_limits<float>::infinity() << 0 << 0 << 0.0;
+    }
+    void designSize()
+    {
+        QFETCH(int, shape);
+        QFETCH(float, diameter);
+        QFETCH(int, side1);
+        QFETCH(int, side2);
+        QFETCH(double, expected);
+        FileHeaderPtr h = exampleHeader();
+        h->fyk.nHoleShape = int16_t(shape);
+        h->fyk.fDesignDiameter = diameter;
+        h->fyk.nSquareSide1 = int16_t(side1);
+        h->fyk.nSquareSide2 = int16_t(side2);
+        QCOMPARE(designSizeMM(h), expected);
+        QCOMPARE(designSizeMM(FileHeaderPtr()), 0.0);
     }
 
     void trenchAxis_data()

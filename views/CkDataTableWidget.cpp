@@ -1,0 +1,134 @@
+#include "views/CkDataTableWidget.h"
+
+#include "core/FykGlobals.h"
+#include "views/DataTableWidget.h"
+
+#include <QEvent>
+#include <QHeaderView>
+#include <QVBoxLayout>
+
+CkDataTableWidget::CkDataTableWidget(QWidget *parent)
+    : CkWaveWidgetBase(parent)
+{
+    m_pLayout = new QVBoxLayout(this);
+    m_pLayout->setSpacing(scaled(2));
+    m_pLayout->setContentsMargins(0, 0, 0, 0);
+
+    QStringList headers;
+    headers << tr("测点") << tr("深度\n(m)") << tr("L-X\n(mm)") << tr("L-X'\n(mm)") << tr("L-Y\n(mm)")
+            << tr("L-Y'\n(mm)") << tr("孔径\n(mm)") << tr("垂直度\n(%)");
+    m_pTable = new DataTableWidget(0, 7, headers, this);
+    m_pTable->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    m_pTable->setEditTriggers(QAbstractItemView::DoubleClicked);
+    m_pLayout->addWidget(m_pTable);
+
+    connect(m_pTable, &DataTableWidget::measurePointDataChanged, this,
+            &CkDataTableWidget::onMeasurePointDataChanged, Qt::DirectConnection);
+    connect(m_pTable, &DataTableWidget::selectedChanged, this, &CkDataTableWidget::onSelectedChanged,
+            Qt::DirectConnection);
+}
+
+QString CkDataTableWidget::diameterTitle(int holeShape)
+{
+    switch (holeShape) {
+    case 1: return tr("槽宽\n(mm)");
+    case 2: return tr("长宽\n(mm)");
+    default: return tr("孔径\n(mm)");
+    }
+}
+
+QStringList CkDataTableWidget::columnTitles() const
+{
+    const FileHeaderPtr &header = fileHeader();
+    return {tr("深度\n(m)"), tr("L-X\n(mm)"), tr("L-X'\n(mm)"), tr("L-Y\n(mm)"), tr("L-Y'\n(mm)"),
+            diameterTitle(header ? header->fyk.nHoleShape : 0), tr("垂直度\n(%)")};
+}
+
+void CkDataTableWidget::clearData()
+{
+    m_rows = ResultTableRows();
+    clearWaveList();
+    m_pTable->clearTable();
+}
+
+void CkDataTableWidget::refreshTable(bool resetFocus)
+{
+    if (resetFocus || focusWaveIndex() < 0)
+        CkWaveWidgetBase::setFocusWaveIndex(0);
+    if (isWaveListEmpty())
+        return;
+    // Changes raised while the table is refilled are not edits: there is no current item.
+    m_pTable->setCurrentItem(nullptr);
+    const FileHeaderPtr &header = fileHeader();
+    m_pTable->setHeaderText(6, diameterTitle(header ? header->fyk.nHoleShape : 0));
+    m_rows = ResultTableRows::build(header, waveList());
+    m_pTable->setAbnormalDataMode(header && header->fyk.nTableDataKind != 0);
+    m_pTable->setSearchValues(m_rows.compared);
+    m_pTable->setTableData(m_rows.rows, m_rows.marks);
+    showFocusedRow();
+}
+
+void CkDataTableWidget::setFocusWaveIndex(qint64 index)
+{
+    const qint64 old = focusWaveIndex();
+    if (index < 0 || index == old)
+        return;
+    CkWaveWidgetBase::setFocusWaveIndex(index);
+    if (focusWaveIndex() != index)
+        return;
+    if (old < 0 || focusSection() != highWord(qint32(quint32(quint64(old) & 0xFFFFFFFFu))))
+        refreshTable(false);
+    else
+        showFocusedRow();
+}
+
+void CkDataTableWidget::showFocusedRow()
+{
+    const int group = focusLowWord() & 0xFFFF;
+    m_pTable->setCurrentRow(qMax(0, m_rows.groups.indexOf(group)));
+}
+
+QStringList CkDataTableWidget::headerTexts() const
+{
+    return m_pTable->headerList();
+}
+
+bool CkDataTableWidget::selectedRowRange(int *top, int *bottom)
+{
+    return m_pTable->selectedRowRange(top, bottom);
+}
+
+void CkDataTableWidget::onMeasurePointDataChanged(int row, int column, float value)
+{
+    if (row < 0 || row >= m_rows.groups.size())
+        return;
+    int direction = 1;
+    switch (column) {
+    case 2: direction = 3; break;
+    case 3: direction = 2; break;
+    case 4: direction = 0; break;
+    default: break;
+    }
+    emit sigManualAdjustedDistance(m_rows.groups[row], direction, value);
+}
+
+void CkDataTableWidget::onSelectedChanged(int row)
+{
+    if (row < 0 || row >= m_rows.groups.size())
+        return;
+    emit sigFocusedWaveChanged(m_rows.groups[row]);
+}
+
+void CkDataTableWidget::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange) {
+        // The titles are stored as well as shown, so the workbook export speaks the language
+        // the user sees.
+        const QStringList titles = columnTitles();
+        for (int c = 0; c < titles.size(); ++c)
+            m_pTable->setHeaderText(c + 1, titles[c]);
+        m_pTable->setCornerText(tr("测点"));
+        m_pTable->horizontalHeader()->resizeSections(QHeaderView::ResizeToContents);
+    }
+    QWidget::changeEvent(event);
+}

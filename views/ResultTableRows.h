@@ -1,0 +1,31 @@
+#pragma once
+// The rows of the result table computed from the open file's records: depth, the four wall
+// distances, the diameter (trench width, or both sides of a square pile) and the verticality, with
+// the cells that lie outside the tolerances. Pure: the table widget, the workbook export and the
+// tests share it. Reads the process-wide group ranges and report options.
+
+#include "core/CurrentFileInfo.h"
+
+#include <QStringList>
+#include <QVector>
+
+struct ResultTableRows {
+    // Seven texts per row: depth, L-X, L-X', L-Y, L-Y', diameter, verticality.
+    QVector<QStringList> rows;
+    // Marked cells, row << 16 | column, in the order found (a row's diameter before its
+    // verticality).
+    QVector<int> marks;
+    // The record index of each row.
+    QVector<int> groups;
+    // The diameter (mm) each row's column 5 is judged by: the mean side of a square pile.
+    QVector<float> compared;
+
+    // Rows over the whole list, or over the header's calculation range when the table's depth
+    // range is set (-1 as the last record, both ends clamped to the list); with the output mode
+    // set, a point closer than the table interval below the last shown one is passed over.
+    static ResultTableRows build(const FileHeaderPtr &header, const AnaDataConstList &list);
+
+    static int markOf(int row, int column) { return int((quint32(row) << 16) | quint32(column & 0xFFFF)); }
+    static int markRow(int mark) { return int((quint32(mark) >> 16) & 0xFFFFu); }
+    static int markColumn(int mark) { return int(quint32(mark) & 0xFFFFu); }
+};
