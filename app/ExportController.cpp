@@ -9,15 +9,18 @@
 #include "core/SysConfig.h"
 #include "dialogs/GainSettingWidget.h"
 #include "dialogs/ShowProgressDialog.h"
+#include "reports/FykExcelOperation.h"
 #include "reports/FykWordOperation.h"
 #include "reports/FYKPrintPreivewWidget.h"
 #include "reports/PrintOptionDialog.h"
 #include "views/ShowCkWaveDataWidget.h"
 #include "widgets/ModalSeam.h"
 
+#include <QAction>
 #include <QCoreApplication>
 #include <QDebug>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QPainter>
@@ -218,13 +221,8 @@ void ExportController::exportToWord()
     // which the report prints.
     const DocumentSnapshot snapshot = DocumentSnapshot::take();
 
-    auto *run = new ExportRun(overlay, QStringLiteral("word文件导出成功"), QStringLiteral("word文件导出失败"), this);
-    m_runs.append(run);
-    connect(run, &ExportRun::ended, this, [this, run] {
-        if (run->isCancelled())
-            reap(run);
-    });
-    run->start([path, snapshot, reportPicture, run] {
+    const bool written = runExport(overlay, QStringLiteral("word文件导出成功"), QStringLiteral("word文件导出失败"),
+                                   [path, snapshot, reportPicture](ExportRun *run) {
         try {
             auto operation = std::make_shared<FykWordOperation>();
             QObject::connect(operation.get(), &FykWordOperation::progressPrompt, run, &ExportRun::onProgress,
@@ -238,6 +236,111 @@ void ExportController::exportToWord()
             QMetaObject::invokeMethod(run, "onProgress", Qt::QueuedConnection, Q_ARG(int, 0));
         }
     });
+    if (written)
+        QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
+
+QString ExportController::excelPath(const FileHeaderPtr &header)
+{
+    return dataFolder() + QDir::separator() + getHoleNumber(header) + QStringLiteral(".xlsx");
+}
+
+void ExportController::exportToExcel()
+{
+    const FileHeaderPtr header = CurrentFileInfo::instance()->fileHeader();
+    if (!header) {
+        qDebug() << "文件头为空，不能导出excel";
+        return;
+    }
+    const QString path = Modal::getSaveFileName(m_pWindow, MainWindow::tr("另存为"), excelPath(header),
+                                                MainWindow::tr("保存Excel文件(*.xlsx)"));
+    if (path.isEmpty()) {
+        qDebug() << "导出文件名为空，不能导出excel";
+        return;
+    }
+    // The table's rows are what gets written: the table is shown, and so rebuilt, first.
+    setShowDataList(true);
+    m_pWindow->activeViewDataListGraph->setChecked(true);
+    m_pWindow->refreshPages(false);
+
+    auto *overlay = new ShowProgressDialog(m_pWindow);
+    overlay->setRange(0, 100);
+    overlay->setValue(0);
+    overlay->setText(MainWindow::tr("正在导出Excel"));
+
+    // The texts are taken here, on the GUI thread: the thread reads neither the page nor the
+    // open document.
+    const QStringList titles = m_pWindow->ckPage()->dataTableHeaders();
+    const QVector<QStringList> rows = m_pWindow->ckPage()->dataTableRows();
+    const bool written = runExport(overlay, QStringLiteral("导出excel成功"), QStringLiteral("导出excel失败"),
+                                   [path, titles, rows](ExportRun *run) {
+        std::shared_ptr<FykExcelOperation> operation;
+        try {
+            operation = std::make_shared<FykExcelOperation>();
+        } catch (...) {
+            qDebug() << "std::make_shared<FykExcelOperation>() failed";
+            QMetaObject::invokeMethod(run, "onProgress", Qt::QueuedConnection, Q_ARG(int, 0));
+            return;
+        }
+        QObject::connect(operation.get(), &FykExcelOperation::progressPrompt, run, &ExportRun::onProgress,
+                         Qt::QueuedConnection);
+        try {
+            operation->setHeaders(titles);
+            operation->setFileName(path, false);
+            operation->setRows(rows);
+            operation->writeXlsx();
+        } catch (...) {
+            QMetaObject::invokeMethod(run, "onProgress", Qt::QueuedConnection, Q_ARG(int, 0));
+        }
+    });
+    if (written)
+        QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
+
+void ExportController::exportFolderToExcel()
+{
+    const FileHeaderPtr header = CurrentFileInfo::instance()->fileHeader();
+    if (!header) {
+        qDebug() << "文件头为空，不能导出excel";
+        return;
+    }
+    const QString folder = Modal::getExistingDirectory(m_pWindow, MainWindow::tr("请选择文件夹"), dataFolder());
+    qDebug() << "Sel FilePath:" << folder;
+    if (folder.isEmpty())
+        return;
+
+    auto *overlay = new ShowProgressDialog(m_pWindow);
+    overlay->setRange(0, 100);
+    overlay->setValue(0);
+    overlay->setText(MainWindow::tr("正在导出Excel"));
+    // The operation only lists the folder's name: with no target it writes nothing and reports
+    // the failure.
+    const bool written = runExport(overlay, QStringLiteral("导出excel成功"), QStringLiteral("导出excel失败"),
+                                   [folder](ExportRun *run) {
+        try {
+            auto operation = std::make_shared<FykExcelOperation>();
+            QObject::connect(operation.get(), &FykExcelOperation::progressPrompt, run, &ExportRun::onProgress,
+                             Qt::QueuedConnection);
+            operation->setFileNames(QStringList{folder});
+            operation->writeXlsx();
+        } catch (...) {
+            QMetaObject::invokeMethod(run, "onProgress", Qt::QueuedConnection, Q_ARG(int, 0));
+        }
+    });
+    if (written)
+        QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
+}
+
+bool ExportController::runExport(ShowProgressDialog *overlay, const QString &okLine, const QString &failLine,
+                                 std::function<void(ExportRun *)> body)
+{
+    auto *run = new ExportRun(overlay, okLine, failLine, this);
+    m_runs.append(run);
+    connect(run, &ExportRun::ended, this, [this, run] {
+        if (run->isCancelled())
+            reap(run);
+    });
+    run->start([body, run] { body(run); });
 
     if (Modal::exec(overlay) == QDialog::Accepted) {
         run->join();
@@ -245,15 +348,14 @@ void ExportController::exportToWord()
         QCoreApplication::sendPostedEvents(run, QEvent::MetaCall);
         const bool written = run->result() == 1;
         reap(run);
-        if (written)
-            QDesktopServices::openUrl(QUrl::fromLocalFile(path));
-        return;
+        return written;
     }
-    // Cancelled: the report is still written on its snapshot; its thread is joined when its
-    // outcome arrives, or with the window.
+    // Cancelled: the export still runs on what it took; its thread is joined when its outcome
+    // arrives, or with the window.
     run->setCancelled();
     if (run->result() >= 0)
         reap(run);
+    return false;
 }
 
 void ExportController::reap(ExportRun *run)

@@ -15,6 +15,7 @@
 class ExportRun;
 class MainWindow;
 class QPrinter;
+class ShowProgressDialog;
 
 class ExportController : public QObject
 {
@@ -26,6 +27,13 @@ public:
     // 输出到Word: asks for the target, writes the report page's pictures, then the report on a
     // thread while the progress overlay waits; the written file is opened on success.
     void exportToWord();
+    // 输出到Excel: asks for the target, shows the result table, then writes its titles and rows
+    // into a workbook on a thread while the progress overlay waits; the written file is opened
+    // on success. A failed write leaves an earlier file of that name as it was.
+    void exportToExcel();
+    // The folder variant: asks for a folder and runs the workbook operation with its name only,
+    // which has no target and reports the failure.
+    void exportFolderToExcel();
 
     // 打印设置: the print content options; once they are confirmed the results are calculated
     // again (the document is marked only when a stored value changed), the gain panel shows the
@@ -61,8 +69,15 @@ public:
     // The Word report's file name as written: ".docx", which a typed ".doc" becomes and a name
     // without it gets.
     static QString wordReportPath(const QString &chosen);
+    // The workbook name proposed: <data folder><native separator><number>.xlsx.
+    static QString excelPath(const FileHeaderPtr &header);
 
 private:
+    // Runs body on an export thread while overlay waits modally; true when the export reported
+    // a written file. A cancelled export keeps running on what it took and is joined when its
+    // outcome arrives (or with the controller).
+    bool runExport(ShowProgressDialog *overlay, const QString &okLine, const QString &failLine,
+                   std::function<void(ExportRun *)> body);
     void reap(ExportRun *run);
 
     MainWindow *m_pWindow;

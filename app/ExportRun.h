@@ -1,5 +1,5 @@
 #pragma once
-// One threaded export (the Word report; the workbook later): its thread, its progress overlay
+// One threaded export (the Word report, the result-table workbook): its thread, its progress overlay
 // and the outcome the thread reported. The export's operation reports through the queued slot
 // onProgress, which runs on the GUI thread: 1 ends the overlay as completed, 0 shows the
 // failure and waits for the user's "确定", any other value moves the bar. Once cancelled, the

@@ -709,8 +709,8 @@ void MainWindow::on_actionFilePrintPreview_triggered() { m_pExport->printPreview
 void MainWindow::on_actionFilePrint_triggered() { m_pExport->print(); }
 void MainWindow::on_actionFileExportToImage_triggered() { m_pExport->exportToImage(); }
 void MainWindow::on_actionFileExportToWord_triggered() { m_pExport->exportToWord(); }
-void MainWindow::on_actionFileExportToExcel_triggered() {}
-void MainWindow::on_actionFileAllExportToExcel_triggered() {}
+void MainWindow::on_actionFileExportToExcel_triggered() { m_pExport->exportToExcel(); }
+void MainWindow::on_actionFileAllExportToExcel_triggered() { m_pExport->exportFolderToExcel(); }
 void MainWindow::on_manualAdjust_triggered() {}
 void MainWindow::on_autoAdjust_triggered() {}
 void MainWindow::on_smartAdjust_triggered() {}

@@ -92,6 +92,16 @@ QString getSaveFileName(QWidget *parent, const QString &caption, const QString &
     return QFileDialog::getSaveFileName(parent, caption, directory, filter, selectedFilter);
 }
 
+QString getExistingDirectory(QWidget *parent, const QString &caption, const QString &directory)
+{
+    if (fileHandlerSlot()) {
+        FileRequest request{false, caption, directory, QString()};
+        request.folder = true;
+        return fileHandlerSlot()(request, nullptr);
+    }
+    return QFileDialog::getExistingDirectory(parent, caption, directory, QFileDialog::ShowDirsOnly);
+}
+
 void setMenuHandler(MenuHandler handler)
 {
     menuHandlerSlot() = std::move(handler);

@@ -40,6 +40,7 @@ struct FileRequest
     QString caption;
     QString directory;
     QString filter;
+    bool folder = false;  // a folder is asked for (getExistingDirectory)
 };
 using FileHandler = std::function<QString(const FileRequest &request, QString *selectedFilter)>;
 void setFileHandler(FileHandler handler);
@@ -48,6 +49,8 @@ QString getOpenFileName(QWidget *parent, const QString &caption, const QString &
                         const QString &filter);
 QString getSaveFileName(QWidget *parent, const QString &caption, const QString &directory,
                         const QString &filter, QString *selectedFilter = nullptr);
+// An existing folder (directories only); empty when cancelled.
+QString getExistingDirectory(QWidget *parent, const QString &caption, const QString &directory);
 
 // A popup menu shown at a global position; a menu handler gets the menu (filled, with its
 // actions' enabled and checked states as the caller left them) and returns the action chosen,
