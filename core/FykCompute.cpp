@@ -233,6 +233,9 @@ double designSizeMM(const FileHeaderPtr &header)
     const _fyk_file_header &h = header->fyk;
     if (h.nHoleShape == 2)
         return (double(h.nSquareSide1) + double(h.nSquareSide2)) * 0.5;
+    // A damaged diameter judges nothing rather than everything.
+    if (!std::isfinite(h.fDesignDiameter))
+        return 0;
     return metresToMillimetres(h.fDesignDiameter);
 }
 
@@ -438,11 +441,3 @@ int amplitudeToGray(int v, int percent)
     return int(g);
 }
 
-double designSizeMM(const FileHeaderPtr &header)
-{
-    if (!header)
-        return 0.0;
-    const _fyk_file_header &h = header->fyk;
-    const double size = h.nHoleShape == 2 ? (h.nSquareSide1 + h.nSquareSide2) * 0.5 : h.fDesignDiameter * 1000.0;
-    return std::isfinite(size) ? size : 0.0;
-}

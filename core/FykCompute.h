@@ -53,8 +53,4 @@ float getHoleVolume(const FileHeaderPtr &header, const AnaDataConstList *list, i
 void getMaxOffset(const FileHeaderPtr &header, const AnaDataConstList *list, int first, int last,
                   double *offX, double *offY, double *depthX, double *depthY);
 bool isDryGroup(const FileHeaderPtr &header, int groupIndex);
-// The design size (mm) results are judged against: for a square pile the mean of its two design
-// sides (the project dialog writes those, not the diameter), otherwise the design diameter.
-// 0 without a header or for a value that is not finite.
-double designSizeMM(const FileHeaderPtr &header);
 int amplitudeToGray(int amplitude, int percent);

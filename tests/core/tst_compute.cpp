@@ -228,8 +228,8 @@ private slots:
         QTest::addColumn<int>("side1");
         QTest::addColumn<int>("side2");
         QTest::addColumn<double>("expected");
-        QTest::newRow("hole") << 0 << 1.25f << 900 << 900 << double(1.25f) * 1000.0;
-        QTest::newRow("trench") << 1 << 0.8f << 0 << 0 << double(0.8f) * 1000.0;
+        QTest::newRow("hole") << 0 << 1.25f << 900 << 900 << 1250.0;
+        QTest::newRow("trench") << 1 << 0.8f << 0 << 0 << 800.0;
         QTest::newRow("square pile, stale diameter") << 2 << 9.0f << 1200 << 1301 << 1250.5;
         QTest::newRow("hole, NaN") << 0 << std::numeric_limits<float>::quiet_NaN() << 0 << 0 << 0.0;
         QTest::newRow("hole, infinity") << 0 << std::numeric_limits<float>::infinity() << 0 << 0 << 0.0;
