@@ -7,6 +7,7 @@
 #include "platform/Gb18030Field.h"
 #include "platform/ui/FontSetup.h"
 #include "views/CkGrayDataHelperWidget.h"
+#include "views/CkOffsetCurveWidget.h"
 #include "views/CzWaveWidget.h"
 
 #include <QGridLayout>
@@ -725,6 +726,12 @@ FYKPrintPreivewWidget::Painters FYKPrintPreivewWidget::defaultPainters()
         chart.resize(rect.size());
         chart.grab(); // lays the chart's placeholders out at this size
         CzWaveWidget::drawCzChart(&painter, rect.left(), rect.top(), &chart, header);
+    };
+    p.offsetCurves = [](QPainter &painter, const QRect &rect, const FileHeaderPtr &header) {
+        CkOffsetCurveWidget curves(true, nullptr);
+        curves.resize(rect.size());
+        curves.grab(); // places the three columns at this size
+        CkOffsetCurveWidget::drawOffsetCurves(&painter, rect.left(), rect.top(), &curves, header);
     };
     return p;
 }
