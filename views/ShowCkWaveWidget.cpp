@@ -1,6 +1,7 @@
 #include "views/ShowCkWaveWidget.h"
 
 #include "core/FykGlobals.h"
+#include "views/CkDataTableWidget.h"
 #include "views/CkWaveWidget.h"
 #include "widgets/MiniSplitter.h"
 
@@ -19,11 +20,11 @@ ShowCkWaveWidget::ShowCkWaveWidget(QWidget *parent)
     m_pWaveWidget = new CkWaveWidget(m_pSplitter);
     m_pSplitter->addWidget(m_pWaveWidget);
 
-    m_pTableView = new QWidget(this);
-    m_pTableView->setMinimumWidth(scaled(400));
-    m_pTableView->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
-    m_pTableView->hide();
-    m_pSplitter->addWidget(m_pTableView);
+    m_pTable = new CkDataTableWidget(this);
+    m_pTable->setMinimumWidth(scaled(400));
+    m_pTable->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
+    m_pTable->hide();
+    m_pSplitter->addWidget(m_pTable);
     m_pSplitter->setStretchFactor(0, 10);
     m_pSplitter->setStretchFactor(1, 1);
     m_pLayout->addWidget(m_pSplitter);
@@ -40,32 +41,41 @@ ShowCkWaveWidget::ShowCkWaveWidget(QWidget *parent)
                                    SLOT(onFocusWaveIndexChanged(qint64)));
     Q_ASSERT(connected);
     Q_UNUSED(connected);
-    // The table relays its typed distances (sigManualAdjustedDistance) and its row focus
-    // (a bare record index, section part 0) here when it joins.
+    // The table's typed distances go up as they are; its row becomes the page's focus (a bare
+    // record index, section part 0).
+    connect(m_pTable, &CkDataTableWidget::sigManualAdjustedDistance, this,
+            &ShowCkWaveWidget::sigManualAdjustedDistance, Qt::DirectConnection);
+    connect(m_pTable, &CkDataTableWidget::sigFocusedWaveChanged, this,
+            [this](int group) { onFocusWaveIndexChanged(qlonglong(group)); }, Qt::DirectConnection);
+}
+
+QWidget *ShowCkWaveWidget::tableView() const
+{
+    return m_pTable;
 }
 
 void ShowCkWaveWidget::setFileHeader(FileHeaderPtr header)
 {
     m_pWaveWidget->setFileHeader(header);
-    // the result table joins here
+    m_pTable->setFileHeader(header);
 }
 
 void ShowCkWaveWidget::setWaveList(const AnaDataConstList &list)
 {
     m_pWaveWidget->setWaveList(list);
-    // the result table joins here
+    m_pTable->setWaveList(list);
 }
 
 void ShowCkWaveWidget::appendWave(AnaDataConstPtr record)
 {
     m_pWaveWidget->appendWave(record);
-    // the result table joins here
+    m_pTable->appendWave(record);
 }
 
 void ShowCkWaveWidget::clearData()
 {
     m_pWaveWidget->clearData();
-    // the result table joins here
+    m_pTable->clearData();
 }
 
 void ShowCkWaveWidget::setShowSection(int mask)
@@ -79,10 +89,13 @@ void ShowCkWaveWidget::refreshViews(bool resetFocus)
         m_nFocusWaveIndex = 0;
     m_pWaveWidget->refreshViews(resetFocus);
     if (isShowDataList()) {
-        // the result table joins here (rebuilt only while shown)
-        m_pTableView->show();
+        // A hidden table has not followed the focus: it takes the page's before the rebuild.
+        if (!resetFocus)
+            static_cast<CkWaveWidgetBase *>(m_pTable)->setFocusWaveIndex(m_nFocusWaveIndex);
+        m_pTable->refreshTable(resetFocus);
+        m_pTable->show();
     } else {
-        m_pTableView->hide();
+        m_pTable->hide();
     }
 }
 
@@ -103,14 +116,12 @@ int ShowCkWaveWidget::viewMode() const
 
 QStringList ShowCkWaveWidget::dataTableHeaders() const
 {
-    // the result table joins here
-    return {};
+    return m_pTable->headerTexts();
 }
 
 QVector<QStringList> ShowCkWaveWidget::dataTableRows() const
 {
-    // the result table joins here
-    return {};
+    return m_pTable->rowTexts();
 }
 
 void ShowCkWaveWidget::onFocusWaveIndexChanged(qlonglong waveIndex)
@@ -119,5 +130,8 @@ void ShowCkWaveWidget::onFocusWaveIndexChanged(qlonglong waveIndex)
         return;
     m_nFocusWaveIndex = waveIndex;
     m_pWaveWidget->setFocusWaveIndex(waveIndex);
-    // the result table joins here
+    // Only a shown table follows at once (another section rebuilds it); a hidden one takes the
+    // focus on its next refresh.
+    if (!m_pTable->isHidden())
+        m_pTable->setFocusWaveIndex(waveIndex);
 }

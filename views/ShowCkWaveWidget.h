@@ -3,9 +3,8 @@
 // switched on). Keeps the page's one focus index and spreads a new one to every view that shows
 // it; a click on the point already focused spreads nothing.
 //
-// Adding the result table: it starts as an empty widget (tableView()); it joins by being built
-// in the constructor in place of the empty widget, its calls in the forwarders marked "joins
-// here" and its relays in the constructor. GUI thread only.
+// The result table gets every push the wave views get, and is rebuilt only while it is shown.
+// GUI thread only.
 
 #include "core/CurrentFileInfo.h"
 #include "core/FykRecords.h"
@@ -14,6 +13,7 @@
 #include <QVector>
 #include <QWidget>
 
+class CkDataTableWidget;
 class CkWaveWidget;
 class MiniSplitter;
 class QVBoxLayout;
@@ -42,7 +42,8 @@ public:
     QVector<QStringList> dataTableRows() const;
 
     CkWaveWidget *waveWidget() const { return m_pWaveWidget; }
-    QWidget *tableView() const { return m_pTableView; }
+    QWidget *tableView() const;
+    CkDataTableWidget *dataTable() const { return m_pTable; }
 
 signals:
     void focusWaveIndexChanged(qlonglong index);
@@ -59,6 +60,6 @@ private:
     QVBoxLayout *m_pLayout = nullptr;
     MiniSplitter *m_pSplitter = nullptr;
     CkWaveWidget *m_pWaveWidget = nullptr;
-    QWidget *m_pTableView = nullptr; // the result table joins here
+    CkDataTableWidget *m_pTable = nullptr;
     qint64 m_nFocusWaveIndex = 0;
 };

@@ -174,10 +174,12 @@ private slots:
         const QVector<QStringList> cells = sheetRows(book, &problem);
         QVERIFY2(problem.isEmpty(), qPrintable(problem));
         QVector<QStringList> expected;
+        // The page's table holds the opened hole: the workbook is not empty by accident.
         const QStringList titles = window.ckPage()->dataTableHeaders();
-        if (!titles.isEmpty())
-            expected << titles;
+        QVERIFY(!titles.isEmpty());
+        expected << titles;
         const QVector<QStringList> rows = window.ckPage()->dataTableRows();
+        QVERIFY(!rows.isEmpty());
         for (int k = 0; k < rows.size(); ++k)
             expected << (QStringList{QString::number(k)} + rows[k]);
         QCOMPARE(cells, expected);

@@ -216,8 +216,8 @@ private slots:
         page.refreshViews(false);
         QVERIFY(page.waveViews()->tableView()->isHidden());
         setShowDataList(before);
-        // Nothing to export while the table is not built.
-        QVERIFY(page.dataTableHeaders().isEmpty());
+        // Without a file the table has its titles and no rows to export.
+        QVERIFY(!page.dataTableHeaders().isEmpty());
         QVERIFY(page.dataTableRows().isEmpty());
         QVERIFY(!page.save3DImage(m_fixture.dir() + "/model.png"));
     }
