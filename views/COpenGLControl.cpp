@@ -241,7 +241,8 @@ void COpenGLControl::drawWallFocusLabels(int s)
     f->glPopMatrix();
 }
 
-void COpenGLControl::drawRoundScreen()
+// The screen model's place: scrolled, beside the ruler, turned by the user's tilt and rotation.
+void COpenGLControl::pushScreenModelTransform()
 {
     QOpenGLFunctions_2_0 *f = m_gl;
     const HoleCamera3D &c = m_camera;
@@ -252,6 +253,13 @@ void COpenGLControl::drawRoundScreen()
     f->glScalef(c.zoomH(), c.zoomV(), c.zoomH());
     f->glRotatef(c.tiltDegrees(), 1.0f, 0.0f, 0.0f);
     f->glRotatef(-c.rotation(), 0.0f, 0.0f, 1.0f);
+}
+
+void COpenGLControl::drawRoundScreen()
+{
+    QOpenGLFunctions_2_0 *f = m_gl;
+    const HoleCamera3D &c = m_camera;
+    pushScreenModelTransform();
     const int first = m_camera.updateFirstVisible(m_model);
     const int count = m_model.sectionCount();
     f->glEnable(GL_MAP2_VERTEX_3);
@@ -272,13 +280,7 @@ void COpenGLControl::drawWallScreen()
 {
     QOpenGLFunctions_2_0 *f = m_gl;
     const HoleCamera3D &c = m_camera;
-    f->glPushMatrix();
-    f->glTranslatef(0.0f, c.scrollY(), 0.0f);
-    f->glTranslatef(-(c.viewWidth() * 0.3f - 0.5f - float(m_model.modelExtent()) * c.zoomH()), 0.0f, 0.0f);
-    f->glRotatef(180.0f, 0.0f, 1.0f, 0.0f);
-    f->glScalef(c.zoomH(), c.zoomV(), c.zoomH());
-    f->glRotatef(c.tiltDegrees(), 1.0f, 0.0f, 0.0f);
-    f->glRotatef(-c.rotation(), 0.0f, 0.0f, 1.0f);
+    pushScreenModelTransform();
     const int first = m_camera.updateFirstVisible(m_model);
     f->glLineWidth(1.0f);
     for (int s = first; s <= m_model.sectionCount() - 2; ++s) {

@@ -50,6 +50,7 @@ protected:
     void leaveEvent(QEvent *event) override;
 
 private:
+    void pushScreenModelTransform(); // glPushMatrix included; the caller pops
     void drawRoundScreen();
     void drawWallScreen();
     void drawWallPrint();
