@@ -244,7 +244,9 @@ FloatPair getAverageDiameter(const FileHeaderPtr &header, const AnaDataConstList
     int f, l;
     if (!header || !resolveGroupRange(list, first, last, &f, &l))
         return {0.f, 0.f};
-    float sum[2] = {0.f, 0.f};
+    // Summed in double: a float sum over a long hole drifts far enough that the average of one
+    // width came out beside, even outside, its own minimum and maximum.
+    double sum[2] = {0.0, 0.0};
     int count[2] = {0, 0};
     for (int i = f; i <= l; ++i) {
         const FloatPair v = getSectionDiameter(header, list, i);
@@ -257,7 +259,7 @@ FloatPair getAverageDiameter(const FileHeaderPtr &header, const AnaDataConstList
             ++count[1];
         }
     }
-    return {count[0] ? sum[0] / count[0] : 0.f, count[1] ? sum[1] / count[1] : 0.f};
+    return {count[0] ? float(sum[0] / count[0]) : 0.f, count[1] ? float(sum[1] / count[1]) : 0.f};
 }
 
 void getDiameterMinMax(const FileHeaderPtr &header, const AnaDataConstList *list, int first, int last,
@@ -355,16 +357,16 @@ float getHoleVolume(const FileHeaderPtr &header, const AnaDataConstList *list, i
     if (!header || header->fyk.nHoleShape != 0 || !resolveGroupRange(list, first, last, &f, &l) || f >= l)
         return 0.f;
     const double spacing = spacingOf(header);
-    float sum = 0.f;
+    double sum = 0.0;   // a float sum drifts over thousands of slices
     double r0 = getHoleDiameter(header, list, f) * 0.5;
     for (int i = f; i < l; ++i) {
         const double r1 = getHoleDiameter(header, list, i + 1) * 0.5;
         // Depth indices are any int32 a file holds: their difference is taken in 64 bits.
         const double h = double(qint64(list->at(i + 1)->nDepthIndex) - list->at(i)->nDepthIndex) * spacing / 1000.0;
-        sum += float(1.0471975511965976 * h * (r0 * r0 + r0 * r1 + r1 * r1));
+        sum += 1.0471975511965976 * h * (r0 * r0 + r0 * r1 + r1 * r1);
         r0 = r1;
     }
-    return sum;
+    return float(sum);
 }
 
 void getMaxOffset(const FileHeaderPtr &header, const AnaDataConstList *list, int first, int last,

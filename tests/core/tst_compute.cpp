@@ -203,6 +203,43 @@ private slots:
         }
     }
 
+    // A long hole of one width averages to exactly that width, and any hole's average lies
+    // between its narrowest and widest section: a report never shows an average below its minimum.
+    void averageWithinMinMax_data()
+    {
+        QTest::addColumn<int>("n");
+        QTest::addColumn<int>("spread");
+        QTest::newRow("one width, 2000 points") << 2000 << 0;
+        QTest::newRow("one width, 400 points") << 400 << 0;
+        QTest::newRow("two widths alternating") << 2000 << 1;
+        QTest::newRow("slow taper") << 2000 << 2;
+    }
+    void averageWithinMinMax()
+    {
+        QFETCH(int, n);
+        QFETCH(int, spread);
+        QVector<std::array<int, 4>> pos(n);
+        for (int i = 0; i < n; ++i) {
+            const int p = spread == 0 ? 311 : spread == 1 ? 311 + (i % 2) : 300 + i / 200;
+            pos[i] = {p, p, p, p};
+        }
+        const AnaDataConstList list = handList(pos);
+        for (int shape : {0, 1}) {
+            FileHeaderPtr h = exampleHeader();
+            h->fyk.nHoleShape = shape;
+            mudOnly(n);
+            const FloatPair avg = getAverageDiameter(h, &list, 0, -1);
+            float lo[2] = {0, 0}, hi[2] = {0, 0};
+            getDiameterMinMax(h, &list, 0, -1, lo, hi);
+            if (spread == 0) {
+                QCOMPARE(avg.first, lo[0]);
+                QCOMPARE(avg.second, lo[1]);
+            }
+            QVERIFY2(avg.first >= lo[0] && avg.first <= hi[0], qPrintable(QString::number(avg.first, 'g', 9)));
+            QVERIFY(avg.second >= lo[1] && avg.second <= hi[1]);
+        }
+    }
+
     void wallDistanceSentinels()
     {
         FileHeaderPtr h = exampleHeader();
