@@ -465,7 +465,9 @@ bool CkGrayDataHelperWidget::hitTest(const QPoint &pos, int *direction, int *gro
     if (sample)
         *sample = s;
     if (depth)
-        *depth = (double(record->nDepthIndex) - first->nDepthIndex) * header->fyk.fEncoderSpacing / 1000.0;
+        // The depth the ruler beside it shows for the row, as every other view does: a depth
+        // below the first record read 7.50 on the row the ruler labels 8.50.
+        *depth = double(record->nDepthIndex) * header->fyk.fEncoderSpacing / 1000.0;
     if (distance)
         *distance = getSampleDistance(header, g, s);
     const FloatPair d = getSectionDiameter(header, model->anaDataList(), g);

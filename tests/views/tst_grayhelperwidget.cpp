@@ -504,7 +504,7 @@ private slots:
             QVERIFY(w.hitTest(QPoint(lay.xL() + 60, 21), &dir, &group, &sample, &dist, &d1, &d2, &depth));
             QCOMPARE(dir, section == 0 ? 1 : 2);
             QCOMPARE(group, 10);
-            QCOMPARE(depth, 0.5);
+            QCOMPARE(depth, 1.5);   // the ruler's depth of group 10 (first record at 1.00 m)
             int x = 0;
             QVERIFY(lay.sampleX(SectionLayout::LeftColumn, 10, sample, &x));
             QCOMPARE(x, lay.xL() + 60);
@@ -587,7 +587,7 @@ private slots:
         QVERIFY(rec.hasLine(QPointF(40, p.y()), QPointF(640, p.y()), Qt::black));
         QVERIFY(rec.hasLine(QPointF(p.x(), 0), QPointF(p.x(), 240), Qt::black));
         QVERIFY(rec.textAt(QString::number(std::lround(dist * 1000))));
-        QVERIFY(rec.textAt(QStringLiteral("1.50")));
+        QVERIFY(rec.textAt(QStringLiteral("2.50")));   // the depth the ruler shows for group 30
         QVERIFY(w.markerTimer()->isActive());
         QCOMPARE(w.markerTimer()->interval(), 5000);
         // Beside the images: marker and current row stay.
@@ -597,7 +597,7 @@ private slots:
         QMetaObject::invokeMethod(w.markerTimer(), "timeout");
         QCOMPARE(w.markerPoint(), QPoint(-1, -1));
         QVERIFY(!w.markerTimer()->isActive());
-        QVERIFY(!paintrec::record(w).textAt(QStringLiteral("1.50")));
+        QVERIFY(!paintrec::record(w).textAt(QStringLiteral("2.50")));
 
         const qint64 focus = w.focusWaveIndex();
         QTest::mouseClick(&w, Qt::RightButton, Qt::NoModifier, QPoint(lay.xL() + 80, 4 * 12));
@@ -632,14 +632,14 @@ private slots:
         sendMouse(w, QEvent::MouseMove, p, Qt::NoButton, Qt::NoButton);
         QCOMPARE(tip.size(), 1);
         QCOMPARE(tip.first().first().toString(),
-                 QStringLiteral("X 深度:1.00米 点号:%1 距离:%2mm 孔径:%3mm")
+                 QStringLiteral("X 深度:2.00米 点号:%1 距离:%2mm 孔径:%3mm")
                      .arg(sample).arg(int(dist * 1000)).arg(std::lround(d1 * 1000)));
         {
             retranslation::EnglishScope english;
             QVERIFY(english.isLoaded());
             sendMouse(w, QEvent::MouseMove, p, Qt::NoButton, Qt::NoButton);
             QCOMPARE(tip.last().first().toString(),
-                     QStringLiteral("X Depth:1.00m Point No.:%1 Width:%2mm Diameter:%3mm")
+                     QStringLiteral("X Depth:2.00m Point No.:%1 Width:%2mm Diameter:%3mm")
                          .arg(sample).arg(int(dist * 1000)).arg(std::lround(d1 * 1000)));
         }
         model()->fileHeader()->fyk.nHoleShape = 2;
