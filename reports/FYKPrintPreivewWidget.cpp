@@ -9,6 +9,7 @@
 #include "views/CkGrayDataHelperWidget.h"
 #include "views/CkOffsetCurveWidget.h"
 #include "views/CzWaveWidget.h"
+#include "views/ReportDepthScale.h"
 
 #include <QGridLayout>
 #include <QGuiApplication>
@@ -752,29 +753,19 @@ FYKPrintPreivewWidget::DepthScale FYKPrintPreivewWidget::depthScale(double depth
     d.depth = depth;
     d.top = top;
     d.height = y2 - top + 1;
-    if (!std::isfinite(depth) || depth <= 0.0 || d.height <= 0)
+    // The scale the section images and the offset curves put their depths on.
+    const ReportDepthScale scale(depth, top, d.height, s30);
+    if (!scale.isValid())
         return d;
-    const double x = double(s30) * depth / d.height;
-    const bool deep = depth >= 40.0;
-    if (x <= 1.0)
-        d.step = 1;
-    else if (x <= 2.0)
-        d.step = deep ? 2 : 1;
-    else if (x <= 5.0)
-        d.step = deep ? 5 : 2;
-    else if (x <= 10.0)
-        d.step = deep ? 10 : 5;
-    else
-        d.step = deep ? 20 : 10;
-    const double ticks = std::ceil(depth / d.step);
-    // More ticks than rows cannot be told apart (and a damaged depth would overflow the count).
-    if (ticks > d.height) {
+    // More ticks than rows cannot be told apart.
+    if (scale.stepCount() > d.height) {
         qDebug().noquote() << "report page: no depth ruler for" << depth << "m over" << d.height << "rows";
         return d;
     }
-    d.ticks = int(ticks);
-    d.pitch = double(d.height) / d.ticks;
-    d.yEnd = int(top + d.pitch / d.step * depth);
+    d.step = scale.stepMetres();
+    d.ticks = scale.stepCount();
+    d.pitch = scale.pitch();
+    d.yEnd = scale.endY();
     d.valid = true;
     return d;
 }
@@ -799,7 +790,7 @@ double FYKPrintPreivewWidget::recordedDepth(const FileHeaderPtr &header)
     const AnaDataConstList *records = CurrentFileInfo::instance()->anaDataList();
     if (!header || !records || records->isEmpty() || !records->last())
         return 0.0;
-    return double(records->last()->nDepthIndex) * double(header->fyk.fEncoderSpacing) / 1000.0;
+    return ReportDepthScale::recordDepth(header->fyk, *records->last());
 }
 
 void FYKPrintPreivewWidget::renderReportPage(QSharedPointer<_file_header_info> header, QPainter *painter, QWidget *pageWidget)

@@ -114,7 +114,8 @@ public:
     static const Painters &painters();
 
     // The depth scale shared by the ruler and the 3D picture: R metres over the rows from top
-    // (y1 + s48) to y2. Not valid (nothing drawn) when R or the height is 0 or less.
+    // (y1 + s48) to y2, the ReportDepthScale the section images and the offset curves use.
+    // Not valid (nothing drawn) when R or the height is 0 or less.
     struct DepthScale {
         bool valid = false;
         double depth = 0.0; // R

@@ -1,4 +1,5 @@
 #include "views/CkGrayDataHelperWidget.h"
+#include "views/SectionPrintPainter.h"
 
 #include "core/FykCompute.h"
 #include "core/FykGlobals.h"
@@ -240,6 +241,8 @@ void CkGrayDataHelperWidget::drawAllItems(QPainter &painter, const QRect &rect, 
         return;
     if (!print)
         drawScreen(painter, rect, section, gray, header, callerPen);
+    else
+        SectionPrintPainter::draw(painter, rect, section, gray, header, callerPen);
 }
 
 QVector<QLine> CkGrayDataHelperWidget::segments(const QVector<QPoint> &points)

@@ -39,7 +39,7 @@ public:
     // Draws one section into rect: the images stretched over it, the depth ruler strip, the
     // grids and the first-wave lines. Section other than 0 and 1 draws nothing; a null header
     // leaves the painter untouched. The painter's state is the same afterwards. Only the rows the
-    // painter's clip shows are walked. The printed page's layout is not drawn by this one yet.
+    // painter's clip shows are walked. With print the report page's layout (SectionPrintPainter).
     static void drawAllItems(QPainter &painter, const QRect &rect, int section, bool gray,
                              FileHeaderPtr header, bool print);
     // The parts of a first-wave line that are drawn: neighbouring points joined where x moves by at

@@ -1,13 +1,15 @@
 // The report's images row printed to a 300-dpi A4 PDF and read back as pixels: the painters the
-// report page calls (offset curves) and a depth ruler drawn from the report's depth scale put
-// one depth at one height. The recording starts at 1 m, so nothing may start at the top of the
-// drawing area: the curves begin at the ruler's 1-m tick and pass the 10-m tick at the record of
-// 10 m. The page picture goes to the shots folder for a reviewer.
+// report page calls (both sections and the offset curves) and a depth ruler drawn from the
+// report's depth scale put one depth at one height. The recording starts at 1 m, so nothing may
+// start at the top of the drawing area: the section images, their first-wave lines and the curves
+// begin at the ruler's 1-m tick. The page picture goes to the shots folder for a reviewer.
 
 #include "common/views/ViewFixture.h"
 
 #include "core/FykGlobals.h"
+#include "core/SysConfig.h"
 #include "platform/ui/FontSetup.h"
+#include "views/CkGrayDataHelperWidget.h"
 #include "views/CkOffsetCurveWidget.h"
 #include "views/ReportDepthScale.h"
 
@@ -95,6 +97,22 @@ QVector<int> rowsWith(const QImage &img, const QRect &area, QRgb c)
     return rows;
 }
 
+// Rows holding a pixel of the gray section images (equal channels, neither black lines nor white).
+QVector<int> grayRows(const QImage &img, const QRect &area)
+{
+    QVector<int> rows;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QRgb px = img.pixel(x, y);
+            if (qRed(px) == qGreen(px) && qGreen(px) == qBlue(px) && qRed(px) > 20 && qRed(px) < 235) {
+                rows.append(y);
+                break;
+            }
+        }
+    }
+    return rows;
+}
+
 } // namespace
 
 class TstReportRowReadback : public QObject
@@ -126,11 +144,25 @@ private slots:
         printer.setFullPage(true);
         setPrintScaleFactor(printer.resolution() / 96.0);
 
+        const _report_options saved = ReportOptions;
+        ReportOptions.bLine = 1;
+        ReportOptions.nLineWidth = 1;
+        ReportOptions.bHGrid = 0;
+        ReportOptions.bVGrid = 0;
+        ReportOptions.bPYLines = 1;
         const Row row = reportRow();
         const ReportDepthScale scale = rowScale(row, 20.95f);
         QVERIFY(scale.isValid());
         {
             QPainter p(&printer);
+            // Both sections side by side in the section holder, as the report page places them
+            // beside the curves.
+            const int w = row.sections.width();
+            const int half = w / 2;
+            const QRect a(row.sections.left(), row.sections.top(), half - 1, row.sections.height());
+            const QRect b(row.sections.left() + half, row.sections.top(), half - 1, row.sections.height());
+            CkGrayDataHelperWidget::drawAllItems(p, a, 0, true, hole.header, true);
+            CkGrayDataHelperWidget::drawAllItems(p, b, 1, true, hole.header, true);
             drawRuler(p, row.ruler, scale);
             std::unique_ptr<CkOffsetCurveWidget> curves(new CkOffsetCurveWidget(true));
             curves->resize(row.curves.size());
@@ -138,6 +170,7 @@ private slots:
             CkOffsetCurveWidget::drawOffsetCurves(&p, row.curves.left(), row.curves.top(), curves.get(), hole.header);
         }
         setPrintScaleFactor(3.125);
+        ReportOptions = saved;
 
         const QString base = dir.filePath(QStringLiteral("row"));
         QProcess pdftoppm;
@@ -150,6 +183,18 @@ private slots:
         const QImage page = QImage(base + QStringLiteral(".png")).convertToFormat(QImage::Format_RGB32);
         QVERIFY(!page.isNull());
         QVERIFY(qAbs(page.width() - mm(210)) <= 2);
+
+        // The first-wave lines (green) of both sections start at the 1-m tick, as the images do.
+        const QVector<int> green = rowsWith(page, row.sections, qRgb(0, 255, 0));
+        QVERIFY(!green.isEmpty());
+        // (The pen's square cap reaches half its width, 1.5 pixels, above the first point.)
+        QVERIFY2(qAbs(green.first() - scale.tickY(1)) <= 2,
+                 qPrintable(QStringLiteral("line starts at %1, 1-m tick at %2").arg(green.first()).arg(scale.tickY(1))));
+        QVERIFY(qAbs(green.last() - scale.endY()) <= 2);
+        // Between the header band and the 1-m tick the image columns stay white.
+        const QRect above(row.sections.left() + 20, scale.top() + 3, row.sections.width() - 40, scale.tickY(1) - scale.top() - 6);
+        QVERIFY(grayRows(page, above).isEmpty());
+        QVERIFY(!grayRows(page, QRect(above.left(), scale.tickY(1) + 3, above.width(), 40)).isEmpty());
 
         // The diameter curve (blue) starts at the 1-m tick and ends at the last depth.
         const QVector<int> blue = rowsWith(page, row.curves, qRgb(0, 0, 255));

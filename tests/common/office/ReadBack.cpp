@@ -68,6 +68,23 @@ QString pdfInfo(const QString &pdf)
     return ok ? text : QString();
 }
 
+QImage pdfPicture(const QString &pdf, int dpi)
+{
+    QTemporaryDir dir;
+    if (!dir.isValid())
+        return QImage();
+    const QString base = dir.filePath(QStringLiteral("page"));
+    bool ok = false;
+    run(QStringLiteral("pdftoppm"),
+        {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-aa"), QStringLiteral("no"), QStringLiteral("-aaVector"),
+         QStringLiteral("no"), QStringLiteral("-png"), QStringLiteral("-singlefile"), QStringLiteral("-f"), QStringLiteral("1"),
+         QStringLiteral("-l"), QStringLiteral("1"), pdf, base},
+        120000, &ok);
+    if (!ok)
+        return QImage();
+    return QImage(base + QStringLiteral(".png")).convertToFormat(QImage::Format_RGB32);
+}
+
 QJsonObject docx(const QString &path, QString *log)
 {
     const QString script = QString::fromLocal8Bit(qgetenv("FYK_TEST_SOURCE_DIR")) + QStringLiteral("/tests/common/office/docx_dump.py");

@@ -4,6 +4,7 @@
 // call so parallel tests do not share one), poppler reads the PDF, python-docx reads .docx and
 // openpyxl .xlsx (through /usr/bin/python3, whose packages are Debian's).
 
+#include <QImage>
 #include <QJsonObject>
 #include <QString>
 #include <QStringList>
@@ -17,6 +18,9 @@ bool convertToPdf(const QStringList &files, const QString &outDir, QString *log 
 QString pdfText(const QString &pdf);
 QString pdfImages(const QString &pdf);
 QString pdfInfo(const QString &pdf);
+// The first page rasterised by pdftoppm at dpi without anti-aliasing (pixels land where the
+// page's device pixels were at that resolution); a null image when it fails.
+QImage pdfPicture(const QString &pdf, int dpi);
 // What python-docx reads (tests/common/office/docx_dump.py); empty on failure.
 QJsonObject docx(const QString &path, QString *log = nullptr);
 // What openpyxl reads (tests/common/office/xlsx_dump.py): "sheetnames", and "sheets" with
