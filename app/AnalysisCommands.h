@@ -22,6 +22,33 @@ public:
     // file nothing happens.
     void calculate();
 
+    // A wall distance typed into the result table (millimetres) for one record and direction:
+    // the record's first wave moves to the sample of that distance, there and back at the sound
+    // speed and sampling rate of the record's part (dry or mud), so the table reads the typed value
+    // back. One undo step, only when the record changes. A point in neither part, an unusable
+    // speed or rate, or a distance that is no number changes nothing.
+    void manualAdjustedDistance(int heightIdx, int sectionIdx, float distance);
+
+    // "平移后端清零" (shift, then zero the far end) and "剖面信号平移" (shift only): each toggles the
+    // signal processing panel in its own face. The panel opens only over the gray or colour section
+    // image with manual adjustment off; otherwise nothing else changes.
+    void zeroEndOffset();
+    void signalTranslation();
+    // The panel's action button: far-end processing of one direction over every record, one undo
+    // step.
+    void signalProcess(int sectionIdx);
+    // The panel was closed or hidden.
+    void closeSignalProcessPanel();
+    // The panel's shift buttons: the direction's signal shift grows or shrinks by the typed step
+    // (directions 1 and 2 are drawn mirrored, so their left and right swap). Kept only when the
+    // shifted first wave stays inside the trace; the samples themselves do not change. True when
+    // the shift was kept.
+    bool shiftSignal(int sectionIdx, bool right);
+
 private:
+    void toggleSignalProcessPanel();
+    // The panel's channel groups and the page's sections follow the section display mode.
+    void applySectionMode();
+
     MainWindow *m_pWindow;
 };

@@ -155,6 +155,8 @@ MainWindow::~MainWindow()
     // The children go one by one from here on: the dock, hidden on its way out, must not
     // reach the gain action that has already gone.
     m_pGainDock->disconnect(this);
+    // So must the signal panel, whose hiding reports a close to the analysis commands.
+    m_pSignalProcessWidget->disconnect(this);
 }
 
 void MainWindow::initUi()
@@ -720,19 +722,22 @@ void MainWindow::on_zeroFront_triggered() {}
 void MainWindow::on_zeroFrontAll_triggered() {}
 void MainWindow::on_zeroEnd_triggered() {}
 void MainWindow::on_zeroEndAll_triggered() {}
-void MainWindow::on_zeroEndOffset_triggered() {}
+void MainWindow::on_zeroEndOffset_triggered() { m_pAnalysis->zeroEndOffset(); }
 void MainWindow::on_zeroUpper_triggered() {}
-void MainWindow::on_signalTranslation_triggered() {}
+void MainWindow::on_signalTranslation_triggered() { m_pAnalysis->signalTranslation(); }
 void MainWindow::on_invertSection_triggered() {}
 void MainWindow::on_zoomUp_triggered() {}
 void MainWindow::on_zoomDown_triggered() {}
 void MainWindow::on_undoAction_triggered() {}
 void MainWindow::on_redoAction_triggered() {}
-void MainWindow::onManualAdjustedDistance(int, int, float) {}
-void MainWindow::onOffsetFirstWavePosLeft(int) {}
-void MainWindow::onOffsetFirstWavePosRight(int) {}
-void MainWindow::onSignalProcess(int) {}
-void MainWindow::onCloseSignalProcessWidget() {}
+void MainWindow::onManualAdjustedDistance(int heightIdx, int sectionIdx, float distance)
+{
+    m_pAnalysis->manualAdjustedDistance(heightIdx, sectionIdx, distance);
+}
+void MainWindow::onOffsetFirstWavePosLeft(int sectionIdx) { m_pAnalysis->shiftSignal(sectionIdx, false); }
+void MainWindow::onOffsetFirstWavePosRight(int sectionIdx) { m_pAnalysis->shiftSignal(sectionIdx, true); }
+void MainWindow::onSignalProcess(int sectionIdx) { m_pAnalysis->signalProcess(sectionIdx); }
+void MainWindow::onCloseSignalProcessWidget() { m_pAnalysis->closeSignalProcessPanel(); }
 
 // ---- the file roads and the document's notifications: the document controller runs them
 

@@ -55,6 +55,7 @@ public:
     ShowCkWaveDataWidget *ckPage() const { return m_pCkPage; }
     ShowCzWaveDataWidget *czPage() const { return m_pCzPage; }
     GainSettingWidget *gainSettingWidget() const { return m_pGainSettingWidget; }
+    SignalProcessWidget *signalProcessWidget() const { return m_pSignalProcessWidget; }
     QSharedPointer<_file_header_info> fileHeader() const;
     DocumentController *document() const { return m_pDocument; }
     AnalysisCommands *analysisCommands() const { return m_pAnalysis; }
