@@ -1,6 +1,6 @@
 // 打印, 打印预览 and 输出到图片 from the real window, every dialog answered through the modal seam:
 // a generated hole and a sediment recording printed to PDF files that poppler reads back (the
-// title, the information fields and every value the page shows),
+// title, the information fields and every value the page shows, the hole's section images),
 // the preview's one page, nothing printed without a file or after a cancel, the image export's
 // options by view and its picture at the A4 size, and its failure box.
 #include "ReadBack.h"
@@ -112,6 +112,30 @@ class TstPrintRoadsReadback : public QObject
         }
     }
 
+    // pdfimages lists the section images: each as wide as the model's section images, together at
+    // least every row of the recording in each of the four image columns (neighbouring bands
+    // share a row).
+    void checkSectionImages(const QString &pdf)
+    {
+        CurrentFileInfo *model = CurrentFileInfo::instance();
+        QSet<int> widths;
+        for (int d = 0; d < 4; ++d)
+            widths << model->imageWidth(d);
+        const QString list = ReadBack::pdfImages(pdf);
+        int images = 0;
+        qint64 rows = 0;
+        for (const QString &line : list.split(QLatin1Char('\n'))) {
+            const QStringList f = line.simplified().split(QLatin1Char(' '));
+            if (f.size() < 5 || f[2] != QLatin1String("image"))
+                continue;
+            ++images;
+            QVERIFY2(widths.contains(f[3].toInt()), qPrintable(line));
+            rows += f[4].toInt();
+        }
+        QVERIFY2(images >= 4, qPrintable(list));
+        QVERIFY2(rows >= 4 * qint64(model->groupCount()), qPrintable(list));
+    }
+
 private slots:
     void initTestCase()
     {
@@ -173,6 +197,7 @@ private slots:
         m_pdf = m_dir.filePath(QStringLiteral("ZK-21.pdf"));
         window.actionFilePrint->trigger();
         checkPdf(m_pdf, texts);
+        checkSectionImages(m_pdf);
 
         window.actionFilePrintPreview->trigger();
         QCOMPARE(m_previewPages, 1);
