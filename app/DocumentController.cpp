@@ -7,6 +7,7 @@
 #include "core/FykFileConverter.h"
 #include "core/FykGlobals.h"
 #include "dialogs/GainSettingWidget.h"
+#include "dialogs/SignalProcessWidget.h"
 #include "views/ShowCkWaveDataWidget.h"
 #include "views/ShowCzWaveDataWidget.h"
 #include "widgets/ModalSeam.h"
@@ -347,6 +348,7 @@ void DocumentController::loadTczFile(const QString &strDir, const QString &strFi
 void DocumentController::onHeaderInfoChanged()
 {
     CurrentFileInfo::instance()->markHeaderModified();
+    m_pWindow->signalProcessWidget()->updateChannelGroups();
     m_pWindow->ckPage()->setShowSection(sectionMode());
     // The re-push on imagesRebuilt redraws the pages.
     CurrentFileInfo::instance()->buildAllImages();

@@ -686,6 +686,7 @@ void MainWindow::on_showSectionXX_triggered()
     showSectionXXYY->setChecked(false);
     m_pCkPage->setShowSection(1);
     setSectionMode(1);
+    m_pSignalProcessWidget->updateChannelGroups();
 }
 
 void MainWindow::on_showSectionYY_triggered()
@@ -694,6 +695,7 @@ void MainWindow::on_showSectionYY_triggered()
     showSectionXXYY->setChecked(false);
     m_pCkPage->setShowSection(2);
     setSectionMode(2);
+    m_pSignalProcessWidget->updateChannelGroups();
 }
 
 void MainWindow::on_showSectionXXYY_triggered()
@@ -702,6 +704,7 @@ void MainWindow::on_showSectionXXYY_triggered()
     showSectionYY->setChecked(false);
     m_pCkPage->setShowSection(3);
     setSectionMode(3);
+    m_pSignalProcessWidget->updateChannelGroups();
 }
 
 // ---- document roads, analysis, export and print: their bodies come with those roads

@@ -256,6 +256,31 @@ private slots:
         QVERIFY(!w.isModified());
     }
 
+    // The open panel shows the channel groups of the section choice as it changes.
+    void channelGroupsFollowTheSectionChoice()
+    {
+        ModeScope modes;
+        MainWindow w{writePlan(QStringLiteral("groups.fyk"), plan())};
+        showGray(w);
+        w.zeroEndOffset->trigger();
+        SignalProcessWidget *panel = w.signalProcessWidget();
+        QVERIFY(!panel->isHidden());
+        auto shownGroups = [panel] {
+            QString out;
+            for (int channel = 0; channel < 4; ++channel)
+                if (child<QGroupBox>(panel, QStringLiteral("group_%1").arg(channel))->isVisible())
+                    out += QString::number(channel);
+            return out;
+        };
+        QCOMPARE(shownGroups(), QStringLiteral("0123"));
+        w.showSectionXX->trigger();
+        QCOMPARE(shownGroups(), QStringLiteral("13"));
+        w.showSectionYY->trigger();
+        QCOMPARE(shownGroups(), QStringLiteral("02"));
+        w.showSectionXXYY->trigger();
+        QCOMPARE(shownGroups(), QStringLiteral("0123"));
+    }
+
     // The shift buttons: the signed step per direction, accumulated, kept only while the shifted
     // first wave stays inside the trace (and, when zeroing, beyond its present place; otherwise
     // beyond the probe's offset). No sample changes and nothing to save.
