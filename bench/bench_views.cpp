@@ -314,9 +314,9 @@ void BM_SectionPaintVisible(benchmark::State &state)
 }
 BENCHMARK(BM_SectionPaintVisible)->Args({1, 0})->Args({1, 1})->Args({2, 0})->Unit(benchmark::kMillisecond);
 
-// One hand correction: press (undo step), one move across 50 rows of the X image (every row in
-// between set), release, and both sections' exposed parts repainted. Strokes alternate between
-// two lines so that every one changes 50 positions.
+// One hand correction: press, one move across 50 rows of the X image (every row in between set,
+// the first change taking the undo step), release, and both sections' exposed parts repainted.
+// Strokes alternate between two lines so that every one changes 50 positions.
 void BM_SectionPenStroke(benchmark::State &state)
 {
     SectionPair pair;

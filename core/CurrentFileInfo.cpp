@@ -195,7 +195,12 @@ CurrentFileInfo::CurrentFileInfo()
     }
     // The raw dry set mirrors its analysis copy.
     std::memcpy(fykBytes(d) + 348, &f.drySetCopy, sizeof(_dry_param_set));
+    // The first reset is silent: nobody has heard of a document yet, and a listener that asked
+    // the model from it would re-enter the model's construction and hang.
+    ++m_nEditDepth;
     reset();
+    --m_nEditDepth;
+    m_pending = Pending();
 }
 
 void loadLockedReportDefaults()

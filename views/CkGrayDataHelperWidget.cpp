@@ -4,8 +4,13 @@
 #include "core/FykCompute.h"
 #include "core/FykGlobals.h"
 #include "core/SampleCodec.h"
+#include "core/SectionEdits.h"
 #include "core/SysConfig.h"
+#include "widgets/ModalSeam.h"
 
+#include <QAction>
+#include <QKeySequence>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
@@ -495,12 +500,7 @@ bool CkGrayDataHelperWidget::handleClick(QMouseEvent *event, bool press)
         m_nMarkerSample = sample;
         m_dMarkerDepth = depth;
         g_nCurrentHeightIdx = group;
-        CurrentFileInfo *model = CurrentFileInfo::instance();
-        model->setCurrentSectionIndex(direction);
-        // The state before a stroke is kept on the press, whatever the file's size; a snapshot
-        // on the release would only repeat the stroke's result as a step of its own.
-        if (press)
-            model->pushUndoState();
+        CurrentFileInfo::instance()->setCurrentSectionIndex(direction);
         emit focusSectionIndexChanged(direction);
     }
     if (event->button() == Qt::LeftButton && event->modifiers() == Qt::NoModifier) {
@@ -550,8 +550,152 @@ void CkGrayDataHelperWidget::mouseReleaseEvent(QMouseEvent *event)
         if (isManualAdjust() && m_bStrokeChanged)
             emit sigManualAdjustedWaveData();
         m_bStrokeChanged = false;
+    } else if (event->button() == Qt::RightButton && rect().contains(event->pos())) {
+        execContextMenu(event->pos());
     }
 }
+
+// ---- context menu
+
+void CkGrayDataHelperWidget::execContextMenu(const QPoint &pos)
+{
+    // Owned by this opening: the menu, its paste submenu and their actions go when it closes.
+    QMenu menu;
+    const auto add = [this](QMenu *into, const QString &text, void (CkGrayDataHelperWidget::*slot)()) {
+        QAction *action = into->addAction(text);
+        action->setShortcut(QKeySequence());
+        if (slot)
+            connect(action, &QAction::triggered, this, slot);
+    };
+    add(&menu, tr("起点"), &CkGrayDataHelperWidget::onSetSelectionHeightIdxStart);
+    add(&menu, tr("终点"), &CkGrayDataHelperWidget::onSetSelectionHeightIdxEnd);
+    add(&menu, tr("取消选择"), &CkGrayDataHelperWidget::onCancelSelectionHeightIdx);
+    menu.addSeparator();
+    add(&menu, tr("删除"), &CkGrayDataHelperWidget::onDeleteSelectionHeightData);
+    add(&menu, tr("复制"), &CkGrayDataHelperWidget::onCopySelectionHeightData);
+    QMenu *paste = menu.addMenu(tr("粘贴"));
+    paste->menuAction()->setShortcut(QKeySequence());
+    add(paste, tr("剖面顶部"), &CkGrayDataHelperWidget::onPasteSelectionHeightDataAtTop);
+    add(paste, tr("当前位置"), &CkGrayDataHelperWidget::onPasteSelectionHeightDataAtCurrent);
+    add(paste, tr("剖面底部"), &CkGrayDataHelperWidget::onPasteSelectionHeightDataAtBottom);
+    menu.addSeparator();
+    add(&menu, tr("前端清零"), &CkGrayDataHelperWidget::onZeroFront);
+    add(&menu, tr("后端清零"), &CkGrayDataHelperWidget::onZeroEnd);
+    menu.addSeparator();
+    add(&menu, tr("设为分界线"), &CkGrayDataHelperWidget::onSetAutoAdjustHeightIdx);
+    add(&menu, tr("清除分界线"), &CkGrayDataHelperWidget::onClearAutoAdjustHeightIdx);
+    menu.addSeparator();
+    // Offered, and doing nothing yet.
+    add(&menu, tr("校准波速"), nullptr);
+    add(&menu, tr("局部放大"), nullptr);
+    Modal::execMenu(&menu, mapToGlobal(pos));
+}
+
+void CkGrayDataHelperWidget::updateBothSections()
+{
+    // Both sections draw the selection and the boundary.
+    if (QWidget *parent = parentWidget())
+        parent->update();
+    else
+        update();
+}
+
+void CkGrayDataHelperWidget::afterRecordsChanged()
+{
+    g_nSelectionHeightIdxStart = -1;
+    g_nSelectionHeightIdxEnd = -1;
+    updateBothSections();
+    emit sigManualAdjustedWaveData();
+}
+
+void CkGrayDataHelperWidget::onSetSelectionHeightIdxStart()
+{
+    const int end = g_nSelectionHeightIdxEnd;
+    g_nSelectionHeightIdxStart = g_nCurrentHeightIdx;
+    if (end >= 0 && g_nCurrentHeightIdx > end) {
+        g_nSelectionHeightIdxStart = end;
+        g_nSelectionHeightIdxEnd = g_nCurrentHeightIdx;
+    }
+    updateBothSections();
+}
+
+void CkGrayDataHelperWidget::onSetSelectionHeightIdxEnd()
+{
+    const int start = g_nSelectionHeightIdxStart;
+    g_nSelectionHeightIdxEnd = g_nCurrentHeightIdx;
+    if (start >= 0 && g_nCurrentHeightIdx < start) {
+        g_nSelectionHeightIdxEnd = start;
+        g_nSelectionHeightIdxStart = g_nCurrentHeightIdx;
+    }
+    updateBothSections();
+}
+
+void CkGrayDataHelperWidget::onCancelSelectionHeightIdx()
+{
+    resetSectionSelection();
+    updateBothSections();
+}
+
+void CkGrayDataHelperWidget::onDeleteSelectionHeightData()
+{
+    // A selection with an end not set is refused by the model, and stays.
+    if (SectionEdits::deleteGroups(g_nSelectionHeightIdxStart, g_nSelectionHeightIdxEnd))
+        afterRecordsChanged();
+}
+
+void CkGrayDataHelperWidget::onCopySelectionHeightData()
+{
+    CurrentFileInfo::instance()->copyGroups(g_nSelectionHeightIdxStart, g_nSelectionHeightIdxEnd);
+}
+
+void CkGrayDataHelperWidget::onPasteSelectionHeightDataAtTop()
+{
+    if (SectionEdits::pasteGroups(0))
+        afterRecordsChanged();
+}
+
+void CkGrayDataHelperWidget::onPasteSelectionHeightDataAtCurrent()
+{
+    // The record part of the focus; a focus on no record pastes nowhere.
+    const qint64 focus = focusWaveIndex();
+    if (focus < 0)
+        return;
+    if (SectionEdits::pasteGroups(int(focus & 0xFFFF)))
+        afterRecordsChanged();
+}
+
+void CkGrayDataHelperWidget::onPasteSelectionHeightDataAtBottom()
+{
+    if (SectionEdits::pasteGroups(CurrentFileInfo::instance()->groupCount()))
+        afterRecordsChanged();
+}
+
+void CkGrayDataHelperWidget::onZeroFront()
+{
+    // The undo step marks the document and the model's announcement re-pushes the records.
+    SectionEdits::zeroFront(CurrentFileInfo::instance()->currentSectionIndex());
+    update();
+}
+
+void CkGrayDataHelperWidget::onZeroEnd()
+{
+    SectionEdits::zeroEnd(CurrentFileInfo::instance()->currentSectionIndex());
+    update();
+}
+
+void CkGrayDataHelperWidget::onSetAutoAdjustHeightIdx()
+{
+    CurrentFileInfo::instance()->setAutoAdjustHeightIdx(g_nCurrentHeightIdx);
+    updateBothSections();
+}
+
+void CkGrayDataHelperWidget::onClearAutoAdjustHeightIdx()
+{
+    CurrentFileInfo::instance()->setAutoAdjustHeightIdx(-1);
+    updateBothSections();
+}
+
+// ---- mouse (continued)
 
 void CkGrayDataHelperWidget::enterEvent(QEvent *event)
 {
@@ -609,8 +753,10 @@ void CkGrayDataHelperWidget::penTo(const QPoint &q)
 
     int top = INT_MAX, bottom = -1;
     {
-        // One announcement for the whole move.
-        CurrentFileInfo::Edit edit;
+        // One announcement for the whole move. The state before the stroke is kept as one undo
+        // step, taken at the stroke's first change, whatever the file's size: a click that
+        // changes nothing takes none.
+        CurrentFileInfo::Edit edit(!m_bStrokeChanged);
         for (const QPoint &pt : stroke) {
             int first = 0, lastRow = -1;
             if (!lay.rowsAt(pt.y(), &first, &lastRow))

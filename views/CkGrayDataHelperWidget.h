@@ -78,6 +78,27 @@ signals:
     void sigManualAdjustedWaveData();
     void focusSectionIndexChanged(int direction);
 
+public slots:
+    // The context menu's commands. Start and end take the current row (the last clicked one) and
+    // keep start <= end; cancel clears them and the current row.
+    void onSetSelectionHeightIdxStart();
+    void onSetSelectionHeightIdxEnd();
+    void onCancelSelectionHeightIdx();
+    // Delete and the pastes change the record list: the selection is cleared and the page told
+    // (sigManualAdjustedWaveData). A refused delete or a paste of nothing changes nothing.
+    void onDeleteSelectionHeightData();
+    void onCopySelectionHeightData();
+    void onPasteSelectionHeightDataAtTop();
+    // Before the record this widget focuses.
+    void onPasteSelectionHeightDataAtCurrent();
+    void onPasteSelectionHeightDataAtBottom();
+    // Zeroing in the direction last clicked in either section, over all records.
+    void onZeroFront();
+    void onZeroEnd();
+    // The boundary row of the automatic search and the signal amplification.
+    void onSetAutoAdjustHeightIdx();
+    void onClearAutoAdjustHeightIdx();
+
 protected:
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
@@ -90,6 +111,10 @@ protected:
 private:
     // Focus, current row and section from a press or a release; true when it hit an image.
     bool handleClick(QMouseEvent *event, bool press);
+    // The context menu at pos, built for this opening and gone with it.
+    void execContextMenu(const QPoint &pos);
+    void afterRecordsChanged();
+    void updateBothSections();
     void drawOverlayLines(QPainter &painter);
     void drawMeasureMarker(QPainter &painter);
     void clearMarker();

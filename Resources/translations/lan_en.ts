@@ -79,6 +79,66 @@
         <source>%1 深度:%2米 点号:%3 距离:%4mm 孔径:%5mm</source>
         <translation>%1 Depth:%2m Point No.:%3 Width:%4mm Diameter:%5mm</translation>
     </message>
+    <message>
+        <source>起点</source>
+        <translation>Start Point</translation>
+    </message>
+    <message>
+        <source>终点</source>
+        <translation>End Point</translation>
+    </message>
+    <message>
+        <source>取消选择</source>
+        <translation>Cancel Selection</translation>
+    </message>
+    <message>
+        <source>删除</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>复制</source>
+        <translation>Copy</translation>
+    </message>
+    <message>
+        <source>粘贴</source>
+        <translation>Paste</translation>
+    </message>
+    <message>
+        <source>剖面顶部</source>
+        <translation>Top of the Profile</translation>
+    </message>
+    <message>
+        <source>当前位置</source>
+        <translation>Current Position</translation>
+    </message>
+    <message>
+        <source>剖面底部</source>
+        <translation>Bottom of the Profile</translation>
+    </message>
+    <message>
+        <source>前端清零</source>
+        <translation>Zero the Front</translation>
+    </message>
+    <message>
+        <source>后端清零</source>
+        <translation>Zero the End</translation>
+    </message>
+    <message>
+        <source>设为分界线</source>
+        <translation>Set as Dividing Line</translation>
+    </message>
+    <message>
+        <source>清除分界线</source>
+        <translation>Clear Dividing Line</translation>
+    </message>
+    <message>
+        <source>校准波速</source>
+        <translation>Adjust Wave Speed</translation>
+    </message>
+    <message>
+        <source>局部放大</source>
+        <translation>Local Amplification</translation>
+    </message>
 </context>
 <context>
     <name>CkHDVWidget</name>

@@ -184,6 +184,44 @@ private slots:
         QVERIFY(y->isWaveListEmpty());
     }
 
+    // The wheel over either section is left to the scroll area, which scrolls the depth; a click
+    // on a row brought into view by the scrolling focuses that row.
+    void wheelScrollsTheDepth()
+    {
+        load(400);
+        CkGrayDataWidget page;
+        page.resize(1000, 500);
+        setZoom(4);
+        push(page);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        QWidget *viewport = page.scrollArea()->viewport();
+        QScrollBar *bar = page.scrollArea()->verticalScrollBar();
+        QCOMPARE(bar->value(), 0);
+        for (int i = 0; i < 2; ++i) {
+            CkGrayDataHelperWidget *w = page.section(i);
+            const int before = bar->value();
+            const QPoint p(w->width() / 2, before + 100);
+            QWheelEvent wheel(QPointF(p), QPointF(w->mapToGlobal(p)), QPoint(), QPoint(0, -120), Qt::NoButton,
+                              Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(w, &wheel);
+            // Not taken: Qt hands a user's wheel on to the parents, the content and the viewport.
+            QVERIFY(!wheel.isAccepted());
+            const QPoint v = w->mapTo(viewport, p);
+            QWheelEvent onViewport(QPointF(v), QPointF(viewport->mapToGlobal(v)), QPoint(), QPoint(0, -120),
+                                   Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(viewport, &onViewport);
+            QVERIFY2(bar->value() > before, qPrintable(QString::number(i)));
+            // The section stays as tall as the content: its rows do not move inside it.
+            QCOMPARE(w->height(), 1600);
+            const int y = bar->value() + 200;
+            QCOMPARE(w->mapTo(viewport, QPoint(0, y)).y(), 200);
+            QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, QPoint(w->layout().xL() + 30, y));
+            QCOMPARE(w->focusWaveIndex() & 0xFFFF, qint64(y / 4));
+            QCOMPARE(w->layout().rowAt(y), y / 4);
+        }
+    }
+
     // A generated recording in the page, for a reviewer: both gray sections under the upper ruler,
     // scrolled to the middle.
     void generatedRecordingInThePage()

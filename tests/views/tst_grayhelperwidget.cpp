@@ -15,10 +15,12 @@
 #include "core/SysConfig.h"
 #include "views/CkGrayDataHelperWidget.h"
 #include "views/SectionLayout.h"
+#include "widgets/ModalSeam.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QHBoxLayout>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QSignalSpy>
@@ -162,7 +164,10 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_fx.dir() != QString());
+        // A right click opens the context menu: closed unchosen here.
+        Modal::setMenuHandler([](QMenu *, const QPoint &) -> QAction * { return nullptr; });
     }
+    void cleanupTestCase() { Modal::setMenuHandler({}); }
 
     // ---------------------------------------------------------------- painter
 
@@ -807,7 +812,7 @@ private slots:
     }
 
     // After a Save a stroke marks the document and its undo makes it clean again; a click
-    // without a stroke leaves it clean.
+    // without a stroke leaves it clean and takes no undo step.
     void strokeUndoAfterSave()
     {
         GlobalsScope g;
@@ -818,8 +823,11 @@ private slots:
         const SectionLayout lay = w.layout();
         model()->markSaved();
         const QPoint p(lay.imageEnd() - 30, lay.rowTop(20));
+        const int steps = model()->historySize();
         QTest::mouseClick(&w, Qt::LeftButton, Qt::NoModifier, p);
         QVERIFY(!model()->isModified());
+        // Nor does it leave an undo step that would undo nothing.
+        QCOMPARE(model()->historySize(), steps);
         QTest::mousePress(&w, Qt::LeftButton, Qt::NoModifier, p);
         moveHeld(w, p);
         moveHeld(w, p + QPoint(0, 12));

@@ -1,0 +1,133 @@
+// The section view's context menu in the real window: depth points selected and deleted with
+// right clicks mark the document (Save enabled), their undo cleans it, Save writes the change
+// and the file reopens with it; zeroing marks the document too.
+#include "app/AppStart.h"
+#include "app/MainWindow.h"
+#include "core/CurrentFileInfo.h"
+#include "core/FykGlobals.h"
+#include "platform/DataDirs.h"
+#include "tools/synth/Synth.h"
+#include "views/CkGrayDataHelperWidget.h"
+#include "views/CkGrayDataWidget.h"
+#include "views/CkWaveWidget.h"
+#include "views/ShowCkWaveDataWidget.h"
+#include "widgets/ModalSeam.h"
+
+#include <QAction>
+#include <QDir>
+#include <QMenu>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+CurrentFileInfo *model() { return CurrentFileInfo::instance(); }
+
+} // namespace
+
+class TstSectionMenuWindow : public QObject
+{
+    Q_OBJECT
+
+    QString m_choice;
+
+    // A right click on row group of a section's left image, the menu answered with choice.
+    void rightClick(CkGrayDataHelperWidget *w, int group, const QString &choice)
+    {
+        m_choice = choice;
+        const SectionLayout lay = w->layout();
+        QTest::mouseClick(w, Qt::RightButton, Qt::NoModifier, QPoint(lay.xL() + 50, lay.rowTop(group)));
+        m_choice.clear();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        fykInitResources();
+        QVERIFY(createDataDirs());
+        Modal::setHandler([](QDialog *dialog) -> int {
+            qWarning("unexpected dialog: %s", qPrintable(dialog->windowTitle()));
+            return QDialog::Rejected;
+        });
+        Modal::setMenuHandler([this](QMenu *menu, const QPoint &) -> QAction * {
+            return Modal::findMenuAction(menu, m_choice);
+        });
+    }
+    void cleanupTestCase()
+    {
+        Modal::setHandler({});
+        Modal::setMenuHandler({});
+    }
+
+    void deleteSaveAndReopen()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("A.fyk");
+        synth::HolePlan plan = synth::smallPlan(120, 400);
+        plan.storeTrueFirstWave = true;
+        QVERIFY(synth::writeFyk(path, plan, synth::FileVersion::Ana20));
+
+        MainWindow w{path};
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.setWindowState(Qt::WindowNoState);
+        w.resize(1800, 1000);
+        w.activeViewGrayGraph->trigger();
+        QCoreApplication::processEvents();
+        CkGrayDataWidget *sections = w.ckPage()->waveWidget()->sectionView();
+        CkGrayDataHelperWidget *xx = sections->section(0), *yy = sections->section(1);
+        QVERIFY(xx->isVisible() && yy->isVisible());
+        QVERIFY(!w.actionFileSave->isEnabled());
+
+        const qint32 depth10 = model()->anaData(10)->nDepthIndex;
+        const QByteArray samples13(reinterpret_cast<const char *>(model()->anaData(13)->nData),
+                                   int(sizeof model()->anaData(13)->nData));
+        rightClick(xx, 12, QStringLiteral("起点"));
+        rightClick(yy, 10, QStringLiteral("终点"));
+        QCOMPARE(g_nSelectionHeightIdxStart, 10);
+        QCOMPARE(g_nSelectionHeightIdxEnd, 12);
+        QVERIFY(!w.actionFileSave->isEnabled());
+        const QString shots = qEnvironmentVariable("FYK_SHOTS_DIR");
+        if (!shots.isEmpty()) {
+            QVERIFY(QDir().mkpath(shots));
+            QVERIFY(w.grab().save(QDir(shots).filePath(QStringLiteral("window-section-selection.png"))));
+        }
+
+        rightClick(yy, 40, QStringLiteral("删除"));
+        QCOMPARE(model()->groupCount(), 117);
+        QVERIFY(w.actionFileSave->isEnabled());
+        QVERIFY(sections->waveList() == *model()->anaDataList());
+        QCOMPARE(sections->content()->height(), 117 * std::max(1, int(model()->zoomScale())));
+
+        // Undo back to the file's records: clean; redo: marked again.
+        model()->undo();
+        model()->buildAllImages();
+        QCOMPARE(model()->groupCount(), 120);
+        QVERIFY(!w.actionFileSave->isEnabled());
+        model()->redo();
+        model()->buildAllImages();
+        QVERIFY(w.actionFileSave->isEnabled());
+
+        w.actionFileSave->trigger();
+        QVERIFY(!w.actionFileSave->isEnabled());
+        w.ckPage()->setFile(path);
+        QCOMPARE(model()->groupCount(), 117);
+        // The record after the deleted ones took the first deleted one's place and depth.
+        QCOMPARE(QByteArray(reinterpret_cast<const char *>(model()->anaData(10)->nData),
+                            int(sizeof model()->anaData(10)->nData)),
+                 samples13);
+        QCOMPARE(model()->anaData(10)->nDepthIndex, depth10);
+        QVERIFY(!w.actionFileSave->isEnabled());
+
+        // Zeroing the far end of the direction right-clicked (the echo on) marks the document.
+        rightClick(xx, 30, QStringLiteral("后端清零"));
+        QCOMPARE(model()->currentSectionIndex(), 1);
+        QVERIFY(w.actionFileSave->isEnabled());
+        QVERIFY(sections->waveList() == *model()->anaDataList());
+        model()->undo();
+        QVERIFY(!w.actionFileSave->isEnabled());
+    }
+};
+
+QTEST_MAIN(TstSectionMenuWindow)
+#include "tst_sectionmenuwindow.moc"
