@@ -3,16 +3,24 @@
 #include "app/DocumentController.h"
 #include "app/MainWindow.h"
 #include "core/CurrentFileInfo.h"
+#include "core/DocumentLoader.h"
+#include "core/DocumentNotifier.h"
 #include "core/FykCompute.h"
 #include "core/FykGlobals.h"
 #include "core/ResultCalculation.h"
 #include "dialogs/GainSettingWidget.h"
 #include "dialogs/ImageFilterDialog.h"
 #include "dialogs/SignalProcessWidget.h"
+#include "views/CkGrayDataHelperWidget.h"
+#include "views/CkGrayDataWidget.h"
+#include "views/CkWaveWidget.h"
 #include "views/ShowCkWaveDataWidget.h"
 #include "widgets/ModalSeam.h"
 
+#include <QAction>
 #include <QDebug>
+#include <QStatusBar>
+#include <QStringList>
 
 #include <algorithm>
 #include <cmath>
@@ -38,6 +46,11 @@ bool hasCkRecords(CurrentFileInfo *model)
     return header && header->nFileKind == 0 && model->groupCount() > 0;
 }
 
+CurrentFileInfo *model() { return CurrentFileInfo::instance(); }
+
+// How long the status bar keeps the smart-adjust result (ms).
+constexpr int kMessageTimeout = 15000;
+
 } // namespace
 
 AnalysisCommands::AnalysisCommands(MainWindow *window)
@@ -46,10 +59,105 @@ AnalysisCommands::AnalysisCommands(MainWindow *window)
 {
 }
 
+void AnalysisCommands::connectModel()
+{
+    DocumentNotifier *notifier = CurrentFileInfo::notifier();
+    connect(notifier, &DocumentNotifier::historyChanged, this, &AnalysisCommands::updateHistoryActions);
+    connect(notifier, &DocumentNotifier::documentReplaced, this, &AnalysisCommands::updateHistoryActions);
+}
+
+void AnalysisCommands::updateHistoryActions()
+{
+    // Without a hole/trench file the window's command sets decide.
+    if (!hasHoleFile())
+        return;
+    m_pWindow->undoAction->setEnabled(model()->canUndo());
+    m_pWindow->redoAction->setEnabled(model()->canRedo());
+}
+
+bool AnalysisCommands::hasHoleFile() const
+{
+    const FileHeaderPtr header = model()->fileHeader();
+    return header && header->nFileKind == 0;
+}
+
+int AnalysisCommands::focusedGroup() const
+{
+    const qint64 focus = m_pWindow->ckPage()->focusWaveIndex();
+    if (focus < 0)
+        return -1;
+    return int(focus & 0xFFFF);
+}
+
+// ---- modes
+
+void AnalysisCommands::manualAdjust()
+{
+    setManualAdjust(!isManualAdjust());
+    m_pWindow->manualAdjust->setChecked(isManualAdjust());
+    m_pWindow->signalProcessWidget()->hide();
+    setSignalProcessMode(false);
+    m_pWindow->refreshPages(false);
+    // The pen shows at once, not only after the next mouse move.
+    CkGrayDataWidget *sections = m_pWindow->ckPage()->waveWidget()->sectionView();
+    for (int i = 0; i < 2; ++i)
+        sections->section(i)->applyModeCursor();
+}
+
+// ---- first-wave searches
+
+void AnalysisCommands::autoAdjust()
+{
+    const int group = focusedGroup();
+    if (!hasHoleFile() || group < 0)
+        return;
+    CurrentFileInfo::Edit edit(true);
+    model()->autoAdjustFirstWavePos(group);
+}
+
+void AnalysisCommands::smartAdjust()
+{
+    if (!hasHoleFile())
+        return;
+    int unchanged = 0;
+    {
+        CurrentFileInfo::Edit edit(true);
+        unchanged = model()->smartAdjustFirstWavePos();
+    }
+    const QString text = smartAdjustMessage(unchanged);
+    if (text.isEmpty())
+        return;
+    qWarning().noquote() << "smart adjust: no wall echo found, first waves unchanged in directions"
+                         << QString::number(unchanged, 2);
+    m_pWindow->statusBar()->showMessage(text, kMessageTimeout);
+}
+
+QString AnalysisCommands::smartAdjustMessage(int unchangedMask)
+{
+    QStringList names;
+    for (int d = 0; d < CHANNEL_COUNT; ++d)
+        if (unchangedMask & (1 << d))
+            names << directionName(d);
+    if (names.isEmpty())
+        return QString();
+    return MainWindow::tr("增强自动判读未找到孔壁回波，以下方向的首波未改变: %1").arg(names.join(QStringLiteral(", ")));
+}
+
+// ---- sample edits
+
+void AnalysisCommands::signalAmplify()
+{
+    if (!hasHoleFile())
+        return;
+    const int d = model()->currentSectionIndex();
+    CurrentFileInfo::Edit edit(true);
+    model()->signalAmplify(d);
+    model()->buildImage(d);
+}
+
 void AnalysisCommands::imageFilter()
 {
-    CurrentFileInfo *model = CurrentFileInfo::instance();
-    FileHeaderPtr header = model->fileHeader();
+    FileHeaderPtr header = model()->fileHeader();
     if (!header)
         return;
 
@@ -69,15 +177,133 @@ void AnalysisCommands::imageFilter()
         return;
     }
     // Written through the model, which marks the document when a parameter changed.
-    model->editFileHeader([&](_file_header_info &h) {
+    model()->editFileHeader([&](_file_header_info &h) {
         h.fyk.nImageFilterParam1 = int16_t(param1);
         h.fyk.nImageFilterParam2 = int16_t(param2);
         h.fyk.bImageFilterForward = forward ? 1 : 0;
     });
     // The filter's undo step marks the document as well; the model's announcements carry the
     // new records and images to the pages.
-    model->imageFilter(param1, param2, forward);
-    model->buildAllImages();
+    CurrentFileInfo::Edit edit(true);
+    model()->imageFilter(param1, param2, forward);
+    model()->buildAllImages();
+}
+
+void AnalysisCommands::zeroFront()
+{
+    if (!hasHoleFile())
+        return;
+    const int d = model()->currentSectionIndex();
+    CurrentFileInfo::Edit edit(true);
+    model()->zeroFront(d, 0, model()->groupCount() - 1, true);
+    model()->buildImage(d);
+}
+
+void AnalysisCommands::zeroEnd()
+{
+    if (!hasHoleFile())
+        return;
+    const int d = model()->currentSectionIndex();
+    CurrentFileInfo::Edit edit(true);
+    model()->zeroEnd(d, 0, model()->groupCount() - 1, true);
+    model()->buildImage(d);
+}
+
+void AnalysisCommands::zeroFrontAll()
+{
+    if (!hasHoleFile())
+        return;
+    // One undo step for the four directions, taken before the first sample changes.
+    CurrentFileInfo::Edit edit(true);
+    for (int d = 0; d < CHANNEL_COUNT; ++d)
+        model()->zeroFront(d, 0, model()->groupCount() - 1, false);
+    model()->buildAllImages();
+}
+
+void AnalysisCommands::zeroEndAll()
+{
+    if (!hasHoleFile())
+        return;
+    CurrentFileInfo::Edit edit(true);
+    for (int d = 0; d < CHANNEL_COUNT; ++d)
+        model()->zeroEnd(d, 0, model()->groupCount() - 1, false);
+    model()->buildAllImages();
+}
+
+void AnalysisCommands::zeroUpper()
+{
+    const int group = focusedGroup();
+    if (!hasHoleFile() || group < 0)
+        return;
+    CurrentFileInfo::Edit edit(true);
+    model()->zeroUpper(0, group, 0, model()->fileHeader()->fyk.nSampleLen - 1);
+    model()->buildAllImages();
+}
+
+void AnalysisCommands::invertSection()
+{
+    if (!hasHoleFile())
+        return;
+    CurrentFileInfo::Edit edit(true);
+    model()->invertSection();
+    model()->buildAllImages();
+}
+
+// ---- zoom
+
+void AnalysisCommands::zoomUp() { changeZoom(+1); }
+void AnalysisCommands::zoomDown() { changeZoom(-1); }
+
+void AnalysisCommands::changeZoom(int step)
+{
+    if (!hasHoleFile())
+        return;
+    const int now = model()->fileHeader()->fyk.nZoomScale;
+    const int next = std::max(1, std::min(4, now + step));
+    if (next == now)
+        return;
+    // Stored with the file but a display setting: it does not mark the document.
+    model()->editFileHeader([next](_file_header_info &h) { h.fyk.nZoomScale = int16_t(next); }, false);
+    emit m_pWindow->sigZoomScaleChanged();
+}
+
+// ---- history
+
+void AnalysisCommands::undo()
+{
+    if (!model()->canUndo())
+        return;
+    CurrentFileInfo::Edit edit;
+    model()->undo();
+    model()->buildAllImages();
+    FileHeaderPtr header = model()->fileHeader();
+    if (header && header->nFileKind == 0)
+        DocumentLoader::initAnalyseParams(header->fyk);
+}
+
+void AnalysisCommands::redo()
+{
+    if (!model()->canRedo())
+        return;
+    CurrentFileInfo::Edit edit;
+    model()->redo();
+    model()->buildAllImages();
+    FileHeaderPtr header = model()->fileHeader();
+    if (header && header->nFileKind == 0)
+        DocumentLoader::initAnalyseParams(header->fyk);
+}
+
+// ---- sections
+
+void AnalysisCommands::showSection(int mode)
+{
+    QAction *const choices[3] = {m_pWindow->showSectionXX, m_pWindow->showSectionYY, m_pWindow->showSectionXXYY};
+    for (int i = 0; i < 3; ++i)
+        if (i != mode - 1)
+            choices[i]->setChecked(false);
+    m_pWindow->ckPage()->setShowSection(mode);
+    setSectionMode(mode);
+    applySectionMode();
 }
 
 void AnalysisCommands::calculate()

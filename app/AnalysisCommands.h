@@ -1,8 +1,11 @@
 #pragma once
 // The Analysis menu and the signal processing panel turned into edits of the model. The window's
-// analysis slots forward here.
+// analysis slots forward here. A command edits the model inside one announced edit; the
+// document controller redraws the pages on the model's announcement, and the model's undo step
+// marks the document. A command that changes nothing takes no undo step.
 
 #include <QObject>
+#include <QString>
 
 class MainWindow;
 
@@ -11,11 +14,39 @@ class AnalysisCommands : public QObject
     Q_OBJECT
 public:
     explicit AnalysisCommands(MainWindow *window);
+    // Lets the undo and redo actions follow the model's history. Called once the actions exist.
+    void connectModel();
+    // With an open hole/trench file, undo and redo are enabled exactly when there is a step.
+    void updateHistoryActions();
 
+    // Pen mode on or off; the signal processing panel closes.
+    void manualAdjust();
+    // Threshold search of the current direction from the focused record up and down.
+    void autoAdjust();
+    // Contour search of all four directions. Directions in which no wall echo was found keep
+    // their first waves; the status bar names them and the log records them.
+    void smartAdjust();
+    void signalAmplify();
     // Image filter: the parameters dialog preset from the open header; on "确定" the header keeps
     // the new parameters and every record of the four directions is filtered with one undo step.
     // Without an open file nothing is shown.
     void imageFilter();
+    // Zeroing before / after the first wave of the current direction, or of all four directions
+    // as one undo step.
+    void zeroFront();
+    void zeroFrontAll();
+    void zeroEnd();
+    void zeroEndAll();
+    // Zeroes every direction's records from the first one down to the focused one.
+    void zeroUpper();
+    void invertSection();
+    // The section view's depth stretch, 1..4; a display setting that does not mark the document.
+    void zoomUp();
+    void zoomDown();
+    void undo();
+    void redo();
+    // 1 X-X', 2 Y-Y', 3 both.
+    void showSection(int mode);
     // "计算" of the gain panel: the measurement computations over the stored calculation range,
     // with the parameters the panel shows, stored into the open hole/trench header. The document
     // is marked, and the window told, only when a stored value changed. Without a hole/trench
@@ -45,7 +76,15 @@ public:
     // the shift was kept.
     bool shiftSignal(int sectionIdx, bool right);
 
+    // The text shown after a smart adjust that left the directions of mask (bit d: direction d)
+    // unchanged; empty for none.
+    static QString smartAdjustMessage(int unchangedMask);
+
 private:
+    // The group part of the page's focus; -1 when nothing is focused.
+    int focusedGroup() const;
+    bool hasHoleFile() const;
+    void changeZoom(int step);
     void toggleSignalProcessPanel();
     // The panel's channel groups and the page's sections follow the section display mode.
     void applySectionMode();

@@ -374,6 +374,7 @@ void MainWindow::connectSignals()
 {
     QMetaObject::connectSlotsByName(this);
     m_pDocument->connectModel();
+    m_pAnalysis->connectModel();
     connect(m_pCkPage, SIGNAL(selectedFile(QString, QString)), this, SLOT(onSelectedFykFile(QString, QString)));
     connect(m_pCkPage, &ShowCkWaveDataWidget::sigWaveInfoTip, this,
             [this](const QString &tip) { m_pStatusBar->showMessage(tip, 5000); }, Qt::DirectConnection);
@@ -496,6 +497,8 @@ void MainWindow::applyCommandSet(bool sediment)
 void MainWindow::enableCkFileActions()
 {
     applyCommandSet(false);
+    // With a file open, undo and redo follow its history.
+    m_pAnalysis->updateHistoryActions();
 }
 
 void MainWindow::enableCzFileActions()
@@ -678,36 +681,13 @@ void MainWindow::on_actionAbout_triggered()
     Modal::exec(&dialog);
 }
 
-// ---- section choices (the rest of the section command comes with the analysis commands)
+// ---- section choices
 
-void MainWindow::on_showSectionXX_triggered()
-{
-    showSectionYY->setChecked(false);
-    showSectionXXYY->setChecked(false);
-    m_pCkPage->setShowSection(1);
-    setSectionMode(1);
-    m_pSignalProcessWidget->updateChannelGroups();
-}
+void MainWindow::on_showSectionXX_triggered() { m_pAnalysis->showSection(1); }
+void MainWindow::on_showSectionYY_triggered() { m_pAnalysis->showSection(2); }
+void MainWindow::on_showSectionXXYY_triggered() { m_pAnalysis->showSection(3); }
 
-void MainWindow::on_showSectionYY_triggered()
-{
-    showSectionXX->setChecked(false);
-    showSectionXXYY->setChecked(false);
-    m_pCkPage->setShowSection(2);
-    setSectionMode(2);
-    m_pSignalProcessWidget->updateChannelGroups();
-}
-
-void MainWindow::on_showSectionXXYY_triggered()
-{
-    showSectionXX->setChecked(false);
-    showSectionYY->setChecked(false);
-    m_pCkPage->setShowSection(3);
-    setSectionMode(3);
-    m_pSignalProcessWidget->updateChannelGroups();
-}
-
-// ---- document roads, analysis, export and print: their bodies come with those roads
+// ---- export and print roads, and the analysis commands
 
 void MainWindow::on_actionFilePrintSetup_triggered() { m_pExport->printSetup(); }
 void MainWindow::on_actionFilePrintPreview_triggered() { m_pExport->printPreview(); }
@@ -716,23 +696,23 @@ void MainWindow::on_actionFileExportToImage_triggered() { m_pExport->exportToIma
 void MainWindow::on_actionFileExportToWord_triggered() { m_pExport->exportToWord(); }
 void MainWindow::on_actionFileExportToExcel_triggered() { m_pExport->exportToExcel(); }
 void MainWindow::on_actionFileAllExportToExcel_triggered() { m_pExport->exportFolderToExcel(); }
-void MainWindow::on_manualAdjust_triggered() {}
-void MainWindow::on_autoAdjust_triggered() {}
-void MainWindow::on_smartAdjust_triggered() {}
-void MainWindow::on_signalAmplify_triggered() {}
+void MainWindow::on_manualAdjust_triggered() { m_pAnalysis->manualAdjust(); }
+void MainWindow::on_autoAdjust_triggered() { m_pAnalysis->autoAdjust(); }
+void MainWindow::on_smartAdjust_triggered() { m_pAnalysis->smartAdjust(); }
+void MainWindow::on_signalAmplify_triggered() { m_pAnalysis->signalAmplify(); }
 void MainWindow::on_imageFilter_triggered() { m_pAnalysis->imageFilter(); }
-void MainWindow::on_zeroFront_triggered() {}
-void MainWindow::on_zeroFrontAll_triggered() {}
-void MainWindow::on_zeroEnd_triggered() {}
-void MainWindow::on_zeroEndAll_triggered() {}
+void MainWindow::on_zeroFront_triggered() { m_pAnalysis->zeroFront(); }
+void MainWindow::on_zeroFrontAll_triggered() { m_pAnalysis->zeroFrontAll(); }
+void MainWindow::on_zeroEnd_triggered() { m_pAnalysis->zeroEnd(); }
+void MainWindow::on_zeroEndAll_triggered() { m_pAnalysis->zeroEndAll(); }
 void MainWindow::on_zeroEndOffset_triggered() { m_pAnalysis->zeroEndOffset(); }
-void MainWindow::on_zeroUpper_triggered() {}
+void MainWindow::on_zeroUpper_triggered() { m_pAnalysis->zeroUpper(); }
 void MainWindow::on_signalTranslation_triggered() { m_pAnalysis->signalTranslation(); }
-void MainWindow::on_invertSection_triggered() {}
-void MainWindow::on_zoomUp_triggered() {}
-void MainWindow::on_zoomDown_triggered() {}
-void MainWindow::on_undoAction_triggered() {}
-void MainWindow::on_redoAction_triggered() {}
+void MainWindow::on_invertSection_triggered() { m_pAnalysis->invertSection(); }
+void MainWindow::on_zoomUp_triggered() { m_pAnalysis->zoomUp(); }
+void MainWindow::on_zoomDown_triggered() { m_pAnalysis->zoomDown(); }
+void MainWindow::on_undoAction_triggered() { m_pAnalysis->undo(); }
+void MainWindow::on_redoAction_triggered() { m_pAnalysis->redo(); }
 void MainWindow::onManualAdjustedDistance(int heightIdx, int sectionIdx, float distance)
 {
     m_pAnalysis->manualAdjustedDistance(heightIdx, sectionIdx, distance);

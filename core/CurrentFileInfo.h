@@ -179,8 +179,9 @@ public:
     // ---- automatic first-wave search (CurrentFileInfoSearch.cpp)
     // Auto adjust of the current direction, propagated from record startIndex.
     void autoAdjustFirstWavePos(int startIndex);
-    // Smart adjust of all four directions, one worker thread each.
-    void smartAdjustFirstWavePos();
+    // Smart adjust of all four directions, one worker thread each. Returns the directions whose
+    // section showed no wall (bit d for direction d): they keep their positions.
+    int smartAdjustFirstWavePos();
     // One step of auto adjust; returns the position found (previousPos when none could be
     // searched).
     int autoAdjustGroup(int groupIndex, int direction, int previousPos);

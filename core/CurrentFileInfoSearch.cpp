@@ -152,14 +152,15 @@ void CurrentFileInfo::autoAdjustFirstWavePos(int startIndex)
     }
 }
 
-void CurrentFileInfo::smartAdjustFirstWavePos()
+int CurrentFileInfo::smartAdjustFirstWavePos()
 {
+    constexpr int kAllDirections = (1 << CHANNEL_COUNT) - 1;
     if (!m_pFileHeader)
-        return;
+        return kAllDirections;
     Edit edit(this, true);
     const AnaDataConstList *list = anaDataList();
     if (!list || list->isEmpty())
-        return;
+        return kAllDirections;
     // The workers read the header and the current list and each produce its own direction's
     // positions; the records are written here, after the joins.
     const _fyk_file_header &header = m_pFileHeader->fyk;
@@ -171,13 +172,17 @@ void CurrentFileInfo::smartAdjustFirstWavePos()
     for (std::thread &t : workers)
         t.join();
 
+    int unchanged = 0;
     for (int d = 0; d < CHANNEL_COUNT; ++d) {
-        if (!found[d])
+        if (!found[d]) {
+            unchanged |= 1 << d;
             continue;
+        }
         for (int i = 0; i < int(positions[d].size()); ++i) {
             const AnaDataConstPtr rec = anaData(i);
             if (rec && rec->nFirstWavePos[d] != positions[d][size_t(i)])
                 editAnaData(i)->nFirstWavePos[d] = positions[d][size_t(i)];
         }
     }
+    return unchanged;
 }

@@ -903,6 +903,10 @@
         <translation>Signal Amplify</translation>
     </message>
     <message>
+        <source>增强自动判读未找到孔壁回波，以下方向的首波未改变: %1</source>
+        <translation>Smart Adjust found no wall echo; first waves left unchanged in: %1</translation>
+    </message>
+    <message>
         <source>图像滤波</source>
         <translation>Image Filtering</translation>
     </message>

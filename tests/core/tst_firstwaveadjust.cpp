@@ -165,7 +165,7 @@ private slots:
         synth::HolePlan plan;
         plan.radiusPeriod = radiusPeriod;
         const synth::HoleTruth truth = modelfixture::load(plan, false);
-        model()->smartAdjustFirstWavePos();
+        QCOMPARE(model()->smartAdjustFirstWavePos(), 0); // every direction found
         QCOMPARE(model()->groupCount(), plan.points);
         for (int d = 0; d < 4; ++d)
             for (int i = 0; i < plan.points; ++i) {
@@ -197,7 +197,7 @@ private slots:
         for (int i = 0; i < model()->groupCount(); ++i)
             std::fill_n(model()->editAnaData(i)->nData[2], MAX_SAMPLE_LEN, int16_t(0));
         setAllPositions(2, 77);
-        model()->smartAdjustFirstWavePos();
+        QCOMPARE(model()->smartAdjustFirstWavePos(), 1 << 2);
         QCOMPARE(positions(2), QVector<int>(400, 77));
         for (int i = 0; i < 400; i += 37)
             QVERIFY(std::abs(model()->anaData(i)->nFirstWavePos[1] - truth.points[i].onset[1]) <= 5);
@@ -233,10 +233,29 @@ private slots:
             }
     }
 
+    // Echoes that stay inside the search image's 30 % band at gain 1 leave the section white: no
+    // direction is found, none changes, no undo step is taken, and the caller is told so.
+    void smartAdjustOnFaintEchoes()
+    {
+        synth::HolePlan plan = synth::smallPlan(80, 400);
+        plan.burstAmplitude = 600;
+        modelfixture::load(plan, false);
+        const int history = model()->historySize();
+        QCOMPARE(model()->smartAdjustFirstWavePos(), 0b1111);
+        for (int d = 0; d < 4; ++d)
+            QCOMPARE(positions(d), QVector<int>(80, FIRST_WAVE_NONE));
+        QCOMPARE(model()->historySize(), history);
+        QVERIFY(!model()->isModified());
+        // The same recording at gain 4 shows its walls.
+        for (int d = 0; d < 4; ++d)
+            model()->fileHeader()->fyk.nGain[d] = 4;
+        QCOMPARE(model()->smartAdjustFirstWavePos(), 0);
+    }
+
     void smartAdjustWithoutRecords()
     {
         model()->reset();
-        model()->smartAdjustFirstWavePos();
+        QCOMPARE(model()->smartAdjustFirstWavePos(), 0b1111);
         model()->autoAdjustFirstWavePos(0);
         QCOMPARE(model()->groupCount(), 0);
     }

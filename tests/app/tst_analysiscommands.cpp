@@ -1,0 +1,487 @@
+// The Analysis menu in the real window on generated recordings: each edit command does what the
+// model's operation does with the arguments the window gives it, reaches the page, marks the
+// document with one undo step that undoes all of it (back to clean), and takes no step when it
+// changes nothing; undo and redo follow the history; zoom and the section choices change the
+// display only; smart adjust says which directions it left alone.
+#include "app/AnalysisCommands.h"
+#include "app/AppStart.h"
+#include "app/MainWindow.h"
+#include "common/DocumentChecks.h"
+#include "core/CurrentFileInfo.h"
+#include "core/DocumentNotifier.h"
+#include "core/FykGlobals.h"
+#include "dialogs/SignalProcessWidget.h"
+#include "platform/DataDirs.h"
+#include "tools/synth/Synth.h"
+#include "views/CkGrayDataHelperWidget.h"
+#include "views/CkGrayDataWidget.h"
+#include "views/CkWaveWidget.h"
+#include "views/ShowCkWaveDataWidget.h"
+#include "views/ShowCkWaveWidget.h"
+#include "widgets/ModalSeam.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QMessageBox>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+
+using documentchecks::currentRecords;
+using documentchecks::sameRecord;
+
+namespace {
+
+CurrentFileInfo *model() { return CurrentFileInfo::instance(); }
+
+bool sameRecords(const QList<_ana_data_info> &a, const QList<_ana_data_info> &b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (int i = 0; i < a.size(); ++i)
+        if (!sameRecord(a[i], b[i]))
+            return false;
+    return true;
+}
+
+void moveHeld(QWidget &w, const QPoint &pos)
+{
+    QMouseEvent e(QEvent::MouseMove, QPointF(pos), QPointF(w.mapToGlobal(pos)), Qt::NoButton, Qt::LeftButton,
+                  Qt::NoModifier);
+    QApplication::sendEvent(&w, &e);
+}
+
+// One command of the menu: its action and the model call it stands for.
+struct Command {
+    const char *name;
+    QAction *MainWindow::*action;
+    std::function<void()> coreCall;
+};
+
+constexpr int kPoints = 60;
+constexpr int kSamples = 400;
+constexpr int kDirection = 2; // the direction last clicked
+constexpr int kFocus = 7;     // the focused record
+
+} // namespace
+
+class TstAnalysisCommands : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        fykInitResources();
+        QVERIFY(createDataDirs());
+        Modal::setHandler([this](QDialog *dialog) -> int {
+            if (auto *box = qobject_cast<QMessageBox *>(dialog)) {
+                m_dialogs << box->text();
+                return int(m_messageAnswer);
+            }
+            m_dialogs << dialog->windowTitle();
+            return int(QDialog::Rejected);
+        });
+    }
+    void cleanupTestCase()
+    {
+        Modal::setHandler({});
+        setManualAdjust(false);
+    }
+    void init()
+    {
+        m_dialogs.clear();
+        m_messageAnswer = QMessageBox::Cancel;
+        setManualAdjust(false);
+        setSignalProcessMode(false);
+        setSignalTranslation(false);
+    }
+
+    // ---- the edit commands
+
+    void commandDoesTheModelsEditWithOneUndoStep_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<bool>("storedFirstWaves");
+        for (int i = 0; i < commands().size(); ++i)
+            QTest::newRow(commands()[i].name) << i << (QByteArray(commands()[i].name).endsWith("Adjust") ? false : true);
+    }
+    void commandDoesTheModelsEditWithOneUndoStep()
+    {
+        QFETCH(int, row);
+        QFETCH(bool, storedFirstWaves);
+        const Command &command = commands()[row];
+        std::unique_ptr<MainWindow> w = openWindow(storedFirstWaves);
+        ShowCkWaveDataWidget *page = w->ckPage();
+        const QList<_ana_data_info> loaded = currentRecords();
+        const QImage image = *model()->grayImage(kDirection);
+        QVERIFY(!w->undoAction->isEnabled());
+        QVERIFY(!w->redoAction->isEnabled());
+        QSignalSpy announced(CurrentFileInfo::notifier(), &DocumentNotifier::recordsChanged);
+        QSignalSpy rebuilt(CurrentFileInfo::notifier(), &DocumentNotifier::imagesRebuilt);
+
+        (w.get()->*command.action)->trigger();
+        QCoreApplication::processEvents();
+        const QList<_ana_data_info> edited = currentRecords();
+        QVERIFY2(!sameRecords(edited, loaded), "the command changed no record");
+        QCOMPARE(announced.count(), 1); // one announcement, one redraw of the page
+        QVERIFY(page->waveList() == *model()->anaDataList());
+        QVERIFY(w->isModified());
+        QVERIFY(w->actionFileSave->isEnabled());
+        QVERIFY(w->undoAction->isEnabled());
+        QVERIFY(!w->redoAction->isEnabled());
+        if (QByteArray(command.name) != "autoAdjust" && QByteArray(command.name) != "smartAdjust")
+            QVERIFY(!rebuilt.isEmpty()); // the section images were rebuilt
+
+        // One undo takes back the whole command, and the document is clean again.
+        w->undoAction->trigger();
+        QVERIFY(sameRecords(currentRecords(), loaded));
+        QVERIFY(page->waveList() == *model()->anaDataList());
+        QVERIFY(!w->isModified());
+        QVERIFY(!w->actionFileSave->isEnabled());
+        QVERIFY(!w->undoAction->isEnabled());
+        QVERIFY(w->redoAction->isEnabled());
+        QCOMPARE(*model()->grayImage(kDirection), image);
+        w->redoAction->trigger();
+        QVERIFY(sameRecords(currentRecords(), edited));
+        QVERIFY(w->actionFileSave->isEnabled());
+        model()->undo();
+
+        // The window called the model's operation with the arguments the command names.
+        if (command.coreCall) {
+            command.coreCall();
+            QVERIFY(sameRecords(currentRecords(), edited));
+        }
+    }
+
+    // Run again where the first run left nothing to do: no undo step, the document stays as the
+    // first run left it.
+    void commandThatChangesNothingTakesNoStep_data()
+    {
+        QTest::addColumn<int>("row");
+        for (int i = 0; i < commands().size(); ++i)
+            if (QByteArray(commands()[i].name).startsWith("zero") || QByteArray(commands()[i].name) == "smartAdjust")
+                QTest::newRow(commands()[i].name) << i;
+    }
+    void commandThatChangesNothingTakesNoStep()
+    {
+        QFETCH(int, row);
+        const Command &command = commands()[row];
+        std::unique_ptr<MainWindow> w = openWindow(QByteArray(command.name) != "smartAdjust");
+        (w.get()->*command.action)->trigger();
+        w->actionFileSave->trigger(); // the first run saved: clean again
+        QVERIFY(!w->isModified());
+        const int history = model()->historySize();
+        const QList<_ana_data_info> once = currentRecords();
+        (w.get()->*command.action)->trigger();
+        QCoreApplication::processEvents();
+        QVERIFY(sameRecords(currentRecords(), once));
+        QCOMPARE(model()->historySize(), history);
+        QVERIFY(!w->isModified());
+        QVERIFY(!w->actionFileSave->isEnabled());
+    }
+
+    // The focus holds the section in its upper bits: the upper zeroing reaches the focused
+    // record, no further; without a focus it does nothing.
+    void zeroUpperStopsAtTheFocusedRecord()
+    {
+        std::unique_ptr<MainWindow> w = openWindow(true);
+        ShowCkWaveDataWidget *page = w->ckPage();
+        page->waveViews()->setFocusWaveIndex((qint64(1) << 16) | kFocus);
+        QCOMPARE(page->focusWaveIndex() & 0xFFFF, kFocus);
+        QVERIFY(page->focusWaveIndex() > 0xFFFF);
+        const QList<_ana_data_info> loaded = currentRecords();
+        w->zeroUpper->trigger();
+        const QList<_ana_data_info> now = currentRecords();
+        for (int i = 0; i < kPoints; ++i) {
+            bool silent = true;
+            for (int d = 0; d < 4; ++d)
+                for (int j = 0; j < kSamples; ++j)
+                    silent = silent && now[i].nData[d][j] == 0;
+            QCOMPARE(silent, i <= kFocus);
+            if (i > kFocus)
+                QVERIFY(sameRecord(now[i], loaded[i]));
+        }
+    }
+
+    // Undo and redo with nothing to take back: no announcement, no redraw, Save as it was.
+    void undoAndRedoWithoutHistoryDoNothing()
+    {
+        std::unique_ptr<MainWindow> w = openWindow(true);
+        QSignalSpy records(CurrentFileInfo::notifier(), &DocumentNotifier::recordsChanged);
+        QSignalSpy images(CurrentFileInfo::notifier(), &DocumentNotifier::imagesRebuilt);
+        w->analysisCommands()->undo();
+        w->analysisCommands()->redo();
+        QCoreApplication::processEvents();
+        QCOMPARE(records.count(), 0);
+        QCOMPARE(images.count(), 0);
+        QVERIFY(!w->actionFileSave->isEnabled());
+    }
+
+    // Closing after an edit asks before the work is lost.
+    void closingAfterAnEditAsks()
+    {
+        std::unique_ptr<MainWindow> w = openWindow(false);
+        w->autoAdjust->trigger();
+        m_messageAnswer = QMessageBox::Cancel;
+        QVERIFY(!w->close());
+        QCOMPARE(m_dialogs, QStringList({QStringLiteral("当前文件未保存，确实要退出程序吗?")}));
+        w->undoAction->trigger();
+        QVERIFY(w->close());
+        QCOMPARE(m_dialogs.size(), 1);
+    }
+
+    // ---- smart adjust on a recording whose echoes stay faint
+
+    void smartAdjustNamesTheDirectionsItLeftAlone_data()
+    {
+        QTest::addColumn<int>("silentDirection"); // -1: every direction faint
+        QTest::addColumn<QString>("named");
+        QTest::newRow("all faint") << -1 << QStringLiteral("Y', X, Y, X'");
+        QTest::newRow("Y silent") << 2 << QStringLiteral("Y");
+    }
+    void smartAdjustNamesTheDirectionsItLeftAlone()
+    {
+        QFETCH(int, silentDirection);
+        QFETCH(QString, named);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("faint.fyk");
+        synth::HolePlan plan = synth::smallPlan(kPoints, kSamples);
+        // Echoes of an eighth of full scale stay inside the search image's 30 % band at the
+        // gain of 2 the window opens such a file with.
+        if (silentDirection < 0)
+            plan.burstAmplitude = 300;
+        QVERIFY(synth::writeFyk(path, plan, synth::FileVersion::Ana20));
+        MainWindow w{path};
+        if (silentDirection >= 0) {
+            for (int i = 0; i < kPoints; ++i)
+                std::fill_n(model()->editAnaData(i)->nData[silentDirection], MAX_SAMPLE_LEN, int16_t(0));
+            model()->markSaved();
+        }
+        const QList<_ana_data_info> before = currentRecords();
+
+        w.smartAdjust->trigger();
+        const QString text = w.statusBar()->currentMessage();
+        QVERIFY2(text.endsWith(QStringLiteral("以下方向的首波未改变: ") + named), qPrintable(text));
+        for (int i = 0; i < kPoints; ++i)
+            for (int d = 0; d < 4; ++d)
+                if (silentDirection < 0 || d == silentDirection)
+                    QCOMPARE(model()->anaData(i)->nFirstWavePos[d], before[i].nFirstWavePos[d]);
+        QCOMPARE(w.isModified(), silentDirection >= 0); // the other directions were found
+        QVERIFY(m_dialogs.isEmpty());
+
+        // The log keeps it too.
+        QFile log(localDataDir() + QStringLiteral("/log.txt"));
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        QVERIFY(log.readAll().contains("smart adjust: no wall echo found"));
+    }
+
+    void smartAdjustMessageInEnglish()
+    {
+        std::unique_ptr<MainWindow> w = openWindow(false);
+        w->actionLanguageEnglish->trigger();
+        QCOMPARE(AnalysisCommands::smartAdjustMessage(0b1001),
+                 QStringLiteral("Smart Adjust found no wall echo; first waves left unchanged in: Y', X'"));
+        QVERIFY(AnalysisCommands::smartAdjustMessage(0).isEmpty());
+        w->actionLanguageChinese->trigger();
+    }
+
+    // ---- display commands
+
+    void zoomStaysWithinOneToFour()
+    {
+        std::unique_ptr<MainWindow> w = openWindow(true);
+        w->activeViewGrayGraph->trigger();
+        QCoreApplication::processEvents();
+        CkGrayDataWidget *sections = w->ckPage()->waveWidget()->sectionView();
+        QSignalSpy zoomed(w.get(), &MainWindow::sigZoomScaleChanged);
+        QCOMPARE(model()->zoomScale(), 1.0);
+        const int height = sections->content()->height();
+
+        w->zoomDown->trigger();
+        QCOMPARE(zoomed.count(), 0);
+        w->zoomUp->trigger();
+        QCOMPARE(zoomed.count(), 1);
+        QCOMPARE(model()->zoomScale(), 2.0);
+        QCOMPARE(sections->content()->height(), 2 * height);
+        for (int i = 0; i < 3; ++i)
+            w->zoomUp->trigger();
+        QCOMPARE(zoomed.count(), 3);
+        QCOMPARE(model()->zoomScale(), 4.0);
+        QCOMPARE(sections->content()->height(), 4 * height);
+        w->zoomDown->trigger();
+        QCOMPARE(model()->zoomScale(), 3.0);
+        QCOMPARE(zoomed.count(), 4);
+        QCoreApplication::processEvents();
+        QVERIFY(!w->isModified());
+        QVERIFY(!w->actionFileSave->isEnabled());
+        QVERIFY(!model()->canUndo());
+    }
+
+    void sectionChoices_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<bool>("xx");
+        QTest::addColumn<bool>("yy");
+        QTest::newRow("剖面1-3") << 1 << true << false;
+        QTest::newRow("剖面2-4") << 2 << false << true;
+        QTest::newRow("双剖面") << 3 << true << true;
+    }
+    void sectionChoices()
+    {
+        QFETCH(int, mode);
+        QFETCH(bool, xx);
+        QFETCH(bool, yy);
+        std::unique_ptr<MainWindow> w = openWindow(true);
+        w->activeViewGrayGraph->trigger();
+        QCoreApplication::processEvents();
+        QAction *const choices[3] = {w->showSectionXX, w->showSectionYY, w->showSectionXXYY};
+        // Start from another choice than the one tested.
+        choices[mode % 3]->trigger();
+        choices[mode - 1]->trigger();
+        QCOMPARE(sectionMode(), mode);
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(choices[i]->isChecked(), i == mode - 1);
+        CkGrayDataWidget *sections = w->ckPage()->waveWidget()->sectionView();
+        QCOMPARE(!sections->section(0)->isHidden(), xx);
+        QCOMPARE(!sections->section(1)->isHidden(), yy);
+        // The signal panel shows the channels of the sections shown.
+        SignalProcessWidget *panel = w->signalProcessWidget();
+        for (int channel = 0; channel < 4; ++channel) {
+            auto *group = panel->findChild<QGroupBox *>(QStringLiteral("group_%1").arg(channel));
+            QVERIFY(group);
+            QCOMPARE(!group->isHidden(), channel == 1 || channel == 3 ? xx : yy);
+        }
+        QVERIFY(!w->isModified());
+    }
+
+    // The pen mode closes the signal panel and keeps it closed; its action shows the mode.
+    void manualAdjustClosesTheSignalPanel()
+    {
+        std::unique_ptr<MainWindow> w = openWindow(true);
+        SignalProcessWidget *panel = w->signalProcessWidget();
+        w->activeViewGrayGraph->trigger();
+        w->signalTranslation->trigger();
+        QVERIFY(!panel->isHidden());
+        w->manualAdjust->trigger();
+        QVERIFY(isManualAdjust());
+        QVERIFY(w->manualAdjust->isChecked());
+        QVERIFY(panel->isHidden());
+        QVERIFY(!isSignalProcessMode());
+        w->signalTranslation->trigger();
+        QVERIFY(panel->isHidden());
+        w->manualAdjust->trigger();
+        QVERIFY(!isManualAdjust());
+        QVERIFY(!w->manualAdjust->isChecked());
+        QVERIFY(!w->isModified());
+    }
+
+    // ---- the pen, then save
+
+    void penCorrectionThenSave()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("pen.fyk");
+        synth::HolePlan plan = synth::smallPlan(120, kSamples);
+        plan.storeTrueFirstWave = true;
+        QVERIFY(synth::writeFyk(path, plan, synth::FileVersion::Ana20));
+        auto w = std::make_unique<MainWindow>(path);
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        w->setWindowState(Qt::WindowNoState);
+        w->resize(1800, 1000);
+        w->activeViewGrayGraph->trigger();
+        QCoreApplication::processEvents();
+        CkGrayDataHelperWidget *xx = w->ckPage()->waveWidget()->sectionView()->section(0);
+
+        w->manualAdjust->trigger();
+        QVERIFY(isManualAdjust());
+        QCOMPARE(xx->cursor().shape(), Qt::BitmapCursor);
+        const SectionLayout lay = xx->layout();
+        const int x = lay.xL() + 40;
+        QTest::mousePress(xx, Qt::LeftButton, Qt::NoModifier, QPoint(x, lay.rowTop(50)));
+        moveHeld(*xx, QPoint(x, lay.rowTop(50)));
+        moveHeld(*xx, QPoint(x, lay.rowTop(56)));
+        QTest::mouseRelease(xx, Qt::LeftButton, Qt::NoModifier, QPoint(x, lay.rowTop(56)));
+        int sample = 0;
+        QVERIFY(lay.sampleAt(SectionLayout::LeftColumn, 53, x, &sample));
+        const int direction = lay.leftDirection();
+        QCOMPARE(model()->anaData(53)->nFirstWavePos[direction], sample);
+        QVERIFY(w->actionFileSave->isEnabled());
+        QVERIFY(w->undoAction->isEnabled());
+        w->manualAdjust->trigger();
+        QVERIFY(!isManualAdjust());
+
+        w->actionFileSave->trigger();
+        QVERIFY(!w->isModified());
+        QVERIFY(!w->actionFileSave->isEnabled());
+        w.reset();
+        // The file holds the correction.
+        MainWindow again{path};
+        QCOMPARE(model()->anaData(53)->nFirstWavePos[direction], sample);
+        QVERIFY(!again.isModified());
+        QVERIFY(!again.undoAction->isEnabled());
+    }
+
+private:
+    static const QVector<Command> &commands()
+    {
+        auto all = [](std::function<void(int)> f) {
+            return [f] {
+                for (int d = 0; d < 4; ++d)
+                    f(d);
+            };
+        };
+        const int last = kPoints - 1;
+        static const QVector<Command> table = {
+            {"zeroFront", &MainWindow::zeroFront, [last] { model()->zeroFront(kDirection, 0, last, true); }},
+            {"zeroEnd", &MainWindow::zeroEnd, [last] { model()->zeroEnd(kDirection, 0, last, true); }},
+            {"zeroFrontAll", &MainWindow::zeroFrontAll, all([last](int d) { model()->zeroFront(d, 0, last, true); })},
+            {"zeroEndAll", &MainWindow::zeroEndAll, all([last](int d) { model()->zeroEnd(d, 0, last, true); })},
+            {"zeroUpper", &MainWindow::zeroUpper, [] { model()->zeroUpper(0, kFocus, 0, kSamples - 1); }},
+            {"invertSection", &MainWindow::invertSection, [] { model()->invertSection(); }},
+            // Pseudo-random gains that go on from run to run: not repeatable by a second call.
+            {"signalAmplify", &MainWindow::signalAmplify, nullptr},
+            {"autoAdjust", &MainWindow::autoAdjust, [] { model()->autoAdjustFirstWavePos(kFocus); }},
+            {"smartAdjust", &MainWindow::smartAdjust, [] { model()->smartAdjustFirstWavePos(); }},
+        };
+        return table;
+    }
+
+    // A generated hole of kPoints records, the focus on record kFocus, direction kDirection the
+    // current one.
+    std::unique_ptr<MainWindow> openWindow(bool storedFirstWaves)
+    {
+        const QString path = m_dir.filePath(storedFirstWaves ? "stored.fyk" : "bare.fyk");
+        synth::HolePlan plan = synth::smallPlan(kPoints, kSamples);
+        plan.storeTrueFirstWave = storedFirstWaves;
+        if (!synth::writeFyk(path, plan, synth::FileVersion::Ana20))
+            qFatal("cannot write %s", qPrintable(path));
+        auto w = std::make_unique<MainWindow>(path);
+        // Ringing before the echo that differs from record to record, saved as the file's state,
+        // so that front zeroing and turning the section have something to change.
+        {
+            CurrentFileInfo::Edit edit;
+            for (int i = 0; i < kPoints; ++i)
+                for (int d = 0; d < 4; ++d)
+                    for (int j = 0; j < 12; ++j)
+                        model()->editAnaData(i)->nData[d][j] = int16_t((j % 2 ? 1 : -1) * (40 + i + 10 * d));
+            model()->buildAllImages();
+        }
+        model()->markSaved();
+        w->ckPage()->waveViews()->setFocusWaveIndex(kFocus);
+        model()->setCurrentSectionIndex(kDirection);
+        return w;
+    }
+
+    QTemporaryDir m_dir;
+    QStringList m_dialogs;
+    QMessageBox::StandardButton m_messageAnswer = QMessageBox::Cancel;
+};
+
+QTEST_MAIN(TstAnalysisCommands)
+#include "tst_analysiscommands.moc"
