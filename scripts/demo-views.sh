@@ -68,6 +68,21 @@ shot main-window-menu
 xdotool key Escape
 stop
 
+echo "== the section view's context menu: two depth points selected, the menu open, the range deleted"
+# Menus are answered by the user here: the unattended answer would close them unchosen. The
+# colour sections fill the upper part of the view (400 rows at one pixel each); each menu opens
+# at the mouse, its first entry 14 px and its second 42 px below it, 删除 101 px.
+start "成孔成槽" env -u FYK_AUTO_ANSWER_DIALOGS "$BUILD/app/FykAnalysis" "$FILES/hole400.fyk"
+xdotool mousemove 400 250 click 3; sleep 0.6
+xdotool mousemove 430 264 click 1; sleep 0.6      # 起点 on the X-X' section
+xdotool mousemove 1000 330 click 3; sleep 0.6
+xdotool mousemove 1030 372 click 1; sleep 0.6     # 终点 on the Y-Y' section
+xdotool mousemove 700 300 click 3; sleep 0.8
+shot 07-menu
+xdotool mousemove 730 401 click 1; sleep 1        # 删除: the rows go, Save is enabled
+shot 07-after-delete
+stop
+
 echo "== the hole page: wave list and focused waves of a generated hole"
 # The focused waves are switched on by the stored view setting; the wave list is the first entry
 # of the View menu (查看).
