@@ -1188,5 +1188,5 @@ QString getHistoImagePath(FileHeaderPtr header)
 QString getInfoPicImagePath(FileHeaderPtr header)
 {
     return QStringLiteral("%1%2_%3_infopic.jpg")
-        .arg(pictureDir(), sanitisedName(getProjectName(header)), sanitisedName(getHoleNumber(header)));
+        .arg(dataDir(), sanitisedName(getProjectName(header)), sanitisedName(getHoleNumber(header)));
 }

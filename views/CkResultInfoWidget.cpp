@@ -336,15 +336,6 @@ float *CkResultInfoWidget::fieldOf(QLineEdit *edit, _file_header_info &header) c
     return nullptr;
 }
 
-// The shown text goes into the header as it reads, whether or not the edit held it already: the
-// header always holds what the panel shows.
-void CkResultInfoWidget::fill(QLineEdit *edit, const QString &text)
-{
-    edit->setText(text);
-    if (float *field = fieldOf(edit, *m_pHeader))
-        *field = formFloat(text);
-}
-
 void CkResultInfoWidget::onValueChanged(QLineEdit *edit, const QString &text)
 {
     if (m_bFilling || !m_pHeader)
@@ -393,16 +384,16 @@ void CkResultInfoWidget::setFileInfo(QSharedPointer<_file_header_info> header)
 
     m_bFilling = true;
     nameEdit()->setText(getHoleNumber(header));
-    fill(volumeEdit(), QString::number(double(h.fVolume), 'f', ReportOptions.nDepthDecimalPlaces != 0 ? 3 : 2));
+    volumeEdit()->setText(QString::number(double(h.fVolume), 'f', ReportOptions.nDepthDecimalPlaces != 0 ? 3 : 2));
     const float verticality = h.bVerticalityByMax ? h.fKMax : h.fKBottom;
-    fill(verticalityEdit(), QString::number(double(verticality), 'f', ReportOptions.nVerticalityDecimalPlaces != 0 ? 3 : 2));
-    fill(maximumEdit(), QString::number(wholeMM(h.dAvgDiameterMax)));
-    fill(minimumEdit(), QString::number(wholeMM(h.dAvgDiameterMin)));
-    fill(averageEdit(), QString::number(wholeMM(h.dAvgDiameter)));
+    verticalityEdit()->setText(QString::number(double(verticality), 'f', ReportOptions.nVerticalityDecimalPlaces != 0 ? 3 : 2));
+    maximumEdit()->setText(QString::number(wholeMM(h.dAvgDiameterMax)));
+    minimumEdit()->setText(QString::number(wholeMM(h.dAvgDiameterMin)));
+    averageEdit()->setText(QString::number(wholeMM(h.dAvgDiameter)));
     if (shape == 2) {
-        fill(yMaximumEdit(), QString::number(wholeMM(h.dAvgDiameterMaxYy)));
-        fill(yMinimumEdit(), QString::number(wholeMM(h.dAvgDiameterMinYy)));
-        fill(yAverageEdit(), QString::number(wholeMM(h.dAvgDiameterYy)));
+        yMaximumEdit()->setText(QString::number(wholeMM(h.dAvgDiameterMaxYy)));
+        yMinimumEdit()->setText(QString::number(wholeMM(h.dAvgDiameterMinYy)));
+        yAverageEdit()->setText(QString::number(wholeMM(h.dAvgDiameterYy)));
         setAxisLabels(true);
     } else {
         setAxisLabels(false);

@@ -1,13 +1,13 @@
 #pragma once
 // The result panel above the folder list: the direction sketch of the open hole, trench or
 // square pile, its number, verticality and volume, and the diameter statistics the calculation
-// stored in the header. Each value can be overwritten by typing; the header holds what the panel
-// shows, so the reports print the values the user sees.
+// stored in the header. Each value can be overwritten by typing, and the reports print it.
 //
-// Filling the panel stores the shown (rounded) values straight into the header it was handed,
-// without marking the document or announcing a change. What the user types goes through the
-// model's header edit, which marks the document modified. Each header handed over also leaves
-// the sketch as the orientation picture the exports insert. GUI thread only.
+// Filling the panel writes nothing: the header keeps the calculation's exact values, the panel
+// shows them rounded as the reports do. A value the user types goes into the header through the
+// model's header edit, which marks the document modified when the stored value changes. Each
+// header handed over also leaves the sketch as the orientation picture (getInfoPicImagePath, in
+// the program's data directory). GUI thread only.
 
 #include "core/CurrentFileInfo.h"
 #include "core/FykRecords.h"
@@ -66,7 +66,6 @@ protected:
 private:
     // The header field an edit writes, by the header's verticality choice at that moment.
     float *fieldOf(QLineEdit *edit, _file_header_info &header) const;
-    void fill(QLineEdit *edit, const QString &text);
     void onValueChanged(QLineEdit *edit, const QString &text);
     QLineEdit *makeEdit(bool integer, bool value);
     void applyShapeTexts(int shape);
@@ -99,8 +98,8 @@ private:
     QLineEdit *m_pYMinimumEdit = nullptr;
     QSharedPointer<_file_header_info> m_pHeader;
     bool m_bAxisLabels = false;
-    // The panel is writing its own texts (fill) or the model is taking a typed value (store):
-    // neither may come back as another fill.
+    // The panel is writing its own texts (fill: nothing to store) or the model is taking a typed
+    // value (store: its announcement must not refill the edit under the cursor).
     bool m_bFilling = false;
     bool m_bStoring = false;
 };

@@ -3,6 +3,7 @@
 #include "core/FykGlobals.h"
 #include "views/COpenGLControl.h"
 #include "views/CkFocusedWaveWidget.h"
+#include "views/CkHDVWidget.h"
 #include "views/CkGrayDataWidget.h"
 #include "views/CkWaveListWidget.h"
 #include "widgets/MiniSplitter.h"
@@ -33,7 +34,7 @@ CkWaveWidget::CkWaveWidget(QWidget *parent)
     m_pWaveList = new CkWaveListWidget();
     m_pSectionView = new CkGrayDataWidget();
     m_pModelView = new COpenGLControl();
-    m_pDiameterView = new QWidget();
+    m_pDiameterView = new CkHDVWidget(false);
     m_pStack->addWidget(m_pWaveList);
     m_pStack->addWidget(m_pSectionView);
     // Never chosen by a view mode.
@@ -63,7 +64,9 @@ void CkWaveWidget::connectViews()
     connect(m_pSectionView, &CkGrayDataWidget::focusSectionIndexChanged, this, &CkWaveWidget::focusSectionIndexChanged);
     connect(this, &CkWaveWidget::sigZoomScaleChanged, m_pSectionView, &CkGrayDataWidget::onZoomScaleChanged,
             Qt::DirectConnection);
-    // The diameter graph relays its focus clicks here as it joins.
+    // A click on the diameter graph moves the focus of the page and its views; the graph keeps
+    // its own mark.
+    connect(m_pDiameterView, &CkHDVWidget::focusWaveIndexChanged, this, &CkWaveWidget::onFocusWaveIndexChanged);
 }
 
 void CkWaveWidget::setFileHeader(FileHeaderPtr header)
@@ -92,6 +95,7 @@ void CkWaveWidget::clearData()
     m_pWaveList->clearData();
     m_pSectionView->clearData();
     m_pModelView->clearData();
+    m_pDiameterView->clearData();
     m_pFocusedWaves->clearData();
 }
 
@@ -115,7 +119,7 @@ void CkWaveWidget::refreshViews(bool resetFocus)
     m_pSectionView->refreshViews(resetFocus);
     m_pFocusedWaves->refreshViews(resetFocus);
     m_pModelView->refresh(resetFocus);
-    // the diameter graph joins here
+    m_pDiameterView->refresh(resetFocus);
 }
 
 void CkWaveWidget::refresh3DModel()

@@ -4,10 +4,8 @@
 // hole model, 4 the diameter graph. Hands every push to the views, refreshes them in a fixed
 // order and relays their focus clicks upward (the page above spreads the focus back down).
 //
-// Adding a view: page 4 starts as an empty widget (diameterView()). A view joins by building itself in the constructor in place of the empty
-// widget (keeping the member, typed as the view), adding its calls to the forwarders marked
-// "joins here" and its relays to connectViews(). Until then the forwarders do nothing for it.
-// GUI thread only.
+// The diameter graph keeps a focus mark of its own: the page's focus does not reach it, a new
+// file clears it. GUI thread only.
 
 #include "core/CurrentFileInfo.h"
 #include "core/FykRecords.h"
@@ -17,6 +15,7 @@
 
 class COpenGLControl;
 class CkFocusedWaveWidget;
+class CkHDVWidget;
 class CkWaveListWidget;
 class MiniSplitter;
 class QStackedWidget;
@@ -53,7 +52,7 @@ public:
     CkWaveListWidget *waveListView() const { return m_pWaveList; }
     CkGrayDataWidget *sectionView() const { return m_pSectionView; }
     QWidget *modelView() const;
-    QWidget *diameterView() const { return m_pDiameterView; }
+    CkHDVWidget *diameterView() const { return m_pDiameterView; }
     QStackedWidget *stack() const { return m_pStack; }
     MiniSplitter *splitter() const { return m_pSplitter; }
 
@@ -77,7 +76,7 @@ private:
     CkWaveListWidget *m_pWaveList = nullptr;
     CkGrayDataWidget *m_pSectionView = nullptr;
     COpenGLControl *m_pModelView = nullptr;
-    QWidget *m_pDiameterView = nullptr; // the diameter graph joins here
+    CkHDVWidget *m_pDiameterView = nullptr;
 
     int m_nViewMode = 5;
     bool m_bGrayImage = true;

@@ -1,5 +1,7 @@
 #include "views/ShowCkFileInfoWidget.h"
 
+#include "views/CkResultInfoWidget.h"
+
 #include <QVBoxLayout>
 
 ShowCkFileInfoWidget::ShowCkFileInfoWidget(QWidget *parent)
@@ -7,19 +9,19 @@ ShowCkFileInfoWidget::ShowCkFileInfoWidget(QWidget *parent)
 {
     m_pLayout = new QVBoxLayout(this);
     m_pLayout->setContentsMargins(0, 0, 0, 0);
-    // the result panel joins here (without its axis labels)
+    m_pResultInfo = new CkResultInfoWidget(this);
+    m_pLayout->addWidget(m_pResultInfo);
+    m_pResultInfo->setAxisLabels(false);
 }
 
 void ShowCkFileInfoWidget::setFileHeader(FileHeaderPtr header)
 {
-    Q_UNUSED(header);
-    // the result panel joins here
+    m_pResultInfo->setFileInfo(header);
 }
 
 void ShowCkFileInfoWidget::setFocusSectionIndex(int sectionIdx)
 {
-    Q_UNUSED(sectionIdx);
-    // the result panel joins here
+    m_pResultInfo->setFocusSectionIndex(sectionIdx);
 }
 
 void ShowCkFileInfoWidget::clearData()

@@ -1,13 +1,12 @@
 #pragma once
-// Holder of the result panel above the folder list of the hole page.
-//
-// Adding the result panel: it joins by being built into the holder's layout in the constructor
-// and taking the calls marked "joins here". Until then the holder is empty. GUI thread only.
+// Holder of the result panel above the folder list of the hole page: every header the page is
+// handed fills the panel, the focused section marks its direction on the sketch. GUI thread only.
 
 #include "core/FykRecords.h"
 
 #include <QWidget>
 
+class CkResultInfoWidget;
 class QVBoxLayout;
 
 class ShowCkFileInfoWidget : public QWidget
@@ -21,7 +20,9 @@ public:
     void clearData();
 
     QVBoxLayout *holderLayout() const { return m_pLayout; }
+    CkResultInfoWidget *resultInfo() const { return m_pResultInfo; }
 
 private:
     QVBoxLayout *m_pLayout = nullptr;
+    CkResultInfoWidget *m_pResultInfo = nullptr;
 };

@@ -5,6 +5,7 @@
 #include "core/HeaderConversion.h"
 #include "core/SysConfig.h"
 #include "core/Units.h"
+#include "platform/DataDirs.h"
 #include "platform/Gb18030Field.h"
 
 #include <cstring>
@@ -376,7 +377,9 @@ private slots:
         setHoleNumber(h, QStringLiteral("N\\2"));
         QVERIFY(writeConfig("App", "fileDir", QStringLiteral("/x///")));
         QCOMPARE(getHistoImagePath(h), QStringLiteral("/x/P_1_N_2_histo.jpg"));
-        QCOMPARE(getInfoPicImagePath(h), QStringLiteral("/x/P_1_N_2_infopic.jpg"));
+        // The orientation picture is the program's own file: "fileDir" (the opened file's
+        // folder) does not move it.
+        QCOMPARE(getInfoPicImagePath(h), dataDir() + QStringLiteral("P_1_N_2_infopic.jpg"));
     }
 
     void accessorsWithoutFile()

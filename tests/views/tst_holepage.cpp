@@ -7,10 +7,14 @@
 
 #include "core/FykGlobals.h"
 #include "views/CkFocusedWaveWidget.h"
+#include "views/CkHDVWidget.h"
+#include "views/CkResultInfoWidget.h"
 #include "views/CkSingleWaveAssistantWidget.h"
 #include "views/CkWaveListAssistantWidget.h"
 #include "views/CkWaveListWidget.h"
 #include "views/CkWaveWidget.h"
+#include "views/KCDirectionWidget.h"
+#include "views/ShowCkFileInfoWidget.h"
 #include "views/ShowCkInfoWidget.h"
 #include "views/ShowCkWaveDataWidget.h"
 #include "views/ShowCkWaveWidget.h"
@@ -107,7 +111,7 @@ private slots:
         auto *label = qobject_cast<QLabel *>(stack->widget(2));
         QVERIFY(label && label->text().isEmpty());
         QCOMPARE(stack->widget(3), views->modelView());
-        QCOMPARE(stack->widget(4), views->diameterView());
+        QCOMPARE(stack->widget(4), static_cast<QWidget *>(views->diameterView()));
 
         // A fresh page: wave list shown, no focus kept but record 0, no table, panels hidden.
         QCOMPARE(page.viewMode(), 0);
@@ -177,6 +181,23 @@ private slots:
         // The table reports a bare record (section part 0); it arrives as the same slot call.
         page.waveViews()->onFocusWaveIndexChanged(12);
         QCOMPARE(focusOf(page), all(12));
+
+        // A click on the diameter graph moves every view's focus; the graph's mark is its own
+        // and the page's focus does not move it.
+        CkHDVWidget *graph = page.waveWidget()->diameterView();
+        QCOMPARE(graph->focusIndex(), -1);
+        page.setViewMode(4);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        const QRect plot(graph->diameterWidget()->mapTo(graph, QPoint(0, 0)), graph->diameterWidget()->size());
+        QTest::mouseClick(graph, Qt::LeftButton, Qt::NoModifier, QPoint(plot.center().x(), plot.top() + plot.height() / 2 + 1));
+        const int marked = graph->focusIndex();
+        QCOMPARE(marked, int((plot.height() / 2 + 1) * 60.0 / plot.height()));
+        QCOMPARE(focusOf(page), all(marked));
+        clickRecord(page, 5);
+        QCOMPARE(focusOf(page), all(5));
+        QCOMPARE(graph->focusIndex(), marked);
+        QCOMPARE(upward.count(), 0);
     }
 
     void anotherFileStartsAtItsFirstRecord()
@@ -189,11 +210,21 @@ private slots:
         clickRecord(page, 55);
         QCOMPARE(focusOf(page), all(55));
 
+        // The diameter graph's own mark as well.
+        CkHDVWidget *graph = page.waveWidget()->diameterView();
+        page.setViewMode(4);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        QTest::mouseClick(graph, Qt::LeftButton, Qt::NoModifier,
+                          graph->diameterWidget()->mapTo(graph, graph->diameterWidget()->rect().center()));
+        QVERIFY(graph->focusIndex() > 0);
+
         const Hole b = m_fixture.loadHole(defaultPlan(70), synth::FileVersion::Ana20, QStringLiteral("b.fyk"));
         QVERIFY(b.ok());
         pushToPage(page, b);
         // Nothing of file A's focus is left: the edit commands read the page's focus.
         QCOMPARE(focusOf(page), all(0));
+        QCOMPARE(graph->focusIndex(), -1);
         QCOMPARE(page.waveCount(), 70);
 
         // The same row in file B is a new focus and reaches every view.
@@ -250,6 +281,10 @@ private slots:
         QCOMPARE(zoom.count(), 1);
         QCOMPARE(chosen.count(), 1);
         QCOMPARE(chosen.at(0).at(1).toString(), QStringLiteral("/d/a.fyk"));
+
+        // Down: the window's section focus marks its direction on the result panel's sketch.
+        page.setFocusSectionIndex(2);
+        QCOMPARE(page.infoWidget()->fileInfo()->resultInfo()->directionSketch()->highlightIndex(), 2);
     }
 
     void nullHeaderKeepsThePreviousOne()
@@ -260,6 +295,7 @@ private slots:
         pushToPage(page, hole);
         page.setFileHeader({});
         QCOMPARE(page.fileHeader(), hole.header);
+        QCOMPARE(page.infoWidget()->fileInfo()->resultInfo()->fileInfo(), hole.header);
         QCOMPARE(page.waveWidget()->waveListView()->fileHeader(), hole.header);
         QCOMPARE(page.waveWidget()->focusedWaves()->panel(0)->fileHeader(), hole.header);
     }

@@ -1,10 +1,11 @@
 // The result panel and its direction sketch: the rows and words of each shape, the orientation
 // of every X-direction code (mode, labels by position, the picture turned and kept at its size,
 // the site word or the compass), the red label naming the focused direction in every orientation,
-// the shown values and what they leave in the header, typed values marking the document through
-// the model while a fill neither marks nor announces and the announcement of a typed value does
-// not refill the edit under the cursor, the orientation picture file, a null header, the screen
-// factor and English.
+// the shown values while the header keeps its exact ones, typed values marking the document
+// through the model (only when the stored value changes) while a fill writes, marks and announces
+// nothing and the announcement of a typed value does not refill the edit under the cursor, the
+// orientation picture file in the program's data directory, a null header, the screen factor and
+// English.
 
 #include "common/views/GrabProbe.h"
 #include "common/views/RecordingPaintDevice.h"
@@ -16,6 +17,7 @@
 #include "core/DocumentNotifier.h"
 #include "core/FykGlobals.h"
 #include "core/SysConfig.h"
+#include "platform/DataDirs.h"
 #include "platform/ui/FontSetup.h"
 #include "views/CkResultInfoWidget.h"
 #include "views/KCDirectionWidget.h"
@@ -28,6 +30,8 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <cstring>
 
 namespace {
 
@@ -83,7 +87,8 @@ private slots:
     void initTestCase()
     {
         installFontSubstitutions();
-        // The orientation pictures go beside the opened files.
+        QVERIFY(createDataDirs());
+        // The folder of the opened files: the orientation pictures must not go there.
         QVERIFY(m_pictures.isValid());
         QVERIFY(writeConfig(QStringLiteral("App"), QStringLiteral("fileDir"), m_pictures.path()));
     }
@@ -269,17 +274,16 @@ private slots:
         QTest::addColumn<bool>("byMax");
         QTest::addColumn<int>("option"); // the field's decimals option
         QTest::addColumn<QString>("text");
-        QTest::addColumn<float>("stored");
-        QTest::newRow("largest, half up") << Field::Max << 1234.5f << false << 0 << "1235" << 1235.0f;
-        QTest::newRow("smallest, -0.5 up to 0") << Field::Min << -0.5f << false << 0 << "0" << 0.0f;
-        QTest::newRow("volume, 2 decimals") << Field::Volume << 12.3456f << false << 0 << "12.35" << 12.35f;
-        QTest::newRow("volume, 3 decimals") << Field::Volume << 12.3456f << false << 1 << "12.346" << 12.346f;
-        QTest::newRow("verticality at the bottom") << Field::Verticality << 0.4567f << false << 0 << "0.46" << 0.46f;
-        QTest::newRow("verticality by the largest") << Field::Verticality << 0.4567f << true << 1 << "0.457" << 0.457f;
+        QTest::newRow("largest, half up") << Field::Max << 1234.5f << false << 0 << "1235";
+        QTest::newRow("smallest, -0.5 up to 0") << Field::Min << -0.5f << false << 0 << "0";
+        QTest::newRow("volume, 2 decimals") << Field::Volume << 12.3456f << false << 0 << "12.35";
+        QTest::newRow("volume, 3 decimals") << Field::Volume << 12.3456f << false << 1 << "12.346";
+        QTest::newRow("verticality at the bottom") << Field::Verticality << 0.4567f << false << 0 << "0.46";
+        QTest::newRow("verticality by the largest") << Field::Verticality << 0.4567f << true << 1 << "0.457";
     }
 
-    // The panel shows the rounded value and the header holds what it shows; filling marks
-    // nothing and announces nothing.
+    // The panel shows the value rounded as the reports print it; the header keeps the exact
+    // value the calculation stored. Filling writes, marks and announces nothing.
     void shownAndStored()
     {
         QFETCH(Field, field);
@@ -287,7 +291,6 @@ private slots:
         QFETCH(bool, byMax);
         QFETCH(int, option);
         QFETCH(QString, text);
-        QFETCH(float, stored);
         OptionsScope options;
         ReportOptions.nDepthDecimalPlaces = field == Field::Volume ? uint8_t(option) : 0;
         ReportOptions.nVerticalityDecimalPlaces = field == Field::Verticality ? uint8_t(option) : 0;
@@ -310,20 +313,21 @@ private slots:
         case Field::Verticality: target = byMax ? &h.fKMax : &h.fKBottom; edit = panel.verticalityEdit(); break;
         }
         *target = value;
+        const _fyk_file_header before = h;
         QSignalSpy header(CurrentFileInfo::notifier(), &DocumentNotifier::headerChanged);
         panel.setFileInfo(hole.header);
         QCOMPARE(edit->text(), text);
-        QCOMPARE(*target, stored);
-        if (field == Field::Verticality)
-            QCOMPARE(byMax ? h.fKBottom : h.fKMax, 9.0f);
+        QCOMPARE(*target, value);
+        QVERIFY(std::memcmp(&before, &h, sizeof h) == 0);
         QCOMPARE(header.count(), 0);
         QVERIFY(!model->isModified());
-        // A value that shows as the same text is stored as shown all the same.
+        // Another value that shows as the same text: shown alike, kept as it is.
         *target = value + 0.0001f;
         panel.setFileInfo(hole.header);
         QCOMPARE(edit->text(), text);
-        QCOMPARE(*target, stored);
+        QCOMPARE(*target, value + 0.0001f);
         QCOMPARE(header.count(), 0);
+        QVERIFY(!model->isModified());
     }
 
     // Typed values go through the model: the document is modified and the header holds them. The
@@ -362,6 +366,16 @@ private slots:
         QVERIFY(model->isModified());
         QCOMPARE(modified.count(), 1);
         QCOMPARE(modified.last().at(0).toBool(), true);
+
+        // Typing that leaves the stored value as it was marks and announces nothing.
+        model->markSaved();
+        const int announced = refills;
+        panel.verticalityEdit()->end(false);
+        QTest::keyClicks(panel.verticalityEdit(), QStringLiteral("0"));
+        QCOMPARE(panel.verticalityEdit()->text(), QStringLiteral("1.50"));
+        QCOMPARE(h.fKMax, 1.5f);
+        QVERIFY(!model->isModified());
+        QCOMPARE(refills, announced);
 
         panel.averageEdit()->setFocus();
         panel.averageEdit()->selectAll();
@@ -404,7 +418,8 @@ private slots:
     }
 
     // Each header handed over leaves the sketch, drawn off screen, as <project>_<number>_infopic.jpg
-    // of 120 x 120 in the folder of the opened files; the red label is left out.
+    // of 120 x 120 in the program's data directory, never in the folder of the opened files; the
+    // red label is left out.
     void orientationPicture()
     {
         FileHeaderPtr h = headerOf(0, 3);
@@ -412,7 +427,7 @@ private slots:
         setHoleNumber(h, QStringLiteral("P7"));
         CkResultInfoWidget panel;
         panel.setFocusSectionIndex(1);
-        const QString path = QDir(m_pictures.path()).filePath(QStringLiteral("Bridge_P7_infopic.jpg"));
+        const QString path = dataDir() + QStringLiteral("Bridge_P7_infopic.jpg");
         QFile::remove(path);
         panel.setFileInfo(h);
         QCOMPARE(getInfoPicImagePath(h), path);
@@ -428,6 +443,7 @@ private slots:
         h->fyk.nXDirectionCopy = 4;
         panel.setFileInfo(h);
         QVERIFY(QImage(path) != picture);
+        QCOMPARE(QDir(m_pictures.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden), QStringList());
     }
 
     void sketchScale()

@@ -1,0 +1,223 @@
+// The result panel and the diameter graph in the real window on a generated recording: opening
+// fills the panel and writes nothing (neither the header nor the recording's folder), the gain
+// panel's 计算 stores the calculation's exact values and the panel shows them rounded without
+// writing them back, a typed value marks the document and survives saving and reopening, a
+// section focus marks the sketch's label, the graph on the HDV page draws the file and a click on
+// it moves the focus of the page and its views, and another file clears the graph's own mark.
+// With FYK_SHOTS_DIR set, the window is pictured after 计算 with the graph and the panel.
+#include "app/AppStart.h"
+#include "app/MainWindow.h"
+#include "common/views/RecordingPaintDevice.h"
+#include "core/CurrentFileInfo.h"
+#include "core/FykCompute.h"
+#include "core/SysConfig.h"
+#include "core/ResultCalculation.h"
+#include "dialogs/GainSettingWidget.h"
+#include "platform/DataDirs.h"
+#include "tools/synth/Synth.h"
+#include "views/CkHDVWidget.h"
+#include "views/CkResultInfoWidget.h"
+#include "views/CkWaveWidget.h"
+#include "views/KCDirectionWidget.h"
+#include "views/ShowCkFileInfoWidget.h"
+#include "views/ShowCkInfoWidget.h"
+#include "views/ShowCkWaveDataWidget.h"
+#include "widgets/ModalSeam.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+CurrentFileInfo *model() { return CurrentFileInfo::instance(); }
+
+CkResultInfoWidget *panelOf(MainWindow &w)
+{
+    return w.ckPage()->infoWidget()->fileInfo()->resultInfo();
+}
+
+void shoot(QWidget &w, const QString &name)
+{
+    const QString shots = qEnvironmentVariable("FYK_SHOTS_DIR");
+    if (shots.isEmpty())
+        return;
+    QVERIFY(QDir().mkpath(shots));
+    QVERIFY(w.grab().save(QDir(shots).filePath(name)));
+}
+
+QRect areaOf(CkHDVWidget *graph, QWidget *child)
+{
+    return QRect(child->mapTo(graph, QPoint(0, 0)), child->size());
+}
+
+// The panel's texts for the header's values, as the reports round them.
+void checkShown(CkResultInfoWidget *panel, const _fyk_file_header &h)
+{
+    QCOMPARE(panel->averageEdit()->text(), QString::number(qRound(h.dAvgDiameter)));
+    QCOMPARE(panel->maximumEdit()->text(), QString::number(qRound(h.dAvgDiameterMax)));
+    QCOMPARE(panel->minimumEdit()->text(), QString::number(qRound(h.dAvgDiameterMin)));
+    QCOMPARE(panel->volumeEdit()->text(),
+             QString::number(double(h.fVolume), 'f', ReportOptions.nDepthDecimalPlaces ? 3 : 2));
+    QCOMPARE(panel->verticalityEdit()->text(), QString::number(double(h.bVerticalityByMax ? h.fKMax : h.fKBottom), 'f',
+                                                                ReportOptions.nVerticalityDecimalPlaces ? 3 : 2));
+}
+
+} // namespace
+
+class TstResultPanelWindow : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        fykInitResources();
+        QVERIFY(createDataDirs());
+        Modal::setHandler([](QDialog *dialog) -> int {
+            qWarning("unexpected dialog: %s", qPrintable(dialog->windowTitle()));
+            return QDialog::Rejected;
+        });
+    }
+    void cleanupTestCase() { Modal::setHandler({}); }
+
+    void panelAndGraphAfterCalculate()
+    {
+        QTemporaryDir dir;
+        const QString a = dir.filePath("A.fyk");
+        synth::HolePlan plan;
+        plan.points = 120;
+        plan.storeTrueFirstWave = true;
+        // A verticality of 1 %, apart from the 0.5 % tolerance line.
+        plan.inclinationX = 0.01;
+        QVERIFY(synth::writeFyk(a, plan, synth::FileVersion::Ana20));
+
+        _fyk_file_header typed{};
+        {
+            MainWindow w{a};
+            w.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&w));
+            w.setGeometry(0, 0, 1600, 1000);
+            QCoreApplication::processEvents();
+            CkResultInfoWidget *panel = panelOf(w);
+            QVERIFY(panel);
+            QVERIFY(!panel->isHidden());
+            const FileHeaderPtr header = model()->fileHeader();
+            QCOMPARE(panel->fileInfo(), header);
+            QVERIFY(panel->averageEdit()->isEnabled());
+            QCOMPARE(panel->nameEdit()->text(), QStringLiteral("SZ-1"));
+            // Opening marks nothing and leaves the recording's folder as it was; the orientation
+            // picture is the program's own file.
+            QVERIFY(!w.actionFileSave->isEnabled());
+            QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"A.fyk"});
+            QVERIFY(QFile::exists(getInfoPicImagePath(header)));
+
+            // 计算 through the gain panel's button: the header holds exactly the calculation's
+            // values (the panel's fill rounds nothing back into it) and the panel shows them.
+            FileHeaderPtr expected = makeFileHeaderInfo();
+            *expected = *header;
+            calculateResults(expected, model()->anaDataList(), w.gainSettingWidget()->calculationInputs());
+            w.gainSettingWidget()->calculateButton()->click();
+            QCoreApplication::processEvents();
+            const _fyk_file_header &h = header->fyk;
+            QVERIFY(std::memcmp(&expected->fyk, &h, sizeof h) == 0);
+            QVERIFY(w.actionFileSave->isEnabled());
+            QVERIFY(h.dAvgDiameter > 1000.0f);
+            QVERIFY(h.dAvgDiameter != std::round(h.dAvgDiameter));
+            QVERIFY(h.fVolume > 0.0f);
+            checkShown(panel, h);
+            QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"A.fyk"});
+
+            // A section focus marks its direction on the sketch.
+            w.ckPage()->setFocusSectionIndex(1);
+            QCOMPARE(panel->directionSketch()->highlightIndex(), 1);
+
+            // The diameter graph on the HDV page draws the file: one red diameter curve and one
+            // blue verticality curve through every record, each inside its plot.
+            w.activeViewHDVGraph->trigger();
+            CkWaveWidget *views = w.ckPage()->waveWidget();
+            CkHDVWidget *graph = views->diameterView();
+            QCOMPARE(views->stack()->currentWidget(), static_cast<QWidget *>(graph));
+            QVERIFY(graph->isVisible());
+            const QRect diameterPlot = areaOf(graph, graph->diameterWidget());
+            const QRect verticalityPlot = areaOf(graph, graph->verticalityWidget());
+            QVERIFY(diameterPlot.height() > 100 && diameterPlot.width() > 100);
+            {
+                const paintrec::Recording rec = paintrec::record(*graph);
+                const auto curveIn = [&rec](const QColor &colour, const QRect &plot) {
+                    int curves = 0;
+                    for (const paintrec::Item &line : rec.polylines(colour)) {
+                        if (line.points.size() != 120)
+                            continue;
+                        bool inside = true;
+                        for (const QPointF &p : line.points)
+                            inside &= plot.adjusted(0, 0, 1, 1).contains(p.toPoint());
+                        curves += inside ? 1 : 0;
+                    }
+                    return curves;
+                };
+                QCOMPARE(curveIn(Qt::red, diameterPlot), 1);
+                QCOMPARE(curveIn(Qt::blue, verticalityPlot), 1);
+            }
+
+            // A click at a quarter of the height marks record 30 and moves the page's focus.
+            QTest::mouseClick(graph, Qt::LeftButton, Qt::NoModifier,
+                              QPoint(diameterPlot.center().x(), diameterPlot.top() + int(std::ceil(diameterPlot.height() * 0.25))));
+            QCOMPARE(graph->focusIndex(), 30);
+            QCOMPARE(w.ckPage()->focusWaveIndex(), 30);
+            const double diameter = getSectionDiameter(header, model()->anaDataList(), 30).first;
+            QVERIFY(paintrec::record(*graph).textAt(QStringLiteral("D=%1mm").arg(int(diameter * 1000))));
+            shoot(w, QStringLiteral("panel-window-hdv-after-calculate.png"));
+            shoot(*w.ckPage()->infoWidget(), QStringLiteral("panel-result-panel-after-calculate.png"));
+
+            // A typed correction marks the document and stays in the header.
+            QVERIFY(w.actionFileSave->isEnabled());
+            w.actionFileSave->trigger();
+            QVERIFY(!w.actionFileSave->isEnabled());
+            panel->averageEdit()->setFocus();
+            panel->averageEdit()->selectAll();
+            QTest::keyClicks(panel->averageEdit(), QStringLiteral("1250"));
+            QCOMPARE(panel->averageEdit()->text(), QStringLiteral("1250"));
+            QCOMPARE(h.dAvgDiameter, 1250.0f);
+            QVERIFY(w.actionFileSave->isEnabled());
+            w.actionFileSave->trigger();
+            QVERIFY(!w.actionFileSave->isEnabled());
+            expected->fyk.dAvgDiameter = 1250.0f;
+            QVERIFY(std::memcmp(&expected->fyk, &h, sizeof h) == 0);
+            typed = h;
+
+            // Another file: the graph's own mark goes.
+            const QString b = dir.filePath("B.fyk");
+            plan.points = 80;
+            QVERIFY(synth::writeFyk(b, plan, synth::FileVersion::Ana20));
+            w.ckPage()->setFile(b);
+            QCOMPARE(w.ckPage()->waveCount(), 80);
+            QCOMPARE(graph->focusIndex(), -1);
+        }
+
+        // Reopened: the typed value and the calculation's exact values, shown as before, clean.
+        MainWindow w{a};
+        const FileHeaderPtr header = model()->fileHeader();
+        const _fyk_file_header &h = header->fyk;
+        QCOMPARE(h.dAvgDiameter, 1250.0f);
+        QCOMPARE(h.dAvgDiameterMax, typed.dAvgDiameterMax);
+        QCOMPARE(h.dAvgDiameterMin, typed.dAvgDiameterMin);
+        QCOMPARE(h.fVolume, typed.fVolume);
+        QCOMPARE(h.fKMax, typed.fKMax);
+        QCOMPARE(h.fKBottom, typed.fKBottom);
+        CkResultInfoWidget *panel = panelOf(w);
+        QCOMPARE(panel->averageEdit()->text(), QStringLiteral("1250"));
+        checkShown(panel, header->fyk);
+        QVERIFY(!w.actionFileSave->isEnabled());
+    }
+};
+
+QTEST_MAIN(TstResultPanelWindow)
+#include "tst_resultpanelwindow.moc"
