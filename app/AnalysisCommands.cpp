@@ -8,6 +8,7 @@
 #include "core/FykCompute.h"
 #include "core/FykGlobals.h"
 #include "core/ResultCalculation.h"
+#include "core/SectionEdits.h"
 #include "dialogs/GainSettingWidget.h"
 #include "dialogs/ImageFilterDialog.h"
 #include "dialogs/SignalProcessWidget.h"
@@ -191,22 +192,14 @@ void AnalysisCommands::imageFilter()
 
 void AnalysisCommands::zeroFront()
 {
-    if (!hasHoleFile())
-        return;
-    const int d = model()->currentSectionIndex();
-    CurrentFileInfo::Edit edit(true);
-    model()->zeroFront(d, 0, model()->groupCount() - 1, true);
-    model()->buildImage(d);
+    if (hasHoleFile())
+        SectionEdits::zeroFront(model()->currentSectionIndex());
 }
 
 void AnalysisCommands::zeroEnd()
 {
-    if (!hasHoleFile())
-        return;
-    const int d = model()->currentSectionIndex();
-    CurrentFileInfo::Edit edit(true);
-    model()->zeroEnd(d, 0, model()->groupCount() - 1, true);
-    model()->buildImage(d);
+    if (hasHoleFile())
+        SectionEdits::zeroEnd(model()->currentSectionIndex());
 }
 
 void AnalysisCommands::zeroFrontAll()

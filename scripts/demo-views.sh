@@ -83,6 +83,22 @@ xdotool mousemove 730 401 click 1; sleep 1        # 删除: the rows go, Save is
 shot 07-after-delete
 stop
 
+echo "== a hand correction of the first waves: before, after one pen stroke, after undo"
+# The toolbar's 人工判读 and 撤销 buttons and the X half of the X-X' section at the 1920 x 1080
+# screen of this run, with the window's own layout (focused waves off).
+start "成孔成槽" "$BUILD/app/FykAnalysis" "$FILES/hole.fyk"
+shot 17-hand-before
+xdotool mousemove 1052 86 click 1; sleep 0.7
+xdotool mousemove 400 260 mousedown 1; sleep 0.2
+for y in $(seq 260 4 360); do xdotool mousemove 400 "$y"; sleep 0.03; done
+xdotool mouseup 1; sleep 0.7
+xdotool mousemove 1000 700; sleep 0.3
+shot 17-hand-after
+xdotool mousemove 1113 86 click 1; sleep 0.7
+xdotool mousemove 1000 700; sleep 0.3
+shot 17-hand-undone
+stop
+
 echo "== the hole page: wave list and focused waves of a generated hole"
 # The focused waves are switched on by the stored view setting; the wave list is the first entry
 # of the View menu (查看).

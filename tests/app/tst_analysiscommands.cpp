@@ -382,6 +382,30 @@ private slots:
 
     // ---- the pen, then save
 
+    // Without the pen a drag over the section only moves the focus: nothing to undo or save.
+    void dragWithoutThePenEditsNothing()
+    {
+        std::unique_ptr<MainWindow> w = openWindow(true);
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        w->setWindowState(Qt::WindowNoState);
+        w->resize(1800, 1000);
+        w->activeViewGrayGraph->trigger();
+        QCoreApplication::processEvents();
+        CkGrayDataHelperWidget *xx = w->ckPage()->waveWidget()->sectionView()->section(0);
+        const SectionLayout lay = xx->layout();
+        const int x = lay.xL() + 40;
+        QTest::mousePress(xx, Qt::LeftButton, Qt::NoModifier, QPoint(x, lay.rowTop(20)));
+        for (int r = 20; r <= 40; r += 4)
+            moveHeld(*xx, QPoint(x, lay.rowTop(r)));
+        QTest::mouseRelease(xx, Qt::LeftButton, Qt::NoModifier, QPoint(x, lay.rowTop(40)));
+        QCoreApplication::processEvents();
+        QVERIFY(!model()->canUndo());
+        QVERIFY(!w->undoAction->isEnabled());
+        QVERIFY(!w->isModified());
+    }
+
+
     void penCorrectionThenSave()
     {
         QTemporaryDir dir;
