@@ -273,6 +273,12 @@ private slots:
                     QCOMPARE(model()->anaData(i)->nFirstWavePos[d], before[i].nFirstWavePos[d]);
         QCOMPARE(w.isModified(), silentDirection >= 0); // the other directions were found
         QVERIFY(m_dialogs.isEmpty());
+        const QString shots = qEnvironmentVariable("FYK_SHOTS_DIR");
+        if (!shots.isEmpty() && silentDirection < 0) {
+            w.resize(1600, 900);
+            QVERIFY(QDir().mkpath(shots));
+            QVERIFY(w.grab().save(QDir(shots).filePath(QStringLiteral("17-smart-adjust-faint.png"))));
+        }
 
         // The log keeps it too.
         QFile log(localDataDir() + QStringLiteral("/log.txt"));
