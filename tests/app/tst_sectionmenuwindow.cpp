@@ -1,6 +1,7 @@
 // The section view's context menu in the real window: depth points selected and deleted with
 // right clicks mark the document (Save enabled), their undo cleans it, Save writes the change
-// and the file reopens with it; zeroing marks the document too.
+// and the file reopens with it; zeroing marks the document too. Records pasted from another file
+// of longer traces keep their samples through Save.
 #include "app/AppStart.h"
 #include "app/MainWindow.h"
 #include "core/CurrentFileInfo.h"
@@ -126,6 +127,64 @@ private slots:
         QVERIFY(sections->waveList() == *model()->anaDataList());
         model()->undo();
         QVERIFY(!w.actionFileSave->isEnabled());
+    }
+
+    // Records copied in one file and pasted into another of fewer samples per trace: the pasted
+    // records keep their own samples, every view draws them, and Save writes a file that reopens
+    // with all of them and the other file's own records unchanged.
+    void pasteFromAnotherFile()
+    {
+        QTemporaryDir dir;
+        const QString a = dir.filePath("A.fyk"), b = dir.filePath("B.fyk");
+        synth::HolePlan plan = synth::smallPlan(60, 400);
+        plan.storeTrueFirstWave = true;
+        QVERIFY(synth::writeFyk(a, plan, synth::FileVersion::Ana20));
+        plan.points = 40;
+        plan.samples = 256;
+        QVERIFY(synth::writeFyk(b, plan, synth::FileVersion::Ana20));
+
+        MainWindow w{a};
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.setWindowState(Qt::WindowNoState);
+        w.resize(1800, 1000);
+        w.activeViewGrayGraph->trigger();
+        QCoreApplication::processEvents();
+        CkGrayDataWidget *sections = w.ckPage()->waveWidget()->sectionView();
+        rightClick(sections->section(0), 3, QStringLiteral("起点"));
+        rightClick(sections->section(0), 5, QStringLiteral("终点"));
+        rightClick(sections->section(0), 5, QStringLiteral("复制"));
+        QList<QByteArray> copied;
+        for (int i = 3; i <= 5; ++i)
+            copied << QByteArray(reinterpret_cast<const char *>(model()->anaData(i)->nData[0]), 400 * 2);
+
+        w.ckPage()->setFile(b);
+        QCOMPARE(model()->groupCount(), 40);
+        QList<QByteArray> own;
+        for (int i = 0; i < 40; ++i)
+            own << QByteArray(reinterpret_cast<const char *>(model()->anaData(i)->nData[0]), 256 * 2);
+        w.activeViewGrayGraph->trigger();
+        QCoreApplication::processEvents();
+        rightClick(sections->section(1), 20, QStringLiteral("剖面底部"));
+        QCOMPARE(model()->groupCount(), 43);
+        QVERIFY(w.actionFileSave->isEnabled());
+        QCOMPARE(int(model()->anaData(41)->nSampleLen), 400);
+        // Every page draws the longer records.
+        for (QAction *view : {w.activeViewColorGraph, w.activeViewGrayGraph})
+            view->trigger();
+        QVERIFY(!w.grab().isNull());
+
+        w.actionFileSave->trigger();
+        QVERIFY(!w.actionFileSave->isEnabled());
+        w.ckPage()->setFile(b);
+        QCOMPARE(model()->groupCount(), 43);
+        for (int i = 0; i < 40; ++i)
+            QCOMPARE(QByteArray(reinterpret_cast<const char *>(model()->anaData(i)->nData[0]), 256 * 2), own[i]);
+        for (int k = 0; k < 3; ++k) {
+            const AnaDataConstPtr r = model()->anaData(40 + k);
+            QCOMPARE(int(r->nSampleLen), 400);
+            QCOMPARE(QByteArray(reinterpret_cast<const char *>(r->nData[0]), 400 * 2), copied[k]);
+        }
     }
 };
 
