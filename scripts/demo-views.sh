@@ -25,6 +25,7 @@ mkdir -p "$SHOTS" "$WORK/data" "$WORK/config" "$WORK/tmp" "$WORK/files"
 echo "== recordings"
 SYNTH="$BUILD/tools/fyk-synth"
 "$SYNTH" --out "$WORK/files/hole.fyk" --version v20 --true-first-wave
+"$SYNTH" --out "$WORK/files/bare.fyk" --version v20
 "$SYNTH" --out "$WORK/files/hole400.fyk" --version v20 --points 400 --true-first-wave
 "$SYNTH" --out "$WORK/files/mixed.fyk" --version v20 --dry 40 --true-first-wave
 "$SYNTH" --out "$WORK/files/trench-xx.fyk" --version v20 --shape trench --trench-type 0 --true-first-wave
@@ -97,6 +98,17 @@ shot 17-hand-after
 xdotool mousemove 1113 86 click 1; sleep 0.7
 xdotool mousemove 1000 700; sleep 0.3
 shot 17-hand-undone
+stop
+
+echo "== the Analysis menu on a hole without stored first waves: auto adjust, undo, smart adjust, zero all fronts"
+# The menu 分析 opens under its title; its entries lie 28 px apart (自动判读 at y 92).
+start "成孔成槽" "$BUILD/app/FykAnalysis" "$FILES/bare.fyk"
+shot 17-bare
+menu_entry() { xdotool mousemove 226 37 click 1; sleep 0.6; xdotool mousemove 264 "$1" click 1; sleep 1; xdotool mousemove 1000 700; sleep 0.3; }
+menu_entry 92;  shot 17-auto-adjust          # 自动判读
+xdotool mousemove 1113 86 click 1; sleep 0.7  # 撤销
+menu_entry 120; shot 17-smart-adjust         # 增强自动判读
+menu_entry 293; shot 17-zero-front-all       # 一键前端清零
 stop
 
 echo "== the hole page: wave list and focused waves of a generated hole"
