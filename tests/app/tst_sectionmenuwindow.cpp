@@ -100,13 +100,15 @@ private slots:
         QVERIFY(sections->waveList() == *model()->anaDataList());
         QCOMPARE(sections->content()->height(), 117 * std::max(1, int(model()->zoomScale())));
 
-        // Undo back to the file's records: clean; redo: marked again.
-        model()->undo();
-        model()->buildAllImages();
+        // 撤销 back to the file's records: clean, the page on them; 重做: marked again.
+        QVERIFY(w.undoAction->isEnabled());
+        w.undoAction->trigger();
         QCOMPARE(model()->groupCount(), 120);
         QVERIFY(!w.actionFileSave->isEnabled());
-        model()->redo();
-        model()->buildAllImages();
+        QCOMPARE(sections->content()->height(), 120 * std::max(1, int(model()->zoomScale())));
+        QVERIFY(w.redoAction->isEnabled());
+        w.redoAction->trigger();
+        QCOMPARE(model()->groupCount(), 117);
         QVERIFY(w.actionFileSave->isEnabled());
 
         w.actionFileSave->trigger();
@@ -125,7 +127,7 @@ private slots:
         QCOMPARE(model()->currentSectionIndex(), 1);
         QVERIFY(w.actionFileSave->isEnabled());
         QVERIFY(sections->waveList() == *model()->anaDataList());
-        model()->undo();
+        w.undoAction->trigger();
         QVERIFY(!w.actionFileSave->isEnabled());
     }
 
