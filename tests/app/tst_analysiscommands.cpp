@@ -164,14 +164,14 @@ private slots:
     {
         QTest::addColumn<int>("row");
         for (int i = 0; i < commands().size(); ++i)
-            if (QByteArray(commands()[i].name).startsWith("zero") || QByteArray(commands()[i].name) == "smartAdjust")
+            if (QByteArray(commands()[i].name).startsWith("zero") || QByteArray(commands()[i].name).endsWith("Adjust"))
                 QTest::newRow(commands()[i].name) << i;
     }
     void commandThatChangesNothingTakesNoStep()
     {
         QFETCH(int, row);
         const Command &command = commands()[row];
-        std::unique_ptr<MainWindow> w = openWindow(QByteArray(command.name) != "smartAdjust");
+        std::unique_ptr<MainWindow> w = openWindow(!QByteArray(command.name).endsWith("Adjust"));
         (w.get()->*command.action)->trigger();
         w->actionFileSave->trigger(); // the first run saved: clean again
         QVERIFY(!w->isModified());
