@@ -16,10 +16,14 @@ echo "== AddressSanitizer + UBSan build"
 "$ROOT/scripts/build.sh" "$ROOT/build-asan" -DCMAKE_BUILD_TYPE=Debug -DFYK_SANITIZE=ON -DFYK_BUILD_BENCH=OFF
 # Read-back tests spend their time in LibreOffice and poppler, which are not instrumented;
 # the code they drive is covered here by the other tests, so this stage leaves them out.
-(cd "$ROOT/build-asan" && \
-  ASAN_OPTIONS="halt_on_error=1:abort_on_error=1:detect_leaks=1" \
-  UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1" \
-  ctest --output-on-failure -j "$JOBS" -LE readback)
+export ASAN_OPTIONS="halt_on_error=1:abort_on_error=1:detect_leaks=1"
+export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
+(cd "$ROOT/build-asan" && ctest --output-on-failure -j "$JOBS" -LE '^(readback|gl)$')
+# The OpenGL tests get one more run when they fail: once in many runs under load, LeakSanitizer's
+# own thread stopper crashed at exit ("Tracer caught signal 11") after every test case had passed.
+# A fault of ours fails both runs.
+(cd "$ROOT/build-asan" && ctest --output-on-failure -L '^gl$' -LE '^readback$' --repeat until-pass:2)
+unset ASAN_OPTIONS UBSAN_OPTIONS
 
 if command -v clang++ >/dev/null 2>&1 && [ -n "$(ls "$ROOT"/fuzz/fuzz_*.cpp 2>/dev/null)" ]; then
   echo "== Fuzz targets (${FUZZ_SECONDS}s each)"
