@@ -6,6 +6,7 @@
 #include "app/AppStart.h"
 #include "app/DocumentController.h"
 #include "app/MainWindow.h"
+#include "common/app/WindowTestEnv.h"
 #include "common/TestEnv.h"
 #include "core/ConfigIni.h"
 #include "core/CurrentFileInfo.h"
@@ -103,8 +104,7 @@ class TstGainPanelRoads : public QObject
 private slots:
     void initTestCase()
     {
-        fykInitResources();
-        QVERIFY(createDataDirs());
+        QVERIFY(WindowTestEnv::prepare());
         QVERIFY(m_dir.isValid());
     }
     void cleanup()

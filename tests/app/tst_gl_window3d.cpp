@@ -1,15 +1,13 @@
 // The 3D model in the real window under a display with OpenGL: 柱状图 shows a generated round
 // hole, trench and square pile as the model with its ruler and, under the mouse, the plan view;
 // the page's report picture is written. Screenshots for a reviewer.
-#include "app/AppStart.h"
 #include "app/MainWindow.h"
+#include "common/app/WindowTestEnv.h"
 #include "core/CurrentFileInfo.h"
-#include "platform/DataDirs.h"
 #include "tools/synth/Synth.h"
 #include "views/COpenGLControl.h"
 #include "views/CkWaveWidget.h"
 #include "views/ShowCkWaveDataWidget.h"
-#include "widgets/ModalSeam.h"
 
 #include <QAction>
 #include <QDir>
@@ -24,14 +22,9 @@ class TstGlWindow3D : public QObject
 private slots:
     void initTestCase()
     {
-        fykInitResources();
-        QVERIFY(createDataDirs());
-        Modal::setHandler([](QDialog *dialog) -> int {
-            qWarning("unexpected dialog: %s", qPrintable(dialog->windowTitle()));
-            return QDialog::Rejected;
-        });
+        QVERIFY(WindowTestEnv::setUp());
     }
-    void cleanupTestCase() { Modal::setHandler({}); }
+    void cleanupTestCase() { WindowTestEnv::tearDown(); }
 
     void shapesInTheWindow_data()
     {

@@ -1,10 +1,9 @@
 // The hole page in the real window: an opened recording reaches the wave list and the focused
 // waves, the views follow one focus, and opening another file starts every view and the page's
 // kept focus at its first record.
-#include "app/AppStart.h"
 #include "app/MainWindow.h"
+#include "common/app/WindowTestEnv.h"
 #include "core/CurrentFileInfo.h"
-#include "platform/DataDirs.h"
 #include "tools/synth/Synth.h"
 #include "views/CkFocusedWaveWidget.h"
 #include "views/CkSingleWaveAssistantWidget.h"
@@ -12,7 +11,6 @@
 #include "views/CkWaveListWidget.h"
 #include "views/CkWaveWidget.h"
 #include "views/ShowCkWaveDataWidget.h"
-#include "widgets/ModalSeam.h"
 
 #include <QAction>
 #include <QScrollBar>
@@ -42,14 +40,9 @@ class TstHolePageWindow : public QObject
 private slots:
     void initTestCase()
     {
-        fykInitResources();
-        QVERIFY(createDataDirs());
-        Modal::setHandler([](QDialog *dialog) -> int {
-            qWarning("unexpected dialog: %s", qPrintable(dialog->windowTitle()));
-            return QDialog::Rejected;
-        });
+        QVERIFY(WindowTestEnv::setUp());
     }
-    void cleanupTestCase() { Modal::setHandler({}); }
+    void cleanupTestCase() { WindowTestEnv::tearDown(); }
 
     void openedRecordingShowsInTheWaveListAndFocusedWaves()
     {

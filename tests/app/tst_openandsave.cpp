@@ -1,8 +1,8 @@
 // Opening and saving through the real main window: the questions and messages around the
 // document roads, the title, the modified state, the command sets and the folder list, on
 // files made by the synthetic recorder. Every dialog is answered through the modal seam.
-#include "app/AppStart.h"
 #include "app/MainWindow.h"
+#include "common/app/WindowTestEnv.h"
 #include "common/DocumentChecks.h"
 #include "common/TestEnv.h"
 #include "core/ConfigIni.h"
@@ -61,9 +61,7 @@ struct Answers
 
 synth::HolePlan small(int points = 10, int samples = 64)
 {
-    synth::HolePlan s = synth::smallPlan(points, samples);
-    s.storeTrueFirstWave = true;
-    return s;
+    return WindowTestEnv::recordingPlan(points, samples);
 }
 
 using documentchecks::FileSizeLimit;
@@ -96,8 +94,7 @@ private:
 private slots:
     void initTestCase()
     {
-        fykInitResources();
-        QVERIFY(createDataDirs());
+        QVERIFY(WindowTestEnv::prepare());
     }
 
     void init()

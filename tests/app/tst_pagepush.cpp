@@ -2,11 +2,10 @@
 // record list (the history replaces record objects on every edit, so a page that kept the list
 // it was given would show records that are gone), and the Save action shows the model's
 // modified state.
-#include "app/AppStart.h"
 #include "app/MainWindow.h"
+#include "common/app/WindowTestEnv.h"
 #include "core/CurrentFileInfo.h"
 #include "dialogs/GainSettingWidget.h"
-#include "platform/DataDirs.h"
 #include "tools/synth/Synth.h"
 #include "views/ShowCkWaveDataWidget.h"
 #include "widgets/ModalSeam.h"
@@ -29,15 +28,10 @@ class TstPagePush : public QObject
 private slots:
     void initTestCase()
     {
-        fykInitResources();
-        QVERIFY(createDataDirs());
         // No road here may ask anything.
-        Modal::setHandler([](QDialog *dialog) -> int {
-            qWarning("unexpected dialog: %s", qPrintable(dialog->windowTitle()));
-            return QDialog::Rejected;
-        });
+        QVERIFY(WindowTestEnv::setUp());
     }
-    void cleanupTestCase() { Modal::setHandler({}); }
+    void cleanupTestCase() { WindowTestEnv::tearDown(); }
 
     void pageHoldsTheModelsListAfterEveryRoad_data()
     {

@@ -5,15 +5,14 @@
 // section focus marks the sketch's label, the graph on the HDV page draws the file and a click on
 // it moves the focus of the page and its views, and another file clears the graph's own mark.
 // With FYK_SHOTS_DIR set, the window is pictured after 计算 with the graph and the panel.
-#include "app/AppStart.h"
 #include "app/MainWindow.h"
+#include "common/app/WindowTestEnv.h"
 #include "common/views/RecordingPaintDevice.h"
 #include "core/CurrentFileInfo.h"
 #include "core/FykCompute.h"
 #include "core/SysConfig.h"
 #include "core/ResultCalculation.h"
 #include "dialogs/GainSettingWidget.h"
-#include "platform/DataDirs.h"
 #include "tools/synth/Synth.h"
 #include "views/CkHDVWidget.h"
 #include "views/CkResultInfoWidget.h"
@@ -22,7 +21,6 @@
 #include "views/ShowCkFileInfoWidget.h"
 #include "views/ShowCkInfoWidget.h"
 #include "views/ShowCkWaveDataWidget.h"
-#include "widgets/ModalSeam.h"
 
 #include <QAction>
 #include <QDir>
@@ -47,11 +45,7 @@ CkResultInfoWidget *panelOf(MainWindow &w)
 
 void shoot(QWidget &w, const QString &name)
 {
-    const QString shots = qEnvironmentVariable("FYK_SHOTS_DIR");
-    if (shots.isEmpty())
-        return;
-    QVERIFY(QDir().mkpath(shots));
-    QVERIFY(w.grab().save(QDir(shots).filePath(name)));
+    QVERIFY(WindowTestEnv::picture(w, name));
 }
 
 QRect areaOf(CkHDVWidget *graph, QWidget *child)
@@ -79,14 +73,9 @@ class TstResultPanelWindow : public QObject
 private slots:
     void initTestCase()
     {
-        fykInitResources();
-        QVERIFY(createDataDirs());
-        Modal::setHandler([](QDialog *dialog) -> int {
-            qWarning("unexpected dialog: %s", qPrintable(dialog->windowTitle()));
-            return QDialog::Rejected;
-        });
+        QVERIFY(WindowTestEnv::setUp());
     }
-    void cleanupTestCase() { Modal::setHandler({}); }
+    void cleanupTestCase() { WindowTestEnv::tearDown(); }
 
     void panelAndGraphAfterCalculate()
     {

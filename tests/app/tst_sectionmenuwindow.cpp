@@ -2,11 +2,10 @@
 // right clicks mark the document (Save enabled), their undo cleans it, Save writes the change
 // and the file reopens with it; zeroing marks the document too. Records pasted from another file
 // of longer traces keep their samples through Save.
-#include "app/AppStart.h"
 #include "app/MainWindow.h"
+#include "common/app/WindowTestEnv.h"
 #include "core/CurrentFileInfo.h"
 #include "core/FykGlobals.h"
-#include "platform/DataDirs.h"
 #include "tools/synth/Synth.h"
 #include "views/CkGrayDataHelperWidget.h"
 #include "views/CkGrayDataWidget.h"
@@ -44,35 +43,25 @@ class TstSectionMenuWindow : public QObject
 private slots:
     void initTestCase()
     {
-        fykInitResources();
-        QVERIFY(createDataDirs());
-        Modal::setHandler([](QDialog *dialog) -> int {
-            qWarning("unexpected dialog: %s", qPrintable(dialog->windowTitle()));
-            return QDialog::Rejected;
-        });
+        QVERIFY(WindowTestEnv::setUp());
         Modal::setMenuHandler([this](QMenu *menu, const QPoint &) -> QAction * {
             return Modal::findMenuAction(menu, m_choice);
         });
     }
     void cleanupTestCase()
     {
-        Modal::setHandler({});
+        WindowTestEnv::tearDown();
         Modal::setMenuHandler({});
     }
 
     void deleteSaveAndReopen()
     {
         QTemporaryDir dir;
-        const QString path = dir.filePath("A.fyk");
-        synth::HolePlan plan = synth::smallPlan(120, 400);
-        plan.storeTrueFirstWave = true;
-        QVERIFY(synth::writeFyk(path, plan, synth::FileVersion::Ana20));
+        const QString path = WindowTestEnv::writeRecording(dir, "A.fyk", WindowTestEnv::recordingPlan(120, 400));
+        QVERIFY(!path.isEmpty());
 
         MainWindow w{path};
-        w.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
-        w.setWindowState(Qt::WindowNoState);
-        w.resize(1800, 1000);
+        QVERIFY(WindowTestEnv::showLarge(w));
         w.activeViewGrayGraph->trigger();
         QCoreApplication::processEvents();
         CkGrayDataWidget *sections = w.ckPage()->waveWidget()->sectionView();
@@ -88,11 +77,7 @@ private slots:
         QCOMPARE(g_nSelectionHeightIdxStart, 10);
         QCOMPARE(g_nSelectionHeightIdxEnd, 12);
         QVERIFY(!w.actionFileSave->isEnabled());
-        const QString shots = qEnvironmentVariable("FYK_SHOTS_DIR");
-        if (!shots.isEmpty()) {
-            QVERIFY(QDir().mkpath(shots));
-            QVERIFY(w.grab().save(QDir(shots).filePath(QStringLiteral("window-section-selection.png"))));
-        }
+        QVERIFY(WindowTestEnv::picture(w, QStringLiteral("window-section-selection.png")));
 
         rightClick(yy, 40, QStringLiteral("删除"));
         QCOMPARE(model()->groupCount(), 117);
@@ -137,19 +122,15 @@ private slots:
     void pasteFromAnotherFile()
     {
         QTemporaryDir dir;
-        const QString a = dir.filePath("A.fyk"), b = dir.filePath("B.fyk");
-        synth::HolePlan plan = synth::smallPlan(60, 400);
-        plan.storeTrueFirstWave = true;
-        QVERIFY(synth::writeFyk(a, plan, synth::FileVersion::Ana20));
+        synth::HolePlan plan = WindowTestEnv::recordingPlan(60, 400);
+        const QString a = WindowTestEnv::writeRecording(dir, "A.fyk", plan);
         plan.points = 40;
         plan.samples = 256;
-        QVERIFY(synth::writeFyk(b, plan, synth::FileVersion::Ana20));
+        const QString b = WindowTestEnv::writeRecording(dir, "B.fyk", plan);
+        QVERIFY(!a.isEmpty() && !b.isEmpty());
 
         MainWindow w{a};
-        w.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
-        w.setWindowState(Qt::WindowNoState);
-        w.resize(1800, 1000);
+        QVERIFY(WindowTestEnv::showLarge(w));
         w.activeViewGrayGraph->trigger();
         QCoreApplication::processEvents();
         CkGrayDataWidget *sections = w.ckPage()->waveWidget()->sectionView();

@@ -2,11 +2,10 @@
 // opened recording, a click focuses its row in every view and the status bar describes the point,
 // a hand correction marks the document and its undo cleans it, another file starts without the
 // previous file's selection.
-#include "app/AppStart.h"
 #include "app/MainWindow.h"
+#include "common/app/WindowTestEnv.h"
 #include "core/CurrentFileInfo.h"
 #include "core/FykGlobals.h"
-#include "platform/DataDirs.h"
 #include "tools/synth/Synth.h"
 #include "views/CkFocusedWaveWidget.h"
 #include "views/CkGrayDataHelperWidget.h"
@@ -14,7 +13,6 @@
 #include "views/CkSingleWaveAssistantWidget.h"
 #include "views/CkWaveWidget.h"
 #include "views/ShowCkWaveDataWidget.h"
-#include "widgets/ModalSeam.h"
 
 #include <QAction>
 #include <QDir>
@@ -43,36 +41,23 @@ class TstSectionViewWindow : public QObject
 private slots:
     void initTestCase()
     {
-        fykInitResources();
-        QVERIFY(createDataDirs());
-        Modal::setHandler([](QDialog *dialog) -> int {
-            qWarning("unexpected dialog: %s", qPrintable(dialog->windowTitle()));
-            return QDialog::Rejected;
-        });
+        QVERIFY(WindowTestEnv::setUp());
     }
     void cleanupTestCase()
     {
-        Modal::setHandler({});
+        WindowTestEnv::tearDown();
         setManualAdjust(false);
     }
 
     void sectionsInTheWindow()
     {
         QTemporaryDir dir;
-        const QString a = dir.filePath("A.fyk"), b = dir.filePath("B.fyk");
-        synth::HolePlan plan = synth::smallPlan(120, 400);
-        plan.storeTrueFirstWave = true;
-        QVERIFY(synth::writeFyk(a, plan, synth::FileVersion::Ana20));
-        plan.points = 80;
-        QVERIFY(synth::writeFyk(b, plan, synth::FileVersion::Ana20));
+        const QString a = WindowTestEnv::writeRecording(dir, "A.fyk", WindowTestEnv::recordingPlan(120, 400));
+        const QString b = WindowTestEnv::writeRecording(dir, "B.fyk", WindowTestEnv::recordingPlan(80, 400));
+        QVERIFY(!a.isEmpty() && !b.isEmpty());
 
         MainWindow w{a};
-        w.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
-        // Larger than the offscreen screen the window is maximised to, so the views get room
-        // beside the panels.
-        w.setWindowState(Qt::WindowNoState);
-        w.resize(1800, 1000);
+        QVERIFY(WindowTestEnv::showLarge(w));
         ShowCkWaveDataWidget *page = w.ckPage();
         CkWaveWidget *views = page->waveWidget();
         CkGrayDataWidget *sections = views->sectionView();
@@ -103,11 +88,7 @@ private slots:
         QApplication::sendEvent(yy, &hover);
         QVERIFY(w.statusBar()->currentMessage().startsWith(QStringLiteral("Y 深度:")));
         QVERIFY(!w.actionFileSave->isEnabled());
-        const QString shots = qEnvironmentVariable("FYK_SHOTS_DIR");
-        if (!shots.isEmpty()) {
-            QVERIFY(QDir().mkpath(shots));
-            QVERIFY(w.grab().save(QDir(shots).filePath(QStringLiteral("window-sections.png"))));
-        }
+        QVERIFY(WindowTestEnv::picture(w, QStringLiteral("window-sections.png")));
 
         // A hand correction on the Y' image marks the document; its undo cleans it again.
         setManualAdjust(true);

@@ -4,21 +4,18 @@
 // left and right); its action button processes the far end of one direction as one undo step.
 // Headers whose speed, rate or start give no distance refuse the shift with a log line.
 #include "app/AnalysisCommands.h"
-#include "app/AppStart.h"
 #include "app/MainWindow.h"
+#include "common/app/WindowLog.h"
+#include "common/app/WindowTestEnv.h"
 #include "core/CurrentFileInfo.h"
 #include "core/DocumentNotifier.h"
 #include "core/FykGlobals.h"
 #include "dialogs/SignalProcessWidget.h"
-#include "platform/DataDirs.h"
 #include "tools/synth/Synth.h"
 #include "views/ShowCkWaveDataWidget.h"
-#include "widgets/ModalSeam.h"
 
 #include <QAction>
 #include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -34,19 +31,6 @@
 namespace {
 
 CurrentFileInfo *model() { return CurrentFileInfo::instance(); }
-
-// The window's log (the window sends every message there) from byte offset on.
-qint64 logSize()
-{
-    return QFileInfo(localDataDir() + QStringLiteral("/log.txt")).size();
-}
-QString logSince(qint64 offset)
-{
-    QFile f(localDataDir() + QStringLiteral("/log.txt"));
-    if (!f.open(QIODevice::ReadOnly) || !f.seek(offset))
-        return QString();
-    return QString::fromUtf8(f.readAll());
-}
 
 // 40 points of 400 samples, every wall at sample 133 (0.67875 m; sample 0 lies 0.18 m from the
 // probe centre, 48 samples of 3.75 mm).
@@ -102,21 +86,13 @@ class TstSignalPanelRoads : public QObject
 
     QString writePlan(const QString &name, const synth::HolePlan &p)
     {
-        const QString path = m_dir.filePath(name);
-        if (!synth::writeFyk(path, p, synth::FileVersion::Ana20))
-            return QString();
-        return path;
+        return WindowTestEnv::writeRecording(m_dir, name, p);
     }
 
     // A shown window on the file, in the gray section view.
     static void showGray(MainWindow &w)
     {
-        w.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
-        // Larger than the offscreen screen the window is maximised to, so the wave view gets
-        // room beside the panels.
-        w.setWindowState(Qt::WindowNoState);
-        w.resize(1800, 1000);
+        QVERIFY(WindowTestEnv::showLarge(w));
         w.activeViewGrayGraph->trigger();
         QCOMPARE(w.ckPage()->viewMode(), 1);
         QCoreApplication::processEvents();
@@ -125,15 +101,10 @@ class TstSignalPanelRoads : public QObject
 private slots:
     void initTestCase()
     {
-        fykInitResources();
-        QVERIFY(createDataDirs());
+        QVERIFY(WindowTestEnv::setUp());
         QVERIFY(m_dir.isValid());
-        Modal::setHandler([](QDialog *dialog) -> int {
-            qWarning("unexpected dialog: %s", qPrintable(dialog->windowTitle()));
-            return QDialog::Rejected;
-        });
     }
-    void cleanupTestCase() { Modal::setHandler({}); }
+    void cleanupTestCase() { WindowTestEnv::tearDown(); }
 
     // Which view and mode open the panel, in which face, where and how large, with which channel
     // groups.
@@ -169,12 +140,7 @@ private slots:
         p.shape = synth::Shape(shape);
         const QString path = writePlan(QStringLiteral("open_%1.fyk").arg(shape), p);
         MainWindow w{path};
-        w.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
-        // Larger than the offscreen screen the window is maximised to, so the wave view gets
-        // room beside the panels.
-        w.setWindowState(Qt::WindowNoState);
-        w.resize(1800, 1000);
+        QVERIFY(WindowTestEnv::showLarge(w));
         if (view == QLatin1String("gray"))
             w.activeViewGrayGraph->trigger();
         else if (view == QLatin1String("colour"))
@@ -465,9 +431,9 @@ private slots:
         const AnaDataConstList records = *model()->anaDataList();
         const int steps = model()->historySize();
 
-        const qint64 logged0 = logSize();
+        const qint64 logged0 = windowlog::size();
         QTest::mouseClick(button(panel, "shiftLeft_", 1), Qt::LeftButton);
-        const QString log = logSince(logged0);
+        const QString log = windowlog::since(logged0);
         if (logged.isEmpty())
             QVERIFY2(!log.contains(QStringLiteral("Signal shift refused")), qPrintable(log));
         else

@@ -4,23 +4,20 @@
 // reopening. Typed values the header cannot turn into a sample are refused with a log line and
 // change nothing.
 #include "app/AnalysisCommands.h"
-#include "app/AppStart.h"
 #include "app/MainWindow.h"
+#include "common/app/WindowLog.h"
+#include "common/app/WindowTestEnv.h"
 #include "core/CurrentFileInfo.h"
 #include "core/FykCompute.h"
 #include "core/FykGlobals.h"
-#include "platform/DataDirs.h"
 #include "tools/synth/Synth.h"
 #include "views/CkDataTableWidget.h"
 #include "views/DataTableWidget.h"
 #include "views/ShowCkWaveDataWidget.h"
 #include "views/ShowCkWaveWidget.h"
-#include "widgets/ModalSeam.h"
 
 #include <QAction>
 #include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QLineEdit>
 #include <QPointer>
 #include <QRegularExpression>
@@ -34,19 +31,6 @@
 namespace {
 
 CurrentFileInfo *model() { return CurrentFileInfo::instance(); }
-
-// The window's log (the window sends every message there) from byte offset on.
-qint64 logSize()
-{
-    return QFileInfo(localDataDir() + QStringLiteral("/log.txt")).size();
-}
-QString logSince(qint64 offset)
-{
-    QFile f(localDataDir() + QStringLiteral("/log.txt"));
-    if (!f.open(QIODevice::ReadOnly) || !f.seek(offset))
-        return QString();
-    return QString::fromUtf8(f.readAll());
-}
 
 // 40 points of 400 samples, the first 12 in air: mud 0.18 m + 3.75 mm per sample (200 kHz,
 // 1500 m/s), dry 0.06 m + 1.7 mm per sample (100 kHz, 340 m/s).
@@ -110,17 +94,12 @@ class TstTypedDistance : public QObject
 private slots:
     void initTestCase()
     {
-        fykInitResources();
-        QVERIFY(createDataDirs());
+        QVERIFY(WindowTestEnv::setUp());
         QVERIFY(m_dir.isValid());
-        Modal::setHandler([](QDialog *dialog) -> int {
-            qWarning("unexpected dialog: %s", qPrintable(dialog->windowTitle()));
-            return QDialog::Rejected;
-        });
     }
     void cleanupTestCase()
     {
-        Modal::setHandler({});
+        WindowTestEnv::tearDown();
         setShowDataList(false);
     }
 
@@ -273,7 +252,7 @@ private slots:
         const QString path = m_dir.filePath(QStringLiteral("refused.fyk"));
         QVERIFY(synth::writeFyk(path, mixedPlan(), synth::FileVersion::Ana20));
         MainWindow w{path};
-        QVERIFY(logSize() > 0);
+        QVERIFY(windowlog::size() > 0);
         _fyk_file_header &h = model()->fileHeader()->fyk;
         if (field == QLatin1String("fSoundSpeed"))
             h.fSoundSpeed = float(value);
@@ -287,11 +266,11 @@ private slots:
             setMudGroupRange(12, 30);
         const AnaDataConstList records = *model()->anaDataList();
         const int steps = model()->historySize();
-        const qint64 logged0 = logSize();
+        const qint64 logged0 = windowlog::size();
 
         w.analysisCommands()->manualAdjustedDistance(record, direction, distance);
 
-        const QString log = logSince(logged0);
+        const QString log = windowlog::since(logged0);
         if (logged.isEmpty())
             QVERIFY2(!log.contains(QStringLiteral("Typed distance")), qPrintable(log));
         else

@@ -1,13 +1,11 @@
 // The views test kit pushes a loaded recording into a page the way the window's document
 // controller does: after a load and after every announced change, a page fed by the kit and the
 // window's page hold the same state.
-#include "app/AppStart.h"
 #include "app/MainWindow.h"
+#include "common/app/WindowTestEnv.h"
 #include "common/views/ViewFixture.h"
 #include "core/CurrentFileInfo.h"
-#include "platform/DataDirs.h"
 #include "views/ShowCkWaveDataWidget.h"
-#include "widgets/ModalSeam.h"
 
 #include <QtTest>
 
@@ -47,14 +45,9 @@ class TstViewFixturePush : public QObject
 private slots:
     void initTestCase()
     {
-        fykInitResources();
-        QVERIFY(createDataDirs());
-        Modal::setHandler([](QDialog *dialog) -> int {
-            qWarning("unexpected dialog: %s", qPrintable(dialog->windowTitle()));
-            return QDialog::Rejected;
-        });
+        QVERIFY(WindowTestEnv::setUp());
     }
-    void cleanupTestCase() { Modal::setHandler({}); }
+    void cleanupTestCase() { WindowTestEnv::tearDown(); }
 
     void kitPageMatchesTheWindowsPage()
     {
