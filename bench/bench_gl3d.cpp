@@ -8,35 +8,16 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/common/LongRecording.h"
 #include "core/CurrentFileInfo.h"
-#include "core/DocumentLoader.h"
-#include "tools/synth/Synth.h"
 #include "views/COpenGLControl.h"
 
 #include <QApplication>
 #include <QMouseEvent>
 #include <QTemporaryDir>
 
-#include <cstdlib>
 
 namespace {
-
-struct LongHole {
-    QTemporaryDir dir;
-    FileHeaderPtr header = makeFileHeaderInfo();
-
-    LongHole()
-    {
-        synth::HolePlan plan = synth::performancePlan();
-        plan.storeTrueFirstWave = true;
-        const QString path = dir.filePath(QStringLiteral("long-hole.fyk"));
-        if (!synth::writeFyk(path, plan, synth::FileVersion::Ana20))
-            std::abort();
-        WaveGroupList groups;
-        if (DocumentLoader::loadFyk(path, header, &groups).status != DocumentLoader::Status::Loaded)
-            std::abort();
-    }
-};
 
 // A shown view of the page's usual size, its context made.
 COpenGLControl &shownView()
@@ -148,7 +129,7 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    static LongHole hole; // the recording is written and opened once, before any timing
+    static LongRecording hole(true); // the recording is written and opened once, before any timing
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

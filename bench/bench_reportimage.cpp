@@ -4,36 +4,17 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <QTemporaryDir>
 
-#include <cstdlib>
 
+#include "bench/common/LongRecording.h"
 #include "core/CurrentFileInfo.h"
-#include "core/DocumentLoader.h"
 #include "reports/FYKPrintPreivewWidget.h"
-#include "tools/synth/Synth.h"
 
 namespace {
 
-struct LongHole {
-    QTemporaryDir dir;
-    FileHeaderPtr header;
-
-    LongHole()
-    {
-        const QString path = dir.filePath("long.fyk");
-        if (!synth::writeFyk(path, synth::performancePlan(), synth::FileVersion::Ana20))
-            std::abort();
-        header = makeFileHeaderInfo();
-        WaveGroupList groups;
-        if (DocumentLoader::loadFyk(path, header, &groups).status != DocumentLoader::Status::Loaded)
-            std::abort();
-    }
-};
-
-LongHole &hole()
+LongRecording &hole()
 {
-    static LongHole h;
+    static LongRecording h(false);
     return h;
 }
 
@@ -47,7 +28,7 @@ FileHeaderPtr headerCopy()
 
 void BM_ReportImageLongRecording(benchmark::State &state)
 {
-    LongHole &h = hole();
+    LongRecording &h = hole();
     const QString target = h.dir.filePath("page.jpg");
     for (auto _ : state) {
         if (!FYKPrintPreivewWidget::saveReportImage(headerCopy(), target))
@@ -59,7 +40,7 @@ BENCHMARK(BM_ReportImageLongRecording)->Unit(benchmark::kMillisecond)->UseRealTi
 
 void BM_ReportImagesRowLongRecording(benchmark::State &state)
 {
-    LongHole &h = hole();
+    LongRecording &h = hole();
     const QString target = h.dir.filePath("images.jpg");
     for (auto _ : state) {
         if (!FYKPrintPreivewWidget::saveImages(headerCopy(), target))

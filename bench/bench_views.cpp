@@ -17,11 +17,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/common/LongRecording.h"
 #include "core/CurrentFileInfo.h"
-#include "core/DocumentLoader.h"
 #include "core/FykCompute.h"
 #include "core/FykGlobals.h"
-#include "tools/synth/Synth.h"
 #include "views/CkDataTableWidget.h"
 #include "views/CkGrayDataHelperWidget.h"
 #include "views/CkSingleWaveAssistantWidget.h"
@@ -35,34 +34,15 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
-#include <QTemporaryDir>
 #include <QWheelEvent>
 
 #include <cmath>
-#include <cstdlib>
 
 namespace {
 
-struct LongHole {
-    QTemporaryDir dir;
-    FileHeaderPtr header = makeFileHeaderInfo();
-
-    LongHole()
-    {
-        synth::HolePlan plan = synth::performancePlan();
-        plan.storeTrueFirstWave = true;
-        const QString path = dir.filePath(QStringLiteral("long-hole.fyk"));
-        if (!synth::writeFyk(path, plan, synth::FileVersion::Ana20))
-            std::abort();
-        WaveGroupList groups;
-        if (DocumentLoader::loadFyk(path, header, &groups).status != DocumentLoader::Status::Loaded)
-            std::abort();
-    }
-};
-
-LongHole &hole()
+LongRecording &hole()
 {
-    static LongHole h;
+    static LongRecording h(true);
     return h;
 }
 

@@ -12,27 +12,20 @@
 
 #include <cstdlib>
 
+#include "bench/common/LongRecording.h"
 #include "core/CurrentFileInfo.h"
-#include "core/DocumentLoader.h"
 #include "core/DocumentSnapshot.h"
 #include "reports/FykWordOperation.h"
-#include "tools/synth/Synth.h"
 
 namespace {
 
 struct LongHole {
-    QTemporaryDir dir;
+    LongRecording recording{false};
+    QTemporaryDir &dir = recording.dir;
     QString target;
 
     LongHole()
     {
-        const QString path = dir.filePath("long.fyk");
-        if (!synth::writeFyk(path, synth::performancePlan(), synth::FileVersion::Ana20))
-            std::abort();
-        FileHeaderPtr header = makeFileHeaderInfo();
-        WaveGroupList groups;
-        if (DocumentLoader::loadFyk(path, header, &groups).status != DocumentLoader::Status::Loaded)
-            std::abort();
         // The images row of an A4 page at 300 dpi: 171.8 mm wide, about 150 mm high.
         QImage picture(2029, 1771, QImage::Format_RGB32);
         picture.fill(Qt::white);
