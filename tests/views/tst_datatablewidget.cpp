@@ -5,6 +5,7 @@
 
 #include "common/ModelFixture.h"
 #include "common/views/Retranslation.h"
+#include "common/views/GroupRangesScope.h"
 #include "common/views/ViewFixture.h"
 
 #include "core/FykCompute.h"
@@ -31,24 +32,9 @@
 using viewfixture::Hole;
 using viewfixture::ViewFixture;
 
+using viewfixture::GroupRangesScope;
+
 namespace {
-
-// Keeps the process-wide group ranges and report options of one test.
-class GlobalsScope
-{
-public:
-    GlobalsScope() : m_mud(getMudGroupRange()), m_dry(getDryGroupRange()), m_options(ReportOptions) {}
-    ~GlobalsScope()
-    {
-        setMudGroupRange(m_mud.first, m_mud.second);
-        setDryGroupRange(m_dry.first, m_dry.second);
-        ReportOptions = m_options;
-    }
-
-private:
-    std::pair<int, int> m_mud, m_dry;
-    _report_options m_options;
-};
 
 // A header and records with the given depth indices (100 mm per index), mud ranges over all.
 struct Hand {
@@ -157,7 +143,7 @@ private slots:
         QFETCH(int, shape);
         QFETCH(QString, title);
         QFETCH(bool, threeDecimals);
-        GlobalsScope globals;
+        GroupRangesScope globals;
         ReportOptions.nDepthDecimalPlaces = threeDecimals ? 1 : 0;
         ReportOptions.nVerticalityDecimalPlaces = threeDecimals ? 1 : 0;
         ViewFixture fixture;
@@ -237,7 +223,7 @@ private slots:
     // A square pile is judged by its design sides, whatever diameter the header still holds.
     void squarePileUsesItsDesignSides()
     {
-        GlobalsScope globals;
+        GroupRangesScope globals;
         ViewFixture fixture;
         Hole hole = fixture.loadHole(shapePlan(synth::Shape::SquarePile));
         QVERIFY(hole.ok());
@@ -287,7 +273,7 @@ private slots:
         QFETCH(int, calcStart);
         QFETCH(int, calcEnd);
         QFETCH(QStringList, expected);
-        GlobalsScope globals;
+        GroupRangesScope globals;
         ReportOptions.nDepthDecimalPlaces = 0;
         Hand h = handMade(depths);
         h.header->fyk.nTableOutputMode = uint8_t(outputMode);
@@ -326,7 +312,7 @@ private slots:
     // Selection and edits of a shown row go to the point of its source row.
     void abnormalRowsReportTheirSourcePoint()
     {
-        GlobalsScope globals;
+        GroupRangesScope globals;
         Hand h = handMade({10, 11, 12, 13, 14, 15});
         h.header->fyk.fDesignDiameter = 1.0f;   // every diameter 0 is below: all rows marked
         h.header->fyk.nTableDepthRange = 1;
@@ -377,7 +363,7 @@ private slots:
         QFETCH(bool, accepted);
         QFETCH(int, direction);
         QFETCH(float, value);
-        GlobalsScope globals;
+        GroupRangesScope globals;
         ViewFixture fixture;
         const Hole hole = fixture.loadHole(viewfixture::defaultPlan(20));
         QVERIFY(hole.ok());
@@ -407,7 +393,7 @@ private slots:
     // raises no edit of its own.
     void rebuildInsideTheEditAndRefillsAreNotEdits()
     {
-        GlobalsScope globals;
+        GroupRangesScope globals;
         ViewFixture fixture;
         const Hole hole = fixture.loadHole(viewfixture::defaultPlan(20));
         QVERIFY(hole.ok());
@@ -438,7 +424,7 @@ private slots:
 
     void focusFollowsAndIsReported()
     {
-        GlobalsScope globals;
+        GroupRangesScope globals;
         ViewFixture fixture;
         const Hole hole = fixture.loadHole(viewfixture::defaultPlan(30));
         QVERIFY(hole.ok());
@@ -588,7 +574,7 @@ private slots:
     // The view keeps its content without records, and clearData empties it.
     void emptyListAndClear()
     {
-        GlobalsScope globals;
+        GroupRangesScope globals;
         Hand h = handMade({1, 2, 3});
         CkDataTableWidget view;
         view.refreshTable(true);

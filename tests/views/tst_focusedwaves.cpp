@@ -4,6 +4,7 @@
 // panel changes no focus, and a generated hole in the real page.
 
 #include "common/views/RecordingPaintDevice.h"
+#include "common/views/GroupRangesScope.h"
 #include "common/views/ViewFixture.h"
 
 #include "core/FykCompute.h"
@@ -20,24 +21,9 @@
 
 #include <cmath>
 
+using viewfixture::GroupRangesScope;
+
 namespace {
-
-// Keeps the process-wide group ranges and report options of one test.
-class GlobalsScope
-{
-public:
-    GlobalsScope() : m_mud(getMudGroupRange()), m_dry(getDryGroupRange()), m_options(ReportOptions) {}
-    ~GlobalsScope()
-    {
-        setMudGroupRange(m_mud.first, m_mud.second);
-        setDryGroupRange(m_dry.first, m_dry.second);
-        ReportOptions = m_options;
-    }
-
-private:
-    std::pair<int, int> m_mud, m_dry;
-    _report_options m_options;
-};
 
 // A mud-only recording in memory with the generator's sampling set: distances from 0.18 m, 3.75 mm
 // a sample, so S = 592 ends the range at 2.4 m.
@@ -143,7 +129,7 @@ private slots:
         QFETCH(int, shape);
         QFETCH(int, trenchType);
         QFETCH(int, mask);
-        GlobalsScope globals;
+        GroupRangesScope globals;
         Memory r = makeRecording(5, 100);
         r.header->fyk.nHoleShape = int16_t(shape);
         r.header->fyk.nTrenchType = int16_t(trenchType);
@@ -173,7 +159,7 @@ private slots:
 
     void axisMarksEveryHundredMillimetres()
     {
-        GlobalsScope globals;
+        GroupRangesScope globals;
         const Memory r = makeRecording(3, 592);
         double start = 0, end = 0;
         getMudDistanceRange(r.header, &start, &end);
@@ -230,7 +216,7 @@ private slots:
         QFETCH(int, section);
         QFETCH(int, decimals);
         QFETCH(QStringList, texts);
-        GlobalsScope globals;
+        GroupRangesScope globals;
         ReportOptions.nDepthDecimalPlaces = uint8_t(decimals);
         Memory r = makeRecording(3, 100, 10.0f);
         r.records[1]->nDepthIndex = 1234;
@@ -266,7 +252,7 @@ private slots:
         QFETCH(int, section);
         QFETCH(int, leftChannel);
         QFETCH(int, rightChannel);
-        GlobalsScope globals;
+        GroupRangesScope globals;
         const int S = 400;
         Memory r = makeRecording(4, S);
         // Amplitudes beyond half the height are held at the drawing's edge.
@@ -317,7 +303,7 @@ private slots:
     {
         QFETCH(int, position);
         QFETCH(bool, drawn);
-        GlobalsScope globals;
+        GroupRangesScope globals;
         const int S = 400;
         Memory r = makeRecording(2, S);
         r.records[0]->nFirstWavePos[1] = position;
@@ -353,7 +339,7 @@ private slots:
     void withoutARecordOnlyTheBackground()
     {
         QFETCH(qint64, focus);
-        GlobalsScope globals;
+        GroupRangesScope globals;
         const Memory r = makeRecording(3, 100);
         CkSingleWaveAssistantWidget panel;
         panel.setSection(0);
@@ -381,7 +367,7 @@ private slots:
 
     void withoutARangeNoTraceAndNoNaN()
     {
-        GlobalsScope globals;
+        GroupRangesScope globals;
         const Memory r = makeRecording(3, 100);
         // The record in neither part of the hole: no distance range.
         setMudGroupRange(-1, -1);
@@ -399,7 +385,7 @@ private slots:
     // part's distances on it, as in the wave list below.
     void mixedHoleRecordsOnTheAxisScale()
     {
-        GlobalsScope globals;
+        GroupRangesScope globals;
         viewfixture::ViewFixture fx;
         synth::HolePlan plan = synth::mixedHolePlan();
         plan.points = 60;
@@ -436,7 +422,7 @@ private slots:
 
     void clickOnAPanelChangesNoFocus()
     {
-        GlobalsScope globals;
+        GroupRangesScope globals;
         const Memory r = makeRecording(30, 100);
         CkWaveWidget views;
         views.resize(900, 700);

@@ -8,6 +8,7 @@
 #include "common/views/RecordingPaintDevice.h"
 #include "common/views/Retranslation.h"
 #include "common/views/ScaleCheck.h"
+#include "common/views/GroupRangesScope.h"
 #include "common/views/ViewFixture.h"
 
 #include "core/FykCompute.h"
@@ -25,24 +26,9 @@
 
 #include <cmath>
 
+using viewfixture::GroupRangesScope;
+
 namespace {
-
-// Keeps the process-wide group ranges and report options of one test.
-class GlobalsScope
-{
-public:
-    GlobalsScope() : m_mud(getMudGroupRange()), m_dry(getDryGroupRange()), m_options(ReportOptions) {}
-    ~GlobalsScope()
-    {
-        setMudGroupRange(m_mud.first, m_mud.second);
-        setDryGroupRange(m_dry.first, m_dry.second);
-        ReportOptions = m_options;
-    }
-
-private:
-    std::pair<int, int> m_mud, m_dry;
-    _report_options m_options;
-};
 
 const QSize kSize(900, 640);
 
@@ -121,7 +107,7 @@ private slots:
         QFETCH(int, steps);
         QFETCH(int, maximum);
         QFETCH(QStringList, labels);
-        GlobalsScope globals;
+        GroupRangesScope globals;
         viewfixture::ViewFixture fx;
         const viewfixture::Hole hole = fx.loadHole(viewfixture::defaultPlan(60));
         QVERIFY(hole.ok());
@@ -179,7 +165,7 @@ private slots:
     {
         QFETCH(int, shape);
         QFETCH(double, expectedMM);
-        GlobalsScope globals;
+        GroupRangesScope globals;
         viewfixture::ViewFixture fx;
         synth::HolePlan plan = viewfixture::defaultPlan(60);
         plan.shape = shape == 2 ? synth::Shape::SquarePile : synth::Shape::Round;
@@ -218,7 +204,7 @@ private slots:
     // tolerance line at the header's percentage of the 10 % axis.
     void verticalityInsideItsPlot()
     {
-        GlobalsScope globals;
+        GroupRangesScope globals;
         viewfixture::ViewFixture fx;
         synth::HolePlan plan = viewfixture::defaultPlan(40);
         plan.inclinationX = 0.12; // 12 % from the first record on
@@ -251,7 +237,7 @@ private slots:
     // (record 0 is too near the top); points of the diameter curve at the diameters' places.
     void depthColumnAndCurve()
     {
-        GlobalsScope globals;
+        GroupRangesScope globals;
         ReportOptions.nDepthDecimalPlaces = 0;
         viewfixture::ViewFixture fx;
         const viewfixture::Hole hole = fx.loadHole(viewfixture::defaultPlan(100));
@@ -294,7 +280,7 @@ private slots:
 
     void clickFocuses()
     {
-        GlobalsScope globals;
+        GroupRangesScope globals;
         viewfixture::ViewFixture fx;
         const viewfixture::Hole hole = fx.loadHole(viewfixture::defaultPlan(100));
         QVERIFY(hole.ok());
@@ -386,7 +372,7 @@ private slots:
     // nothing drawn at a coordinate that a division by zero would give.
     void noSpanNoAxis()
     {
-        GlobalsScope globals;
+        GroupRangesScope globals;
         viewfixture::ViewFixture fx;
         const viewfixture::Hole hole = fx.loadHole(viewfixture::defaultPlan(30));
         QVERIFY(hole.ok());
@@ -409,7 +395,7 @@ private slots:
     // the painter in their colours, no focus mark.
     void printForm()
     {
-        GlobalsScope globals;
+        GroupRangesScope globals;
         viewfixture::ViewFixture fx;
         const viewfixture::Hole hole = fx.loadHole(viewfixture::defaultPlan(100));
         QVERIFY(hole.ok());
@@ -475,7 +461,7 @@ private slots:
 
     void scaleFactors()
     {
-        GlobalsScope globals;
+        GroupRangesScope globals;
         viewfixture::ViewFixture fx;
         const viewfixture::Hole hole = fx.loadHole(viewfixture::defaultPlan(60));
         QVERIFY(hole.ok());
@@ -508,7 +494,7 @@ private slots:
 
     void english()
     {
-        GlobalsScope globals;
+        GroupRangesScope globals;
         viewfixture::ViewFixture fx;
         const viewfixture::Hole hole = fx.loadHole(viewfixture::defaultPlan(60));
         QVERIFY(hole.ok());

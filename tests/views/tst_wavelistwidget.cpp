@@ -7,6 +7,7 @@
 #include "common/views/GrabProbe.h"
 #include "common/views/RecordingPaintDevice.h"
 #include "common/views/ScaleCheck.h"
+#include "common/views/GroupRangesScope.h"
 #include "common/views/ViewFixture.h"
 
 #include "core/FykCompute.h"
@@ -33,24 +34,9 @@
 
 Q_DECLARE_METATYPE(QMargins)
 
+using viewfixture::GroupRangesScope;
+
 namespace {
-
-// Keeps the process-wide group ranges and report options of one test.
-class GlobalsScope
-{
-public:
-    GlobalsScope() : m_mud(getMudGroupRange()), m_dry(getDryGroupRange()), m_options(ReportOptions) {}
-    ~GlobalsScope()
-    {
-        setMudGroupRange(m_mud.first, m_mud.second);
-        setDryGroupRange(m_dry.first, m_dry.second);
-        ReportOptions = m_options;
-    }
-
-private:
-    std::pair<int, int> m_mud, m_dry;
-    _report_options m_options;
-};
 
 using Amplitude = std::function<int(int record, int channel, int sample)>;
 
@@ -398,7 +384,7 @@ private slots:
 
     void scrollingMovesBothDrawings()
     {
-        GlobalsScope globals;
+        GroupRangesScope globals;
         Memory rec = makeRecording(100, 40, patterned);
         CkWaveListWidget page;
         push(page, rec.header, rec.list);
@@ -431,7 +417,7 @@ private slots:
 
     void scrollByStaysWithinTheList()
     {
-        GlobalsScope globals;
+        GroupRangesScope globals;
         Memory rec = makeRecording(30, 40, patterned);
         CkWaveListAssistantWidget d;
         d.setSection(0);
@@ -473,7 +459,7 @@ private slots:
         QFETCH(qint64, focus);
         QFETCH(int, scroll);
         QFETCH(qint64, drawingFocus);
-        GlobalsScope globals;
+        GroupRangesScope globals;
         Memory rec = makeRecording(100, 40, patterned);
         CkWaveListWidget page;
         push(page, rec.header, rec.list);
@@ -490,7 +476,7 @@ private slots:
     // its tick and both traces), every other row black.
     void focusedRowIsRed()
     {
-        GlobalsScope globals;
+        GroupRangesScope globals;
         Memory rec = makeRecording(100, 40, patterned);
         CkWaveListWidget page;
         push(page, rec.header, rec.list);
@@ -528,7 +514,7 @@ private slots:
     // With the last shown row focused the centre line takes the row's red pen.
     void centreLineTakesTheLastRowsPen()
     {
-        GlobalsScope globals;
+        GroupRangesScope globals;
         Memory rec = makeRecording(100, 40, patterned);
         CkWaveListWidget page;
         push(page, rec.header, rec.list);
@@ -556,7 +542,7 @@ private slots:
     {
         QFETCH(int, section);
         QFETCH(QSize, size);
-        GlobalsScope globals;
+        GroupRangesScope globals;
         Memory rec = makeRecording(30, 40, patterned);
         CkWaveListAssistantWidget d;
         d.setSection(section);
@@ -609,7 +595,7 @@ private slots:
 
     void depthDecimals()
     {
-        GlobalsScope globals;
+        GroupRangesScope globals;
         Memory rec = makeRecording(3, 40, patterned, 10.0f, 1234);
         CkWaveListAssistantWidget d;
         d.setSection(0);
@@ -639,7 +625,7 @@ private slots:
         QFETCH(int, section);
         QFETCH(int, leftChannel);
         QFETCH(int, rightChannel);
-        GlobalsScope globals;
+        GroupRangesScope globals;
         // S 40: 4.5 px per sample, so no point shares its pixel column and every one is drawn.
         Memory rec = makeRecording(25, 40, patterned);
         CkWaveListAssistantWidget d;
@@ -687,7 +673,7 @@ private slots:
     // Amplitudes beyond the row stop at its edges; a 16-bit zero sits on the bottom edge.
     void tracesStayInTheirRow()
     {
-        GlobalsScope globals;
+        GroupRangesScope globals;
         Memory rec = makeRecording(2, 40, [](int, int, int k) { return k % 3 == 0 ? 30000 : (k % 3 == 1 ? -30000 : 0); });
         CkWaveListAssistantWidget d;
         d.setSection(0);
@@ -709,7 +695,7 @@ private slots:
     // Neither group range set: labels and lines, no trace, no coordinate that is not a number.
     void noRangeDrawsNoTraces()
     {
-        GlobalsScope globals;
+        GroupRangesScope globals;
         Memory rec = makeRecording(5, 40, patterned);
         setMudGroupRange(-1, -1);
         CkWaveListAssistantWidget d;
@@ -786,7 +772,7 @@ private slots:
         QFETCH(int, samples);
         QFETCH(QSize, size);
         QFETCH(int, kind);
-        GlobalsScope globals;
+        GroupRangesScope globals;
         Memory rec = makeRecording(4, samples, [kind](int i, int ch, int k) {
             if (kind == 0)
                 return int((unsigned(k * 2654435761u + ch * 97 + i * 31) >> 7) % 2451);
@@ -902,7 +888,7 @@ private slots:
     // the common scale whose end (the larger of both) the ruler below also takes.
     void mixedHoleRowsShareTheRulersScale()
     {
-        GlobalsScope globals;
+        GroupRangesScope globals;
         viewfixture::ViewFixture fx;
         synth::HolePlan plan = synth::mixedHolePlan();
         plan.points = 60;
@@ -957,7 +943,7 @@ private slots:
     // A dry-only or mud-only file is drawn on its one set's scale exactly.
     void singleSetFilesKeepTheirScale()
     {
-        GlobalsScope globals;
+        GroupRangesScope globals;
         Memory rec = makeRecording(5, 40, patterned);
         rec.header->fyk.nDrySampleRate = 100;
         rec.header->fyk.nDryDelay = 0;
@@ -1000,7 +986,7 @@ private slots:
         QFETCH(int, from);
         QFETCH(int, delta);
         QFETCH(int, to);
-        GlobalsScope globals;
+        GroupRangesScope globals;
         Memory rec = makeRecording(100, 40, patterned);
         CkWaveListWidget page;
         push(page, rec.header, rec.list);
@@ -1024,7 +1010,7 @@ private slots:
 
     void wheelIsIgnoredElsewhere()
     {
-        GlobalsScope globals;
+        GroupRangesScope globals;
         Memory rec = makeRecording(100, 40, patterned);
         CkWaveListWidget page;
         push(page, rec.header, rec.list);
@@ -1050,7 +1036,7 @@ private slots:
     // focus coming back then moves record 44 to the eleventh row.
     void clickFocusesTheRow()
     {
-        GlobalsScope globals;
+        GroupRangesScope globals;
         Memory rec = makeRecording(100, 40, patterned);
         CkWaveListWidget page;
         push(page, rec.header, rec.list);
@@ -1085,7 +1071,7 @@ private slots:
 
     void clicksThatFocusNothing()
     {
-        GlobalsScope globals;
+        GroupRangesScope globals;
         Memory rec = makeRecording(25, 40, patterned);
         CkWaveListWidget page;
         push(page, rec.header, rec.list);
@@ -1149,7 +1135,7 @@ private slots:
         QFETCH(bool, xShown);
         QFETCH(bool, yShown);
         QFETCH(QMargins, margins);
-        GlobalsScope globals;
+        GroupRangesScope globals;
         Memory rec = makeRecording(30, 400, patterned);
         CkWaveListWidget page;
         push(page, rec.header, rec.list, mask);
@@ -1173,7 +1159,7 @@ private slots:
     // The same mask again still updates the ruler (a new header brings a new range).
     void sameMaskStillUpdatesTheRuler()
     {
-        GlobalsScope globals;
+        GroupRangesScope globals;
         Memory a = makeRecording(30, 400, patterned);
         CkWaveListWidget page;
         push(page, a.header, a.list, 3);
@@ -1187,7 +1173,7 @@ private slots:
 
     void refreshSetsTheFocusWhereAsked()
     {
-        GlobalsScope globals;
+        GroupRangesScope globals;
         Memory rec = makeRecording(30, 40, patterned);
         CkWaveListWidget page;
         push(page, rec.header, rec.list);
@@ -1207,7 +1193,7 @@ private slots:
 
     void focusRelaysThroughThePage()
     {
-        GlobalsScope globals;
+        GroupRangesScope globals;
         Memory rec = makeRecording(30, 40, patterned);
         CkWaveListWidget page;
         push(page, rec.header, rec.list);
@@ -1224,7 +1210,7 @@ private slots:
     // show at once.
     void keptPictureFollowsEveryChange()
     {
-        GlobalsScope globals;
+        GroupRangesScope globals;
         Memory rec = makeRecording(40, 400, [](int, int, int) { return 0; });
         CkWaveListWidget page;
         push(page, rec.header, rec.list, 1);
@@ -1268,7 +1254,7 @@ private slots:
     // Every pixel size through scaled(): at factor 2 the drawing is the same drawing twice as large.
     void drawingFollowsTheScreenFactor()
     {
-        GlobalsScope globals;
+        GroupRangesScope globals;
         Memory rec = makeRecording(25, 40, patterned);
         for (int section = 0; section < 2; ++section) {
             const QStringList diffs = scalecheck::check(2.0, QSize(440, 560), [&]() {
@@ -1287,7 +1273,7 @@ private slots:
     // red, the ruler below, the gray page between; written to the shots folder for a reviewer.
     void generatedRecordingInAPage()
     {
-        GlobalsScope globals;
+        GroupRangesScope globals;
         viewfixture::ViewFixture fx;
         synth::HolePlan plan = viewfixture::defaultPlan(120);
         plan.sample14 = true; // 14-bit samples sit around the row middle
