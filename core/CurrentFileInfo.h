@@ -128,7 +128,8 @@ public:
     void setFirstWavePos(int direction, int groupIndex, int samplePos);
 
     // ---- undo history (at most 10 entries) and clipboard
-    // Keeps the current entry as an undo step now (the section view's pen takes it on the press).
+    // Keeps the current entry as an undo step now (a load keeps its first entry so; edits take
+    // theirs through Edit, at their first write).
     void pushUndoState();
     bool canUndo() const;
     bool canRedo() const;
