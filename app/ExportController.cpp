@@ -217,8 +217,6 @@ void ExportController::exportToWord()
         qDebug().noquote() << "images.jpg not written, the report goes without the page's picture:" << picture;
     // One that could not be removed is not this report's picture either.
     const QString reportPicture = pictureWritten || !QFileInfo::exists(picture) ? picture : QString();
-    // Taken after the picture: drawing the report page rewrites the offsets of the open header,
-    // which the report prints.
     const DocumentSnapshot snapshot = DocumentSnapshot::take();
 
     const bool written = runExport(overlay, QStringLiteral("word文件导出成功"), QStringLiteral("word文件导出失败"),

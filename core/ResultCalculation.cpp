@@ -38,6 +38,16 @@ float formFloat(const QString &text)
     return ok && std::isfinite(v) ? v : 0.0f;
 }
 
+CentreOffsets centreOffsets(const FileHeaderPtr &header, const AnaDataConstList *list)
+{
+    CentreOffsets o;
+    if (!header || !list)
+        return o;
+    // The offsets start at 0: only a difference beyond that counts.
+    getMaxOffset(header, list, header->fyk.nCalcStart, header->fyk.nCalcEnd, &o.x, &o.y, &o.xDepth, &o.yDepth);
+    return o;
+}
+
 float calculateResults(const FileHeaderPtr &header, const AnaDataConstList *list, const ResultInputs &in)
 {
     if (!header)
@@ -86,12 +96,11 @@ float calculateResults(const FileHeaderPtr &header, const AnaDataConstList *list
     f.fKMax = float(getVerticalityByMax(header, list, first, last));
     f.fKBottom = float(getVerticalityAtBottom(header, list, first, last));
 
-    double offX = 0.0, offY = 0.0, depthX = 0.0, depthY = 0.0;
-    getMaxOffset(header, list, first, last, &offX, &offY, &depthX, &depthY);
-    f.nXoffset = clampTo<int16_t>(roundHalfUp(offX));
-    f.nYOffset = clampTo<int16_t>(roundHalfUp(offY));
-    f.dXDepth = float(depthX);
-    f.dYDepth = float(depthY);
+    const CentreOffsets offsets = centreOffsets(header, list);
+    f.nXoffset = clampTo<int16_t>(roundHalfUp(offsets.x));
+    f.nYOffset = clampTo<int16_t>(roundHalfUp(offsets.y));
+    f.dXDepth = float(offsets.xDepth);
+    f.dYDepth = float(offsets.yDepth);
 
     f.fVolume = getHoleVolume(header, list, first, last);
     return sediment;

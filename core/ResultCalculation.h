@@ -21,6 +21,17 @@ struct ResultInputs {
     float sediment = 0.0f;
 };
 
+// The largest X-X' and Y-Y' centre offsets (mm, not negative) and the depths they lie at (m)
+// over nCalcStart..nCalcEnd of the records given: what the calculation stores and what the
+// report page shows. Reads the header, never writes it; all 0 without a header or records.
+struct CentreOffsets {
+    double x = 0.0;
+    double y = 0.0;
+    double xDepth = 0.0;
+    double yDepth = 0.0;
+};
+CentreOffsets centreOffsets(const FileHeaderPtr &header, const AnaDataConstList *list);
+
 // Whether a sediment thickness counts as none, so that it is derived from the depths.
 bool isDerivedSediment(float sediment);
 

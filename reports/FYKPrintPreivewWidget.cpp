@@ -3,6 +3,7 @@
 #include "core/CurrentFileInfo.h"
 #include "core/FykCompute.h"
 #include "core/FykGlobals.h"
+#include "core/ResultCalculation.h"
 #include "core/SysConfig.h"
 #include "platform/Gb18030Field.h"
 #include "platform/ui/FontSetup.h"
@@ -168,11 +169,6 @@ QString millimetres(double value)
     if (!std::isfinite(value))
         return QString();
     return QStringLiteral("%1mm").arg(roundHalfUp(value));
-}
-
-int16_t toInt16(int value)
-{
-    return int16_t(qBound<int>(std::numeric_limits<int16_t>::min(), value, std::numeric_limits<int16_t>::max()));
 }
 
 } // namespace
@@ -445,7 +441,7 @@ void FYKPrintPreivewWidget::hidePair(Cell title)
 
 void FYKPrintPreivewWidget::fillPage()
 {
-    _file_header_info &h = *m_pHeader;
+    const _file_header_info &h = *m_pHeader;
     const _fyk_file_header &f = h.fyk;
     const int depthDecimals = isOn(ReportOptions.nDepthDecimalPlaces) ? 3 : 2;
     const int verticalityDecimals = isOn(ReportOptions.nVerticalityDecimalPlaces) ? 3 : 2;
@@ -492,9 +488,9 @@ void FYKPrintPreivewWidget::fillInformation(const _file_header_info &h, int dept
     cell(LevelValue)->setText(metres(f.dLevel, depthDecimals));
 }
 
-void FYKPrintPreivewWidget::fillResults(_file_header_info &h, int depthDecimals, int verticalityDecimals)
+void FYKPrintPreivewWidget::fillResults(const _file_header_info &h, int depthDecimals, int verticalityDecimals)
 {
-    _fyk_file_header &f = h.fyk;
+    const _fyk_file_header &f = h.fyk;
     const bool pile = f.nHoleShape == 2;
     const _report_options &o = ReportOptions;
 
@@ -561,16 +557,12 @@ void FYKPrintPreivewWidget::fillResults(_file_header_info &h, int depthDecimals,
             for (Cell c : {XOffsetTitle, XDepthTitle, YOffsetTitle, YDepthTitle, MaximumTitle})
                 hidePair(c);
         } else {
-            double x = 0.0, y = 0.0, xDepth = 0.0, yDepth = 0.0;
-            getMaxOffset(m_pHeader, records, f.nCalcStart, f.nCalcEnd, &x, &y, &xDepth, &yDepth);
-            f.nXoffset = toInt16(roundHalfUp(x));
-            f.nYOffset = toInt16(roundHalfUp(y));
-            f.dXDepth = float(xDepth);
-            f.dYDepth = float(yDepth);
-            cell(XOffsetValue)->setText(millimetres(x));
-            cell(XDepthValue)->setText(metres(xDepth, depthDecimals));
-            cell(YOffsetValue)->setText(millimetres(y));
-            cell(YDepthValue)->setText(metres(yDepth, depthDecimals));
+            // Computed as the calculation computes them; the page shows, it never stores.
+            const CentreOffsets offsets = centreOffsets(m_pHeader, records);
+            cell(XOffsetValue)->setText(millimetres(offsets.x));
+            cell(XDepthValue)->setText(metres(offsets.xDepth, depthDecimals));
+            cell(YOffsetValue)->setText(millimetres(offsets.y));
+            cell(YDepthValue)->setText(metres(offsets.yDepth, depthDecimals));
             for (Cell c : {XOffsetTitle, XDepthTitle, YOffsetTitle, YDepthTitle})
                 showPair(c);
             cell(MaximumValue)->setText(millimetres(f.dAvgDiameterMax));

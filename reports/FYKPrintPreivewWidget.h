@@ -169,7 +169,7 @@ private:
 
     void fillPage();
     void fillInformation(const _file_header_info &h, int depthDecimals);
-    void fillResults(_file_header_info &h, int depthDecimals, int verticalityDecimals);
+    void fillResults(const _file_header_info &h, int depthDecimals, int verticalityDecimals);
     void setHolders(const _file_header_info &h);
 
     QLabel *m_pTitleLabel = nullptr;

@@ -622,10 +622,10 @@ private slots:
         QVERIFY2(QFontMetrics(page.cell(Page::ProjectTitle)->font()).inFont(QChar(0x5DE5)), qPrintable(form)); // 工
     }
 
-    // The largest offsets over the calculation range go into the header the page is given:
-    // the same values "计算" stores, also for a square pile; without the option the header is
-    // not written at all.
-    void offsetsWrittenIntoTheGivenHeader_data()
+    // The page shows the largest offsets over the calculation range as "计算" computes them,
+    // also for a square pile, and never writes the header it is given: a header whose stored
+    // offsets are stale comes back byte for byte, with or without the option.
+    void offsetsShownNeverStored_data()
     {
         QTest::addColumn<int>("shape");
         QTest::addColumn<bool>("offsets");
@@ -633,7 +633,7 @@ private slots:
         QTest::newRow("square pile") << 2 << true;
         QTest::newRow("option off") << 0 << false;
     }
-    void offsetsWrittenIntoTheGivenHeader()
+    void offsetsShownNeverStored()
     {
         QFETCH(int, shape);
         QFETCH(bool, offsets);
@@ -649,27 +649,16 @@ private slots:
         copy->fyk.nYOffset = 0;
         copy->fyk.dXDepth = 0.0f;
         copy->fyk.dYDepth = -1.0f;
-        _file_header_info before = *copy;
+        const _file_header_info before = *copy;
         applyOptions(offsets ? Options{{}, {"bOffsetMax"}} : Options{});
         ReportOptions.nDepthDecimalPlaces = 1;
         Page page(copy, 300);
         QCOMPARE(page.header(), copy);
-        if (!offsets) {
-            QVERIFY(std::memcmp(&before, copy.data(), sizeof before) == 0);
-            return;
-        }
-        const _fyk_file_header &f = copy->fyk;
-        QCOMPARE(f.nXoffset, calculated->fyk.nXoffset);
-        QCOMPARE(f.nYOffset, calculated->fyk.nYOffset);
-        QCOMPARE(f.dXDepth, calculated->fyk.dXDepth);
-        QCOMPARE(f.dYDepth, calculated->fyk.dYDepth);
-        // Nothing else of the header changed.
-        before.fyk.nXoffset = f.nXoffset;
-        before.fyk.nYOffset = f.nYOffset;
-        before.fyk.dXDepth = f.dXDepth;
-        before.fyk.dYDepth = f.dYDepth;
         QVERIFY(std::memcmp(&before, copy.data(), sizeof before) == 0);
+        if (!offsets)
+            return;
 
+        const _fyk_file_header &f = calculated->fyk;
         QCOMPARE(page.cell(Page::XOffsetValue)->text(), QStringLiteral("%1mm").arg(f.nXoffset));
         QCOMPARE(page.cell(Page::YOffsetValue)->text(), QStringLiteral("%1mm").arg(f.nYOffset));
         QCOMPARE(page.cell(Page::XDepthValue)->text(), QStringLiteral("%1m").arg(double(f.dXDepth), 0, 'f', 3));
@@ -677,7 +666,7 @@ private slots:
         // The measured depth is the last record's: depth index 79 at 50 mm.
         QCOMPARE(page.cell(Page::MeasuredDepthValue)->text(), QStringLiteral("3.950m"));
         QCOMPARE(page.cell(Page::MaximumValue)->text(),
-                 QStringLiteral("%1mm").arg(qRound(double(calculated->fyk.dAvgDiameterMax))));
+                 QStringLiteral("%1mm").arg(qRound(double(f.dAvgDiameterMax))));
     }
 
     // A generated trench at 300 dpi grabbed into the page's picture: the title, the trench
