@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
 #include <QVBoxLayout>
 
 namespace {
@@ -497,9 +498,17 @@ void ProjectInfoDialog::loadFromHeader()
         diameterRangeCombo()->setCurrentIndex(t.holeModeIndex);
     m_bLoading = false;
     m_loaded = shownTexts();
-    // Texts wider than their edit show their beginning.
-    for (QLineEdit *e : m_pEdits)
+    // Each edit is at least as wide as the text it was loaded with (the stored report title and
+    // test method are long in English), so the form opens with every value read whole; a text
+    // typed longer later scrolls, showing its beginning when loaded again.
+    for (QLineEdit *e : m_pEdits) {
+        if (!e)
+            continue;
+        const QMargins m = e->textMargins();
+        const int frame = 2 * e->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, e);
+        e->setMinimumWidth(e->fontMetrics().horizontalAdvance(e->text()) + m.left() + m.right() + frame + scaled(8));
         e->setCursorPosition(0);
+    }
 }
 
 ProjectInfoTexts ProjectInfoDialog::shownTexts() const

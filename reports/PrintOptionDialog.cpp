@@ -14,6 +14,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 bool isOn(uint8_t byte)
@@ -79,7 +81,8 @@ QComboBox *PrintOptionDialog::makeDecimalsCombo(QComboBox *&combo, const char *n
         combo->setObjectName(QLatin1String(name));
         combo->addItem(tr("2位小数"));
         combo->addItem(tr("3位小数"));
-        combo->setFixedWidth(scaled(70));
+        // Fixed, and wide enough for its longest entry in the language it is built in.
+        combo->setFixedWidth(std::max(scaled(70), combo->sizeHint().width()));
     }
     return combo;
 }

@@ -5,6 +5,8 @@
 #include "core/SysConfig.h"
 #include "platform/GlBitmapFont.h"
 
+#include <QFont>
+#include <QFontMetrics>
 #include <QImage>
 #include <QMouseEvent>
 #include <QOpenGLContext>
@@ -135,6 +137,15 @@ void COpenGLControl::paintGL()
             drawWallPrint();
         m_camera.endPrint();
     }
+}
+
+int COpenGLControl::textWidth(const QString &text) const
+{
+    // The view's labels are bold Arial at the current text height (the glyphs GL draws).
+    QFont font(QStringLiteral("Arial"));
+    font.setPixelSize(m_nTextHeight);
+    font.setBold(true);
+    return QFontMetrics(font).horizontalAdvance(text);
 }
 
 void COpenGLControl::drawText(double x, double y, double z, const QString &text)
@@ -352,9 +363,15 @@ void COpenGLControl::drawRuler()
     f->glVertex3d(xr, 0, m_model.modelLength() * k);
     f->glEnd();
 
-    const double xl = -0.3 * c.viewWidth() / zh + 0.02 / zh;
+    // Each label ends just left of the ruler's line, so that it never runs into the model, which
+    // grows towards the line as the view zooms in (this frame is scaled by zh).
+    const double unitsPerPixel = c.viewWidth() / std::max(1, c.viewportWidth()) / zh;
+    const double leftEdge = (-0.5 * c.viewWidth() + 0.02) / zh;
+    const auto label = [&](double depth, const QString &text) {
+        drawText(HolePlanText::rulerLabelX(xr, textWidth(text), 4.0, unitsPerPixel, leftEdge), 0, depth, text);
+    };
     double previous = std::abs(m_model.z(first));
-    drawText(xl, 0, previous * cos, HolePlanText::depthLabel(previous, threeDecimals));
+    label(previous * cos, HolePlanText::depthLabel(previous, threeDecimals));
     const double spacing = 0.8 / zv / 10.0 / cos;
     const double endGap = 0.4 / zv / 10.0 / cos;
     for (int s = 1; s < count; ++s) {
@@ -362,10 +379,10 @@ void COpenGLControl::drawRuler()
         if (z - previous >= spacing && m_model.modelLength() - z >= endGap) {
             previous = z;
             if (s > first)
-                drawText(xl, 0, z * cos, HolePlanText::depthLabel(z, threeDecimals));
+                label(z * cos, HolePlanText::depthLabel(z, threeDecimals));
         }
     }
-    drawText(xl, 0, (previous + 0.08 / zv) * cos, HolePlanText::depthLabel(m_model.modelLength(), threeDecimals));
+    label((previous + 0.08 / zv) * cos, HolePlanText::depthLabel(m_model.modelLength(), threeDecimals));
 
     const int hover = m_camera.updateHover(m_model);
     if (hover >= 0) {
@@ -454,14 +471,21 @@ void COpenGLControl::drawPlanView()
             f->glEnd();
         }
         f->glColor3f(0.0f, 0.0f, 0.0f);
-        const double labelX = -std::max(e, 0.3);
-        double y = -e - 0.2;
         const auto lines = HolePlanText::lines(fig, ReportOptions.nDepthDecimalPlaces != 0,
                                                ReportOptions.nVerticalityDecimalPlaces != 0);
+        // The labels end before their values and the lines do not run into each other, whatever
+        // the size of the view (the plan frame is drawn at 1.5 times the view's units).
+        const double unitsPerPixel = c.viewHeight() / std::max(1, c.viewportHeight()) / 1.5;
+        int widest = 0;
+        for (const auto &line : lines)
+            widest = std::max(widest, textWidth(line.first));
+        const double labelX = HolePlanText::labelColumnX(e, widest, m_nTextHeight / 3.0, unitsPerPixel);
+        const double step = std::max(0.1, (m_nTextHeight + 2) * unitsPerPixel);
+        double y = -e - 0.2;
         for (const auto &line : lines) {
             drawText(labelX, y, 0, line.first);
             drawText(0, y, 0, line.second);
-            y -= 0.1;
+            y -= step;
         }
     }
     f->glPopMatrix();

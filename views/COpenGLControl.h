@@ -63,6 +63,7 @@ private:
     void drawRuler();
     void drawPlanView();
     void drawText(double x, double y, double z, const QString &text);
+    int textWidth(const QString &text) const;
     void resetViewFromHeader();
 
     QOpenGLFunctions_2_0 *m_gl = nullptr;

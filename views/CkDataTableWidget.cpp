@@ -5,7 +5,11 @@
 
 #include <QEvent>
 #include <QHeaderView>
+#include <QScrollBar>
+#include <QStyle>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 CkDataTableWidget::CkDataTableWidget(QWidget *parent)
     : CkWaveWidgetBase(parent)
@@ -66,6 +70,24 @@ void CkDataTableWidget::refreshTable(bool resetFocus)
     m_pTable->setSearchValues(m_rows.compared);
     m_pTable->setTableData(m_rows.rows, m_rows.marks);
     showFocusedRow();
+    fitWidth();
+}
+
+void CkDataTableWidget::fitWidth()
+{
+    // The page gives the table at least the width its columns take, so that every column, the
+    // verticality last, is seen whole without scrolling sideways.
+    QHeaderView *columns = m_pTable->horizontalHeader();
+    columns->resizeSections(QHeaderView::ResizeToContents);
+    const int rows = std::max(m_pTable->verticalHeader()->sizeHint().width(), m_pTable->verticalHeader()->minimumWidth());
+    const int bar = m_pTable->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_pTable);
+    int chrome = rows + 2 * m_pTable->frameWidth() + bar;
+    // Once laid out, what the table really spends beside its columns' viewport.
+    if (m_pTable->isVisible())
+        chrome = std::max(chrome, m_pTable->width() - m_pTable->viewport()->width()
+                                      + (m_pTable->verticalScrollBar()->isVisible() ? 0 : bar));
+    const int needed = chrome + columns->length() + scaled(8);
+    setMinimumWidth(std::max(minimumWidth(), needed));
 }
 
 void CkDataTableWidget::setFocusWaveIndex(qint64 index)
@@ -129,6 +151,7 @@ void CkDataTableWidget::changeEvent(QEvent *event)
             m_pTable->setHeaderText(c + 1, titles[c]);
         m_pTable->setCornerText(tr("测点"));
         m_pTable->horizontalHeader()->resizeSections(QHeaderView::ResizeToContents);
+        fitWidth();
     }
     QWidget::changeEvent(event);
 }

@@ -53,6 +53,7 @@ private:
     void onMeasurePointDataChanged(int row, int column, float value);
     void onSelectedChanged(int row);
     void showFocusedRow();
+    void fitWidth();
     QStringList columnTitles() const;
 
     QVBoxLayout *m_pLayout = nullptr;

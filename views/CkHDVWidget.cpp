@@ -1,10 +1,13 @@
 #include "views/CkHDVWidget.h"
 
+#include "views/AxisLabelRow.h"
+
 #include "core/FykCompute.h"
 #include "core/FykGlobals.h"
 #include "core/SysConfig.h"
 
 #include <QEvent>
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -16,6 +19,11 @@
 
 #include <algorithm>
 #include <cmath>
+
+namespace {
+// The curve titles' whole text, kept apart from the shortened one a narrow graph shows.
+const char *const kFullText = "fullText";
+}
 
 namespace {
 
@@ -126,6 +134,7 @@ QLabel *CkHDVWidget::diameterTitle()
 {
     if (!m_pDiameterTitle) {
         m_pDiameterTitle = new QLabel(tr("孔径(mm)"), this);
+        m_pDiameterTitle->setProperty(kFullText, m_pDiameterTitle->text());
         m_pDiameterTitle->setProperty("class", QStringLiteral("diameterTitle"));
         m_pDiameterTitle->setFixedHeight(px(20));
         m_pDiameterTitle->setAlignment(Qt::Alignment(132));
@@ -194,6 +203,7 @@ QLabel *CkHDVWidget::verticalityTitle()
 {
     if (!m_pVerticalityTitle) {
         m_pVerticalityTitle = new QLabel(tr("垂直度(%)"), this);
+        m_pVerticalityTitle->setProperty(kFullText, m_pVerticalityTitle->text());
         m_pVerticalityTitle->setProperty("class", QStringLiteral("verticalyTitle"));
         m_pVerticalityTitle->setFixedHeight(px(20));
         m_pVerticalityTitle->setAlignment(Qt::Alignment(132));
@@ -267,9 +277,38 @@ void CkHDVWidget::clearData()
 
 void CkHDVWidget::retranslate()
 {
-    diameterTitle()->setText(tr("孔径(mm)"));
+    diameterTitle()->setProperty(kFullText, tr("孔径(mm)"));
     depthTitle()->setText(tr("深度\n(m)"));
-    verticalityTitle()->setText(tr("垂直度(%)"));
+    verticalityTitle()->setProperty(kFullText, tr("垂直度(%)"));
+    fitTitles();
+}
+
+void CkHDVWidget::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    fitTitles();
+}
+
+void CkHDVWidget::fitTitles()
+{
+    if (m_nTitlePixels <= 0)
+        m_nTitlePixels = QFontInfo(diameterTitle()->font()).pixelSize();
+    const int smallest = std::min(m_nTitlePixels, px(9));
+    for (QLabel *title : {diameterTitle(), verticalityTitle()}) {
+        const QString text = title->property(kFullText).toString();
+        QFont font = title->font();
+        int pixels = m_nTitlePixels;
+        font.setPixelSize(pixels);
+        while (pixels > smallest && QFontMetrics(font).horizontalAdvance(text) > title->width())
+            font.setPixelSize(--pixels);
+        if (QFontInfo(title->font()).pixelSize() != pixels)
+            title->setFont(font);
+        // Narrower still (a small window with every panel open): shortened, and whole as its tip.
+        const QFontMetrics metrics(font);
+        const bool fits = metrics.horizontalAdvance(text) <= title->width() || title->width() <= 0;
+        title->setText(fits ? text : metrics.elidedText(text, Qt::ElideRight, title->width()));
+        title->setToolTip(fits ? QString() : text);
+    }
 }
 
 void CkHDVWidget::changeEvent(QEvent *event)
@@ -383,6 +422,17 @@ void CkHDVWidget::drawHdvCurves(QPainter *painter, int x, int y, QWidget *widget
     // the verticality half and the depth column are drawn.
     const HdvDiameterAxis axis = HdvDiameterAxis::forSpan(span);
     const double A = axis.maximum;
+    // Ruler labels as wide as their texts; where the axis' steps lie closer than the labels are
+    // wide, a label that would touch its neighbour is left out.
+    const QRect whole(x, y, widget->width(), widget->height());
+    const auto drawAxisLabel = [&](AxisLabelRow &row, const QString &text, int xi, int top) {
+        const int w = int(std::ceil(row.textWidth(text))) + S(2);
+        const QRect r(xi - w / 2, top, w, S(20));
+        if (row.place(r.left(), r.left() + r.width()))
+            painter->drawText(r, 36, text);
+    };
+    AxisLabelRow diameterLabels(font, painter->device(), whole.left(), whole.left() + whole.width(), S(4));
+    AxisLabelRow verticalityLabels(font, painter->device(), whole.left(), whole.left() + whole.width(), S(4));
     if (A > 0) {
         for (int i = 0; i <= axis.steps; ++i) {
             const int xi = pixel(dRuler.right() - double(i) * dRuler.width() / axis.steps);
@@ -390,7 +440,7 @@ void CkHDVWidget::drawHdvCurves(QPainter *painter, int x, int y, QWidget *widget
             if (dRuler.left() + S(5) < xi && xi < dRuler.right() - S(5))
                 dashedLine(painter, pen, Qt::lightGray, QPoint(xi, dPlot.top()), QPoint(xi, dPlot.bottom()));
             if (i % 2 == 0)
-                painter->drawText(QRect(xi - S(20), dRuler.top(), S(40), S(20)), 36, QString::number(i * axis.step));
+                drawAxisLabel(diameterLabels, QString::number(i * axis.step), xi, dRuler.top());
         }
         // The design line goes over the grid: a design size on a ruler step (1,200 mm on the
         // steps of 200, 400 or 600) would otherwise lie under a gray line of the same dashes.
@@ -412,7 +462,7 @@ void CkHDVWidget::drawHdvCurves(QPainter *painter, int x, int y, QWidget *widget
             dashedLine(painter, pen, Qt::lightGray, QPoint(xi, vPlot.top()), QPoint(xi, vPlot.bottom()));
         // The ruler takes the depth decimals, as the graph always has.
         if (i % 2 == 0)
-            painter->drawText(QRect(xi - S(20), vRuler.top(), S(40), S(20)), 36, QString::number(double(i), 'f', depthDecimals));
+            drawAxisLabel(verticalityLabels, QString::number(double(i), 'f', depthDecimals), xi, vRuler.top());
     }
     {
         // Over the grid as well (a tolerance of 1 % lies on a ruler step).
@@ -426,6 +476,8 @@ void CkHDVWidget::drawHdvCurves(QPainter *painter, int x, int y, QWidget *widget
     // Curves, depth labels and grid.
     const int count = list->size();
     const int focus = graph->m_nFocusIndex;
+    const int textHeight = QFontMetrics(font, painter->device()).height();
+    const int lastLabelTop = depth.bottom() + S(10) - textHeight;
     QPolygon diameterLine, verticalityLine;
     QString focusDiameter, focusVerticality;
     for (int j = 0; j < count; ++j) {
@@ -446,8 +498,10 @@ void CkHDVWidget::drawHdvCurves(QPainter *painter, int x, int y, QWidget *widget
         if (j % 40 == 0) {
             painter->drawLine(QPoint(depth.left(), yj), QPoint(depth.left() + R, yj));
             painter->drawLine(QPoint(depth.right(), yj), QPoint(depth.right() - R, yj));
-            painter->drawText(QRect(QPoint(depth.left(), yj - S(10)), QPoint(depth.right(), yj + S(9))), 132,
-                              QString::number(depthOf(header, *record), 'f', depthDecimals));
+            // The last depth is written at the bottom: a label that would run into it is left out.
+            if (yj + textHeight / 2 < lastLabelTop - S(2))
+                painter->drawText(QRect(QPoint(depth.left(), yj - S(10)), QPoint(depth.right(), yj + S(9))), 132,
+                                  QString::number(depthOf(header, *record), 'f', depthDecimals));
             if (10 < j && j < count - 10) {
                 dashedLine(painter, pen, Qt::lightGray, QPoint(dPlot.left(), yj), QPoint(dPlot.right(), yj));
                 dashedLine(painter, pen, Qt::lightGray, QPoint(vPlot.left(), yj), QPoint(vPlot.right(), yj));
@@ -492,7 +546,7 @@ void CkHDVWidget::drawHdvCurves(QPainter *painter, int x, int y, QWidget *widget
             int right;
         } marks[] = {{focusDiameter, Qt::red, dPlot.right()}, {focusVerticality, Qt::blue, vPlot.right()}};
         for (const auto &m : marks) {
-            const QSize size = metrics.boundingRect(m.text).size();
+            const QSize size(metrics.horizontalAdvance(m.text), metrics.height());
             QPen p = pen;
             p.setColor(m.colour);
             painter->setPen(p);

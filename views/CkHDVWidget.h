@@ -72,9 +72,13 @@ protected:
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void changeEvent(QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void retranslate();
+    // A curve title wider than its plot takes a smaller font (never below a readable size), so it
+    // is read whole on a narrow page instead of cut at both ends.
+    void fitTitles();
     int px(int n) const;
     // The child's rectangle in the graph's coordinates.
     QRect areaOf(QWidget *child) const;
@@ -96,4 +100,5 @@ private:
     QWidget *m_pVerticalityWidget = nullptr;
     int m_nFocusIndex = -1;
     bool m_bPrintMode = false;
+    int m_nTitlePixels = 0; // the curve titles' own font size, before any fitting
 };

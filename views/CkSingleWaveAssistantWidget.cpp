@@ -1,14 +1,18 @@
 #include "views/CkSingleWaveAssistantWidget.h"
 
+#include "views/AxisLabelRow.h"
+
 #include "core/FykGlobals.h"
 #include "core/SysConfig.h"
 #include "views/RulerScale.h"
 #include "views/WaveDistanceScale.h"
 
+#include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -108,8 +112,26 @@ void CkSingleWaveAssistantWidget::drawBackground(QPainter *painter)
     double start = 0.0, end = 0.0;
     valueRange(&start, &end);
     const int major = scaled(8), minor = scaled(4);
+    // Labels stay inside the panel and clear of each other: "0" first, then outward on both sides
+    // alike, so where the range is long for the panel's width the outer labels give way.
+    AxisLabelRow labels(font, painter->device(), 0.0, double(width()), double(scaled(4)));
+    painter->drawLine(QLineF(c, a - major, c, a));
+    const QString zero = QStringLiteral("0");
+    const QRectF zb = metrics.boundingRect(zero);
+    const QRect zeroRect(int(c - zb.width() / 2), int(a - major - zb.height()), int(zb.width() + scaled(2)), int(zb.height()));
+    labels.place(zeroRect.left(), zeroRect.left() + zeroRect.width());
+    painter->drawText(zeroRect, Qt::AlignCenter, zero);
     // A range that is not set (no part of the hole holds the record) gives no ticks.
-    for (const RulerTick &tick : rulerTicks(float(end), float(hw))) {
+    const QVector<RulerTick> ticks = rulerTicks(float(end), float(hw));
+    QVector<RulerTick> outward;
+    for (const RulerTick &tick : ticks)
+        if (!tick.right)
+            outward << tick;
+    int k = 0;
+    for (const RulerTick &tick : ticks)
+        if (tick.right)
+            outward.insert(std::min(2 * k++ + 1, int(outward.size())), tick);
+    for (const RulerTick &tick : outward) {
         const double xi = tick.right ? c + tick.offset : c - tick.offset;
         if (!tick.major) {
             painter->drawLine(QLineF(xi, a - minor, xi, a));
@@ -118,21 +140,17 @@ void CkSingleWaveAssistantWidget::drawBackground(QPainter *painter)
         painter->drawLine(QLineF(xi, a - major, xi, a));
         const QString text = QString::asprintf("%d", tick.mm);
         const QRectF bounds = metrics.boundingRect(text);
-        const double tw = bounds.width() + scaled(2), th = bounds.height() + scaled(2);
+        const double tw = std::max(bounds.width(), metrics.horizontalAdvance(text)) + scaled(2), th = bounds.height() + scaled(2);
         double left = xi - tw / 2;
         // Moved towards the centre line, a little more where the label comes close to an edge.
         if (!tick.right)
             left += (xi - tw / 2 - scaled(2) <= 0) ? scaled(2) : scaled(1);
         else
             left -= (xi + tw / 2 + scaled(2) >= x + w) ? scaled(2) : scaled(1);
-        painter->drawText(QRect(int(left), int(a - major - th), int(tw), int(th)), Qt::AlignCenter, text);
+        const QRect r(int(left), int(a - major - th), int(tw), int(th));
+        if (labels.place(r.left(), r.left() + r.width()))
+            painter->drawText(r, Qt::AlignCenter, text);
     }
-    painter->drawLine(QLineF(c, a - major, c, a));
-    const QString zero = QStringLiteral("0");
-    const QRectF zb = metrics.boundingRect(zero);
-    painter->drawText(QRect(int(c - zb.width() / 2), int(a - major - zb.height()), int(zb.width() + scaled(2)),
-                            int(zb.height())),
-                      Qt::AlignCenter, zero);
     painter->restore();
 }
 
@@ -158,7 +176,11 @@ void CkSingleWaveAssistantWidget::drawInfoTexts(QPainter *painter)
     const QString text = QStringLiteral("%1%2 m")
                              .arg(tr("D: "))
                              .arg(double(depth), 0, 'f', ReportOptions.nDepthDecimalPlaces == 0 ? 2 : 3);
-    painter->drawText(box, Qt::AlignLeft | Qt::AlignBottom, text);
+    // On a panel too narrow for the depth between the margins it takes the margins as well.
+    QRect depthBox = box;
+    if (QFontMetrics(font, painter->device()).horizontalAdvance(text) > box.width())
+        depthBox = QRect(scaled(2), box.top(), std::max(box.width(), width() - scaled(4)), box.height());
+    painter->drawText(depthBox, Qt::AlignLeft | Qt::AlignBottom, text);
     painter->restore();
 }
 

@@ -1,10 +1,13 @@
 #include "views/CkWaveRulertWidget.h"
 
 #include "core/FykGlobals.h"
+#include "views/AxisLabelRow.h"
 #include "views/RulerScale.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
+
+#include <algorithm>
 
 CkWaveRulertWidget::CkWaveRulertWidget(bool bottomAxis, QWidget *parent)
     : QWidget(parent), m_bBottomAxis(bottomAxis)
@@ -80,11 +83,21 @@ void CkWaveRulertWidget::drawRuler(QPainter *painter)
     painter->setFont(font);
 
     painter->fillRect(painter->window(), Qt::white);
+    // Labels stay inside the ruler, clear of the unit texts and of each other: the ones nearest
+    // the centre come first, so a long range on a narrow ruler loses its outer labels.
+    AxisLabelRow labels(font, painter->device(), 0.0, double(width()), double(scaled(4)));
+    const QString unit = tr("mm");
+    const double unitWidth = labels.textWidth(unit);
     painter->setPen(Qt::blue);
-    if (xx)
-        painter->drawText(QRect(0, 0, m_nLeft, int(H)), Qt::AlignCenter, tr("mm"));
-    if (yy)
-        painter->drawText(QRect(int(W + float(m_nLeft)), 0, m_nRight, int(H)), Qt::AlignCenter, tr("mm"));
+    if (xx) {
+        painter->drawText(QRect(0, 0, m_nLeft, int(H)), Qt::AlignCenter, unit);
+        labels.reserve((m_nLeft - unitWidth) / 2.0, (m_nLeft + unitWidth) / 2.0);
+    }
+    if (yy) {
+        painter->drawText(QRect(int(W + float(m_nLeft)), 0, m_nRight, int(H)), Qt::AlignCenter, unit);
+        const double mid = double(W) + m_nLeft + m_nRight / 2.0;
+        labels.reserve(mid - unitWidth / 2.0, mid + unitWidth / 2.0);
+    }
     painter->setPen(Qt::black);
 
     float span = 0.0f;
@@ -99,14 +112,14 @@ void CkWaveRulertWidget::drawRuler(QPainter *painter)
         painter->fillRect(QRect(int(float(m_nLeft) + span), y0, int(G), int(H)), QColor(240, 240, 240));
     }
     if (xx)
-        drawHalf(painter, float(m_nLeft), span, half, true, b, H);
+        drawHalf(painter, labels, float(m_nLeft), span, half, true, b, H);
     if (yy)
-        drawHalf(painter, xx ? float(m_nLeft) + span + G : float(m_nLeft), span, half, false, b, H);
+        drawHalf(painter, labels, xx ? float(m_nLeft) + span + G : float(m_nLeft), span, half, false, b, H);
     painter->restore();
 }
 
-void CkWaveRulertWidget::drawHalf(QPainter *painter, float x0, float span, float half, bool xHalf, float axisY,
-                                  float height)
+void CkWaveRulertWidget::drawHalf(QPainter *painter, AxisLabelRow &labels, float x0, float span, float half, bool xHalf,
+                                  float axisY, float height)
 {
     const float major = float(scaled(8));
     const float minor = float(scaled(4));
@@ -116,21 +129,40 @@ void CkWaveRulertWidget::drawHalf(QPainter *painter, float x0, float span, float
     painter->drawLine(QPointF(x0, axisY), QPointF(x0 + span, axisY));
     const float centre = xHalf ? c + 1.0f : c;
     painter->drawLine(QPointF(centre, axisY), QPointF(centre, axisY + dir * major));
-    drawLabel(painter, centre, axisY, height, 0);
+    drawLabel(painter, labels, centre, axisY, height, 0);
 
-    for (const RulerTick &t : rulerTicks(m_fEnd, half)) {
+    // Outward from the centre, left and right alternately, so that thinning keeps both sides alike.
+    const QVector<RulerTick> ticks = rulerTicks(m_fEnd, half);
+    QVector<RulerTick> order;
+    order.reserve(ticks.size());
+    int l = 0, r = 0;
+    while (r < ticks.size() && !ticks[r].right)
+        ++r;
+    const int firstRight = r;
+    while (l < firstRight || r < ticks.size()) {
+        if (l < firstRight)
+            order.append(ticks[l++]);
+        if (r < ticks.size())
+            order.append(ticks[r++]);
+    }
+    for (const RulerTick &t : ticks) {
         const float x = t.right ? c + t.offset : c - t.offset;
         painter->drawLine(QPointF(x, axisY), QPointF(x, axisY + dir * (t.major ? major : minor)));
-        if (t.major)
-            drawLabel(painter, x, axisY, height, t.mm);
     }
+    for (const RulerTick &t : order)
+        if (t.major)
+            drawLabel(painter, labels, t.right ? c + t.offset : c - t.offset, axisY, height, t.mm);
 }
 
-void CkWaveRulertWidget::drawLabel(QPainter *painter, float x, float axisY, float height, int mm)
+void CkWaveRulertWidget::drawLabel(QPainter *painter, AxisLabelRow &labels, float x, float axisY, float height, int mm)
 {
     const float major = float(scaled(8));
     const QString text = QString::asprintf("%d", mm);
-    const float tw = float(QFontMetricsF(painter->font(), painter->device()).boundingRect(text).width()) + float(scaled(2));
+    if (!labels.placeCentred(text, double(x)))
+        return;
+    // The glyphs' bounds, or their advance where that is wider, so the rectangle holds the text.
+    const float ink = float(QFontMetricsF(painter->font(), painter->device()).boundingRect(text).width());
+    const float tw = float(std::max(double(ink), labels.textWidth(text))) + float(scaled(2));
     const int top = m_bBottomAxis ? int(axisY - height) : int(axisY + major);
     const QRect rect(int(x - tw / 2.0f), top, int(tw), int(height - major));
     painter->drawText(rect, Qt::AlignCenter, text);

@@ -7,6 +7,7 @@
 #include <QMargins>
 #include <QWidget>
 
+class AxisLabelRow;
 class QPainter;
 
 class CkWaveRulertWidget : public QWidget
@@ -34,8 +35,9 @@ protected:
 
 private:
     void drawRuler(QPainter *painter);
-    void drawHalf(QPainter *painter, float x0, float span, float half, bool xHalf, float axisY, float height);
-    void drawLabel(QPainter *painter, float x, float axisY, float height, int mm);
+    void drawHalf(QPainter *painter, AxisLabelRow &labels, float x0, float span, float half, bool xHalf, float axisY,
+                  float height);
+    void drawLabel(QPainter *painter, AxisLabelRow &labels, float x, float axisY, float height, int mm);
 
     int m_nLeft = 0;
     int m_nTop = 0;

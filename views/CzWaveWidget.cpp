@@ -6,6 +6,7 @@
 
 #include <QEvent>
 #include <QFontInfo>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
@@ -14,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 
 int g_nSelectedCzPoint = -1;
 
@@ -55,6 +57,16 @@ int CzWaveWidget::s(int px) const
     return scaled(px, m_bPrintMode);
 }
 
+int CzWaveWidget::titlePixels(const QFont &font) const
+{
+    // The program's font already carries the screen factor: on screen it is the titles' size;
+    // the printed page takes its unscaled size through the print factor. Scaled twice, a title
+    // outgrows its fixed-height label.
+    const int shown = QFontInfo(font).pixelSize();
+    const double screen = screenScaleFactor() > 0.0 ? screenScaleFactor() : 1.0;
+    return std::max(1, m_bPrintMode ? s(int(std::lround(shown / screen))) : shown);
+}
+
 void CzWaveWidget::buildLayout()
 {
     auto *main = new QVBoxLayout(this);
@@ -75,6 +87,10 @@ void CzWaveWidget::buildLayout()
     m_pForceTitle->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
     m_pForceTitle->setFixedHeight(s(20));
     m_pForceTitle->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    // Sized like the other two titles, so that it keeps its size beside them on the printed page.
+    QFont forceFont = m_pForceTitle->font();
+    forceFont.setPixelSize(titlePixels(forceFont));
+    m_pForceTitle->setFont(forceFont);
     m_pForceRuler = placeholder("forceRuler", this);
     m_pForceRuler->setFixedHeight(s(20));
     forceColumn->addWidget(m_pForceTitle);
@@ -90,7 +106,7 @@ void CzWaveWidget::buildLayout()
     m_pDepthTitle->setAlignment(Qt::AlignCenter);
     // A font given in points has no pixel size (-1): take the size it is shown at.
     QFont depthFont = m_pDepthTitle->font();
-    depthFont.setPixelSize(std::max(1, s(QFontInfo(depthFont).pixelSize())));
+    depthFont.setPixelSize(titlePixels(depthFont));
     m_pDepthTitle->setFont(depthFont);
     depthColumn->addWidget(m_pDepthTitle);
 
@@ -103,7 +119,7 @@ void CzWaveWidget::buildLayout()
     m_pAngleTitle->setFixedHeight(s(20));
     m_pAngleTitle->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     QFont angleFont = m_pAngleTitle->font();
-    angleFont.setPixelSize(std::max(1, s(QFontInfo(angleFont).pixelSize())));
+    angleFont.setPixelSize(titlePixels(angleFont));
     m_pAngleTitle->setFont(angleFont);
     m_pAngleRuler = placeholder("angleRuler", this);
     m_pAngleRuler->setFixedHeight(s(20));
@@ -137,6 +153,14 @@ void CzWaveWidget::retranslateUi()
     m_pForceTitle->setText(tr("压强"));
     m_pDepthTitle->setText(tr("厚度\n(mm)"));
     m_pAngleTitle->setText(tr("倾角"));
+    // The depth column is as wide as its title's longest line needs, never narrower than s(50).
+    const QFontMetrics metrics(m_pDepthTitle->font());
+    int widest = 0;
+    for (const QString &line : m_pDepthTitle->text().split(QLatin1Char('\n')))
+        widest = std::max(widest, metrics.horizontalAdvance(line));
+    const int width = std::max(s(50), widest + s(6));
+    m_pDepthTitle->setFixedWidth(width);
+    m_pDepthWidget->setFixedWidth(width);
 }
 
 void CzWaveWidget::changeEvent(QEvent *event)
@@ -313,7 +337,11 @@ void CzWaveWidget::drawCzChart(QPainter *painter, int x, int y, QWidget *widget,
         if (i != n - 1 && i % K == 0) {
             painter->drawLine(depth.left(), yi, depth.left() + s(5), yi);
             painter->drawLine(depth.right(), yi, depth.right() - s(5), yi);
-            painter->drawText(QRect(depth.left(), yi - s(10), depth.width(), s(20)), Qt::AlignHCenter | Qt::AlignVCenter,
+            // The first label hangs below the column's top edge (the depth title sits above it),
+            // as the last one stands on its bottom edge.
+            const QRect label = i == 0 ? QRect(depth.left(), depth.top(), depth.width(), s(20))
+                                       : QRect(depth.left(), yi - s(10), depth.width(), s(20));
+            painter->drawText(label, Qt::AlignHCenter | (i == 0 ? Qt::AlignTop : Qt::AlignVCenter),
                               QString::number(i * range / n, 'f', 1));
             if (i > 1) {
                 setStyle(Qt::lightGray, Qt::SolidLine);

@@ -15,6 +15,7 @@
 #include <QString>
 #include <QWidget>
 
+class QFont;
 class QLabel;
 class QPainter;
 
@@ -58,6 +59,7 @@ private:
     void retranslateUi();
     QRect placeholderRect(const QWidget *placeholder) const;
     int s(int px) const;
+    int titlePixels(const QFont &font) const;
 
     bool m_bPrintMode = false;
     QLabel *m_pForceTitle = nullptr;

@@ -37,14 +37,22 @@ DataTableWidget::DataTableWidget(int rowCount, int columnCount, const QStringLis
     if (auto *corner = findChild<QAbstractButton *>()) {
         corner->setText(headers.value(0));
         corner->installEventFilter(this);
-        QStyleOptionHeader option;
-        option.text = corner->text();
-        const QSize size = corner->style()->sizeFromContents(QStyle::CT_HeaderSection, &option, QSize(), corner)
-                               .expandedTo(QApplication::globalStrut());
-        if (size.isValid())
-            verticalHeader()->setMinimumWidth(size.width());
+        fitCornerWidth(corner);
     }
     init();
+}
+
+void DataTableWidget::fitCornerWidth(QAbstractButton *corner)
+{
+    // The row numbers' column is at least as wide as the corner title in the corner's own font,
+    // so the title is read whole in every language.
+    QStyleOptionHeader option;
+    option.initFrom(corner);
+    option.text = corner->text();
+    const QSize size = corner->style()->sizeFromContents(QStyle::CT_HeaderSection, &option, QSize(), corner)
+                           .expandedTo(QApplication::globalStrut());
+    if (size.isValid())
+        verticalHeader()->setMinimumWidth(size.width());
 }
 
 void DataTableWidget::init()
@@ -131,6 +139,7 @@ void DataTableWidget::setCornerText(const QString &text)
         m_listHeaders[0] = text;
     if (auto *corner = findChild<QAbstractButton *>()) {
         corner->setText(text);
+        fitCornerWidth(corner);
         corner->update();
     }
 }

@@ -10,6 +10,8 @@
 #include <QTableWidget>
 #include <QVector>
 
+class QAbstractButton;
+
 class DataTableWidget : public QTableWidget
 {
     Q_OBJECT
@@ -66,6 +68,7 @@ protected:
 
 private:
     void init();
+    void fitCornerWidth(QAbstractButton *corner);
     void findDiameter(bool smallest);
     double searchValue(int shownRow) const;
 

@@ -4,6 +4,7 @@
 
 #include "core/FykCompute.h"
 
+#include <algorithm>
 #include <cmath>
 
 QString HolePlanText::depthLabel(double z, bool threeDecimals)
@@ -46,4 +47,15 @@ QVector<QPair<QString, QString>> HolePlanText::lines(const Figures &f, bool dept
     out.append({QStringLiteral("[OXX']"), mm(f.offsetX)});
     out.append({QStringLiteral("[OYY']"), mm(f.offsetY)});
     return out;
+}
+
+double HolePlanText::labelColumnX(double extent, double widestPixels, double gapPixels, double unitsPerPixel)
+{
+    return -std::max({extent, 0.3, (widestPixels + gapPixels) * unitsPerPixel});
+}
+
+double HolePlanText::rulerLabelX(double lineX, double labelPixels, double gapPixels, double unitsPerPixel,
+                                 double leftEdge)
+{
+    return std::max(leftEdge, lineX - (labelPixels + gapPixels) * unitsPerPixel);
 }

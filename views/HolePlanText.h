@@ -31,4 +31,13 @@ public:
     // The text block: label and value per line, in order.
     static QVector<QPair<QString, QString>> lines(const Figures &figures, bool depthThreeDecimals,
                                                   bool verticalityThreeDecimals);
+
+    // Where the text block's labels start, in plan units left of the values (which start at 0):
+    // at least the plan's extent (or 0.3), and far enough that the widest label, widestPixels
+    // wide, ends gapPixels before its value; unitsPerPixel converts.
+    static double labelColumnX(double extent, double widestPixels, double gapPixels, double unitsPerPixel);
+    // Where a ruler label labelPixels wide starts so that it ends gapPixels left of the ruler's
+    // line at lineX (view units), clear of the model right of the line; never left of leftEdge.
+    static double rulerLabelX(double lineX, double labelPixels, double gapPixels, double unitsPerPixel,
+                              double leftEdge);
 };

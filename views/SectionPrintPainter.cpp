@@ -1,5 +1,7 @@
 #include "views/SectionPrintPainter.h"
 
+#include "views/AxisLabelRow.h"
+
 #include "core/CurrentFileInfo.h"
 #include "core/FykCompute.h"
 #include "core/FykGlobals.h"
@@ -54,15 +56,17 @@ void drawSegments(QPainter &painter, const QVector<QPoint> &points)
     }
 }
 
-// A label centred on x in a box one scaled(2) larger than its text, its bottom at bottom.
-void axisLabel(QPainter &painter, const QString &text, double x, int bottom)
+// A label centred on x in a box one scaled(2) larger than its text, its bottom at bottom; left
+// out when it would touch a label already on the axis or leave it.
+void axisLabel(QPainter &painter, AxisLabelRow &labels, const QString &text, double x, int bottom)
 {
     const QFontMetricsF fm(painter.font(), painter.device());
     const int s2 = scaled(2, true);
     const QRectF t = fm.boundingRect(text);
-    const double w = s2 + t.width();
+    const double w = s2 + std::max(t.width(), fm.horizontalAdvance(text));
     const double h = s2 + t.height();
-    painter.drawText(QRectF(x - w / 2, bottom - h, w, h), Qt::AlignCenter, text);
+    if (labels.place(x - w / 2, x + w / 2))
+        painter.drawText(QRectF(x - w / 2, bottom - h, w, h), Qt::AlignCenter, text);
 }
 
 } // namespace
@@ -125,10 +129,12 @@ void SectionPrintPainter::draw(QPainter &painter, const QRect &rect, int section
             open = true;
             addPoints(g, *r);
             if (double(qint64(r->nDepthIndex) - ref->nDepthIndex) * spacing / 1000.0 >= step) {
+                // Both edges rounded from their depths, so each band starts on the row where the
+                // one above it ended: no white row between them, whatever the rounding.
                 const double refDepth = ReportDepthScale::recordDepth(h, *ref);
                 const double closeDepth = ReportDepthScale::recordDepth(h, *r);
-                drawBand(painter, lay, cols, startRow, g, y1 + nearest(refDepth / step * bandH),
-                         nearest((closeDepth - refDepth) / step * bandH));
+                const int top = y1 + nearest(refDepth / step * bandH);
+                drawBand(painter, lay, cols, startRow, g, top, y1 + nearest(closeDepth / step * bandH) - top);
                 startRow = g;
                 ref = r;
                 open = false;
@@ -136,9 +142,10 @@ void SectionPrintPainter::draw(QPainter &painter, const QRect &rect, int section
         }
         if (open && ref) {
             const double refDepth = ReportDepthScale::recordDepth(h, *ref);
-            if (lastDepth > refDepth)
-                drawBand(painter, lay, cols, startRow, lastRow, int(y1 + refDepth / step * bandH),
-                         int((lastDepth - refDepth) / step * bandH));
+            if (lastDepth > refDepth) {
+                const int top = y1 + nearest(refDepth / step * bandH);
+                drawBand(painter, lay, cols, startRow, lastRow, top, int(y1 + lastDepth / step * bandH) - top);
+            }
         }
     }
 
@@ -187,11 +194,15 @@ void SectionPrintPainter::draw(QPainter &painter, const QRect &rect, int section
     dashed.setStyle(Qt::DashLine);
     painter.setPen(black);
     const double cxD = xL + halfW;
+    // The centre's label first, then outward on both sides alike: where the steps lie closer
+    // than the labels are wide (a long recording in a narrow column), the outer ones give way.
+    AxisLabelRow labels(painter.font(), painter.device(), xL, imageEnd + 1, s4);
+    axisLabel(painter, labels, QStringLiteral("0.0"), cxD - s1, y1 - s8);
     if (E >= 1.0 && E < kMaxAxisMM) {
         const int g = int(std::floor(E / 3000.0 + 1.0));
         const int minor = 100 * g, major = 500 * g;
-        for (int side = 0; side < 2; ++side) {
-            for (int d = minor; d <= int(E); d += minor) {
+        for (int d = minor; d <= int(E); d += minor) {
+            for (int side = 0; side < 2; ++side) {
                 const double off = d * halfW / E;
                 const int x = int(side == 0 ? cxD - off : cxD + off);
                 const bool isMajor = d % major == 0;
@@ -202,13 +213,13 @@ void SectionPrintPainter::draw(QPainter &painter, const QRect &rect, int section
                     painter.setPen(black);
                 }
                 if (isMajor)
-                    axisLabel(painter, QString::asprintf("%.1f", d / 1000.0), side == 0 ? x + s1 : x - s1, y1 - s8);
+                    axisLabel(painter, labels, QString::asprintf("%.1f", d / 1000.0), side == 0 ? x + s1 : x - s1,
+                              y1 - s8);
             }
         }
     }
     painter.drawLine(int(cxD), y1, int(cxD), y1 - s8);
     painter.drawLine(int(cxD), y1, int(cxD), yEnd);
-    axisLabel(painter, QStringLiteral("0.0"), cxD - s1, y1 - s8);
 
     // ---- 5: ruler strip and its edge
     painter.fillRect(QRect(QPoint(lay.stripLeft(), y1), QPoint(lay.stripRight(), y2)), Qt::white);

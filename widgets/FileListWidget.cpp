@@ -6,12 +6,15 @@
 #include <QDebug>
 #include <QDir>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QStandardPaths>
+#include <QStyle>
+#include <QStyleOptionFrame>
 
 FileListWidget::FileListWidget(QWidget *parent)
     : QWidget(parent)
@@ -123,12 +126,31 @@ void FileListWidget::changeEvent(QEvent *event)
 void FileListWidget::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
+    showDirectory();
 }
 
 void FileListWidget::updateDirectory()
 {
     m_strDir = m_strFilePath.isEmpty() ? QString() : QFileInfo(m_strFilePath).absolutePath();
-    editCurrentDir->setText(m_strDir);
+    showDirectory();
+}
+
+void FileListWidget::showDirectory()
+{
+    // A path longer than the field is shortened in its middle, so that both its start and the
+    // folder's own name stay in sight; the whole path is the field's tool tip.
+    QStyleOptionFrame option;
+    option.initFrom(editCurrentDir);
+    const QRect contents = editCurrentDir->style()->subElementRect(QStyle::SE_LineEditContents, &option, editCurrentDir);
+    const QMargins margins = editCurrentDir->textMargins();
+    // The field keeps a little room on both sides of its text (its own margins and the cursor).
+    const int room = contents.width() - margins.left() - margins.right() - 12;
+    const QFontMetrics metrics(editCurrentDir->font());
+    // Until the form is laid out the field has no width of its own yet: the whole path.
+    const bool fits = !gridLayout->geometry().isValid() || room <= 0 || metrics.horizontalAdvance(m_strDir) <= room;
+    editCurrentDir->setText(fits ? m_strDir : metrics.elidedText(m_strDir, Qt::ElideMiddle, room));
+    editCurrentDir->setCursorPosition(0);
+    editCurrentDir->setToolTip(m_strDir);
 }
 
 void FileListWidget::refresh()

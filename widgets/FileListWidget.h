@@ -46,6 +46,7 @@ protected:
 
 private:
     void updateDirectory();
+    void showDirectory();
     void refresh();
 
     QGridLayout *gridLayout = nullptr;

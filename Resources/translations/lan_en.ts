@@ -173,7 +173,7 @@
     </message>
     <message>
         <source>垂直度(%)</source>
-        <translation>Verticaly(%)</translation>
+        <translation>Verticality(%)</translation>
     </message>
     <message>
         <source>体积(m³)</source>

@@ -102,6 +102,29 @@ private slots:
         QCOMPARE(spy.at(0).at(1).toString(), file(selected));
     }
 
+    // A folder path longer than its field keeps its start and the folder's own name in sight
+    // (shortened in the middle) and is whole as the field's tool tip; widened, the field shows it
+    // whole again.
+    void longFolderPathShowsBothEndsAndIsWholeAsTip()
+    {
+        const QString deep = m_folder + QStringLiteral("/a-folder-with-a-rather-long-name-for-the-site/hole-records-2026");
+        QVERIFY(QDir().mkpath(deep));
+        QVERIFY(writeFykFile(deep + QStringLiteral("/x.fyk"), FykVersionText::Ana20));
+        FileListWidget widget;
+        widget.resize(260, 300);
+        widget.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&widget));
+        widget.setFile(deep + QStringLiteral("/x.fyk"));
+        auto *edit = widget.findChild<QLineEdit *>("editCurrentDir");
+        const QString shown = edit->text();
+        QVERIFY2(shown.contains(QChar(0x2026)), qPrintable(shown));
+        QVERIFY2(shown.startsWith(m_folder.left(4)) && shown.endsWith(QStringLiteral("2026")), qPrintable(shown));
+        QVERIFY(edit->fontMetrics().horizontalAdvance(shown) < edit->width());
+        QCOMPARE(edit->toolTip(), deep);
+        widget.resize(2400, 300);
+        QTRY_COMPARE(edit->text(), deep);
+    }
+
     void emptyPathEmptiesTheListAndStillEmits()
     {
         FileListWidget widget;

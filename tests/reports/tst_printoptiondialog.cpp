@@ -199,7 +199,10 @@ private slots:
             QCOMPARE(c->count(), 2);
             QCOMPARE(c->itemText(0), QStringLiteral("2位小数"));
             QCOMPARE(c->itemText(1), QStringLiteral("3位小数"));
-            QCOMPARE(c->maximumWidth(), scaled(70));
+            // Fixed at 70, or wider where the longest entry needs it ("3位小数" does).
+            QCOMPARE(c->minimumWidth(), c->maximumWidth());
+            QVERIFY(c->maximumWidth() >= scaled(70));
+            QVERIFY(c->maximumWidth() >= c->sizeHint().width());
         }
 
         QLayout *result = d.resultGroup()->layout();

@@ -142,8 +142,10 @@ private slots:
             const int yi = int(d.top() + i * (d.height() / double(n)));
             const QString label = QString::number(i * range / n, 'f', 1);
             bool found = false;
+            // The first label hangs below the column's top edge (the depth title stands above it).
             for (const paintrec::Item &t : rec.textsEqual(label))
-                found = found || (std::abs(t.rect.center().x() - d.center().x()) <= 2.0 && std::abs(t.rect.center().y() - yi) <= 2.0);
+                found = found || (std::abs(t.rect.center().x() - d.center().x()) <= 2.0
+                                  && (i == 0 ? std::abs(t.rect.top() - d.top()) <= 2.0 : std::abs(t.rect.center().y() - yi) <= 2.0));
             QVERIFY2(found, qPrintable(label));
             QVERIFY(rec.hasLine(QPointF(d.left(), yi), QPointF(d.left() + 5, yi), Qt::black));
             QVERIFY(rec.hasLine(QPointF(d.right(), yi), QPointF(d.right() - 5, yi), Qt::black));
@@ -456,8 +458,8 @@ private slots:
         }
     }
 
-    // Every size of the print-mode chart goes through the print factor, except the two the chart
-    // keeps on purpose: the pressure title's own font (the 2-pixel thickness line counts as a hairline here).
+    // Every size of the print-mode chart goes through the print factor, the pressure title's font
+    // as well (it stays as large as the other titles on the printed page).
     void printFactor()
     {
         installSediment(flat(40, 90, 12.0f), 10.0f);
@@ -471,11 +473,6 @@ private slots:
             // The title row is as tall as the two-line depth title, whose line height does not scale
             // exactly with its font: everything below moves by up to 3 px at factor 2.
             scalecheck::Tolerance{3.5, 5.0, 1.0}, scalecheck::Factor::Print);
-        const QStringList expected = diffs.filter(QRegularExpression(QStringLiteral(
-            "(\"压强\".*font \\d+ px at factor 1, \\d+ px)|(pen width 2 at factor 1, 2 at factor)")));
-        QCOMPARE(expected.size(), 1);
-        for (const QString &e : expected)
-            diffs.removeAll(e);
         QVERIFY2(diffs.isEmpty(), qPrintable(diffs.mid(0, 10).join(QLatin1Char('\n'))));
     }
 

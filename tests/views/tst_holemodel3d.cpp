@@ -613,6 +613,39 @@ private slots:
         QVERIFY(!m.isRound());
     }
 
+    // The hover block's labels end before their values on any view (the block is drawn at 1.5
+    // view units per plan unit), and the ruler's labels end left of its line, inside the view.
+    void labelPlaces_data()
+    {
+        QTest::addColumn<int>("viewportHeight");
+        QTest::addColumn<double>("extent");
+        QTest::addColumn<double>("zoomH");
+        QTest::newRow("small view, narrow plan") << 320 << 0.1 << 1.0;
+        QTest::newRow("1366 x 768 window") << 560 << 0.25 << 1.0;
+        QTest::newRow("large view, wide plan") << 1000 << 0.6 << 1.0;
+        QTest::newRow("zoomed in") << 560 << 0.25 << 2.0;
+    }
+    void labelPlaces()
+    {
+        QFETCH(int, viewportHeight);
+        QFETCH(double, extent);
+        QFETCH(double, zoomH);
+        const double viewWidth = 4.0 * 1.6, viewportWidth = viewportHeight * 1.6;
+        const double planUnitsPerPixel = 4.0 / viewportHeight / 1.5;
+        const double widest = 130; // "[Verticality]" in 18-pixel bold Arial, about
+        const double x = HolePlanText::labelColumnX(extent, widest, 6, planUnitsPerPixel);
+        QVERIFY(x <= -std::max(extent, 0.3));
+        QVERIFY2((0 - x) / planUnitsPerPixel >= widest + 6 - 1e-9, qPrintable(QString::number(x)));
+
+        const double upp = viewWidth / viewportWidth / zoomH;
+        const double line = (-0.3 * viewWidth + 0.3) / zoomH;
+        const double leftEdge = (-0.5 * viewWidth + 0.02) / zoomH;
+        const double label = 52; // " 12.35"
+        const double start = HolePlanText::rulerLabelX(line, label, 4, upp, leftEdge);
+        QVERIFY(start >= leftEdge);
+        QVERIFY2(start + label * upp <= line, qPrintable(QString::number(start)));
+    }
+
     void texts()
     {
         QCOMPARE(HolePlanText::depthLabel(1.2346, false), QStringLiteral(" 12.35"));

@@ -480,7 +480,7 @@ private slots:
         QCOMPARE(panel.diameterGroup()->title(), QStringLiteral("Width"));
         // One rule for the title, with or without a language change.
         QCOMPARE(panel.directionGroup()->title(), QStringLiteral("Azimuth diagram"));
-        QCOMPARE(panel.verticalityLabel()->text(), QStringLiteral("Verticaly(%)"));
+        QCOMPARE(panel.verticalityLabel()->text(), QStringLiteral("Verticality(%)"));
         const paintrec::Recording rec = paintrec::record(*panel.directionSketch());
         QVERIFY(rec.textAt(QStringLiteral("(Inside)")));
         QCOMPARE(retranslation::cjkTexts(rec), QStringList());

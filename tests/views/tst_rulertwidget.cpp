@@ -18,6 +18,7 @@
 #include <QDir>
 #include <QtTest>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -83,13 +84,21 @@ private slots:
         QTest::addColumn<int>("minor");
         QTest::addColumn<int>("major");
         QTest::addColumn<QVector<int>>("labels");
-        QTest::newRow("1.2 m") << 1.2f << 100 << 500 << QVector<int>{500, 1000};
-        QTest::newRow("generator 1.68 m") << 1.68f << 100 << 500 << QVector<int>{500, 1000, 1500};
-        QTest::newRow("2.999 m") << 2.999f << 100 << 500 << QVector<int>{500, 1000, 1500, 2000, 2500};
-        QTest::newRow("3 m") << 3.0f << 200 << 1000 << QVector<int>{1000, 2000, 3000};
-        QTest::newRow("3.5 m") << 3.5f << 200 << 1000 << QVector<int>{1000, 2000, 3000};
-        QTest::newRow("6 m") << 6.0f << 300 << 1500 << QVector<int>{1500, 3000, 4500, 6000};
-        QTest::newRow("9.2 m") << 9.2f << 400 << 2000 << QVector<int>{2000, 4000, 6000, 8000};
+        // The labels written: a label on the end of the half would leave the ruler on the right
+        // and run into the unit on the left, so it is left out on both sides (its tick stays).
+        QTest::addColumn<QVector<int>>("written");
+        QTest::newRow("1.2 m") << 1.2f << 100 << 500 << QVector<int>{500, 1000} << QVector<int>{500, 1000};
+        QTest::newRow("generator 1.68 m") << 1.68f << 100 << 500 << QVector<int>{500, 1000, 1500}
+                                          << QVector<int>{500, 1000, 1500};
+        QTest::newRow("2.999 m") << 2.999f << 100 << 500 << QVector<int>{500, 1000, 1500, 2000, 2500}
+                                 << QVector<int>{500, 1000, 1500, 2000, 2500};
+        QTest::newRow("3 m, a label on the end") << 3.0f << 200 << 1000 << QVector<int>{1000, 2000, 3000}
+                                                 << QVector<int>{1000, 2000};
+        QTest::newRow("3.5 m") << 3.5f << 200 << 1000 << QVector<int>{1000, 2000, 3000} << QVector<int>{1000, 2000, 3000};
+        QTest::newRow("6 m, a label on the end") << 6.0f << 300 << 1500 << QVector<int>{1500, 3000, 4500, 6000}
+                                                 << QVector<int>{1500, 3000, 4500};
+        QTest::newRow("9.2 m") << 9.2f << 400 << 2000 << QVector<int>{2000, 4000, 6000, 8000}
+                               << QVector<int>{2000, 4000, 6000, 8000};
     }
 
     // One half over the whole width: every tick and label at its distance on the scale.
@@ -99,6 +108,7 @@ private slots:
         QFETCH(int, minor);
         QFETCH(int, major);
         QFETCH(QVector<int>, labels);
+        QFETCH(QVector<int>, written);
 
         const RulerShape shape{40, 0, 0, 0, QSize(840, 30)};
         auto ruler = makeRuler(false, shape, 1, 0.18f, end);
@@ -133,12 +143,11 @@ private slots:
             }
         }
 
-        // The unit in the left margin, blue; then "0" at the centre tick, the left side outward,
-        // then the right side.
+        // The unit in the left margin, blue; then "0" at the centre tick, then outward, left and
+        // right alternately (so that thinning treats both sides alike).
         QStringList expTexts{QStringLiteral("mm"), QStringLiteral("0")};
-        for (int side = 0; side < 2; ++side)
-            for (int mm : expLabels)
-                expTexts << QString::number(mm);
+        for (int mm : written)
+            expTexts << QString::number(mm) << QString::number(mm);
         QCOMPARE(rec.textStrings(), expTexts);
         const QVector<paintrec::Item> texts = rec.texts();
         QVERIFY(std::abs(texts[0].rect.center().x() - 20) <= 1.5);
@@ -146,7 +155,7 @@ private slots:
         QCOMPARE(texts[0].penColor, QColor(Qt::blue));
         for (int i = 1; i < texts.size(); ++i) {
             const int mm = texts[i].text.toInt();
-            const int side = i == 1 ? 0 : (i <= expLabels.size() + 1 ? -1 : 1);
+            const int side = i == 1 ? 0 : (i % 2 == 0 ? -1 : 1);
             const double x = i == 1 ? c + 1 : c + side * mm * h / (end * 1000.0);
             QVERIFY2(std::abs(texts[i].rect.center().x() - x) <= 1.5,
                      qPrintable(QStringLiteral("label %1 centred at %2, tick at %3").arg(texts[i].text).arg(texts[i].rect.center().x()).arg(x)));
@@ -166,7 +175,10 @@ private slots:
         QVERIFY(label);
         QFont font = ruler->font();
         font.setPixelSize(10);
-        const float tw = float(QFontMetricsF(font, ruler.get()).boundingRect(QStringLiteral("1000")).width()) + 2.0f;
+        // The glyphs' bounds, or the advance where that is wider.
+        const QFontMetricsF metrics(font, ruler.get());
+        const float tw = float(std::max(metrics.boundingRect(QStringLiteral("1000")).width(),
+                                        metrics.horizontalAdvance(QStringLiteral("1000")))) + 2.0f;
         const float x = 440.0f - 1000.0f * 400.0f / 1200.0f;
         const int left = int(x - tw / 2.0f);
         // Centred in (left, 8, int(tw), 22).

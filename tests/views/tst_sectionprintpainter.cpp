@@ -99,7 +99,8 @@ private slots:
     }
 
     // 0 .. 19.95 m on 1050 pixels: 1-m bands of 52.5 pixels, each from its metre's row to the next
-    // metre's row, then 0.95 m of remainder.
+    // metre's row (rounded from the depths, so each band starts where the one above ended: no
+    // white row and no doubled row between them), then 0.95 m of remainder.
     void bandsOfARecordingFromZero()
     {
         OptionsScope options;
@@ -113,12 +114,12 @@ private slots:
         const double bandH = 1050.0 / 20;
         for (int k = 0; k < 19; ++k) {
             QCOMPARE(bands[k].target.top(), double(kY1 + std::lround(k * bandH)));
-            QCOMPARE(bands[k].target.height(), double(std::lround(bandH)));
+            QCOMPARE(bands[k].target.bottom(), double(kY1 + std::lround((k + 1) * bandH)));
+            QCOMPARE(bands[k + 1].target.top(), bands[k].target.bottom());
             QCOMPARE(bands[k].source.top(), 20.0 * k);
             QCOMPARE(bands[k].source.height(), 21.0);
         }
-        QCOMPARE(bands[19].target.top(), double(int(kY1 + 19 * bandH)));
-        QCOMPARE(bands[19].target.height(), double(int((19.95f - 19) * bandH)));
+        QCOMPARE(bands[19].target.bottom(), double(int(kY1 + 19.95f * bandH)));
         QCOMPARE(bands[19].source.top(), 380.0);
         QCOMPARE(bands[19].source.height(), 20.0);
         QCOMPARE(leftBands(print(0, hole.header)).first().source.width(), double(viewfixture::kImageWidth));

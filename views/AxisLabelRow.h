@@ -1,0 +1,37 @@
+#pragma once
+// Labels along one horizontal axis, each centred on its tick. A scale's step rule can put labels
+// closer than their texts are wide (a long range on a narrow column): a label that would leave
+// the axis' bounds or touch a label already placed is left out, its tick stays. Widths come from
+// the font's metrics.
+
+#include <QFont>
+#include <QFontMetricsF>
+#include <QRectF>
+#include <QString>
+#include <QVector>
+
+class QPaintDevice;
+
+class AxisLabelRow
+{
+public:
+    // Labels may use left .. right; gap is the least free space between two labels.
+    AxisLabelRow(const QFont &font, const QPaintDevice *device, double left, double right, double gap);
+
+    // The width the text takes, with padding pad on each side.
+    double textWidth(const QString &text, double pad = 0.0) const;
+    // Reserves left .. right (a unit text, another label) so that no label lands on it.
+    void reserve(double left, double right);
+    // True, and the span reserved, when a label from left to right lies inside the bounds and
+    // clear of every label placed before.
+    bool place(double left, double right);
+    // place() for the text centred at x, padded by pad on each side.
+    bool placeCentred(const QString &text, double x, double pad = 0.0);
+
+private:
+    QFontMetricsF m_metrics;
+    double m_left;
+    double m_right;
+    double m_gap;
+    QVector<QPair<double, double>> m_taken;
+};
