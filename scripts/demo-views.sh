@@ -7,7 +7,8 @@
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD="$(cd "${1:-$ROOT/build}" 2>/dev/null && pwd || true)"
-if [ -z "$BUILD" ] || [ ! -x "$BUILD/app/FykAnalysis" ] || [ ! -x "$BUILD/tools/fyk-synth" ] || [ ! -x "$BUILD/tests/views_demo" ]; then
+if [ -z "$BUILD" ] || [ ! -x "$BUILD/app/FykAnalysis" ] || [ ! -x "$BUILD/tools/fyk-synth" ] || [ ! -x "$BUILD/tests/views_demo" ] \
+   || [ ! -x "$BUILD/tests/app_tst_textfit" ]; then
   "$ROOT/scripts/install-deps.sh"
   BUILD="${1:-$ROOT/build}"
   "$ROOT/scripts/build.sh" "$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo
@@ -163,4 +164,58 @@ chmod +x "$WORK/drive.sh"
 
 echo "== screenshots"
 xvfb-run -a -s "-screen 0 1920x1080x24" "$WORK/drive.sh" "$BUILD" "$SHOTS" "$WORK/files" "$WORK"
+
+# Each page and dialog at 1366 x 768 in English, from the text-fit check (which also proves that
+# no text in them is cut, overlapped or shortened): the hole page in every view with the result
+# table and the gain panel, the sediment page, the project information and print content dialogs.
+echo "== each page and dialog at 1366 x 768 in English"
+mkdir -p "$WORK/fit/data" "$WORK/fit/config"
+for kind in hole trench "square pile" mixed sediment; do
+  FYK_TEXTFIT_SHOTS="$SHOTS/1366x768-en" FYK_DATA_DIR="$WORK/fit/data/" FYK_CONFIG_DIR="$WORK/fit/config/" \
+    TMPDIR="$WORK/tmp" QT_QPA_PLATFORM=offscreen \
+    "$BUILD/tests/app_tst_textfit" "everyTextFits:$kind 1366x768 f1.0 en_US" >/dev/null \
+    || echo "demo-views: a text does not fit in the $kind pages (run tests/app_tst_textfit)"
+done
+ls "$SHOTS/1366x768-en"/*.png | sed 's/^/   /'
+
+# The real window at 1366 x 768 in English: the hole page with the 3D model (the only view the
+# offscreen check cannot draw) and the sediment page.
+cat > "$WORK/drive-1366.sh" <<'DRIVE'
+#!/usr/bin/env bash
+set -euo pipefail
+BUILD="$1"; SHOTS="$2"; FILES="$3"
+export FYK_DATA_DIR="$4/data1366/" FYK_CONFIG_DIR="$4/config1366/" TMPDIR="$4/tmp" FYK_AUTO_ANSWER_DIALOGS=1
+mkdir -p "$FYK_DATA_DIR" "$FYK_CONFIG_DIR"
+printf '[setting]\nlang=en_US\n[View]\nshowFocusWave=1\n' > "$FYK_CONFIG_DIR/config.ini"
+for file in hole.fyk sediment.tcz; do
+  "$BUILD/app/FykAnalysis" "$FILES/$file" >/dev/null 2>&1 &
+  pid=$!
+  WIN=""
+  for _ in $(seq 1 100); do
+    WIN="$(xdotool search --onlyvisible --name "Merivo" 2>/dev/null | head -n 1 || true)"
+    [ -n "$WIN" ] && break
+    sleep 0.2
+  done
+  if [ -n "$WIN" ]; then
+    xdotool windowactivate --sync "$WIN" 2>/dev/null || true
+    sleep 1
+    import -window root "$SHOTS/1366x768-en-${file%%.*}.png"
+    if [ "$file" = hole.fyk ]; then
+      # The View menu's fourth entry is the 3D model; the mouse over the model shows its labels.
+      xdotool key --window "$WIN" alt+v; sleep 0.5
+      xdotool key --window "$WIN" Down Down Down Return; sleep 1.5
+      eval "$(xdotool getwindowgeometry --shell "$WIN")"
+      xdotool mousemove $((X + WIDTH * 45 / 100)) $((Y + HEIGHT * 45 / 100)); sleep 1
+      import -window root "$SHOTS/1366x768-en-hole-3d.png"
+    fi
+    echo "   $SHOTS/1366x768-en-${file%%.*}.png"
+  else
+    echo "demo-views: no window for $file"
+  fi
+  kill "$pid" 2>/dev/null || true
+  wait "$pid" 2>/dev/null || true
+done
+DRIVE
+chmod +x "$WORK/drive-1366.sh"
+xvfb-run -a -s "-screen 0 1366x768x24" "$WORK/drive-1366.sh" "$BUILD" "$SHOTS" "$WORK/files" "$WORK"
 echo "Screenshots are in $SHOTS"

@@ -7,6 +7,7 @@
 #include "common/views/RecordingPaintDevice.h"
 #include "common/views/Retranslation.h"
 #include "common/views/ScaleCheck.h"
+#include "common/views/TextFit.h"
 #include "common/views/ViewFixture.h"
 
 #include "core/FykCompute.h"
@@ -212,6 +213,74 @@ private slots:
         }
         QCOMPARE(device.recording().textStrings(),
                  QStringList({QStringLiteral("X"), QStringLiteral("X'"), QStringLiteral("第一行"), QStringLiteral("second")}));
+    }
+
+    // The text-fit check finds each way a text can fail to be read whole, and passes texts that
+    // only touch, rows a list scrolls half out of sight and labels inside their widgets.
+    void textFitCheckFindsOverlapsCutsAndShortenings_data()
+    {
+        QTest::addColumn<int>("drawing");
+        QTest::addColumn<QString>("fault");
+        QTest::newRow("apart") << 0 << QString();
+        QTest::newRow("side by side, touching") << 1 << QString();
+        QTest::newRow("overlapping") << 2 << QStringLiteral("overlaps \"1000\"");
+        QTest::newRow("wider than its rectangle") << 3 << QStringLiteral("is cut by its rectangle");
+        QTest::newRow("shortened") << 4 << QStringLiteral("is shortened");
+        QTest::newRow("label wider than its widget") << 5 << QStringLiteral("leaves its widget");
+        QTest::newRow("label in its widget") << 6 << QString();
+    }
+    void textFitCheckFindsOverlapsCutsAndShortenings()
+    {
+        QFETCH(int, drawing);
+        QFETCH(QString, fault);
+        QStringList found;
+        if (drawing >= 5) {
+            QWidget holder;
+            holder.resize(300, 60);
+            auto *label = new QLabel(drawing == 5 ? QStringLiteral("a label far too long for it") : QStringLiteral("fits"), &holder);
+            label->setGeometry(10, 10, 40, 20);
+            holder.show();
+            found = textfit::check(holder, QStringLiteral("holder"));
+        } else {
+            paintrec::RecordingPaintDevice device(QSize(300, 100));
+            {
+                QPainter p(&device);
+                QFont f = p.font();
+                f.setPixelSize(12);
+                p.setFont(f);
+                const QFontMetricsF m(f, &device);
+                const double w = m.horizontalAdvance(QStringLiteral("1000"));
+                p.drawText(QPointF(10, 20), QStringLiteral("1000"));
+                if (drawing == 0)
+                    p.drawText(QPointF(200, 20), QStringLiteral("2000"));
+                if (drawing == 1)
+                    p.drawText(QPointF(10 + w, 20), QStringLiteral("2000"));
+                if (drawing == 2)
+                    p.drawText(QPointF(10 + w / 2, 24), QStringLiteral("2000"));
+                if (drawing == 3)
+                    p.drawText(QRectF(100, 40, w / 2, 20), Qt::AlignCenter, QStringLiteral("2000"));
+                if (drawing == 4)
+                    p.drawText(QPointF(100, 60), m.elidedText(QStringLiteral("Verticality"), Qt::ElideRight, w));
+            }
+            found = textfit::faults(device.recording(), QStringLiteral("painter"));
+        }
+        if (fault.isEmpty()) {
+            QVERIFY2(found.isEmpty(), qPrintable(found.join(QLatin1Char('\n'))));
+        } else {
+            QCOMPARE(found.size(), 1);
+            QVERIFY2(found[0].contains(fault), qPrintable(found[0]));
+        }
+        // A row cut by the bottom of a view that scrolls vertically is scrolling, not a cut.
+        textfit::Options scrolling;
+        scrolling.verticalScrollers << QRectF(0, 0, 300, 30);
+        paintrec::RecordingPaintDevice device(QSize(300, 100));
+        {
+            QPainter p(&device);
+            p.setClipRect(QRect(0, 0, 300, 30));
+            p.drawText(QPointF(10, 36), QStringLiteral("row 7"));
+        }
+        QCOMPARE(textfit::faults(device.recording(), QString(), scrolling), QStringList());
+        QCOMPARE(textfit::faults(device.recording(), QString()).size(), 1);
     }
 
     void recordedWidgetIsPaintedAtItsOwnCoordinates()

@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
+#include <QRegion>
 #include <QStringList>
 #include <QTextItem>
 #include <QWidget>
@@ -277,6 +278,10 @@ private:
                 it.clip = m_transform.mapRect(p->clipBoundingRect());
             }
         }
+        // Rendering a widget tree paints each widget under a system clip of its visible part.
+        const QRegion widgetClip = systemClip();
+        if (!widgetClip.isEmpty())
+            it.area = widgetClip.boundingRect();
         return it;
     }
 

@@ -48,6 +48,8 @@ struct Item {
     QFont font;                // Text
     bool clipped = false;      // a clip was in force
     QRectF clip;               // its bounding rectangle in device coordinates
+    QRectF area;               // the bounds of the widget being painted (the system clip) when
+                               // recording a widget tree; null for a static painter
 
     // Line helpers: true for a line parallel to an axis.
     bool isVertical() const;

@@ -1,0 +1,37 @@
+#pragma once
+// The text-fit check: every text a user reads is whole and alone. From a recording, no two drawn
+// texts' boxes overlap, no text's box leaves the widget it was painted in or the rectangle it was
+// drawn into (Qt clips a text to its rectangle only when it does not fit), and no text was
+// shortened with an ellipsis. Boxes are the font's logical boxes (ascent to descent, advance
+// width), so a text that only touches its neighbour passes.
+
+#include "common/views/RecordingPaintDevice.h"
+
+#include <QRectF>
+#include <QStringList>
+#include <QVector>
+
+class QWidget;
+
+namespace textfit {
+
+struct Options {
+    double tolerance = 1.0;      // px a box may cross an edge or its neighbour (hinting, rounding)
+    // Rectangles (device coordinates) that scroll vertically: a text cut at their top or bottom
+    // edge is a row scrolled half out of sight, not a clipped label.
+    QVector<QRectF> verticalScrollers;
+    // Rectangles of fields that show their whole text as a tool tip: a text shortened with an
+    // ellipsis there is read whole by pointing at it.
+    QVector<QRectF> toolTipped;
+    // Areas of widgets a collapsed ancestor (a splitter pane at zero width) keeps out of sight.
+    QVector<QRectF> unseen;
+};
+
+// The faults of one recording, one line each, prefixed with where; empty when every text fits.
+QStringList faults(const paintrec::Recording &recording, const QString &where, const Options &options = Options());
+
+// Records root with its visible children at its current size and checks it. Item views may cut
+// their first and last rows (they scroll); a field whose tool tip holds its text may shorten it.
+QStringList check(QWidget &root, const QString &where, double tolerance = 1.0);
+
+} // namespace textfit
