@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "FykRecords.h"
+#include "platform/AtomicFile.h"
 
 class FileOperation : public QObject
 {
@@ -42,12 +43,13 @@ public:
         bool oldForm = false;     // the older 256-byte header
         qint64 dataOffset = FILE_HEAD_SIZE;
         qint64 pointCount = 0;    // whole points present, never negative
-        qint64 expected = 0;      // points the header promises (what is present when it promises nothing usable)
+        qint64 expected = 0;      // points the file should hold: the header's count, or more when more are
+                                  // present (a count outside 1..10,000: what is present, a partial point counted)
     };
     // The header-form and point-count rule of the sediment files. The older 256-byte header is
     // taken only when the size is exactly that header and its count of points (1..10,000); any
     // other file has the full header, and holds at most its count of whole points (a count
-    // outside 1..10,000 is replaced by what the file size holds). A full-form file cut short is
+    // outside 1..10,000 is replaced by what the file size holds); only those are read. A full-form file cut short is
     // never read as the older form: its header bytes would become points.
     static CzLayout czLayout(qint64 fileSize, qint32 headerPointCount);
 
@@ -72,14 +74,7 @@ public:
                                  bool *readError = nullptr);
 
     // Why a write failed, as far as the system tells (for the user's message).
-    enum class WriteFailure {
-        None,
-        ReadOnlyTarget,   // the file to replace is read-only
-        NoPermission,     // the folder or file may not be written
-        DiskFull,         // no space left (or the quota is used up)
-        FileTooLarge,     // the file-size limit of the process or the file system
-        Other,
-    };
+    using WriteFailure = platform::WriteFailure;
 
     explicit FileOperation(QObject *parent = nullptr);
     ~FileOperation() override;

@@ -1,0 +1,284 @@
+#include <QtTest>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <sys/resource.h>
+
+#include "common/TestEnv.h"
+#include "platform/AtomicFile.h"
+#include "platform/FileSizeSignal.h"
+
+using platform::AtomicFile;
+using platform::WriteFailure;
+Q_DECLARE_METATYPE(platform::WriteFailure)
+
+// The one write road of the program: a complete file replaces the target, anything less leaves
+// the target as it was, no temporary behind, and the cause said.
+namespace {
+
+QByteArray content(int size, char seed)
+{
+    QByteArray bytes(size, Qt::Uninitialized);
+    for (int i = 0; i < size; ++i)
+        bytes[i] = char(seed + i * 7);
+    return bytes;
+}
+
+QStringList entries(const QString &dir)
+{
+    return QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+// The process may write files of at most `bytes` bytes while it lives: a write across that
+// limit fails (EFBIG), as a disk that fills up at that byte would.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        platform::ignoreFileSizeSignal();
+        getrlimit(RLIMIT_FSIZE, &m_saved);
+        const rlimit limited{bytes, m_saved.rlim_max};
+        m_ok = setrlimit(RLIMIT_FSIZE, &limited) == 0;
+    }
+    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &m_saved); }
+    bool ok() const { return m_ok; }
+
+private:
+    rlimit m_saved{};
+    bool m_ok = false;
+};
+
+} // namespace
+
+class TestAtomicFile : public QObject
+{
+    Q_OBJECT
+private slots:
+    // A new file and a replaced one get the whole content; a replaced file keeps its
+    // permissions, a new one gets those of any new file; a symbolic link stays a link.
+    void completeFileReplacesTheTarget_data()
+    {
+        QTest::addColumn<QString>("earlier");   // "", "file", "link"
+        QTest::addColumn<int>("chunks");        // the content in this many writes
+        QTest::newRow("new file, one write") << "" << 1;
+        QTest::newRow("existing file, many writes") << "file" << 37;
+        QTest::newRow("through a symbolic link") << "link" << 3;
+    }
+    void completeFileReplacesTheTarget()
+    {
+        QFETCH(QString, earlier);
+        QFETCH(int, chunks);
+        QTemporaryDir dir;
+        const QString real = dir.filePath("report.docx");
+        const QString target = earlier == "link" ? dir.filePath("link.docx") : real;
+        if (!earlier.isEmpty()) {
+            QVERIFY(testenv::writeAll(real, content(5000, 'a')));
+            QVERIFY(QFile::setPermissions(real, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
+        }
+        if (earlier == "link")
+            QVERIFY(QFile::link(real, target));
+        const QStringList before = entries(dir.path());
+
+        const QByteArray bytes = content(100000, 'x');
+        AtomicFile file(target);
+        QVERIFY(file.open());
+        const int step = bytes.size() / chunks + 1;
+        for (int at = 0; at < bytes.size(); at += step)
+            QCOMPARE(file.write(bytes.constData() + at, qMin(step, bytes.size() - at)), qint64(qMin(step, bytes.size() - at)));
+        QVERIFY(file.commit());
+        QCOMPARE(int(file.failure()), int(WriteFailure::None));
+
+        QCOMPARE(testenv::readAll(target), bytes);
+        QCOMPARE(entries(dir.path()), before.isEmpty() ? QStringList{"report.docx"} : before);
+        if (earlier == "link")
+            QVERIFY(QFileInfo(target).isSymLink());
+        if (!earlier.isEmpty())
+            QCOMPARE(int(QFile::permissions(real) & 0x7077), int(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
+        else
+            QVERIFY(QFile::permissions(real) & QFile::ReadGroup);   // not a private temporary's 0600
+    }
+
+    // The disk refuses a byte: at the first, in the middle, in the last bytes, in the final
+    // write of a device user that writes in one go. The target is left byte for byte, no
+    // temporary is left, and the cause is known.
+    void refusedByteLeavesTheTarget_data()
+    {
+        QTest::addColumn<int>("limit");
+        QTest::addColumn<bool>("existing");
+        QTest::newRow("first byte, over a file") << 0 << true;
+        QTest::newRow("middle, over a file") << 50000 << true;
+        QTest::newRow("last byte, over a file") << 99999 << true;
+        QTest::newRow("last bytes, new file") << 99990 << false;
+    }
+    void refusedByteLeavesTheTarget()
+    {
+        QFETCH(int, limit);
+        QFETCH(bool, existing);
+        QTemporaryDir dir;
+        const QString target = dir.filePath("book.xlsx");
+        const QByteArray earlier = content(3000, 'e');
+        if (existing)
+            QVERIFY(testenv::writeAll(target, earlier));
+        const QStringList before = entries(dir.path());
+        const QByteArray bytes = content(100000, 'n');
+        bool committed = true;
+        WriteFailure failure = WriteFailure::None;
+        QString detail;
+        {
+            FileSizeLimit fsize{rlim_t(limit)};
+            QVERIFY(fsize.ok());
+            AtomicFile file(target);
+            if (file.open()) {
+                file.write(bytes.left(1000));      // a caller that does not look at each write
+                file.write(bytes.mid(1000));
+                committed = file.commit();
+            } else {
+                committed = false;
+            }
+            failure = file.failure();
+            detail = file.detail();
+        }
+        QVERIFY(!committed);
+        QCOMPARE(int(failure), int(WriteFailure::FileTooLarge));
+        QVERIFY(!detail.isEmpty());
+        QCOMPARE(entries(dir.path()), before);
+        if (existing)
+            QCOMPARE(testenv::readAll(target), earlier);
+    }
+
+    // Targets that cannot be replaced: refused with their cause before anything is written,
+    // or at the rename when the target became a folder meanwhile.
+    void unreplaceableTargetIsSaid_data()
+    {
+        QTest::addColumn<QString>("setup");
+        QTest::addColumn<WriteFailure>("failure");
+        QTest::newRow("a folder") << "folder" << WriteFailure::TargetIsFolder;
+        QTest::newRow("read-only file") << "readonly" << WriteFailure::ReadOnlyTarget;
+        QTest::newRow("folder missing") << "nofolder" << WriteFailure::FolderMissing;
+        QTest::newRow("became a folder while written") << "later" << WriteFailure::TargetIsFolder;
+        QTest::newRow("no file name") << "empty" << WriteFailure::Other;
+    }
+    void unreplaceableTargetIsSaid()
+    {
+        QFETCH(QString, setup);
+        QFETCH(WriteFailure, failure);
+        QTemporaryDir dir;
+        QString target = dir.filePath("out.pdf");
+        const QByteArray earlier = content(700, 'r');
+        if (setup == "folder") {
+            QVERIFY(QDir(dir.path()).mkpath("out.pdf/inside"));
+        } else if (setup == "readonly") {
+            QVERIFY(testenv::writeAll(target, earlier));
+            QVERIFY(QFile::setPermissions(target, QFile::ReadOwner | QFile::ReadUser));
+        } else if (setup == "nofolder") {
+            target = dir.filePath("gone/out.pdf");
+        } else if (setup == "empty") {
+            target.clear();
+        }
+        const QStringList before = entries(dir.path());
+        AtomicFile file(target);
+        bool ok = file.open() && file.write(content(2000, 'w')) == 2000;
+        if (setup == "later")
+            QVERIFY(QDir(dir.path()).mkpath("out.pdf/inside"));
+        ok = ok && file.commit();
+        QVERIFY(!ok);
+        QCOMPARE(int(file.failure()), int(failure));
+        QVERIFY(!file.detail().isEmpty());
+        QStringList expected = before;
+        if (setup == "later")
+            expected = QStringList{"out.pdf"};
+        QCOMPARE(entries(dir.path()), expected);
+        if (setup == "readonly")
+            QCOMPARE(testenv::readAll(target), earlier);
+    }
+
+    // An output dropped half-way (an exception, a cancelled export, a library that failed)
+    // removes its temporary and leaves the target.
+    void abandonedFileLeavesNothing_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("destroyed uncommitted") << "destroy";
+        QTest::newRow("closed") << "close";
+        QTest::newRow("handed over, library failed") << "handover";
+    }
+    void abandonedFileLeavesNothing()
+    {
+        QFETCH(QString, how);
+        QTemporaryDir dir;
+        const QString target = dir.filePath("settings.xml");
+        QVERIFY(testenv::writeAll(target, "<old/>"));
+        {
+            AtomicFile file(target);
+            QVERIFY(file.open());
+            QCOMPARE(file.write(content(4000, 'h')), qint64(4000));
+            if (how == "close")
+                file.close();
+            if (how == "handover") {
+                const QString path = file.handOver();
+                QVERIFY(!path.isEmpty());
+                QVERIFY(testenv::writeAll(path, "half"));
+                file.abandon();
+            }
+            if (how != "destroy")
+                QVERIFY(!file.commit());   // nothing left to commit
+        }
+        QCOMPARE(entries(dir.path()), QStringList{"settings.xml"});
+        QCOMPARE(testenv::readAll(target), QByteArray("<old/>"));
+    }
+
+    // A library that writes by name: what it wrote replaces the target at commit.
+    void handedOverFileIsCommitted()
+    {
+        QTemporaryDir dir;
+        const QString target = dir.filePath("table.xlsx");
+        QVERIFY(testenv::writeAll(target, "earlier"));
+        AtomicFile file(target);
+        QVERIFY(file.open());
+        const QString path = file.handOver();
+        QVERIFY(!path.isEmpty());
+        QCOMPARE(QFileInfo(path).absolutePath(), QFileInfo(target).absolutePath());
+        QVERIFY(testenv::writeAll(path, content(9000, 'l')));
+        QVERIFY(file.commit());
+        QCOMPARE(testenv::readAll(target), content(9000, 'l'));
+        QCOMPARE(entries(dir.path()), QStringList{"table.xlsx"});
+    }
+
+    // A device user that seeks back to patch what it wrote (an archive's directory, a PDF's
+    // offsets) finds its bytes where it put them.
+    void seekingWriterGetsItsBytes()
+    {
+        QTemporaryDir dir;
+        const QString target = dir.filePath("seek.bin");
+        AtomicFile file(target);
+        QVERIFY(file.open());
+        QCOMPARE(file.write("0123456789"), qint64(10));
+        QVERIFY(file.seek(2));
+        QCOMPARE(file.write("ab"), qint64(2));
+        QVERIFY(file.seek(10));
+        QCOMPARE(file.pos(), qint64(10));
+        QCOMPARE(file.write("!"), qint64(1));
+        QCOMPARE(file.size(), qint64(11));
+        QVERIFY(file.commit());
+        QCOMPARE(testenv::readAll(target), QByteArray("01ab456789!"));
+    }
+
+    void writeWholeReportsTheCause()
+    {
+        QTemporaryDir dir;
+        WriteFailure failure = WriteFailure::Other;
+        QVERIFY(AtomicFile::writeWhole(dir.filePath("a.ini"), "x=1\n", &failure));
+        QCOMPARE(int(failure), int(WriteFailure::None));
+        QCOMPARE(testenv::readAll(dir.filePath("a.ini")), QByteArray("x=1\n"));
+        QString detail;
+        QVERIFY(!AtomicFile::writeWhole(dir.path(), "x", &failure, &detail));
+        QCOMPARE(int(failure), int(WriteFailure::TargetIsFolder));
+        QVERIFY(detail.contains(dir.path()));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestAtomicFile)
+#include "tst_atomicfile.moc"
