@@ -153,9 +153,12 @@ Status saveAs(const QString &target, Version version, const Document &doc, QStri
     const Status st = write(intermediate, doc, reason);
     if (st != Status::Saved)
         return st;
-    const int rc = version == Version::Ana10 ? fykAna_2_0_File2AnaFile_1_0(intermediate, target)
-                                             : fykAna_2_0_File2OrgFile(intermediate, target);
+    Reason cause = Reason::None;
+    const int rc = version == Version::Ana10 ? fykAna_2_0_File2AnaFile_1_0(intermediate, target, &cause)
+                                             : fykAna_2_0_File2OrgFile(intermediate, target, &cause);
     if (rc != 0) {
+        if (reason)
+            *reason = cause;
         qWarning("saveAs: converting %s into %s failed; the analysis 2.0 copy is kept", local8(intermediate).constData(),
                  local8(target).constData());
         if (keptCopy)

@@ -111,7 +111,10 @@ FileOperation::CzLayout FileOperation::czLayout(qint64 fileSize, qint32 headerPo
     }
     const qint64 present = fileSize >= FILE_HEAD_SIZE ? (fileSize - FILE_HEAD_SIZE) / CZ_POINT_SIZE : 0;
     layout.pointCount = countUsable ? std::min(count, present) : present;
-    layout.expected = countUsable ? count : present;
+    // A file longer than its count holds points that are not read (or bytes that are no point):
+    // it does not fit its header either, and says so as a file cut short does.
+    const bool partialPoint = fileSize > FILE_HEAD_SIZE && (fileSize - FILE_HEAD_SIZE) % CZ_POINT_SIZE != 0;
+    layout.expected = countUsable ? std::max(count, present) : present + (partialPoint ? 1 : 0);
     return layout;
 }
 
@@ -574,7 +577,12 @@ bool FileOperation::readCzData(_cz_point_info *point)
 {
     if (!point || !m_file.isOpen())
         return false;
-    if (m_file.size() - m_file.pos() < CZ_POINT_SIZE)
+    // Only the points of the layout: a file much longer than its count (a sparse file of
+    // gigabytes) is never read to its end.
+    qint64 end = m_file.size();
+    if (m_nMode == ModeRead && m_nKind == KindCz)
+        end = std::min(end, m_nCzDataOffset + m_czLayout.pointCount * CZ_POINT_SIZE);
+    if (end - m_file.pos() < CZ_POINT_SIZE)
         return false;
     _cz_point_info tmp;
     if (!readBytes(&tmp, CZ_POINT_SIZE))
@@ -587,25 +595,7 @@ void FileOperation::noteWriteFailure(int err)
 {
     if (m_writeFailure != WriteFailure::None)
         return; // the first failure is the cause
-    switch (err) {
-    case ENOSPC:
-#ifdef EDQUOT
-    case EDQUOT:
-#endif
-        m_writeFailure = WriteFailure::DiskFull;
-        break;
-    case EFBIG:
-        m_writeFailure = WriteFailure::FileTooLarge;
-        break;
-    case EACCES:
-    case EPERM:
-    case EROFS:
-        m_writeFailure = WriteFailure::NoPermission;
-        break;
-    default:
-        m_writeFailure = WriteFailure::Other;
-        break;
-    }
+    m_writeFailure = platform::AtomicFile::failureOf(err);
 }
 
 bool FileOperation::writeBytes(const void *data, qint64 size, const char *what)

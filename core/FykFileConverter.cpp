@@ -10,7 +10,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QTemporaryFile>
 #include <QtDebug>
 
@@ -36,7 +35,7 @@ bool readExactly(QFile &f, void *out, qint64 size)
     return f.read(static_cast<char *>(out), size) == size;
 }
 
-bool writeExactly(QFileDevice &f, const void *data, qint64 size)
+bool writeExactly(QIODevice &f, const void *data, qint64 size)
 {
     return f.write(static_cast<const char *>(data), size) == size;
 }
@@ -294,8 +293,15 @@ int fykAna_1_0_File2AnaFile_2_0(const QString &path)
     return 0;
 }
 
-int fykAna_2_0_File2OrgFile(const QString &source, const QString &target)
+int fykAna_2_0_File2OrgFile(const QString &source, const QString &target, platform::WriteFailure *failure)
 {
+    if (failure)
+        *failure = platform::WriteFailure::None;
+    const auto fail = [failure](platform::WriteFailure cause) {
+        if (failure)
+            *failure = cause;
+        return -1;
+    };
     const char *fn = "fykAna_2_0_File2OrgFile";
     platform::ignoreFileSizeSignal();
     if (!sourceExists(source, fn))
@@ -333,10 +339,10 @@ int fykAna_2_0_File2OrgFile(const QString &source, const QString &target)
     anaV2HeaderToOrgHeader(*src, *raw);
     raw->nGroupCount = int32_t(groups);
 
-    QSaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly)) {
+    platform::AtomicFile out(target);
+    if (!out.open()) {
         qWarning("%s: cannot write %s", fn, qUtf8Printable(target));
-        return -1;
+        return fail(out.failure());
     }
     bool ok = writeExactly(out, raw.get(), sizeof(_fyk_file_header));
     std::vector<char> group(groupSize);
@@ -345,15 +351,24 @@ int fykAna_2_0_File2OrgFile(const QString &source, const QString &target)
         if (ok)
             qDebug("%s: 写入的波形总数个数为 ... %d", fn, int(i + 1));
     }
+    // Every write, the sync and the rename are checked: a target short of its last bytes must
+    // never pass for the converted file.
     if (!ok || !out.commit()) {
         qWarning("%s: converting %s to %s failed; target unchanged", fn, qUtf8Printable(source), qUtf8Printable(target));
-        return -1;
+        return fail(out.failure());
     }
     return 0;
 }
 
-int fykAna_2_0_File2AnaFile_1_0(const QString &source, const QString &target)
+int fykAna_2_0_File2AnaFile_1_0(const QString &source, const QString &target, platform::WriteFailure *failure)
 {
+    if (failure)
+        *failure = platform::WriteFailure::None;
+    const auto fail = [failure](platform::WriteFailure cause) {
+        if (failure)
+            *failure = cause;
+        return -1;
+    };
     const char *fn = "fykAna_2_0_File2AnaFile_1_0";
     platform::ignoreFileSizeSignal();
     if (!sourceExists(source, fn))
@@ -393,10 +408,10 @@ int fykAna_2_0_File2AnaFile_1_0(const QString &source, const QString &target)
     // The 1.0 reader steps through the points by this count: it must be the points written.
     v1.nPointCount = int32_t(records);
 
-    QSaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly)) {
+    platform::AtomicFile out(target);
+    if (!out.open()) {
         qWarning("%s: cannot write %s", fn, qUtf8Printable(target));
-        return -1;
+        return fail(out.failure());
     }
     bool ok = writeExactly(out, &v1, sizeof v1) && in.seek(recordsStart);
     qDebug("%s: 采样点个数为 ... %d", fn, S);
@@ -420,9 +435,11 @@ int fykAna_2_0_File2AnaFile_1_0(const QString &source, const QString &target)
         }
         ok = writeExactly(out, point.data(), qint64(point.size()));
     }
+    // Every write, the sync and the rename are checked: a target short of its last bytes must
+    // never pass for the converted file.
     if (!ok || !out.commit()) {
         qWarning("%s: converting %s to %s failed; target unchanged", fn, qUtf8Printable(source), qUtf8Printable(target));
-        return -1;
+        return fail(out.failure());
     }
     return 0;
 }
@@ -460,8 +477,8 @@ int fykAnaFykFile2OrgFile(const QString &path)
         qWarning("%s: %s exists already; it is left as it is", fn, qUtf8Printable(target));
         return -1;
     }
-    QSaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly)) {
+    platform::AtomicFile out(target);
+    if (!out.open()) {
         qWarning("%s: cannot write %s", fn, qUtf8Printable(target));
         return -1;
     }

@@ -6,6 +6,7 @@
 // failure leaves every existing file as it was.
 
 #include "FykRecords.h"
+#include "platform/AtomicFile.h"
 
 #include <QString>
 
@@ -18,10 +19,12 @@ bool isFykAnalysisFile(const QString &path);
 // Upgrades a 1.0 file in place, keeping the original as "<base>-bak.<suffix>" beside it
 // (a 2.0 file is only copied to "<base>-new.<suffix>").
 int fykAna_1_0_File2AnaFile_2_0(const QString &path);
-// Raw file (header and wave groups) from a 2.0 file; a raw source is copied.
-int fykAna_2_0_File2OrgFile(const QString &source, const QString &target);
+// Raw file (header and wave groups) from a 2.0 file; a raw source is copied. failure, when
+// given, says why writing the target failed (None when the source was the cause).
+int fykAna_2_0_File2OrgFile(const QString &source, const QString &target, platform::WriteFailure *failure = nullptr);
 // 1.0 file from a 2.0 file; a 1.0 source is copied.
-int fykAna_2_0_File2AnaFile_1_0(const QString &source, const QString &target);
+int fykAna_2_0_File2AnaFile_1_0(const QString &source, const QString &target,
+                                platform::WriteFailure *failure = nullptr);
 // Raw file "<base>-org.<suffix>" beside a 1.0 file.
 int fykAnaFykFile2OrgFile(const QString &path);
 

@@ -1,5 +1,6 @@
 #include "SysConfig.h"
 
+#include "platform/AtomicFile.h"
 #include "platform/DataDirs.h"
 
 #include <QDir>
@@ -8,7 +9,6 @@
 #include <QFileInfo>
 #include <QMutex>
 #include <QMutexLocker>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QTextStream>
 #include <QtGlobal>
@@ -102,8 +102,8 @@ bool writeDocument(QDomDocument &doc, const QString &path)
     else
         doc.insertBefore(doc.createProcessingInstruction(QStringLiteral("xml"), QLatin1String(kDeclarationData)),
                          first);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    platform::AtomicFile file(path);
+    if (!file.open()) {
         qWarning("saveXml: cannot open %s: %s", qUtf8Printable(path), qUtf8Printable(file.errorString()));
         return false;
     }
@@ -112,6 +112,8 @@ bool writeDocument(QDomDocument &doc, const QString &path)
     // The declaration says utf-8, so the document is written in that encoding.
     doc.save(stream, 4, QDomNode::EncodingFromDocument);
     stream.flush();
+    // The stream's last bytes reach the file only in its flush; the commit then checks every
+    // write, the sync and the rename.
     if (stream.status() != QTextStream::Ok || !file.commit()) {
         qWarning("saveXml: cannot write %s: %s", qUtf8Printable(path), qUtf8Printable(file.errorString()));
         return false;

@@ -1,9 +1,10 @@
 #include "platform/XlsxDocument.h"
 
+#include "platform/AtomicFile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
 
 #include <xlsxwriter.h>
 
@@ -58,28 +59,21 @@ bool writeWorkbook(const QByteArray &fileName, const QVector<QString> &names,
 bool XlsxDocument::saveAs(const QString &path) const
 {
     m_error.clear();
+    m_writeFailure = platform::WriteFailure::None;
     if (path.isEmpty()) {
         m_error = QStringLiteral("no file name");
         return false;
     }
-    const QFileInfo target(path);
-    if (target.exists() && (target.isDir() || !(target.permissions() & QFile::WriteOwner))) {
-        m_error = QStringLiteral("target is a folder or read-only");
+    // libxlsxwriter writes its file by name: it writes the temporary of the one write road,
+    // which replaces the target only once the library's close reported success and the file
+    // is on the disk.
+    platform::AtomicFile file(path);
+    const QString temporaryName = file.open() ? file.handOver() : QString();
+    if (temporaryName.isEmpty()) {
+        m_writeFailure = file.failure();
+        m_error = file.detail();
         return false;
     }
-    const QDir folder = target.absoluteDir();
-    if (!folder.exists()) {
-        m_error = QStringLiteral("folder does not exist");
-        return false;
-    }
-
-    QTemporaryFile temporary(folder.filePath(QStringLiteral(".%1.XXXXXX.part").arg(target.fileName())));
-    if (!temporary.open()) {
-        m_error = temporary.errorString();
-        return false;
-    }
-    const QString temporaryName = temporary.fileName();
-    temporary.close();
 
     QVector<QString> names;
     if (m_sheets.isEmpty())
@@ -105,14 +99,11 @@ bool XlsxDocument::saveAs(const QString &path) const
         return true;
     };
     if (!writeWorkbook(QFile::encodeName(temporaryName), names, fill, m_error))
-        return false; // the temporary file is removed with its guard
-
-    // The guard made the file private; a workbook is an ordinary document.
-    QFile::setPermissions(temporaryName, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
-    if (std::rename(QFile::encodeName(temporaryName).constData(), QFile::encodeName(target.absoluteFilePath()).constData()) != 0) {
-        m_error = QStringLiteral("cannot replace the target");
+        return false; // the temporary is removed with the file object
+    if (!file.commit()) {
+        m_writeFailure = file.failure();
+        m_error = file.detail();
         return false;
     }
-    temporary.setAutoRemove(false);
     return true;
 }

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QVector>
 
+#include "platform/AtomicFile.h"
+
 class XlsxDocument
 {
 public:
@@ -23,6 +25,8 @@ public:
 
     // Why the last saveAs failed (for the log); empty after a success.
     QString errorString() const { return m_error; }
+    // Why the last saveAs could not write its file (None when it did, or failed before writing).
+    platform::WriteFailure writeFailure() const { return m_writeFailure; }
 
 private:
     struct Cell
@@ -38,4 +42,5 @@ private:
     };
     QVector<Sheet> m_sheets;
     mutable QString m_error;
+    mutable platform::WriteFailure m_writeFailure = platform::WriteFailure::None;
 };

@@ -1,7 +1,8 @@
 #include "platform/office/OpcPackage.h"
 
+#include "platform/AtomicFile.h"
+
 #include <QFile>
-#include <QSaveFile>
 
 #include <zip.h>
 
@@ -196,18 +197,17 @@ QByteArray OpcPackage::toData() const
 
 bool OpcPackage::saveAs(const QString &path)
 {
+    m_writeFailure = platform::WriteFailure::None;
     const QByteArray bytes = toData();
     if (bytes.isEmpty())
         return false;
-    // QSaveFile writes a temporary file in the target's folder and renames it on commit; on
-    // any failure the temporary file is removed and the target is untouched.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return fail(QStringLiteral("cannot write %1: %2").arg(path, file.errorString()));
-    if (file.write(bytes) != bytes.size())
-        return fail(QStringLiteral("cannot write %1: %2").arg(path, file.errorString()));
-    if (!file.commit())
-        return fail(QStringLiteral("cannot write %1: %2").arg(path, file.errorString()));
+    // The one write road: a temporary beside the target, every write and the sync checked,
+    // renamed over the target only when complete.
+    platform::AtomicFile file(path);
+    if (!file.open() || file.write(bytes) != bytes.size() || !file.commit()) {
+        m_writeFailure = file.failure();
+        return fail(QStringLiteral("cannot write %1: %2").arg(path, file.detail()));
+    }
     return true;
 }
 

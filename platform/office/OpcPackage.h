@@ -9,6 +9,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "platform/AtomicFile.h"
+
 class OpcPackage
 {
 public:
@@ -24,6 +26,8 @@ public:
     QByteArray toData() const;
     bool saveAs(const QString &path);
     QString errorString() const { return m_error; }
+    // Why the last saveAs could not write its file (None when it wrote it, or failed before).
+    platform::WriteFailure writeFailure() const { return m_writeFailure; }
 
     // Part names are the archive's entry names ("word/document.xml"), in archive order.
     QStringList partNames() const { return m_order; }
@@ -45,4 +49,5 @@ private:
     QStringList m_order;
     QHash<QString, QByteArray> m_parts;
     mutable QString m_error;
+    platform::WriteFailure m_writeFailure = platform::WriteFailure::None;
 };
