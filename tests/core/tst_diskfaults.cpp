@@ -1,12 +1,12 @@
 #include <QtTest>
 
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <cstdio>
 #include <cstring>
 #include <sys/resource.h>
 
+#include "common/FaultProbe.h"
 #include "common/TestEnv.h"
 #include "core/CurrentFileInfo.h"
 #include "core/DocumentLoader.h"
@@ -101,36 +101,10 @@ int probeMain(int argc, char **argv)
 
 // ---- the parent
 
-// The preload list: a sanitizer runtime the test runs under must come first.
-QString preloadList()
-{
-    QString list;
-    QFile maps(QStringLiteral("/proc/self/maps"));
-    if (maps.open(QIODevice::ReadOnly)) {
-        for (const QByteArray &line : maps.readAll().split('\n')) {
-            const int slash = line.indexOf('/');
-            if (slash >= 0 && line.contains("libasan.so")) {
-                list = QString::fromLocal8Bit(line.mid(slash)) + QLatin1Char(' ');
-                break;
-            }
-        }
-    }
-    return list + QStringLiteral(FYK_FAULT_SHIM);
-}
-
 // Runs one road in a child with the faults of env; its stdout, trimmed.
 QString runProbe(const QStringList &args, const QStringList &env)
 {
-    QProcess p;
-    QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
-    e.insert(QStringLiteral("LD_PRELOAD"), preloadList());
-    for (const QString &kv : env)
-        e.insert(kv.section(QLatin1Char('='), 0, 0), kv.section(QLatin1Char('='), 1));
-    p.setProcessEnvironment(e);
-    p.start(QCoreApplication::applicationFilePath(), QStringList{QStringLiteral("--probe")} + args);
-    if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
-        return QStringLiteral("child failed: %1 %2").arg(p.exitCode()).arg(QString::fromLocal8Bit(p.readAllStandardError().right(2000)));
-    return QString::fromLocal8Bit(p.readAllStandardOutput()).trimmed();
+    return faultprobe::run(QStringLiteral(FYK_FAULT_SHIM), args, env);
 }
 
 synth::HolePlan plan()

@@ -4,8 +4,15 @@
 //   FYK_FAULT_SYNC_MATCH                     fsync and fdatasync fail with EIO
 //   FYK_FAULT_WRITE_MATCH, FYK_FAULT_WRITE_AT the disk is full from byte offset AT on: a write
 //                                            across it takes the bytes before it, then ENOSPC
+//   FYK_FAULT_WRITE_LAST=N (with _WRITE_MATCH) the disk took every write into its cache but cannot
+//                                            place the last N bytes: the first fsync, fdatasync or
+//                                            close of the file cuts them off and fails with ENOSPC
+//                                            (as a delayed-allocation or network file system does)
 //   FYK_FAULT_OPEN_MATCH                     opening fails with EACCES
-// Every other call goes to the C library unchanged.
+//   FYK_FAULT_RENAME_MATCH                   a rename from or onto such a path fails with the errno
+//                                            FYK_FAULT_RENAME_ERRNO (default EBUSY: the target in use)
+// Writes through stdio (fwrite) obey the WRITE settings too. Every other call goes to the C
+// library unchanged.
 #include <cerrno>
 #include <cstdarg>
 #include <cstdio>
@@ -17,6 +24,7 @@
 #include <string>
 #include <sys/types.h>
 #include <unistd.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -55,6 +63,63 @@ bool readFails(int fd, off_t pos, size_t count)
     return pos >= 0 && offset >= pos && offset < pos + (long long)count;
 }
 
+// Files whose last bytes were cut off already (their descriptor), until reopened.
+constexpr int kMaxFd = 4096;
+bool g_tailCut[kMaxFd];
+
+long long tailBytes()
+{
+    const char *last = std::getenv("FYK_FAULT_WRITE_LAST");
+    return last ? std::atoll(last) : -1;
+}
+
+// The delayed failure of FYK_FAULT_WRITE_LAST, at the moment the file is synced or closed.
+bool cutTail(int fd)
+{
+    const long long n = tailBytes();
+    if (n < 0 || fd < 0 || fd >= kMaxFd || g_tailCut[fd] || !fdMatches(fd, "FYK_FAULT_WRITE_MATCH"))
+        return false;
+    const int flags = fcntl(fd, F_GETFL);
+    if (flags < 0 || (flags & O_ACCMODE) == O_RDONLY)
+        return false; // a file only read is never cut
+    struct stat st;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size == 0)
+        return false;
+    g_tailCut[fd] = true;
+    if (ftruncate(fd, st.st_size > n ? st.st_size - n : 0) != 0)
+        return false;
+    return true;
+}
+
+void opened(int fd)
+{
+    if (fd >= 0 && fd < kMaxFd)
+        g_tailCut[fd] = false;
+}
+
+// How many bytes of a write of count at pos the full disk takes (-1: none, errno set).
+long long allowedBytes(int fd, long long pos, size_t count)
+{
+    const char *at = std::getenv("FYK_FAULT_WRITE_AT");
+    if (!at || count == 0 || !fdMatches(fd, "FYK_FAULT_WRITE_MATCH"))
+        return (long long)count;
+    const long long full = std::atoll(at);
+    if (pos >= full) {
+        errno = ENOSPC;
+        return -1;
+    }
+    return pos + (long long)count > full ? full - pos : (long long)count;
+}
+
+bool renameFails(const char *from, const char *to)
+{
+    if (!contains(from, "FYK_FAULT_RENAME_MATCH") && !contains(to, "FYK_FAULT_RENAME_MATCH"))
+        return false;
+    const char *e = std::getenv("FYK_FAULT_RENAME_ERRNO");
+    errno = e && *e ? std::atoi(e) : EBUSY;
+    return true;
+}
+
 } // namespace
 
 extern "C" {
@@ -82,23 +147,70 @@ ssize_t pread64(int fd, void *buf, size_t count, off_t offset)
 ssize_t write(int fd, const void *buf, size_t count)
 {
     static auto real = next<ssize_t (*)(int, const void *, size_t)>("write");
-    const char *at = std::getenv("FYK_FAULT_WRITE_AT");
-    if (at && count > 0 && fdMatches(fd, "FYK_FAULT_WRITE_MATCH")) {
-        const long long full = std::atoll(at);
-        const off_t pos = lseek(fd, 0, SEEK_CUR);
-        if (pos >= full) {
-            errno = ENOSPC;
-            return -1;
-        }
-        if (pos + (long long)count > full)
-            count = size_t(full - pos);
+    const long long allowed = allowedBytes(fd, lseek(fd, 0, SEEK_CUR), count);
+    if (allowed < 0)
+        return -1;
+    return real(fd, buf, size_t(allowed));
+}
+
+size_t fwrite(const void *ptr, size_t size, size_t n, FILE *stream)
+{
+    static auto real = next<size_t (*)(const void *, size_t, size_t, FILE *)>("fwrite");
+    if (size == 0 || n == 0)
+        return real(ptr, size, n, stream);
+    const long long allowed = allowedBytes(fileno(stream), ftello(stream), size * n);
+    if (allowed < 0)
+        return 0;
+    const size_t items = size_t(allowed) / size;
+    const size_t done = items ? real(ptr, size, items, stream) : 0;
+    if (done < n)
+        errno = ENOSPC;
+    return done;
+}
+
+int close(int fd)
+{
+    static auto real = next<int (*)(int)>("close");
+    const bool cut = cutTail(fd);
+    const int rc = real(fd);
+    if (cut) {
+        errno = ENOSPC;
+        return -1;
     }
-    return real(fd, buf, count);
+    return rc;
+}
+
+int rename(const char *from, const char *to)
+{
+    static auto real = next<int (*)(const char *, const char *)>("rename");
+    if (renameFails(from, to))
+        return -1;
+    return real(from, to);
+}
+
+int renameat(int fromDir, const char *from, int toDir, const char *to)
+{
+    static auto real = next<int (*)(int, const char *, int, const char *)>("renameat");
+    if (renameFails(from, to))
+        return -1;
+    return real(fromDir, from, toDir, to);
+}
+
+int renameat2(int fromDir, const char *from, int toDir, const char *to, unsigned flags)
+{
+    static auto real = next<int (*)(int, const char *, int, const char *, unsigned)>("renameat2");
+    if (renameFails(from, to))
+        return -1;
+    return real(fromDir, from, toDir, to, flags);
 }
 
 int fsync(int fd)
 {
     static auto real = next<int (*)(int)>("fsync");
+    if (cutTail(fd)) {
+        errno = ENOSPC;
+        return -1;
+    }
     if (fdMatches(fd, "FYK_FAULT_SYNC_MATCH")) {
         errno = EIO;
         return -1;
@@ -109,6 +221,10 @@ int fsync(int fd)
 int fdatasync(int fd)
 {
     static auto real = next<int (*)(int)>("fdatasync");
+    if (cutTail(fd)) {
+        errno = ENOSPC;
+        return -1;
+    }
     if (fdMatches(fd, "FYK_FAULT_SYNC_MATCH")) {
         errno = EIO;
         return -1;
@@ -130,7 +246,9 @@ int open64(const char *path, int flags, ...)
         errno = EACCES;
         return -1;
     }
-    return real(path, flags, mode);
+    const int fd = real(path, flags, mode);
+    opened(fd);
+    return fd;
 }
 
 int open(const char *path, int flags, ...)
@@ -147,7 +265,9 @@ int open(const char *path, int flags, ...)
         errno = EACCES;
         return -1;
     }
-    return real(path, flags, mode);
+    const int fd = real(path, flags, mode);
+    opened(fd);
+    return fd;
 }
 
 } // extern "C"
