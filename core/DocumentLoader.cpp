@@ -302,7 +302,8 @@ FykResult loadFykUnguarded(const QString &path, const FileHeaderPtr &header, Wav
     // What the document will take, before any of it is read: a file the computer cannot hold
     // (tiny depth points cost as much as large ones) is refused instead of ending the program.
     const qint64 points = raw ? op.layout().groups : op.layout().records;
-    if (!fitsInMemory(points * bytesPerFykPoint(f.nSampleLen))) {
+    const qint64 cost = points * bytesPerFykPoint(f.nSampleLen);
+    if (!fitsItsFile(cost, QFileInfo(path).size()) || !fitsInMemory(cost)) {
         qWarning("onSelectedFile: %s: %lld depth points need more memory than is available; not opened",
                  local8(path).constData(), points);
         res.status = Status::TooLarge;
@@ -501,6 +502,25 @@ FykResult loadFyk(const QString &path, const FileHeaderPtr &header, WaveGroupLis
 
 namespace {
 
+// A hole/trench recording under a sediment file's name: its version text names a hole/trench
+// version and its bytes have that version's structure. Read as a sediment file it would give
+// hundreds of thousands of meaningless points.
+bool isHoleTrenchRecording(const QString &path)
+{
+    const int version = getFykFileVersion(path);
+    if (version == FykVersionInvalid)
+        return false;
+    if (isFykAnalysisFile(path))
+        return true;
+    FileHeaderPtr scratch = makeFileHeaderInfo();
+    FileOperation op;
+    if (!op.open(path, FileOperation::ModeRead, FileOperation::KindFyk, scratch.data()))
+        return false;
+    const bool holds = op.layout().usable && op.layout().groups > 0;
+    op.close();
+    return holds;
+}
+
 CzResult loadTczUnguarded(const QString &path, const FileHeaderPtr &header, WaveGroupList *groups, bool *replaced)
 {
     CzResult res;
@@ -517,6 +537,11 @@ CzResult loadTczUnguarded(const QString &path, const FileHeaderPtr &header, Wave
     }
     if (!checkCzFile(path)) {
         qWarning("onSelectedTczFile: %s is incomplete or not a sediment file", local8(path).constData());
+        return res;
+    }
+    if (isHoleTrenchRecording(path)) {
+        qWarning("onSelectedTczFile: %s is a hole/trench recording, not a sediment file; not opened",
+                 local8(path).constData());
         return res;
     }
     FileHeaderPtr fresh = makeFileHeaderInfo();
@@ -604,6 +629,14 @@ qint64 bytesPerFykPoint(int sampleLen)
     const qint64 s = std::max(1, std::min(sampleLen, MAX_SAMPLE_LEN));
     // Record, raw group, their shared blocks, and eight RGB rows of about twice S pixels.
     return qint64(sizeof(_ana_data_info)) + qint64(sizeof(_wave_group_data)) + 2 * 64 + 8 * 3 * 2 * s;
+}
+
+bool fitsItsFile(qint64 bytes, qint64 fileSize)
+{
+    // Every real recording costs well under this; a file of tiny depth points (one sample
+    // each) would cost thousands of times its size and freeze the window while it fills memory.
+    constexpr qint64 allowance = qint64(1) << 30;
+    return bytes <= allowance + 64 * std::max<qint64>(0, fileSize);
 }
 
 bool fitsInMemory(qint64 bytes)

@@ -64,6 +64,9 @@ CzResult loadTcz(const QString &path, const FileHeaderPtr &header, WaveGroupList
 qint64 bytesPerFykPoint(int sampleLen);
 // Whether the memory this process can still take holds what a document needs, with room left.
 bool fitsInMemory(qint64 bytes);
+// Whether a document of that many bytes is in proportion to the file it comes from: at most
+// 1 GB plus 64 times the file's size. A file far beyond it is refused as too large.
+bool fitsItsFile(qint64 bytes, qint64 fileSize);
 
 // ---- the steps, for the window and for tests
 // Mode values and hole shape of a raw hole/trench header (group ranges from nGroupCount).

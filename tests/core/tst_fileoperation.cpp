@@ -259,6 +259,7 @@ private slots:
         QTest::newRow("full, absurd count") << false << 0x7fffffff << 2 << 2;
         QTest::newRow("full, no points") << false << 0 << 0 << 0;
         QTest::newRow("full, cut after 5 of 50 points") << false << 50 << 5 << 5;
+        QTest::newRow("full, 50 points, count 3") << false << 3 << 50 << 3;
         QTest::newRow("256 bytes") << true << 5 << 5 << 5;
         QTest::newRow("256 bytes, count above points") << true << 20 << 3 << -1;
         QTest::newRow("256 bytes, count 0") << true << 0 << 3 << -1;
@@ -300,7 +301,7 @@ private slots:
         const FileOperation::CzLayout layout = FileOperation::czLayout(QFileInfo(file).size(), count);
         QCOMPARE(layout.oldForm, oldForm);
         QCOMPARE(layout.pointCount, qint64(expectedPoints));
-        QCOMPARE(layout.expected, qint64(count >= 1 && count <= CZ_MAX_POINT_COUNT ? count : points));
+        QCOMPARE(layout.expected, qint64(count >= 1 && count <= CZ_MAX_POINT_COUNT ? qMax(count, points) : points));
     }
 
     // Written in place, a sediment file of the older form keeps its 256-byte header and points.
