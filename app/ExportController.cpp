@@ -9,6 +9,7 @@
 #include "core/SysConfig.h"
 #include "dialogs/GainSettingWidget.h"
 #include "dialogs/ShowProgressDialog.h"
+#include "platform/AtomicFile.h"
 #include "reports/FykExcelOperation.h"
 #include "reports/FykWordOperation.h"
 #include "reports/FYKPrintPreivewWidget.h"
@@ -24,6 +25,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
@@ -133,31 +135,73 @@ void ExportController::exportToImage()
                    QMessageBox::Ok);
 }
 
-void ExportController::paintReportPage(QPrinter *printer, bool with3D)
+bool ExportController::paintReportPage(QPrinter *printer, bool with3D)
 {
+    if (!printer)
+        return false;
     CurrentFileInfo *model = CurrentFileInfo::instance();
-    const FileHeaderPtr header = model->fileHeader();
-    if (!printer || !header || (model->isEmpty() && model->isCzDataEmpty()))
-        return;
-    setPrintScaleFactor(printer->resolution() / 96.0);
-    FYKPrintPreivewWidget page(header, printer->resolution());
+    if (!model->fileHeader() || (model->isEmpty() && model->isCzDataEmpty()))
+        return true; // nothing of the document to print, and no file written
+    // A printout to a file is written like every other file of the program: a temporary beside
+    // the target, renamed over it only when the whole document is on the disk.
+    if (printer->outputFormat() == QPrinter::PdfFormat && !printer->outputFileName().isEmpty())
+        return printToFile(printer, with3D);
+    QPainter painter;
+    if (!paintReport(printer, printer->resolution(), with3D, &painter))
+        return false;
+    const bool ended = painter.end();
+    if (!ended || printer->printerState() == QPrinter::Error || printer->printerState() == QPrinter::Aborted) {
+        qWarning().noquote() << "printing failed:" << printer->printerName() << printer->outputFileName();
+        return false;
+    }
+    return true;
+}
+
+bool ExportController::printToFile(QPrinter *printer, bool with3D)
+{
+    platform::AtomicFile file(printer->outputFileName());
+    if (!file.open()) {
+        qWarning().noquote() << "printing to a file failed:" << file.detail();
+        return false;
+    }
+    bool ok = true;
+    {
+        QPdfWriter writer(&file);
+        writer.setPageLayout(printer->pageLayout());
+        writer.setResolution(printer->resolution());
+        writer.setCreator(printer->creator());
+        writer.setTitle(printer->docName());
+        QPainter painter;
+        ok = paintReport(&writer, printer->resolution(), with3D, &painter) && painter.end();
+    }
+    if (!ok || !file.commit()) {
+        qWarning().noquote() << "printing to" << printer->outputFileName() << "failed:" << file.detail();
+        file.abandon();
+        return false;
+    }
+    return true;
+}
+
+bool ExportController::paintReport(QPaintDevice *device, int resolution, bool with3D, QPainter *painter)
+{
+    const FileHeaderPtr header = CurrentFileInfo::instance()->fileHeader();
+    setPrintScaleFactor(resolution / 96.0);
+    FYKPrintPreivewWidget page(header, resolution);
     if (with3D) {
         const QString path = getHistoImagePath(header);
         qDebug().noquote() << "histogramImage path:" << path;
         m_pWindow->ckPage()->save3DImage(path);
         page.setHistogramImage(path);
     }
-    QPainter painter;
-    if (!painter.begin(printer)) {
-        qDebug().noquote() << "the printer did not start; nothing printed:" << printer->printerName()
-                           << printer->outputFileName();
-        return;
+    if (!painter->begin(device)) {
+        qWarning().noquote() << "the printer did not start; nothing printed";
+        return false;
     }
-    const QRect window = painter.window();
+    const QRect window = painter->window();
     page.resize(window.width(), window.height());
     page.grab();
-    FYKPrintPreivewWidget::renderReportPage(header, &painter, &page);
-    painter.end();
+    FYKPrintPreivewWidget::renderReportPage(header, painter, &page);
+    return true;
 }
 
 void ExportController::printPreview()
@@ -177,7 +221,9 @@ void ExportController::print()
         return;
     // The print takes the 3D snapshot by the open header's copy of the options.
     const FileHeaderPtr header = CurrentFileInfo::instance()->fileHeader();
-    paintReportPage(dialog.printer(), header && header->fyk.reportOptions[OPTION_PNT3D] != 0);
+    if (!paintReportPage(dialog.printer(), header && header->fyk.reportOptions[OPTION_PNT3D] != 0))
+        Modal::message(m_pWindow, QMessageBox::Critical, MainWindow::tr("提示"), MainWindow::tr("打印失败"),
+                       QMessageBox::Ok);
 }
 
 void ExportController::exportToWord()

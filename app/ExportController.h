@@ -14,6 +14,8 @@
 
 class ExportRun;
 class MainWindow;
+class QPainter;
+class QPaintDevice;
 class QPrinter;
 class ShowProgressDialog;
 
@@ -52,8 +54,9 @@ public:
     void print();
     // The report page of the open file on printer at the printer's resolution, with the 3D
     // snapshot taken first when with3D. Nothing without a header or without records and
-    // sediment points.
-    void paintReportPage(QPrinter *printer, bool with3D);
+    // sediment points. False when the printer or the file printed to failed (an earlier file of
+    // that name is then left as it was).
+    bool paintReportPage(QPrinter *printer, bool with3D);
 
     // Writes the images row of the report page as a JPEG at path (the Word report's picture);
     // false when nothing was written. The report page's own by default.
@@ -79,6 +82,10 @@ private:
     bool runExport(ShowProgressDialog *overlay, const QString &okLine, const QString &failLine,
                    std::function<void(ExportRun *)> body);
     void reap(ExportRun *run);
+    // The printout to printer's output file, through a temporary beside it.
+    bool printToFile(QPrinter *printer, bool with3D);
+    // Begins painter on device and paints the report page of the open file (the caller ends it).
+    bool paintReport(QPaintDevice *device, int resolution, bool with3D, QPainter *painter);
 
     MainWindow *m_pWindow;
     ReportPictureWriter m_reportPictureWriter;

@@ -3,6 +3,7 @@
 #include "core/FykGlobals.h"
 #include "core/SysConfig.h"
 #include "dialogs/StrictIntValidator.h"
+#include "widgets/ModalSeam.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -404,6 +405,10 @@ void PrintOptionDialog::storeOptions()
 void PrintOptionDialog::onConfirm()
 {
     storeOptions();
-    saveSysConfig(SYS_CONFIG_ALL_ITEMS);
+    // The options apply at once; a settings file that could not be written is said, so the
+    // user does not count on finding them after a restart.
+    if (!saveSysConfig(SYS_CONFIG_ALL_ITEMS))
+        Modal::message(this, QMessageBox::Warning, tr("提示"), tr("打印选项未能保存到设置文件，只在本次运行中有效。"),
+                       QMessageBox::Ok);
     accept();
 }

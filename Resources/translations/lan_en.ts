@@ -1158,9 +1158,21 @@
         <source>保存到图片失败</source>
         <translation>Image Saved Failed</translation>
     </message>
+    <message>
+        <source>打印失败</source>
+        <translation>Print Failed</translation>
+    </message>
 </context>
 <context>
     <name>PrintOptionDialog</name>
+    <message>
+        <source>提示</source>
+        <translation>Tips</translation>
+    </message>
+    <message>
+        <source>打印选项未能保存到设置文件，只在本次运行中有效。</source>
+        <translation>The print options could not be saved to the settings file; they apply until the program ends.</translation>
+    </message>
     <message>
         <source>打印选项</source>
         <translation>Print Options</translation>
