@@ -2,9 +2,9 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QMutex>
 #include <QTextStream>
 #include <ctime>
+#include <mutex>
 
 std::atomic<bool> g_bLogOpened{false};
 
@@ -12,9 +12,13 @@ namespace {
 
 constexpr qint64 kLogSizeLimit = 52428799; // a larger file is emptied when opened
 
-// QBasicMutex has no destructor: it stays usable for messages logged while statics are
-// being destroyed at exit, long after the objects that logged them first.
-QBasicMutex s_logMutex;
+// Constant-initialised with nothing to destroy: it stays usable for messages logged while statics
+// are being destroyed at exit, long after the objects that logged them first. A standard mutex,
+// not QBasicMutex: the thread sanitizer sees its lock and unlock, whereas QBasicMutex's contended
+// path runs inside the (uninstrumented) Qt library, and two threads logging at once would be
+// reported as a race on the log file's buffer although the lock is held.
+std::mutex s_logMutex;
+using LogLock = std::lock_guard<std::mutex>;
 
 // The log file. When it goes away at exit it first marks the log closed under the lock,
 // so that messages from later teardown are dropped instead of reaching a dead file.
@@ -23,7 +27,7 @@ struct LogFile
     QFile file;
     ~LogFile()
     {
-        QMutexLocker lock(&s_logMutex);
+        LogLock lock(s_logMutex);
         g_bLogOpened = false;
         if (file.isOpen()) {
             file.flush();
@@ -46,7 +50,7 @@ LogFile &s_logFileMadeEarly = logFile();
 
 bool openLogFile(const QString &path)
 {
-    QMutexLocker lock(&s_logMutex);
+    LogLock lock(s_logMutex);
     QFile &file = logFile().file;
     g_bLogOpened = false;
     if (file.isOpen())
@@ -63,7 +67,7 @@ bool openLogFile(const QString &path)
 
 bool closeLogFile()
 {
-    QMutexLocker lock(&s_logMutex);
+    LogLock lock(s_logMutex);
     QFile &file = logFile().file;
     if (g_bLogOpened) {
         g_bLogOpened = false;
@@ -94,7 +98,7 @@ void logMessageHandler(QtMsgType, const QMessageLogContext &, const QString &msg
 {
     if (!g_bLogOpened)
         return;
-    QMutexLocker lock(&s_logMutex);
+    LogLock lock(s_logMutex);
     if (!g_bLogOpened) // closed while this thread waited for the lock
         return;
     QFile &file = logFile().file;
