@@ -1,8 +1,8 @@
 // The 3D view on the long recording (2,000 depth points, opened through the loader with its first
 // waves), drawn by Mesa's software renderer under an X server with GLX (scripts/bench.sh runs it
 // under xvfb-run). Budgets, for a run by hand, never timed tests:
-//   model of 2,000 points built and its first frame drawn and read back   <= 150 ms
-//   one frame while the model is turned (a left drag of 2 pixels)        <= 33 ms
+//   model of 2,000 points built and its first frame drawn and read back   <= 75 ms
+//   one frame while the model is turned (a left drag of 2 pixels)        <= 16 ms
 //   the model alone (no GL)                                             part of the first
 //   the report picture (print layout at 640 x 480, read back)            no budget, for comparison
 
@@ -50,7 +50,7 @@ void BM_Model3DBuild(benchmark::State &state)
         model.buildRound(file->fileHeader(), file->anaDataList());
         benchmark::DoNotOptimize(model.sectionCount());
     }
-    state.SetLabel("part of the 150 ms budget");
+    state.SetLabel("part of the 75 ms budget");
 }
 BENCHMARK(BM_Model3DBuild)->Unit(benchmark::kMillisecond);
 
@@ -64,7 +64,7 @@ void BM_Model3DBuildAndFirstFrame(benchmark::State &state)
         const QImage frame = view.grabFramebuffer();
         benchmark::DoNotOptimize(frame.constBits());
     }
-    state.SetLabel("budget: 150 ms");
+    state.SetLabel("budget: 75 ms");
     state.counters["sections"] = view.model().sectionCount();
 }
 BENCHMARK(BM_Model3DBuildAndFirstFrame)->Unit(benchmark::kMillisecond);
@@ -102,7 +102,7 @@ void BM_Model3DTurnFrame(benchmark::State &state)
         const QImage frame = view.grabFramebuffer();
         benchmark::DoNotOptimize(frame.constBits());
     }
-    state.SetLabel("budget: 33 ms");
+    state.SetLabel("budget: 16 ms");
 }
 BENCHMARK(BM_Model3DTurnFrame)->Unit(benchmark::kMillisecond);
 

@@ -1,7 +1,8 @@
 // Bitmap text in a GL 1.x picture: glyphs land at the raster position in the current colour and
 // advance it, a full-width CJK colon comes from the system's fallback font, each height keeps
-// its own glyphs, and a context's glyph lists go with the context (a new context builds its own
-// without GL errors). Writes a picture of the text block's first line for a reviewer.
+// its own glyphs, a text of more glyphs than one atlas page holds draws all of them, the caller's
+// GL state survives a text, and a context's glyphs go with the context (a new context builds its
+// own without GL errors). Writes a picture of the text block's first line for a reviewer.
 
 #include "platform/GlBitmapFont.h"
 
@@ -123,8 +124,8 @@ private slots:
         QVERIFY(!one.isNull() && !three.isNull() && !big.isNull());
         QVERIFY(three.width() > 2 * one.width());       // each glyph moved the raster position on
         QVERIFY(big.height() > one.height() * 4 / 3);   // 28 px glyphs are not the 18 px ones
-        // One list per height and character: X at 18 and at 28.
-        QCOMPARE(GlBitmapFont::glyphListCount(canvas.context.get()), 2);
+        // One glyph per height and character: X at 18 and at 28.
+        QCOMPARE(GlBitmapFont::glyphCount(canvas.context.get()), 2);
         canvas.close();
     }
 
@@ -139,7 +140,7 @@ private slots:
         canvas.close();
     }
 
-    void listsGoWithTheirContext()
+    void glyphsGoWithTheirContext()
     {
         QOpenGLContext *first = nullptr;
         {
@@ -147,16 +148,72 @@ private slots:
             QVERIFY(canvas.open());
             canvas.textAt(5, 5, 18, QStringLiteral("AB"));
             first = canvas.context.get();
-            QCOMPARE(GlBitmapFont::glyphListCount(first), 2);
+            QCOMPARE(GlBitmapFont::glyphCount(first), 2);
             canvas.close();
         }
-        QCOMPARE(GlBitmapFont::glyphListCount(first), 0);
+        QCOMPARE(GlBitmapFont::glyphCount(first), 0);
         GlCanvas again;
         QVERIFY(again.open());
         again.textAt(20, 40, 18, QStringLiteral("AB"));
         QCOMPARE(int(again.f->glGetError()), int(GL_NO_ERROR));
         QVERIFY(!boxOf(again.image(), Qt::black).isNull());
         again.close();
+    }
+
+    void moreGlyphsThanOnePage()
+    {
+        // Some hundreds of distinct 28-pixel CJK characters fill more than one atlas page; the
+        // first and the last of them are drawn, each at its own place.
+        GlCanvas canvas;
+        QVERIFY(canvas.open());
+        QString many;
+        for (uint cp = 0x4E00; cp < 0x4E00 + 600; ++cp)
+            many += QChar(cp);
+        canvas.textAt(0, 70, 28, many); // in black, mostly past the right edge
+        canvas.textAt(20, 40, 28, many.left(1), Qt::red);
+        canvas.textAt(200, 40, 28, many.right(1), Qt::blue);
+        const QImage image = canvas.image();
+        QCOMPARE(int(canvas.f->glGetError()), int(GL_NO_ERROR));
+        QVERIFY(GlBitmapFont::glyphCount(canvas.context.get()) >= 600);
+        const QRect first = boxOf(image, Qt::red);
+        const QRect last = boxOf(image, Qt::blue);
+        QVERIFY(!first.isNull() && !last.isNull());
+        QVERIFY(first.right() < 60 && last.left() >= 195);
+        canvas.close();
+    }
+
+    void callersStateKept()
+    {
+        // The caller's matrices, colour, texture and blending switches are as before the text,
+        // and the raster position has moved on.
+        GlCanvas canvas;
+        QVERIFY(canvas.open());
+        canvas.f->glMatrixMode(GL_MODELVIEW);
+        canvas.f->glTranslatef(3.0f, 4.0f, 0.0f);
+        canvas.f->glEnable(GL_DEPTH_TEST);
+        canvas.f->glColor3f(0.25f, 0.5f, 0.75f);
+        canvas.f->glRasterPos2i(10, 10);
+        GLfloat before[4];
+        canvas.f->glGetFloatv(GL_CURRENT_RASTER_POSITION, before);
+        GlBitmapFont::drawText(18, QStringLiteral("AB"));
+        GLfloat after[4], colour[4], modelview[16];
+        canvas.f->glGetFloatv(GL_CURRENT_RASTER_POSITION, after);
+        canvas.f->glGetFloatv(GL_CURRENT_COLOR, colour);
+        canvas.f->glGetFloatv(GL_MODELVIEW_MATRIX, modelview);
+        QVERIFY(after[0] > before[0] + 15);
+        QCOMPARE(after[1], before[1]);
+        QCOMPARE(colour[0], 0.25f);
+        QCOMPARE(colour[2], 0.75f);
+        QCOMPARE(modelview[12], 3.0f);
+        QCOMPARE(modelview[13], 4.0f);
+        QVERIFY(canvas.f->glIsEnabled(GL_DEPTH_TEST));
+        QVERIFY(!canvas.f->glIsEnabled(GL_TEXTURE_2D));
+        QVERIFY(!canvas.f->glIsEnabled(GL_ALPHA_TEST));
+        GLint mode = 0;
+        canvas.f->glGetIntegerv(GL_MATRIX_MODE, &mode);
+        QCOMPARE(mode, GLint(GL_MODELVIEW));
+        QCOMPARE(int(canvas.f->glGetError()), int(GL_NO_ERROR));
+        canvas.close();
     }
 
     void nothingWithoutAContext()
