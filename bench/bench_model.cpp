@@ -78,7 +78,7 @@ void BM_SectionImages(benchmark::State &state)
     state.counters["height"] = model()->grayImageSize(0).height();
 }
 
-// A view holds the previous images, so every build needs fresh memory.
+// A view holds the previous images; the build takes the second buffer, already mapped.
 void BM_SectionImagesWhileHeld(benchmark::State &state)
 {
     ensureLoaded();
@@ -90,7 +90,7 @@ void BM_SectionImagesWhileHeld(benchmark::State &state)
         }
         model()->buildAllImages();
     }
-    state.SetLabel("floor: BM_ImageMemsetFloor");
+    state.SetLabel("floor: BM_ImageMemsetFloorReused");
 }
 
 // The floor: the same eight images allocated and written with memset on four threads.

@@ -12,6 +12,7 @@
 #include <opencv2/core.hpp>
 
 #include "core/CurrentFileInfo.h"
+#include "core/FirstWaveSearch.h"
 #include "core/FykGlobals.h"
 #include "core/SampleCodec.h"
 #include "tools/synth/Synth.h"
@@ -98,11 +99,13 @@ void BM_SmartAdjust(benchmark::State &state)
     model->smartAdjustFirstWavePos();
     state.counters["within5"] = hitRate(points, 5);
     model->undo();
+    if (points == 2000)
+        state.SetLabel("budget: 100 ms");
     state.counters["points"] = points;
     state.counters["us/point"] = benchmark::Counter(double(points), benchmark::Counter::kIsIterationInvariantRate |
                                                                         benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_SmartAdjust)->Arg(500)->Arg(1000)->Arg(2000)->Arg(4000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SmartAdjust)->Arg(500)->Arg(1000)->Arg(2000)->Arg(4000)->Arg(8000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_SmartAdjustOneCore(benchmark::State &state)
 {
@@ -111,12 +114,14 @@ void BM_SmartAdjustOneCore(benchmark::State &state)
     CurrentFileInfo *model = CurrentFileInfo::instance();
     const int threads = cv::getNumThreads();
     cv::setNumThreads(0);
+    // Kept between runs, as the model keeps its own.
+    firstwave::SearchWorkspace work[4];
     for (auto _ : state) {
         model->pushUndoState();
         const AnaDataConstList *list = model->anaDataList();
         std::vector<int> positions[4];
         for (int d = 0; d < 4; ++d)
-            CurrentFileInfo::smartAdjustDirection(model->fileHeader()->fyk, *list, d, positions[d]);
+            CurrentFileInfo::smartAdjustDirection(model->fileHeader()->fyk, *list, d, positions[d], work[d]);
         for (int d = 0; d < 4; ++d)
             for (int i = 0; i < int(positions[d].size()); ++i)
                 model->editAnaData(i)->nFirstWavePos[d] = positions[d][size_t(i)];

@@ -261,6 +261,7 @@ void CurrentFileInfo::reset()
     for (int d = 0; d < 4; ++d) {
         m_colorImage[d] = QSharedPointer<QImage>::create();
         m_grayImage[d] = QSharedPointer<QImage>::create();
+        m_searchWork[d].reset();
     }
 }
 

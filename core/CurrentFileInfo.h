@@ -35,6 +35,7 @@
 
 #include <cstddef>
 
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -55,6 +56,9 @@ extern uint8_t testPersonLocked;
 extern uint8_t testUnitLocked;
 
 class DocumentNotifier;
+namespace firstwave {
+struct SearchWorkspace;
+}
 
 class CurrentFileInfo
 {
@@ -188,8 +192,10 @@ public:
     int autoAdjustGroup(int groupIndex, int direction, int previousPos);
     // The smart search of one direction over a record list: one position per record
     // (bounded by the record's sample count); false when the section shows no wall.
+    // The work images come from `work`, kept by the caller between runs.
     static bool smartAdjustDirection(const _fyk_file_header &header, const AnaDataConstList &records,
-                                     int direction, std::vector<int> &positions);
+                                     int direction, std::vector<int> &positions,
+                                     firstwave::SearchWorkspace &work);
 
     // ---- small view state
     double zoomScale() const;
@@ -266,10 +272,15 @@ private:
     int m_nCurrent = -1;
     QSharedPointer<QImage> m_colorImage[4];
     QSharedPointer<QImage> m_grayImage[4];
-    // Buffers kept between builds so that a rebuild of the same size writes into memory that is
-    // already mapped; reused only when no view still holds the previous image.
-    QImage m_colorPool[4];
-    QImage m_grayPool[4];
+    // Two buffers per image kept between builds, so that a rebuild of the same size writes into
+    // memory that is already mapped: a view may still hold the image of the last build (it keeps
+    // a valid one, never written again while held), and the rebuild then takes the other buffer,
+    // which nobody holds by then. Only when both are held does a build take fresh memory.
+    QImage m_colorPool[4][2];
+    QImage m_grayPool[4][2];
+    // The smart search's work images, one set per direction, kept between runs on one recording
+    // (a run then faults in no fresh pages); a reset lets them go.
+    std::shared_ptr<firstwave::SearchWorkspace> m_searchWork[4];
     AnaDataConstList m_listClipboard;
     WaveGroupList m_listClipboardGroups;
     int m_nCurSectionIdx = 0;

@@ -129,13 +129,21 @@ void expandLevels(const uint8_t *lv, int n, uint8_t *cp, uint8_t *gp, const Gray
     expandScalar(lv, n, cp, gp, t);
 }
 
-// Makes (or reuses, when nobody else holds it and its size fits) an RGB888 image.
-QImage &prepareImage(QImage &pool, int w, int h)
+// An RGB888 image of w x h from one of the two buffers: one that nobody else holds and whose
+// size fits as it is, else one that nobody else holds made anew, else a fresh one in the place
+// of a held one (the holder keeps its copy).
+QImage &prepareImage(QImage (&pool)[2], int w, int h)
 {
-    if (pool.isNull() || !pool.isDetached() || pool.width() != w || pool.height() != h ||
-        pool.format() != QImage::Format_RGB888)
-        pool = QImage(w, h, QImage::Format_RGB888);
-    return pool;
+    auto free = [](const QImage &b) { return b.isNull() || b.isDetached(); };
+    auto fits = [w, h](const QImage &b) {
+        return b.width() == w && b.height() == h && b.format() == QImage::Format_RGB888;
+    };
+    for (QImage &b : pool)
+        if (!b.isNull() && b.isDetached() && fits(b))
+            return b;
+    QImage &slot = free(pool[0]) ? pool[0] : (free(pool[1]) ? pool[1] : pool[0]);
+    slot = QImage(w, h, QImage::Format_RGB888);
+    return slot;
 }
 
 struct Part {

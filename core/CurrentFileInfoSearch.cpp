@@ -38,7 +38,8 @@ const SearchLevels &searchLevels()
 } // namespace
 
 bool CurrentFileInfo::smartAdjustDirection(const _fyk_file_header &header, const AnaDataConstList &records,
-                                            int direction, std::vector<int> &positions)
+                                            int direction, std::vector<int> &positions,
+                                            firstwave::SearchWorkspace &work)
 {
     positions.clear();
     if (direction < 0 || direction >= CHANNEL_COUNT)
@@ -52,13 +53,7 @@ bool CurrentFileInfo::smartAdjustDirection(const _fyk_file_header &header, const
     const uint8_t silent = levels(0);
 
     // The section goes straight into the middle of the search's white frame.
-    const int b = firstwave::kSearchBorder;
-    cv::Mat framed(n + 2 * b, s + 2 * b, CV_8UC1);
-    framed.rowRange(0, b).setTo(255);
-    framed.rowRange(n + b, n + 2 * b).setTo(255);
-    framed(cv::Rect(0, b, b, n)).setTo(255);
-    framed(cv::Rect(s + b, b, b, n)).setTo(255);
-    cv::Mat image = framed(cv::Rect(b, b, s, n));
+    cv::Mat image = work.frame(n, s);
     for (int i = 0; i < n; ++i) {
         const _ana_data_info *rec = records.at(i).data();
         uchar *row = image.ptr<uchar>(i);
@@ -75,7 +70,7 @@ bool CurrentFileInfo::smartAdjustDirection(const _fyk_file_header &header, const
     }
 
     std::vector<cv::Point> out;
-    if (firstwave::contourSearchBordered(framed, out) != 0)
+    if (firstwave::contourSearchBordered(work.framed, out, work) != 0)
         return false;
     const int count = std::min(n, int(out.size()));
     positions.resize(size_t(count));
@@ -164,11 +159,16 @@ int CurrentFileInfo::smartAdjustFirstWavePos()
     // The workers read the header and the current list and each produce its own direction's
     // positions; the records are written here, after the joins.
     const _fyk_file_header &header = m_pFileHeader->fyk;
+    for (auto &work : m_searchWork)
+        if (!work)
+            work = std::make_shared<firstwave::SearchWorkspace>();
     std::vector<int> positions[CHANNEL_COUNT];
     bool found[CHANNEL_COUNT] = {false, false, false, false};
     std::thread workers[CHANNEL_COUNT];
     for (int d = 0; d < CHANNEL_COUNT; ++d)
-        workers[d] = std::thread([&, d] { found[d] = smartAdjustDirection(header, *list, d, positions[d]); });
+        workers[d] = std::thread([&, d] {
+            found[d] = smartAdjustDirection(header, *list, d, positions[d], *m_searchWork[d]);
+        });
     for (std::thread &t : workers)
         t.join();
 

@@ -420,10 +420,22 @@ int contourSearch(const cv::Mat &image, std::vector<cv::Point> &out)
     cv::Mat a;
     cv::copyMakeBorder(image, a, kSearchBorder, kSearchBorder, kSearchBorder, kSearchBorder, cv::BORDER_CONSTANT,
                        cv::Scalar(255));
-    return contourSearchBordered(a, out);
+    SearchWorkspace work;
+    return contourSearchBordered(a, out, work);
 }
 
-int contourSearchBordered(cv::Mat &a, std::vector<cv::Point> &out)
+cv::Mat SearchWorkspace::frame(int rows, int cols)
+{
+    const int b = kSearchBorder;
+    framed.create(rows + 2 * b, cols + 2 * b, CV_8UC1);
+    framed.rowRange(0, b).setTo(255);
+    framed.rowRange(rows + b, rows + 2 * b).setTo(255);
+    framed(cv::Rect(0, b, b, rows)).setTo(255);
+    framed(cv::Rect(cols + b, b, b, rows)).setTo(255);
+    return framed(cv::Rect(b, b, cols, rows));
+}
+
+int contourSearchBordered(cv::Mat &a, std::vector<cv::Point> &out, SearchWorkspace &work)
 {
     out.clear();
     const int border = kSearchBorder;
@@ -435,13 +447,13 @@ int contourSearchBordered(cv::Mat &a, std::vector<cv::Point> &out)
     const cv::Size reduced(int(halfCols / 1.5), int(a.rows / 1.5));
     if (reduced.width < 1 || reduced.height < 1)
         return -1;
-    cv::Mat p;
+    cv::Mat &p = work.reduced;
     cv::resize(a, p, reduced, 0, 0, cv::INTER_LINEAR);
     const int W = p.cols;
     const int H = p.rows;
 
     // 3-4: binary image and its contours, top to bottom; ties keep findContours' order.
-    cv::Mat e, f;
+    cv::Mat &e = work.blurred, &f = work.binary;
     cv::medianBlur(p, e, 3);
     cv::threshold(e, f, 0, 255, cv::THRESH_BINARY | cv::THRESH_OTSU);
     std::vector<std::vector<cv::Point>> contours;
@@ -584,10 +596,12 @@ int contourSearchBordered(cv::Mat &a, std::vector<cv::Point> &out)
     for (const Fragment &fr : frags)
         if (!fr.rejected)
             kept.push_back(contours[fr.contour]);
-    cv::Mat g(p.size(), CV_8U, cv::Scalar(1)); // as cv::Mat::ones, without its lazily made shared operator
+    cv::Mat &g = work.mask;
+    g.create(p.size(), CV_8U);
+    g.setTo(1); // as cv::Mat::ones
     if (!kept.empty())
         cv::drawContours(g, kept, -1, cv::Scalar(0), cv::FILLED, cv::LINE_8);
-    cv::Mat gFull;
+    cv::Mat &gFull = work.maskFull;
     cv::resize(g, gFull, a.size(), 0, 0, cv::INTER_LANCZOS4);
     a.setTo(255, gFull);
 

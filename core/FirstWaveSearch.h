@@ -54,10 +54,27 @@ int contourSearch(const cv::Mat &image, std::vector<cv::Point> &out);
 // The white border the search puts around the section image, in pixels.
 constexpr int kSearchBorder = 16;
 
+// The work images of one search. A caller that searches sections of the same size again keeps
+// one per worker: cv::Mat::create keeps a buffer of the size asked for, so a run writes into
+// memory that is already mapped instead of faulting in fresh pages (the full-size images are
+// the section's own size, and every run overwrites all their pixels).
+struct SearchWorkspace {
+    cv::Mat framed;   // the section inside its white border (filled by the caller)
+    cv::Mat reduced;  // the border image reduced for the contour analysis
+    cv::Mat blurred;
+    cv::Mat binary;
+    cv::Mat mask;     // kept fragments, reduced size
+    cv::Mat maskFull; // the same at the border image's size
+
+    // Makes `framed` (rows + 2 * kSearchBorder) x (cols + 2 * kSearchBorder) with its border
+    // white and returns the inner section for the caller to fill.
+    cv::Mat frame(int rows, int cols);
+};
+
 // The same search on an image that already carries the white border on all four sides
 // (what cv::copyMakeBorder with kSearchBorder pixels of 255 makes); the bordered image is
 // used as work space and changed. Lets a caller write the section straight into its place.
-int contourSearchBordered(cv::Mat &bordered, std::vector<cv::Point> &out);
+int contourSearchBordered(cv::Mat &bordered, std::vector<cv::Point> &out, SearchWorkspace &work);
 
 // Steps of the contour search, exposed for tests.
 namespace detail {

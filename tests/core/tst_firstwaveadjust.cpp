@@ -4,6 +4,7 @@
 #include "core/CurrentFileInfo.h"
 #include "core/FykCompute.h"
 #include "core/FykGlobals.h"
+#include "core/FirstWaveSearch.h"
 
 // The two automatic first-wave searches on synthetic recordings whose wall echoes start at
 // known samples.
@@ -250,6 +251,92 @@ private slots:
         for (int d = 0; d < 4; ++d)
             model()->fileHeader()->fyk.nGain[d] = 4;
         QCOMPARE(model()->smartAdjustFirstWavePos(), 0);
+    }
+
+    // The positions one direction's search gives on the current records, from a section built
+    // here and searched with fresh work images: what the model's run must give with the ones it
+    // keeps between runs. Empty when the search finds no wall.
+    QVector<int> freshSearch(int direction)
+    {
+        const _fyk_file_header &h = model()->fileHeader()->fyk;
+        const int n = model()->groupCount();
+        const int s = h.nSampleLen;
+        const uint8_t *gamma = firstwave::searchGammaTable();
+        cv::Mat image(n, s, CV_8UC1, cv::Scalar(0));
+        for (int i = 0; i < n; ++i) {
+            const AnaDataConstPtr rec = model()->anaData(i);
+            for (int j = 0; j < s; ++j) {
+                const int v = j < rec->nSampleLen ? rec->nData[direction][j] * h.nGain[direction] : 0;
+                image.at<uchar>(i, j) = gamma[amplitudeToGray(v, 30)];
+            }
+        }
+        std::vector<cv::Point> out;
+        QVector<int> found;
+        if (firstwave::contourSearch(image, out) != 0)
+            return found;
+        for (int i = 0; i < std::min(n, int(out.size())); ++i)
+            found.append(std::max(0, std::min(out[size_t(i)].x, model()->anaData(i)->nSampleLen - 1)));
+        return found;
+    }
+
+    void compareWithFreshSearch(const char *step)
+    {
+        QVector<int> expected[4];
+        for (int d = 0; d < 4; ++d) {
+            setAllPositions(d, FIRST_WAVE_NONE);
+            expected[d] = freshSearch(d);
+        }
+        model()->smartAdjustFirstWavePos();
+        for (int d = 0; d < 4; ++d) {
+            QVector<int> got = positions(d);
+            if (expected[d].isEmpty())
+                QVERIFY2(got == QVector<int>(got.size(), FIRST_WAVE_NONE), step);
+            else
+                QVERIFY2(got.mid(0, expected[d].size()) == expected[d],
+                         qPrintable(QString("%1, direction %2").arg(step).arg(d)));
+        }
+    }
+
+    // The search keeps its work images between runs on one recording; runs on dirty images of
+    // the same size (gains changed), after records were removed (smaller) and after the
+    // recording grew back (undo) give the positions of a search on fresh images.
+    void smartAdjustKeptImagesMatchFreshOnes_data()
+    {
+        QTest::addColumn<int>("points");
+        QTest::addColumn<int>("samples");
+        QTest::addColumn<double>("radiusPeriod");
+        QTest::addColumn<bool>("mixed");
+        QTest::newRow("recipe hole") << 400 << 400 << 10.0 << false;
+        QTest::newRow("straight hole, long traces") << 300 << 1024 << 0.0 << false;
+        QTest::newRow("dry top, mud below") << 0 << 0 << 10.0 << true;
+        QTest::newRow("short section") << 60 << 200 << 4.0 << false;
+    }
+    void smartAdjustKeptImagesMatchFreshOnes()
+    {
+        QFETCH(int, points);
+        QFETCH(int, samples);
+        QFETCH(double, radiusPeriod);
+        QFETCH(bool, mixed);
+        // Traces shorter than the default's take the small plans' nearer walls.
+        synth::HolePlan plan = mixed ? synth::mixedHolePlan()
+                                     : samples < 400 ? synth::smallPlan(points, samples) : synth::HolePlan();
+        if (!mixed) {
+            plan.points = points;
+            plan.samples = samples;
+            plan.radiusPeriod = radiusPeriod;
+        }
+        modelfixture::load(plan, false);
+        compareWithFreshSearch("first run");
+        for (int d = 0; d < 4; ++d)
+            model()->fileHeader()->fyk.nGain[d] = 2;
+        compareWithFreshSearch("gain 2");
+        const int n = model()->groupCount();
+        QVERIFY(model()->deleteGroups(n / 3, n / 3 + n / 4));
+        compareWithFreshSearch("records removed");
+        for (int i = 0; i < 10 && model()->groupCount() != n; ++i)
+            model()->undo();
+        QCOMPARE(model()->groupCount(), n);
+        compareWithFreshSearch("records back");
     }
 
     void smartAdjustWithoutRecords()

@@ -243,6 +243,50 @@ private slots:
         QCOMPARE(g.height(), plan.points);
     }
 
+    // Rebuilds while a view holds the images of the last build, as the pages do between an edit
+    // and their next paint: every held image stays as it was, each new one shows the edit, and
+    // the builds go back and forth between two buffers instead of taking fresh memory.
+    void rebuildsWhileHeld()
+    {
+        synth::HolePlan plan;
+        plan.points = 90;
+        modelfixture::load(plan);
+        model()->buildAllImages();
+        QSharedPointer<QImage> held = model()->grayImage(0);
+        const uchar *firstBuffer = held->constBits();
+        QVector<QByteArray> heldDigests{digest(*held)};
+        QVector<const uchar *> buffers{firstBuffer};
+        for (int edit = 0; edit < 4; ++edit) {
+            model()->editAnaData(edit)->nData[0][60 + edit] = 2450;
+            model()->buildAllImages();
+            const QSharedPointer<QImage> next = model()->grayImage(0);
+            QCOMPARE(digest(*held), heldDigests.last());
+            QVERIFY(digest(*next) != heldDigests.last());
+            const int margin = model()->sampleOffset(0);
+            QCOMPARE(next->constScanLine(edit)[(margin + 60 + edit) * 3], uchar(0));
+            held = next; // the view takes the new image and lets the old one go
+            heldDigests.append(digest(*held));
+            buffers.append(held->constBits());
+        }
+        QVERIFY(buffers[0] != buffers[1]);
+        QCOMPARE(buffers[2], buffers[0]);
+        QCOMPARE(buffers[3], buffers[1]);
+        QCOMPARE(buffers[4], buffers[0]);
+        // Both buffers held (a second holder keeps an older image): the build takes fresh memory
+        // and leaves both alone.
+        const QSharedPointer<QImage> older = held;
+        const QByteArray olderDigest = digest(*older);
+        model()->editAnaData(10)->nData[0][70] = 2450;
+        model()->buildAllImages();
+        held = model()->grayImage(0);
+        model()->editAnaData(11)->nData[0][71] = 2450;
+        model()->buildAllImages();
+        QCOMPARE(digest(*older), olderDigest);
+        QVERIFY(digest(*held) != digest(*model()->grayImage(0)));
+        QVERIFY(model()->grayImage(0)->constBits() != older->constBits());
+        QVERIFY(model()->grayImage(0)->constBits() != held->constBits());
+    }
+
     void mixedHoleStack()
     {
         synth::HolePlan plan = synth::mixedHolePlan();
