@@ -4,7 +4,7 @@
 //   ruler repaint (1,600 x 30, both halves, 15.5 m range)      <= 1 ms   (part of a 5 ms mouse-move repaint)
 //   push of the record list and header into one view           <= 0.05 ms (shares, never copies)
 //   paint of a view's four stages, empty stages                 <= 0.1 ms (the base's own cost)
-//   wave list: a wheel notch, both drawings drawn anew             <= 16 ms  (one frame at 60 Hz)
+//   wave list: a wheel notch, the rows that came in drawn           <= 4 ms, dense traces <= 8 ms
 //   wave list: a mouse move, the drawing repainted                 <= 2 ms
 //   section view: the visible part of one section at zoom 4       <= 5 ms   (its two images, lines, ruler)
 //   section view: a pen stroke over 50 rows, both repainted       <= 16 ms
@@ -169,8 +169,8 @@ void wheel(QWidget *target, int delta)
     QApplication::sendEvent(target, &e);
 }
 
-// One notch (three records, both drawings move) and the page painted: the two drawings drawn
-// anew, the ruler and the scroll bar repainted with them.
+// One notch (three records, both drawings move) and the page painted: the two drawings move their
+// kept pictures and draw the rows that came in, the ruler and the scroll bar repainted with them.
 void BM_WaveListWheelNotch(benchmark::State &state)
 {
     ListPage p(state);
@@ -182,7 +182,7 @@ void BM_WaveListWheelNotch(benchmark::State &state)
         p.page.render(&target);
         benchmark::DoNotOptimize(target.constBits());
     }
-    state.SetLabel("budget: 16 ms");
+    state.SetLabel(state.range(2) ? "budget: 8 ms" : "budget: 4 ms");
     state.counters["drawing_w"] = p.page.drawing(0)->width();
 }
 BENCHMARK(BM_WaveListWheelNotch)

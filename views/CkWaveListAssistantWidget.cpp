@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -133,19 +134,26 @@ void CkWaveListAssistantWidget::drawBackground(QPainter *painter)
     const PictureKey key = pictureKey(painter);
     if (m_picture.isNull() || !(key == m_pictureKey)) {
         const QSize size = painter->window().size() * key.pixelRatio;
-        if (m_picture.size() != size)
-            m_picture = QImage(size, QImage::Format_RGB32);
-        m_picture.setDevicePixelRatio(key.pixelRatio);
+        int top = 0, bottom = size.height();
+        if (!scrollPicture(key, &top, &bottom)) {
+            if (m_picture.size() != size)
+                m_picture = QImage(size, QImage::Format_RGB32);
+            m_picture.setDevicePixelRatio(key.pixelRatio);
+        }
         QPainter p(&m_picture);
         p.setFont(painter->font());
         p.setPen(painter->pen());
         p.setBrush(painter->brush());
         p.setRenderHints(painter->renderHints());
         p.setLayoutDirection(painter->layoutDirection());
+        if (top > 0 || bottom < m_picture.height())
+            p.setClipRect(QRectF(0, top / key.pixelRatio, m_picture.width() / key.pixelRatio,
+                                 (bottom - top) / key.pixelRatio));
         paintRows(&p);
-        paintTraces(&p);
         p.end();
+        paintTracePixels(top, bottom);
         m_pictureKey = key;
+        m_nPictureShowRows = m_nShowRows;
     }
     painter->drawImage(QPointF(0, 0), m_picture);
     m_bFromPicture = true;
@@ -204,7 +212,8 @@ void CkWaveListAssistantWidget::paintRows(QPainter *painter)
     painter->restore();
 }
 
-void CkWaveListAssistantWidget::paintTraces(QPainter *painter)
+template <class Draw>
+void CkWaveListAssistantWidget::forEachTrace(double scale, double offset, bool thin, Draw draw) const
 {
     const FileHeaderPtr &header = fileHeader();
     if (!header)
@@ -224,14 +233,7 @@ void CkWaveListAssistantWidget::paintTraces(QPainter *painter)
     const double c = x + half;
     const int leftChannel = m_nSection == 1 ? 2 : 1;
     const int rightChannel = m_nSection == 1 ? 0 : 3;
-
-    painter->save();
-    painter->scale(1, 1);
-    // Traces are thinned to their device pixel columns when the painter maps x by a plain scale
-    // and offset; otherwise every point is drawn.
-    const QTransform device = painter->deviceTransform();
-    const bool thin = device.type() <= QTransform::TxScale;
-    TraceEnvelope envelope(device.m11(), device.dx());
+    TraceEnvelope envelope(scale, offset);
     QVector<QPointF> full;
 
     double t = y;
@@ -250,7 +252,7 @@ void CkWaveListAssistantWidget::paintTraces(QPainter *painter)
         const double step = (span - d) / sampleLen;
         if (!std::isfinite(d) || !std::isfinite(step))
             continue;
-        painter->setPen(QPen(isFocusedRow(i) ? QColor(Qt::red) : QColor(Qt::black), 1.0, Qt::SolidLine));
+        const QColor colour = isFocusedRow(i) ? QColor(Qt::red) : QColor(Qt::black);
 
         const double rowHeight = m_dRowHeight;
         // y of an amplitude, limited to the row: a larger amplitude never lies lower.
@@ -272,21 +274,141 @@ void CkWaveListAssistantWidget::paintTraces(QPainter *painter)
                 envelope.add(QPointF(x0, m));
                 envelope.addSamples(samples, sampleLen, x0, step, left, yOf);
                 envelope.finish();
-                painter->drawPolyline(envelope.points().constData(), envelope.points().size());
+                draw(envelope.points().constData(), envelope.points().size(), colour, t, b);
             } else {
                 full.clear();
                 full.append(QPointF(c, m));
                 full.append(QPointF(x0, m));
                 for (int k = 0; k < sampleLen; ++k)
                     full.append(QPointF(left ? x0 - k * step : x0 + k * step, yOf(samples[k])));
-                painter->drawPolyline(full.constData(), full.size());
+                draw(full.constData(), full.size(), colour, t, b);
             }
         }
     }
+}
+
+void CkWaveListAssistantWidget::paintTraces(QPainter *painter)
+{
+    painter->save();
+    painter->scale(1, 1);
+    // Traces are thinned to their device pixel columns when the painter maps x by a plain scale
+    // and offset; otherwise every point is drawn.
+    const QTransform device = painter->deviceTransform();
+    const bool thin = device.type() <= QTransform::TxScale;
+    forEachTrace(device.m11(), device.dx(), thin,
+                 [painter](const QPointF *points, int count, const QColor &colour, double, double) {
+                     painter->setPen(QPen(colour, 1.0, Qt::SolidLine));
+                     painter->drawPolyline(points, count);
+                 });
     painter->restore();
 }
 
+namespace {
+
+// Sets the pixels of one device column from row y0 to row y1 (any order), within rows
+// [top, bottom) of the picture.
+inline void fillColumn(QImage &image, long long column, double y0, double y1, int top, int bottom, QRgb rgb)
+{
+    if (column < 0 || column >= image.width())
+        return;
+    if (y0 > y1)
+        std::swap(y0, y1);
+    const double f0 = std::max(double(top), std::floor(y0));
+    const double f1 = std::min(double(bottom - 1), std::floor(y1));
+    if (!(f0 <= f1))
+        return;
+    const int r0 = int(f0), r1 = int(f1);
+    const int bpl = image.bytesPerLine();
+    uchar *bits = image.bits() + size_t(column) * 4;
+    for (int r = r0; r <= r1; ++r)
+        *reinterpret_cast<QRgb *>(bits + size_t(r) * size_t(bpl)) = rgb;
+}
+
+} // namespace
+
+void CkWaveListAssistantWidget::paintTracePixels(int top, int bottom)
+{
+    // Each pixel column the polyline passes gets one vertical run from the smallest to the
+    // largest y the polyline reaches in it (its points there and where it crosses the column's
+    // edges), written straight into the picture: the same extremes per column as the drawn
+    // polyline, without stroking thousands of short segments.
+    const double scale = m_picture.devicePixelRatio();
+    const int height = m_picture.height();
+    top = std::max(0, top);
+    bottom = std::min(height, bottom);
+    if (top >= bottom)
+        return;
+    // Pixel (i, j) holds the points of [i, i + 1) x [j, j + 1), as aliased painting places
+    // horizontal and vertical lines.
+    forEachTrace(scale, 0.0, true,
+                 [&](const QPointF *points, int count, const QColor &colour, double rowTop, double rowBottom) {
+                     // A row's trace stays within its row (the bottom edge is the next row's top).
+                     if (rowBottom * scale + 2 < top || rowTop * scale - 2 >= bottom)
+                         return;
+                     const QRgb rgb = colour.rgb();
+                     for (int i = 0; i < count; ++i) {
+                         const double ax = points[i].x() * scale, ay = points[i].y() * scale;
+                         if (!std::isfinite(ax) || !std::isfinite(ay))
+                             continue;
+                         if (i == 0 || !std::isfinite(points[i - 1].x()) || !std::isfinite(points[i - 1].y())) {
+                             fillColumn(m_picture, (long long)std::floor(ax), ay, ay, top, bottom, rgb);
+                             continue;
+                         }
+                         const double bx = points[i - 1].x() * scale, by = points[i - 1].y() * scale;
+                         const double lo = std::min(ax, bx), hi = std::max(ax, bx);
+                         const long long c0 = std::max<long long>(-1, (long long)std::floor(lo));
+                         const long long c1 = std::min<long long>(m_picture.width(), (long long)std::floor(hi));
+                         for (long long col = c0; col <= c1; ++col) {
+                             // The part of the segment inside this column.
+                             const double xa = std::max(lo, double(col)), xb = std::min(hi, double(col + 1));
+                             double ya = ay, yb = by;
+                             if (hi > lo) {
+                                 ya = by + (ay - by) * (xa - bx) / (ax - bx);
+                                 yb = by + (ay - by) * (xb - bx) / (ax - bx);
+                             }
+                             fillColumn(m_picture, col, ya, yb, top, bottom, rgb);
+                         }
+                     }
+                 });
+}
+
 // ---- the kept picture
+
+bool CkWaveListAssistantWidget::scrollPicture(const PictureKey &key, int *top, int *bottom)
+{
+    // Only the first shown record moved: the rows still shown move by whole device pixels, the
+    // rest is drawn anew. Anything else, or a move by a fraction of a pixel, draws everything.
+    if (m_picture.isNull() || key.start == m_pictureKey.start)
+        return false;
+    PictureKey moved = key;
+    moved.start = m_pictureKey.start;
+    if (!(moved == m_pictureKey) || m_picture.size() != key.size * key.pixelRatio)
+        return false;
+    const double shift = double(key.start - m_pictureKey.start) * m_dRowHeight * key.pixelRatio;
+    const int dy = int(std::lround(shift));
+    const int height = m_picture.height();
+    if (!(std::abs(shift - dy) < 1e-6) || std::abs(dy) >= height)
+        return false;
+    // The centre line takes the pen of the last shown row: a change of its colour draws all.
+    const int focus = key.focusRow;
+    const bool lastWasFocused = m_nPictureShowRows > 0 && focus == m_pictureKey.start + m_nPictureShowRows - 1;
+    const bool lastIsFocused = m_nShowRows > 0 && focus == key.start + m_nShowRows - 1;
+    if (lastWasFocused != lastIsFocused)
+        return false;
+    const int bpl = m_picture.bytesPerLine();
+    uchar *bits = m_picture.bits();
+    const size_t kept = size_t(bpl) * size_t(height - std::abs(dy));
+    if (dy > 0) {
+        std::memmove(bits, bits + size_t(dy) * size_t(bpl), kept);
+        *top = height - dy;
+        *bottom = height;
+    } else {
+        std::memmove(bits + size_t(-dy) * size_t(bpl), bits, kept);
+        *top = 0;
+        *bottom = -dy;
+    }
+    return true;
+}
 
 bool CkWaveListAssistantWidget::PictureKey::operator==(const PictureKey &o) const
 {

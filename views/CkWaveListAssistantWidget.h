@@ -5,8 +5,11 @@
 //
 // Long traces are thinned to the points that decide their picture (TraceEnvelope), and on screen
 // the drawn rows are kept as one image, so repaints that change nothing the rows show (mouse moves,
-// exposes) only copy it. The picture is keyed by everything it is drawn from; refresh() also drops
-// it, since an edit may change the records of a list the view already shares. GUI thread only.
+// exposes) only copy it. In that picture each pixel column of a trace is one vertical run from
+// the smallest to the largest y the polyline reaches there, and a scroll moves the rows still
+// shown and draws only the new ones. The picture is keyed by everything it is drawn from;
+// refresh() also drops it, since an edit may change the records of a list the view already
+// shares. GUI thread only.
 
 #include "views/CkWaveWidgetBase.h"
 
@@ -70,7 +73,16 @@ private:
     };
 
     void paintRows(QPainter *painter);
+    // The traces of the shown rows as polylines (thinned to the pixel columns of a plain scale
+    // and offset), handed to draw(points, count, colour, row top, row bottom).
+    template <class Draw>
+    void forEachTrace(double scale, double offset, bool thin, Draw draw) const;
     void paintTraces(QPainter *painter);
+    // The traces straight into the kept picture, device rows [top, bottom) only.
+    void paintTracePixels(int top, int bottom);
+    // Moves the kept picture by the rows the first shown record moved, when nothing else changed
+    // and the move is whole device pixels; [top, bottom) is then the band to draw anew.
+    bool scrollPicture(const PictureKey &key, int *top, int *bottom);
     bool isFocusedRow(int row) const;
     PictureKey pictureKey(QPainter *painter) const;
 
@@ -83,6 +95,7 @@ private:
     // The kept picture of the rows (screen only).
     QImage m_picture;
     PictureKey m_pictureKey;
+    int m_nPictureShowRows = 0;
     quint64 m_nGeneration = 1;
     bool m_bFromPicture = false;
 };

@@ -23,6 +23,7 @@
 #include <QDir>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QPainter>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QVBoxLayout>
@@ -880,6 +881,114 @@ private slots:
         byRun.finish();
         byPoint.finish();
         QCOMPARE(byRun.points(), byPoint.points());
+    }
+
+    // The kept picture on screen draws each pixel column of a trace as one vertical run: in every
+    // pixel column of every row and side, exactly the pixel rows from the smallest to the largest
+    // y the full polyline of every sample reaches in that column (its points and where it crosses
+    // the column's edges; pixel (i, j) holds [i, i + 1) x [j, j + 1)). Amplitudes keep every trace
+    // inside its row.
+    void pictureColumnsMatchTheFullPolyline_data()
+    {
+        QTest::addColumn<int>("samples");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<int>("kind");
+        QTest::newRow("noise, 4096 samples") << 4096 << QSize(440, 560) << 0;
+        QTest::newRow("bursts, 4096 samples, odd size") << 4096 << QSize(517, 431) << 1;
+        QTest::newRow("sine, 1000 samples") << 1000 << QSize(640, 300) << 2;
+        QTest::newRow("noise, 400 samples, wide") << 400 << QSize(900, 560) << 0;
+    }
+    void pictureColumnsMatchTheFullPolyline()
+    {
+        QFETCH(int, samples);
+        QFETCH(QSize, size);
+        QFETCH(int, kind);
+        GroupRangesScope globals;
+        Memory rec = makeRecording(20, samples, [kind](int i, int ch, int k) {
+            if (kind == 0)
+                return 300 + int((unsigned(k * 2654435761u + ch * 97 + i * 31) >> 7) % 1851);
+            if (kind == 1)
+                return (k / 40) % 5 == 0 ? 1225 + int(900 * std::sin(k * 0.785)) : 1225;
+            return 1225 + int(900 * std::sin(k * 0.03 + ch + i));
+        });
+        double start = 0, end = 0;
+        getMudDistanceRange(rec.header, &start, &end);
+        for (int section = 0; section < 2; ++section) {
+            CkWaveListAssistantWidget d;
+            d.setSection(section);
+            d.setFileHeader(rec.header);
+            d.setWaveList(rec.list);
+            d.resize(size);
+            const QImage drawn = grabprobe::grab(d);
+            const Geometry g = geometryOf(d, size);
+            // Columns of the two halves, clear of the centre line and of the label column's line.
+            const int c = int(std::floor(g.x + g.w / 2));
+            const int edge = int(std::floor(section == 0 ? g.x : g.x + g.w));
+            for (int i = 0; i < 20; ++i) {
+                const int t = int(std::floor(g.top(i))) + 1, b = int(std::floor(g.top(i) + g.rowH)) - 1;
+                for (int s = 0; s < 2; ++s) {
+                    const int ch = section == 1 ? (s == 0 ? 2 : 0) : (s == 0 ? 1 : 3);
+                    const auto columns = columnExtents(straightTrace(g, i, rec.list.at(i)->nData[ch], samples, start, end, s == 0));
+                    for (const auto &col : columns) {
+                        const int x = int(col.first);
+                        if (std::abs(x - c) <= 1 || std::abs(x - edge) <= 1 || x < 0 || x >= size.width())
+                            continue;
+                        int lo = -1, hi = -1;
+                        for (int y = t; y <= b; ++y)
+                            if (grabprobe::near(drawn.pixel(x, y), Qt::black, 60)) {
+                                if (lo < 0)
+                                    lo = y;
+                                hi = y;
+                            }
+                        const int wantLo = int(std::floor(col.second.first)), wantHi = int(std::floor(col.second.second));
+                        QVERIFY2(lo == wantLo && hi == wantHi,
+                                 qPrintable(QStringLiteral("section %1 row %2 side %3 column %4: drawn %5..%6, polyline %7..%8")
+                                                .arg(section).arg(i).arg(s).arg(x).arg(lo).arg(hi).arg(wantLo).arg(wantHi)));
+                    }
+                }
+            }
+        }
+    }
+
+    // A scroll moves the kept picture by whole pixels and draws only the rows that came in: the
+    // picture after every step equals a drawing made afresh at that place, whole rows or not, with
+    // the focused row scrolling in and out, at the last row (centre line red) and past the end.
+    void scrolledPictureEqualsAFreshOne_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("rows of whole pixels") << QSize(440, 560);
+        QTest::newRow("rows of fractional height") << QSize(440, 571);
+        QTest::newRow("rows of half pixels") << QSize(517, 430);
+    }
+    void scrolledPictureEqualsAFreshOne()
+    {
+        QFETCH(QSize, size);
+        GroupRangesScope globals;
+        Memory rec = makeRecording(70, 400, patterned);
+        const int focus = 30;
+        CkWaveListAssistantWidget d;
+        d.setSection(0);
+        d.setFileHeader(rec.header);
+        d.setWaveList(rec.list);
+        d.setFocusWaveIndex(d.focusWithGroup(focus));
+        d.resize(size);
+        grabprobe::grab(d);
+        // Steps of a wheel notch, a page and back; the focus enters as the last row, then moves
+        // up; the end of the list leaves rows empty.
+        const int steps[] = {3, 3, 5, 3, -3, 20, -1, 3, 20, 9, -3, -20, -40};
+        for (int step : steps) {
+            d.scrollBy(step);
+            const QImage scrolled = grabprobe::grab(d);
+            CkWaveListAssistantWidget fresh;
+            fresh.setSection(0);
+            fresh.setFileHeader(rec.header);
+            fresh.setWaveList(rec.list);
+            fresh.setFocusWaveIndex(fresh.focusWithGroup(focus));
+            fresh.scrollBy(d.startWaveIndex());
+            fresh.resize(size);
+            QVERIFY2(grabprobe::grab(fresh) == scrolled,
+                     qPrintable(QStringLiteral("first shown record %1").arg(d.startWaveIndex())));
+        }
     }
 
     // ---------------------------------------------------------------- value ranges
