@@ -311,7 +311,7 @@ FykResult loadFykUnguarded(const QString &path, const FileHeaderPtr &header, Wav
     }
     WaveGroupList readGroups;
     for (;;) {
-        WaveGroupPtr g = makeWaveGroupData();
+        WaveGroupPtr g = makeWaveGroupForRead(f.nSampleLen);
         if (!op.readGroup(g))
             break;
         readGroups.append(g);
@@ -319,7 +319,7 @@ FykResult loadFykUnguarded(const QString &path, const FileHeaderPtr &header, Wav
     AnaDataList records;
     if (!raw) {
         for (;;) {
-            AnaDataPtr r = makeAnaDataInfo();
+            AnaDataPtr r = makeAnaDataForRead();
             if (!op.readAnaData(r))
                 break;
             r->bFromRaw = 0;

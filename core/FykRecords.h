@@ -328,6 +328,10 @@ using FileHeaderPtr = QSharedPointer<_file_header_info>;
 // Fresh records, as the file layer and the converters make them.
 AnaDataPtr makeAnaDataInfo();           // all zero but nSampleLen = -100
 WaveGroupPtr makeWaveGroupData();       // all zero
+// For readers that fill a new record at once (the loader): the bytes they overwrite right away
+// are not zeroed first, so each page of a long recording is touched once instead of twice.
+AnaDataPtr makeAnaDataForRead();         // not zeroed: every byte comes from the file
+WaveGroupPtr makeWaveGroupForRead(int sampleLen); // only the slot tails past sampleLen zeroed
 FileHeaderPtr makeFileHeaderInfo();     // all zero (nFileKind 0)
 
 // ---- compile-time checks of every size and offset the file format fixes

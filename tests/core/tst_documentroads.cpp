@@ -1,5 +1,7 @@
 #include <QtTest>
 
+#include <algorithm>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -209,6 +211,11 @@ void TestDocumentRoads::loadsEveryVersion()
             for (int j = 0; j < plan.samples; j += 7)
                 QCOMPARE(int(rec->nData[d][j]), synth::expectedAmplitude(plan, truth, i, d, j));
     }
+    // A group holds S samples per slot; the rest of each 4,096-sample slot is zero.
+    for (const WaveGroupPtr &g : doc.groups)
+        for (int c = 0; c < 4; ++c)
+            QVERIFY(std::all_of(g->nData[c] + plan.samples, g->nData[c] + MAX_SAMPLE_LEN,
+                                [](int16_t v) { return v == 0; }));
     if (raw) {
         const float expected = float(plan.points - 1) * plan.encoderSpacing / 1000.0f;
         QCOMPARE(doc.header->fyk.fMeasureDepth, expected);
