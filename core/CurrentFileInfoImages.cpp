@@ -141,7 +141,12 @@ QImage &prepareImage(QImage (&pool)[2], int w, int h)
     for (QImage &b : pool)
         if (!b.isNull() && b.isDetached() && fits(b))
             return b;
+    // A free buffer of another size (an earlier recording's) is let go rather than kept beside
+    // the new one.
     QImage &slot = free(pool[0]) ? pool[0] : (free(pool[1]) ? pool[1] : pool[0]);
+    QImage &other = &slot == &pool[0] ? pool[1] : pool[0];
+    if (!other.isNull() && other.isDetached())
+        other = QImage();
     slot = QImage(w, h, QImage::Format_RGB888);
     return slot;
 }
