@@ -13,6 +13,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
+#include <vector>
 
 namespace {
 
@@ -303,61 +305,65 @@ void CkWaveListAssistantWidget::paintTraces(QPainter *painter)
     painter->restore();
 }
 
-namespace {
-
-// Sets the pixels of one device column from row y0 to row y1 (any order), within rows
-// [top, bottom) of the picture.
-inline void fillColumn(QImage &image, long long column, double y0, double y1, int top, int bottom, QRgb rgb)
-{
-    if (column < 0 || column >= image.width())
-        return;
-    if (y0 > y1)
-        std::swap(y0, y1);
-    const double f0 = std::max(double(top), std::floor(y0));
-    const double f1 = std::min(double(bottom - 1), std::floor(y1));
-    if (!(f0 <= f1))
-        return;
-    const int r0 = int(f0), r1 = int(f1);
-    const int bpl = image.bytesPerLine();
-    uchar *bits = image.bits() + size_t(column) * 4;
-    for (int r = r0; r <= r1; ++r)
-        *reinterpret_cast<QRgb *>(bits + size_t(r) * size_t(bpl)) = rgb;
-}
-
-} // namespace
-
 void CkWaveListAssistantWidget::paintTracePixels(int top, int bottom)
 {
     // Each pixel column the polyline passes gets one vertical run from the smallest to the
     // largest y the polyline reaches in it (its points there and where it crosses the column's
     // edges), written straight into the picture: the same extremes per column as the drawn
-    // polyline, without stroking thousands of short segments.
+    // polyline, without stroking thousands of short segments. Pixel (i, j) holds the points of
+    // [i, i + 1) x [j, j + 1), as aliased painting places horizontal and vertical lines.
     const double scale = m_picture.devicePixelRatio();
-    const int height = m_picture.height();
+    const int width = m_picture.width();
     top = std::max(0, top);
-    bottom = std::min(height, bottom);
-    if (top >= bottom)
+    bottom = std::min(m_picture.height(), bottom);
+    if (top >= bottom || width <= 0)
         return;
-    // Pixel (i, j) holds the points of [i, i + 1) x [j, j + 1), as aliased painting places
-    // horizontal and vertical lines.
+    const int bpl = m_picture.bytesPerLine();
+    uchar *bits = m_picture.bits();
+    // Smallest and largest y per column of the trace at hand.
+    std::vector<double> low(static_cast<size_t>(width)), high(static_cast<size_t>(width));
     forEachTrace(scale, 0.0, true,
                  [&](const QPointF *points, int count, const QColor &colour, double rowTop, double rowBottom) {
                      // A row's trace stays within its row (the bottom edge is the next row's top).
                      if (rowBottom * scale + 2 < top || rowTop * scale - 2 >= bottom)
                          return;
-                     const QRgb rgb = colour.rgb();
+                     int first = width, last = -1;
+                     auto note = [&](long long col, double y0, double y1) {
+                         if (col < 0 || col >= width)
+                             return;
+                         const int c = int(col);
+                         auto clear = [&](int k0, int k1) {
+                             for (int k = k0; k <= k1; ++k) {
+                                 low[size_t(k)] = std::numeric_limits<double>::infinity();
+                                 high[size_t(k)] = -std::numeric_limits<double>::infinity();
+                             }
+                         };
+                         // Columns join the trace's range as they are reached; a new one starts empty.
+                         if (last < 0) {
+                             clear(c, c);
+                             first = last = c;
+                         } else if (c < first) {
+                             clear(c, first - 1);
+                             first = c;
+                         } else if (c > last) {
+                             clear(last + 1, c);
+                             last = c;
+                         }
+                         low[size_t(c)] = std::min({low[size_t(c)], y0, y1});
+                         high[size_t(c)] = std::max({high[size_t(c)], y0, y1});
+                     };
                      for (int i = 0; i < count; ++i) {
                          const double ax = points[i].x() * scale, ay = points[i].y() * scale;
                          if (!std::isfinite(ax) || !std::isfinite(ay))
                              continue;
                          if (i == 0 || !std::isfinite(points[i - 1].x()) || !std::isfinite(points[i - 1].y())) {
-                             fillColumn(m_picture, (long long)std::floor(ax), ay, ay, top, bottom, rgb);
+                             note((long long)std::floor(ax), ay, ay);
                              continue;
                          }
                          const double bx = points[i - 1].x() * scale, by = points[i - 1].y() * scale;
                          const double lo = std::min(ax, bx), hi = std::max(ax, bx);
                          const long long c0 = std::max<long long>(-1, (long long)std::floor(lo));
-                         const long long c1 = std::min<long long>(m_picture.width(), (long long)std::floor(hi));
+                         const long long c1 = std::min<long long>(width, (long long)std::floor(hi));
                          for (long long col = c0; col <= c1; ++col) {
                              // The part of the segment inside this column.
                              const double xa = std::max(lo, double(col)), xb = std::min(hi, double(col + 1));
@@ -366,8 +372,18 @@ void CkWaveListAssistantWidget::paintTracePixels(int top, int bottom)
                                  ya = by + (ay - by) * (xa - bx) / (ax - bx);
                                  yb = by + (ay - by) * (xb - bx) / (ax - bx);
                              }
-                             fillColumn(m_picture, col, ya, yb, top, bottom, rgb);
+                             note(col, ya, yb);
                          }
+                     }
+                     const QRgb rgb = colour.rgb();
+                     for (int c = first; c <= last; ++c) {
+                         const double f0 = std::max(double(top), std::floor(low[size_t(c)]));
+                         const double f1 = std::min(double(bottom - 1), std::floor(high[size_t(c)]));
+                         if (!(f0 <= f1))
+                             continue;
+                         uchar *p = bits + size_t(c) * 4 + size_t(f0) * size_t(bpl);
+                         for (int r = int(f0); r <= int(f1); ++r, p += bpl)
+                             *reinterpret_cast<QRgb *>(p) = rgb;
                      }
                  });
 }
