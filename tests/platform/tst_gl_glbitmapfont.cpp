@@ -1,8 +1,7 @@
 // Bitmap text in a GL 1.x picture: glyphs land at the raster position in the current colour and
 // advance it, a full-width CJK colon comes from the system's fallback font, each height keeps
-// its own glyphs, a text of more glyphs than one atlas page holds draws all of them, the caller's
-// GL state survives a text, and a context's glyphs go with the context (a new context builds its
-// own without GL errors). Writes a picture of the text block's first line for a reviewer.
+// its own glyphs, and a context's glyph lists go with the context (a new context builds its own
+// without GL errors). Writes a picture of the text block's first line for a reviewer.
 
 #include "platform/GlBitmapFont.h"
 
