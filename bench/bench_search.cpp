@@ -105,7 +105,9 @@ void BM_SmartAdjust(benchmark::State &state)
     state.counters["us/point"] = benchmark::Counter(double(points), benchmark::Counter::kIsIterationInvariantRate |
                                                                         benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_SmartAdjust)->Arg(500)->Arg(1000)->Arg(2000)->Arg(4000)->Arg(8000)->Unit(benchmark::kMillisecond)->UseRealTime();
+// CPU: all threads of the process, beside the wall time the user waits.
+BENCHMARK(BM_SmartAdjust)->Arg(500)->Arg(1000)->Arg(2000)->Arg(4000)->Arg(8000)->Unit(benchmark::kMillisecond)->UseRealTime()
+    ->MeasureProcessCPUTime();
 
 void BM_SmartAdjustOneCore(benchmark::State &state)
 {
