@@ -18,6 +18,7 @@
 #include <QTextCodec>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <climits>
 #include <cstring>
@@ -95,7 +96,8 @@ bool isOlderRawText(const char (&szVersion)[24])
     return text < QByteArray(FykVersionText::Raw16Old);
 }
 
-void logHeader(const _fyk_file_header &f)
+// firstWaves: the four preset first-wave positions of a raw recording (field 212 as read).
+void logHeader(const _fyk_file_header &f, const float *firstWaves)
 {
     qDebug("版本号 ... %s", qUtf8Printable(Gb18030::decodeField(f.szVersion)));
     qDebug("工程名称 ... %s", qUtf8Printable(Gb18030::decodeField(f.szProject)));
@@ -116,8 +118,8 @@ void logHeader(const _fyk_file_header &f)
     qDebug("干孔测点数 ... %d", int(f.nDryCount));
     qDebug("总的测点数 ... %d", int(f.nGroupCount));
     qDebug("探头移动方向 ... %d", int(f.nMoveDirection));
-    qDebug("预设首波位置 ... %f, %f, %f, %f", double(f.fWallDistance[0]), double(f.fWallDistance[1]),
-           double(f.fWallDistance[2]), double(f.fWallDistance[3]));
+    qDebug("预设首波位置 ... %f, %f, %f, %f", double(firstWaves[0]), double(firstWaves[1]), double(firstWaves[2]),
+           double(firstWaves[3]));
 }
 
 } // namespace
@@ -411,9 +413,15 @@ FykResult loadFykUnguarded(const QString &path, const FileHeaderPtr &header, Wav
     // in every 1.0 <-> 2.0 conversion). A raw recording has none; a locked default replaces
     // both in setFileHeader.
     model->setFileHeader(header, raw);
-    if (raw && isOlderRawText(h.szVersion))
-        for (float &w : h.fWallDistance)
-            w = 0.265f;
+    // The instrument's preset first-wave positions have given the candidates above; from here
+    // on field 212 holds the mouth wall distances in metres, as every header this program writes.
+    std::array<float, 4> preset{};
+    if (raw) {
+        for (int k = 0; k < 4; ++k) {
+            preset[size_t(k)] = isOlderRawText(h.szVersion) ? 0.265f : h.fWallDistance[k];
+            h.fWallDistance[k] = float(h.nWallDistanceMM[k] / 1000.0);
+        }
+    }
 
     for (int i = 0; i < count; ++i) {
         model->appendAnaData(records.at(i));
@@ -457,7 +465,7 @@ FykResult loadFykUnguarded(const QString &path, const FileHeaderPtr &header, Wav
         // Converted in memory: the document no longer matches the raw file on disk.
         model->markHeaderModified();
     }
-    logHeader(h);
+    logHeader(h, raw ? preset.data() : h.fWallDistance);
 
     res.status = Status::Loaded;
     res.raw = raw;

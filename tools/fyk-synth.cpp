@@ -1,6 +1,9 @@
 // fyk-synth: writes synthetic recordings with known walls.
 //   fyk-synth --out <path> --version raw16|raw14|v10|v20|tcz [--points N] [--samples S]
 //             [--dry N] [--shape round|trench|square] [--trench-type T] [--true-first-wave]
+//             [--raw-wall-metres]
+//   A raw recording carries the instrument's preset first-wave positions at the mouth;
+//   --raw-wall-metres writes the mouth wall distances in metres there instead.
 //   fyk-synth --seed-corpus <dir>   small files of every version, for the fuzz targets
 #include "tools/synth/Synth.h"
 
@@ -15,7 +18,7 @@ int usage()
 {
     QTextStream(stderr) << "usage: fyk-synth --out <path> --version raw16|raw14|v10|v20|tcz"
                            " [--points N] [--samples S] [--dry N] [--shape round|trench|square]"
-                           " [--trench-type T] [--true-first-wave]\n"
+                           " [--trench-type T] [--true-first-wave] [--raw-wall-metres]\n"
                            "       fyk-synth --seed-corpus <dir>\n";
     return 2;
 }
@@ -88,6 +91,8 @@ int main(int argc, char **argv)
             shapeName = args[++i];
         } else if (a == QLatin1String("--true-first-wave")) {
             plan.storeTrueFirstWave = true;
+        } else if (a == QLatin1String("--raw-wall-metres")) {
+            plan.rawWallInMetres = true;
         } else {
             return usage();
         }

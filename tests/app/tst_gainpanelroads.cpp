@@ -250,7 +250,7 @@ private slots:
     {
         const QString path = m_dir.filePath(QStringLiteral("raw.fyk"));
         synth::HolePlan p = synth::smallPlan(20, 400);
-        p.presetWall = {0.5f, 0.5f, 0.5f, 0.5f};
+        p.presetWall = std::array<float, 4>{0.5f, 0.5f, 0.5f, 0.5f};
         QVERIFY(synth::writeFyk(path, p, synth::FileVersion::Raw16));
         MainWindow w{path};
         QVERIFY(w.isModified());
@@ -265,6 +265,28 @@ private slots:
             for (int d = 0; d < 4; ++d)
                 QCOMPARE(r->nFirstWavePos[d], 85);
         QVERIFY(w.ckPage()->waveList() == records);
+    }
+
+    // The instrument writes preset first-wave positions where the header keeps the mouth walls:
+    // the panel shows the millimetres the open road made of them, and the header holds metres.
+    void rawRecordingShowsItsMouthWallsInMillimetres()
+    {
+        const QString path = m_dir.filePath(QStringLiteral("preset.fyk"));
+        synth::HolePlan p = synth::smallPlan(20, 400);
+        p.presetWall = std::array<float, 4>{168.878f, 300.4f, 262.9f, 0.6f};
+        QVERIFY(synth::writeFyk(path, p, synth::FileVersion::Raw16));
+        MainWindow w{path};
+        const _fyk_file_header &f = model()->fileHeader()->fyk;
+        const struct {
+            GainSettingWidget::Wall wall;
+            int mm;
+        } rows[] = {{GainSettingWidget::WallX, 168}, {GainSettingWidget::WallX2, 300},
+                    {GainSettingWidget::WallY, 262}, {GainSettingWidget::WallY2, 500}};
+        for (const auto &row : rows) {
+            QCOMPARE(w.gainSettingWidget()->wallEdit(row.wall)->text(), QString::number(row.mm));
+            QCOMPARE(int(f.nWallDistanceMM[row.wall]), row.mm);
+            QCOMPARE(f.fWallDistance[row.wall], float(row.mm / 1000.0));
+        }
     }
 
     // An analysis file opens as it was saved: a mouth wall that its millimetre field does not

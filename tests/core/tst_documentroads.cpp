@@ -123,8 +123,8 @@ private slots:
     void loadsEveryVersion();
     void versionTextConversion_data();
     void versionTextConversion();
-    void oldRawRecordingsGetPresetWallDistances_data();
-    void oldRawRecordingsGetPresetWallDistances();
+    void rawRecordingsTurnPresetPositionsIntoWallDistances_data();
+    void rawRecordingsTurnPresetPositionsIntoWallDistances();
     void refusedFilesLeaveTheDocument_data();
     void refusedFilesLeaveTheDocument();
     void mixedAnalysisFileRanges();
@@ -280,32 +280,67 @@ void TestDocumentRoads::versionTextConversion()
     compareRecords(saved);
 }
 
-void TestDocumentRoads::oldRawRecordingsGetPresetWallDistances_data()
+void TestDocumentRoads::rawRecordingsTurnPresetPositionsIntoWallDistances_data()
 {
     QTest::addColumn<QByteArray>("text");
-    QTest::addColumn<bool>("reset");
-    QTest::newRow("older date") << QByteArray("KAROVLIN ORG VER20140101") << true;
-    QTest::newRow("the limit date") << QByteArray("KAROVLIN ORG VER20150625") << false;
-    QTest::newRow("later date") << QByteArray("KAROVLIN ORG VER20170821") << false;
+    QTest::addColumn<bool>("metres");
+    QTest::addColumn<QVector<int>>("candidates"); // per direction 0..3
+    QTest::addColumn<QVector<int>>("mm");         // order X, X', Y, Y'
+    // The presets below (order X, X', Y, Y'): one past the trace's 200 samples, one below 1.
+    QTest::newRow("instrument's presets") << QByteArray("KAROVLIN ORG VER20170821") << false
+                                          << QVector<int>{168, 12, 200, 0} << QVector<int>{168, 201, 12, 600};
+    QTest::newRow("the limit date") << QByteArray("KAROVLIN ORG VER20150625") << false
+                                    << QVector<int>{168, 12, 200, 0} << QVector<int>{168, 201, 12, 600};
+    // Older recordings: 0.265 for the candidates, and the stored (zero) millimetres give way to
+    // half the design diameter.
+    QTest::newRow("older date") << QByteArray("KAROVLIN ORG VER20140101") << false << QVector<int>{0, 0, 0, 0}
+                                << QVector<int>{600, 600, 600, 600};
+    // Metres where positions belong: every candidate truncates to 0.
+    QTest::newRow("metres") << QByteArray("KAROVLIN ORG VER20170821") << true << QVector<int>{0, 0, 0, 0}
+                            << QVector<int>{600, 600, 600, 600};
 }
 
-void TestDocumentRoads::oldRawRecordingsGetPresetWallDistances()
+// The preset positions give the first-wave candidates; the open header and every file saved
+// from it hold the mouth wall distances in metres.
+void TestDocumentRoads::rawRecordingsTurnPresetPositionsIntoWallDistances()
 {
     QFETCH(QByteArray, text);
-    QFETCH(bool, reset);
+    QFETCH(bool, metres);
+    QFETCH(QVector<int>, candidates);
+    QFETCH(QVector<int>, mm);
     QTemporaryDir dir;
-    synth::HolePlan plan = small();
+    synth::HolePlan plan = synth::smallPlan(4, 200);
     plan.versionText = text;
-    plan.presetWall = {12.0f, 13.0f, 14.0f, 15.0f};
+    if (metres)
+        plan.rawWallInMetres = true;
+    else
+        plan.presetWall = std::array<float, 4>{168.878f, 201.5f, 12.2f, 0.6f}; // as the instrument writes them
     const QString path = dir.filePath("r.fyk");
     QVERIFY(synth::writeFyk(path, plan, synth::FileVersion::Raw16));
     Doc doc;
     QCOMPARE(int(DocumentLoader::loadFyk(path, doc.header, &doc.groups).status), int(Status::Loaded));
-    for (int k = 0; k < 4; ++k)
-        QCOMPARE(doc.header->fyk.fWallDistance[k], reset ? 0.265f : plan.presetWall[size_t(k)]);
-    // The first-wave candidates follow the distances the records were built with (raw order 0, 2, 1, 3).
-    const AnaDataConstPtr first = CurrentFileInfo::instance()->anaData(0);
-    QCOMPARE(first->nFirstWavePos[1], reset ? 0 : 14);
+    const _fyk_file_header &h = doc.header->fyk;
+    for (int k = 0; k < 4; ++k) {
+        QCOMPARE(int(h.nWallDistanceMM[k]), mm[k]);
+        QCOMPARE(h.fWallDistance[k], float(mm[k] / 1000.0));
+    }
+    const AnaDataConstList *records = CurrentFileInfo::instance()->anaDataList();
+    QCOMPARE(records->size(), 4);
+    for (const AnaDataConstPtr &r : *records)
+        for (int d = 0; d < 4; ++d)
+            QCOMPARE(r->nFirstWavePos[d], candidates[d]);
+
+    const QString saved = dir.filePath("saved.fyk");
+    QCOMPARE(int(DocumentWriter::write(saved, doc.document())), int(W::Saved));
+    QFile file(saved);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.read(FILE_HEAD_SIZE);
+    QCOMPARE(bytes.size(), int(FILE_HEAD_SIZE));
+    for (int k = 0; k < 4; ++k) {
+        float stored = 0;
+        std::memcpy(&stored, bytes.constData() + 212 + 4 * k, sizeof stored);
+        QCOMPARE(stored, float(mm[k] / 1000.0));
+    }
 }
 
 void TestDocumentRoads::refusedFilesLeaveTheDocument_data()
@@ -465,7 +500,7 @@ void TestDocumentRoads::hostileHeaderValuesStayDefined()
     QTemporaryDir dir;
     synth::HolePlan plan = small(12, 64);
     plan.probeDiameter = 1e30f;
-    plan.presetWall = {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(), -1e30f, 1e9f};
+    plan.presetWall = std::array<float, 4>{std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(), -1e30f, 1e9f};
     QByteArray bytes = synth::fykBytes(plan, synth::FileVersion::Raw16);
     auto put = [&bytes](int offset, auto value) {
         bytes.replace(offset, int(sizeof value), QByteArray(reinterpret_cast<const char *>(&value), int(sizeof value)));

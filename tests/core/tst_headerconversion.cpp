@@ -280,7 +280,7 @@ private slots:
         QFETCH(int, shape);
         QFETCH(int, trenchType);
         synth::HolePlan plan = synth::smallPlan(2, 8);
-        plan.presetWall = {650.9f, 0.5f, 5000.0f, 300.0f};
+        plan.presetWall = std::array<float, 4>{650.9f, 0.5f, 5000.0f, 300.0f};
         const QByteArray image = synth::fykBytes(plan, synth::FileVersion::Raw16);
         HeaderBox raw = zeroRecord();
         std::memcpy(&raw->fyk, image.constData(), FILE_HEAD_SIZE);

@@ -123,8 +123,15 @@ std::unique_ptr<_fyk_file_header> makeHeader(const HolePlan &plan, const HoleTru
             mouth[i] = int(std::lround(p.wall[kDirOfWallIndex[i]] * 1000.0));
         break;
     }
-    for (int i = 0; i < 4; ++i)
-        h->fWallDistance[i] = analysis ? float(mouth[i] / 1000.0) : plan.presetWall[i];
+    for (int i = 0; i < 4; ++i) {
+        const int dir = kDirOfWallIndex[i];
+        if (analysis || plan.rawWallInMetres)
+            h->fWallDistance[i] = float(mouth[i] / 1000.0);
+        else if (plan.presetWall)
+            h->fWallDistance[i] = (*plan.presetWall)[size_t(i)];
+        else
+            h->fWallDistance[i] = truth.points.isEmpty() ? 0.0f : float(truth.points.first().onset[size_t(dir)]);
+    }
     if (!analysis)
         return h;
 

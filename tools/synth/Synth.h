@@ -17,6 +17,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 
 namespace synth {
 
@@ -83,8 +84,12 @@ struct HolePlan {
     int storedFirstWave = -100;
     // Distinct reserved words A/B per record and direction (A = 1000 i + 10 k + 1, B = ... + 2).
     bool fillReservedWords = false;
-    // Preset first-wave positions a raw header carries in fWallDistance (order X, X', Y, Y').
-    std::array<float, 4> presetWall = {0.0f, 0.0f, 0.0f, 0.0f};
+    // What a raw header carries in fWallDistance (order X, X', Y, Y'). The instrument writes its
+    // preset first-wave positions, sample indices: by default the first point's onsets, or
+    // `presetWall` when given. `rawWallInMetres` writes the mouth wall distances in metres
+    // instead, the form analysis headers carry.
+    std::optional<std::array<float, 4>> presetWall;
+    bool rawWallInMetres = false;
     // Header's point count when it should differ from the points written (-1: the points).
     int headerCountOverride = -1;
     // Raw groups an analysis 2.0 file holds when they should differ from its records, as other
