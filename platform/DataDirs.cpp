@@ -63,12 +63,11 @@ QString configDir()
     const QString overridden = envDir("FYK_CONFIG_DIR");
     if (!overridden.isEmpty())
         return overridden;
-    if (QCoreApplication::instance()) {
-        const QString appDir = QCoreApplication::applicationDirPath();
-        const QFileInfo info(appDir);
-        if (!appDir.isEmpty() && info.isDir() && info.isWritable())
-            return withSlash(appDir);
-    }
+#ifdef Q_OS_WIN
+    if (QCoreApplication::instance())
+        return withSlash(QCoreApplication::applicationDirPath());
+#endif
+    // Per user: one user's folders and locks never show up in another's dialogs.
     return withSlash(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation))
         + QLatin1String(PRODUCT_SUBDIR);
 }
@@ -78,10 +77,27 @@ QString configFilePath()
     return configDir() + QStringLiteral("config.ini");
 }
 
+QString siteConfigFilePath()
+{
+    if (!envDir("FYK_CONFIG_DIR").isEmpty() || !QCoreApplication::instance())
+        return QString();
+    const QString site = withSlash(QCoreApplication::applicationDirPath()) + QStringLiteral("config.ini");
+    return QFileInfo(site).absoluteFilePath() == QFileInfo(configFilePath()).absoluteFilePath() ? QString() : site;
+}
+
 QString templateDir()
 {
     const QString overridden = envDir("FYK_TEMPLATE_DIR");
     if (!overridden.isEmpty())
         return overridden;
-    return withSlash(QCoreApplication::applicationDirPath()) + QStringLiteral("template/");
+    return templateDirOf(QCoreApplication::applicationDirPath());
+}
+
+QString templateDirOf(const QString &programDir)
+{
+    const QString beside = withSlash(programDir) + QStringLiteral("template/");
+    const QString installed = withSlash(QDir::cleanPath(programDir + QStringLiteral("/../share/fykanalysis/template")));
+    if (!QFileInfo(beside).isDir() && QFileInfo(installed).isDir())
+        return installed;
+    return beside;
 }

@@ -33,11 +33,18 @@ QString uDataDir();
 // of them cannot be made.
 bool createDataDirs();
 
-// Directory of config.ini: beside the executable when that folder is writable, else the
-// user's configuration location followed by "KAROVLIN/FYK_ANALYSIS/".
+// Directory of config.ini: beside the executable on Windows; elsewhere each user's own, the
+// configuration location ($XDG_CONFIG_HOME, else ~/.config) followed by "KAROVLIN/FYK_ANALYSIS/".
 QString configDir();
 // configDir() + "config.ini".
 QString configFilePath();
+// A config.ini beside the executable (a site's preset report defaults): read once as the first
+// settings of a user who has none, never written. Empty where it is the settings file itself
+// or FYK_CONFIG_DIR is set.
+QString siteConfigFilePath();
 
-// The Word report templates: "template/" beside the executable.
+// The Word report templates of the running program: templateDirOf(its folder).
 QString templateDir();
+// The templates of a program in programDir: "template/" beside it in a build tree, else
+// "../share/fykanalysis/template/" of an installed prefix where that folder exists.
+QString templateDirOf(const QString &programDir);

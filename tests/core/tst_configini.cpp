@@ -144,6 +144,62 @@ private slots:
         QVERIFY(QFile::exists(m_dir->filePath(QStringLiteral("a/b/config.ini"))));
     }
 
+    // Without the override each user's settings live in that user's configuration folder, never
+    // beside the program, and one user's values never show up for another.
+    void settingsArePerUser()
+    {
+        ScopedEnv noOverride("FYK_CONFIG_DIR", QByteArray());
+        const QString first = m_dir->filePath(QStringLiteral("first"));
+        const QString second = m_dir->filePath(QStringLiteral("second"));
+        {
+            ScopedEnv user("XDG_CONFIG_HOME", first.toUtf8());
+            QCOMPARE(configFilePath(), first + QStringLiteral("/KAROVLIN/FYK_ANALYSIS/config.ini"));
+            QVERIFY(writeConfig(ConfigKey::GROUP_APP, ConfigKey::FILE_DIR, QStringLiteral("/home/first/holes")));
+            QVERIFY(QFile::exists(configFilePath()));
+        }
+        ScopedEnv user("XDG_CONFIG_HOME", second.toUtf8());
+        QCOMPARE(readConfig(ConfigKey::GROUP_APP, ConfigKey::FILE_DIR, QStringLiteral("desktop")).toString(),
+                 QStringLiteral("desktop"));
+        QVERIFY(!QFile::exists(QCoreApplication::applicationDirPath() + QStringLiteral("/config.ini")));
+    }
+
+    // A config.ini beside the program (a site's locked report defaults) gives a user without
+    // settings the first values; it is never written, and a user with settings keeps them.
+    void siteSettingsSeedOnlyAUserWithout()
+    {
+        ScopedEnv noOverride("FYK_CONFIG_DIR", QByteArray());
+        const QString site = QCoreApplication::applicationDirPath() + QStringLiteral("/config.ini");
+        const QByteArray siteText = "[setting]\ntestUnitLocked=true\ntestUnit=Site unit\n";
+        QVERIFY(testenv::writeAll(site, siteText));
+        struct Remove {
+            QString path;
+            ~Remove() { QFile::remove(path); }
+        } removeSite{site};
+        QCOMPARE(siteConfigFilePath(), site);
+
+        {
+            ScopedEnv user("XDG_CONFIG_HOME", m_dir->filePath(QStringLiteral("new")).toUtf8());
+            QCOMPARE(readConfig(ConfigKey::GROUP_SETTING, ConfigKey::TEST_UNIT).toString(), QStringLiteral("Site unit"));
+            QVERIFY(writeConfig(ConfigKey::GROUP_SETTING, ConfigKey::TEST_UNIT, QStringLiteral("Own unit")));
+            QCOMPARE(readConfig(ConfigKey::GROUP_SETTING, ConfigKey::TEST_UNIT).toString(), QStringLiteral("Own unit"));
+            QCOMPARE(readConfig(ConfigKey::GROUP_SETTING, ConfigKey::TEST_UNIT_LOCKED, false).toBool(), true);
+        }
+        QCOMPARE(testenv::readAll(site), siteText);
+
+        const QString existing = m_dir->filePath(QStringLiteral("existing"));
+        ScopedEnv user("XDG_CONFIG_HOME", existing.toUtf8());
+        QVERIFY(QDir().mkpath(existing + QStringLiteral("/KAROVLIN/FYK_ANALYSIS")));
+        QVERIFY(testenv::writeAll(configFilePath(), "[setting]\nlang=en_US\n"));
+        QCOMPARE(readConfig(ConfigKey::GROUP_SETTING, ConfigKey::TEST_UNIT, QStringLiteral("none")).toString(),
+                 QStringLiteral("none"));
+
+        // With the override (tests, scripted runs) the site file plays no part.
+        ScopedEnv overridden("FYK_CONFIG_DIR", m_dir->filePath(QStringLiteral("scratch")).toUtf8());
+        QVERIFY(siteConfigFilePath().isEmpty());
+        QCOMPARE(readConfig(ConfigKey::GROUP_SETTING, ConfigKey::TEST_UNIT, QStringLiteral("none")).toString(),
+                 QStringLiteral("none"));
+    }
+
     void failedWriteIsReported_data()
     {
         QTest::addColumn<QString>("blocker");

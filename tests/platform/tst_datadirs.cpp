@@ -87,13 +87,13 @@ private slots:
         QCOMPARE(configFilePath(), QStringLiteral("/tmp/fyk-conf/config.ini"));
     }
 
-    void configFileBesideWritableExecutable()
+    void configFileIsPerUser()
     {
+        // Even where the executable's folder is writable, each user's settings are that user's.
         ScopedEnv guard("FYK_CONFIG_DIR", QByteArray());
-        const QString appDir = QCoreApplication::applicationDirPath();
-        if (!QFileInfo(appDir).isWritable())
-            QSKIP("the test executable's folder is not writable here");
-        QCOMPARE(configFilePath(), appDir + QStringLiteral("/config.ini"));
+        ScopedEnv user("XDG_CONFIG_HOME", QByteArray("/tmp/fyk-user/config"));
+        QCOMPARE(configFilePath(), QStringLiteral("/tmp/fyk-user/config/KAROVLIN/FYK_ANALYSIS/config.ini"));
+        QCOMPARE(siteConfigFilePath(), QCoreApplication::applicationDirPath() + QStringLiteral("/config.ini"));
     }
 
     void templateDirFollowsOverride()
@@ -105,6 +105,21 @@ private slots:
         // Without it: "template/" beside the executable, with forward slashes only.
         ScopedEnv guard("FYK_TEMPLATE_DIR", QByteArray());
         QCOMPARE(templateDir(), QCoreApplication::applicationDirPath() + QStringLiteral("/template/"));
+    }
+
+    // Built, the templates lie beside the program; installed, in the prefix's share folder.
+    void templatesOfABuiltAndAnInstalledProgram()
+    {
+        QTemporaryDir tmp;
+        QVERIFY(tmp.isValid());
+        const QString root = tmp.path();
+        QVERIFY(QDir().mkpath(root + "/build/app/template"));
+        QVERIFY(QDir().mkpath(root + "/prefix/bin"));
+        QVERIFY(QDir().mkpath(root + "/prefix/share/fykanalysis/template"));
+        QCOMPARE(templateDirOf(root + "/build/app"), root + "/build/app/template/");
+        QCOMPARE(templateDirOf(root + "/prefix/bin"), root + "/prefix/share/fykanalysis/template/");
+        // Neither: the place beside the program, where the missing file is reported.
+        QCOMPARE(templateDirOf(root), root + "/template/");
     }
 };
 
