@@ -1,26 +1,32 @@
 #pragma once
-// One running instance per user: a one-byte shared-memory segment under a fixed key.
+// One running instance per user and display: a lock file in the user's runtime folder
+// ($XDG_RUNTIME_DIR), named after the program's key and the display. Another user, or the same
+// user on another display, starts normally.
 //
-// On Linux a System V segment outlives a process that crashed or was killed, and would refuse
-// every later start. Before creating the segment the guard therefore attaches to any segment
-// under the key and detaches again: the system removes a segment when its last user detaches,
-// so a stale one goes away while a live instance's segment stays.
+// The kernel keeps no lock of a crashed or killed run: its lock file names a process that no
+// longer runs, and the next start takes the lock over.
 
-#include <QSharedMemory>
+#include <QLockFile>
 #include <QString>
+
+#include <memory>
 
 class SingleInstanceGuard
 {
 public:
-    explicit SingleInstanceGuard(const QString &key = defaultKey());
-    ~SingleInstanceGuard() = default;
+    explicit SingleInstanceGuard(const QString &lockPath = defaultLockPath());
+    ~SingleInstanceGuard();
 
-    // Creates the segment; false when another instance holds it.
+    // Takes the lock; false only when another instance holds it (a folder that takes no lock
+    // is logged and lets the start go on).
     bool tryAcquire();
-    bool isAcquired() const { return m_memory.isAttached(); }
+    bool isAcquired() const { return m_lock && m_lock->isLocked(); }
 
     static QString defaultKey();
+    // The user's runtime folder (else the settings folder) + key + display + ".lock".
+    static QString defaultLockPath();
 
 private:
-    QSharedMemory m_memory;
+    QString m_path;
+    std::unique_ptr<QLockFile> m_lock;
 };

@@ -1,11 +1,12 @@
-// One instance at a time: a second start is refused with the message and exit code 0, and a
-// segment left behind by a killed instance does not refuse the next start.
+// One instance per user and display: a second start is refused with the message and exit code 0,
+// a lock left behind by a killed instance does not refuse the next start, and another display or
+// another user's runtime folder starts normally.
 #include "platform/ui/SingleInstance.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
-#include <QSharedMemory>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -14,7 +15,7 @@ class TstSingleInstance : public QObject
     Q_OBJECT
 
 private:
-    QTemporaryDir m_tmp;  // private key space: the segment's key file lives in TMPDIR
+    QTemporaryDir m_runtime; // this user's runtime folder, as a login session sets it
     QTemporaryDir m_work;
 
     static QString program()
@@ -26,7 +27,8 @@ private:
     }
 
     // Starts the program with its own data and config folders under m_work/name.
-    QProcess *start(const QString &name, const QByteArray &lang = "zh_CN")
+    QProcess *start(const QString &name, const QByteArray &lang = "zh_CN",
+                    const QList<QPair<QString, QString>> &extraEnv = {})
     {
         const QString base = m_work.filePath(name);
         QDir().mkpath(base + "/config");
@@ -41,6 +43,8 @@ private:
         env.insert("FYK_CONFIG_DIR", base + "/config/");
         env.insert("FYK_AUTO_ANSWER_DIALOGS", "1");
         env.insert("ASAN_OPTIONS", "detect_leaks=0");
+        for (const auto &pair : extraEnv)
+            env.insert(pair.first, pair.second);
         process->setProcessEnvironment(env);
         process->start(program(), QStringList());
         return process;
@@ -48,21 +52,27 @@ private:
 
     QString logOf(const QString &name) const { return m_work.filePath(name) + "/data/localDataDir/log.txt"; }
 
-    static bool segmentInUse()
+    // Waits until the program is past the guard (its log exists) and checks it keeps running.
+    static bool startedAndRunning(QProcess *process, const QString &log)
     {
-        QSharedMemory probe(SingleInstanceGuard::defaultKey());
-        if (!probe.attach())
+        QElapsedTimer timer;
+        timer.start();
+        while (!QFileInfo::exists(log) && process->state() != QProcess::NotRunning && timer.elapsed() < 30000)
+            QTest::qWait(50);
+        if (process->state() != QProcess::Running) {
+            qWarning("not running: %s", process->readAllStandardError().constData());
             return false;
-        probe.detach();
-        return true;
+        }
+        return QFileInfo::exists(log);
     }
 
 private slots:
     void initTestCase()
     {
-        QVERIFY(m_tmp.isValid());
+        QVERIFY(m_runtime.isValid());
         QVERIFY(m_work.isValid());
-        qputenv("TMPDIR", m_tmp.path().toLocal8Bit());
+        qputenv("XDG_RUNTIME_DIR", m_runtime.path().toLocal8Bit());
+        QVERIFY(SingleInstanceGuard::defaultLockPath().startsWith(m_runtime.path() + QLatin1Char('/')));
         QVERIFY2(QFile::exists(program()), qPrintable(program()));
     }
 
@@ -72,7 +82,7 @@ private slots:
         QVERIFY(first->tryAcquire());
         SingleInstanceGuard second;
         QVERIFY(!second.tryAcquire());
-        first.reset(); // the segment goes with its holder
+        first.reset(); // the lock goes with its holder
         QVERIFY(second.tryAcquire());
     }
 
@@ -100,24 +110,49 @@ private slots:
         QVERIFY(!QFileInfo::exists(m_work.filePath(name) + "/data"));
     }
 
-    void staleSegmentOfAKilledInstanceDoesNotBlockTheNextStart()
+    void staleLockOfAKilledInstanceDoesNotBlockTheNextStart()
     {
         QProcess *first = start("killed");
-        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(logOf("killed")), 30000); // past the guard
-        QVERIFY(segmentInUse());
-        first->kill(); // no clean-up: the segment stays behind
+        QVERIFY(startedAndRunning(first, logOf("killed")));
+        QVERIFY(QFileInfo::exists(SingleInstanceGuard::defaultLockPath()));
+        first->kill(); // no clean-up: the lock file stays behind
         QVERIFY(first->waitForFinished(10000));
+        QVERIFY(QFileInfo::exists(SingleInstanceGuard::defaultLockPath()));
 
         QProcess *next = start("next");
-        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(logOf("next")) || next->state() == QProcess::NotRunning, 30000);
-        QVERIFY2(next->state() == QProcess::Running, next->readAllStandardError().constData());
-        QVERIFY(QFileInfo::exists(logOf("next")));
+        QVERIFY(startedAndRunning(next, logOf("next")));
         next->kill();
         QVERIFY(next->waitForFinished(10000));
-
-        // Leave no segment behind for later runs.
-        SingleInstanceGuard cleanup;
+        SingleInstanceGuard cleanup; // takes the dead lock over and removes it
         QVERIFY(cleanup.tryAcquire());
+    }
+
+    // The lock is the user's and the display's: the same user on another display, and another
+    // user (another runtime folder), start while this instance runs.
+    void anotherDisplayOrUserStartsNormally_data()
+    {
+        QTest::addColumn<QString>("variable");
+        QTest::addColumn<QString>("value");
+        QTest::newRow("another display") << "WAYLAND_DISPLAY" << "fyk-other-display";
+        QTest::newRow("another user's runtime folder") << "XDG_RUNTIME_DIR" << "other-user";
+    }
+    void anotherDisplayOrUserStartsNormally()
+    {
+        QFETCH(QString, variable);
+        QFETCH(QString, value);
+        SingleInstanceGuard running;
+        QVERIFY(running.tryAcquire());
+        if (variable == QLatin1String("XDG_RUNTIME_DIR")) {
+            value = m_work.filePath(value);
+            QVERIFY(QDir().mkpath(value));
+            QVERIFY(QFile::setPermissions(value, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
+                                                     | QFile::ReadUser | QFile::WriteUser | QFile::ExeUser));
+        }
+        const QString name = QStringLiteral("other_") + QString::fromLatin1(QTest::currentDataTag()).replace(' ', '_');
+        QProcess *other = start(name, "zh_CN", {{variable, value}});
+        QVERIFY(startedAndRunning(other, logOf(name)));
+        other->kill();
+        QVERIFY(other->waitForFinished(10000));
     }
 };
 
