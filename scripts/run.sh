@@ -12,7 +12,7 @@ fi
 SAMPLE="$ROOT/build/sample/sample-hole.fyk"
 if [ -x "$ROOT/build/tools/fyk-synth" ]; then
   mkdir -p "$(dirname "$SAMPLE")"
-  [ -f "$SAMPLE" ] || "$ROOT/build/tools/fyk-synth" --out "$SAMPLE" --version v20 >/dev/null
+  [ -f "$SAMPLE" ] || "$ROOT/build/tools/fyk-synth" --out "$SAMPLE" --version raw16 >/dev/null
 fi
 ARGS=()
 [ -f "$SAMPLE" ] && ARGS=("$SAMPLE")
