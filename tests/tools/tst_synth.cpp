@@ -4,6 +4,7 @@
 #include "core/FykRecords.h"
 #include "tools/synth/Synth.h"
 
+#include <cmath>
 #include <cstring>
 
 // The generator is the fixture of every reader test: its bytes are checked here against the
@@ -95,6 +96,25 @@ private slots:
         QCOMPARE(at<int16_t>(v2, 884), int16_t(1200));
         QCOMPARE(v2.mid(988, 20), v2.mid(348, 20));
         QCOMPARE(v2.mid(24, 18), QByteArray("Synthetic project\0", 18));
+    }
+
+    // A raw header's field 212 (order X, X', Y, Y' = directions 1, 3, 2, 0): the instrument's
+    // preset first-wave positions at the mouth by default, or the mouth walls in metres.
+    void rawWallField()
+    {
+        synth::HolePlan plan = synth::smallPlan(3, 200);
+        plan.inclinationX = 0.01; // X and X' differ
+        const synth::HoleTruth truth = synth::computeTruth(plan);
+        const int dirOfElement[4] = {1, 3, 2, 0};
+        const QByteArray preset = synth::fykBytes(plan, synth::FileVersion::Raw16);
+        plan.rawWallInMetres = true;
+        const QByteArray metres = synth::fykBytes(plan, synth::FileVersion::Raw16);
+        for (int i = 0; i < 4; ++i) {
+            const int dir = dirOfElement[i];
+            QCOMPARE(at<float>(preset, 212 + 4 * i), float(truth.points[0].onset[size_t(dir)]));
+            QCOMPARE(at<float>(metres, 212 + 4 * i), float(std::lround(truth.points[0].wall[size_t(dir)] * 1000.0) / 1000.0));
+        }
+        QVERIFY(at<float>(preset, 212) != at<float>(preset, 216));
     }
 
     // The recipe: start 0.18 m, 3.75 mm per sample; R 0.6 and centre 0 at point 0 gives onset 112.
