@@ -655,13 +655,6 @@ void GainSettingWidget::refreshFromHeader()
         showValue(ShownSediment, sediment, QString::number(double(sediment), 'f', d));
         qualityEdit()->setPlainText(Gb18030::decodeField(f.strResult));
     }
-
-    // A raw recording converted in memory still carries the instrument's preset first-wave
-    // positions: its mouth wall distances are written back and announced, so that every record's
-    // first wave follows them. An analysis file keeps what its records hold.
-    if (header->bConverted != 0)
-        for (int w = 0; w < WallCount; ++w)
-            onWallEdited(Wall(w));
 }
 
 // ===================================================================== handlers

@@ -1,6 +1,6 @@
 // The gain panel and its "计算" in the real main window on generated recordings: what the open
-// road fills in and writes back (a raw recording's mouth walls reach every record's first wave,
-// an analysis file stays as saved), the values "计算" stores for round, trench, square-pile and
+// road fills in (a raw recording's mouth walls made of its preset first-wave positions, an
+// analysis file as saved), the values "计算" stores for round, trench, square-pile and
 // mixed holes and that they survive saving and reopening, and the document's modified state
 // through it all.
 #include "app/AppStart.h"
@@ -244,49 +244,38 @@ private slots:
         QCOMPARE(f.fVolume, 0.0f);
     }
 
-    // A raw recording: the panel writes the mouth walls back, every record's first wave follows
-    // them, and the page shows those records.
-    void rawRecordingTakesItsMouthWalls()
+    // A raw recording as the instrument writes it, preset first-wave positions where the header
+    // keeps the mouth walls: the panel shows the millimetres the open road made of them (the header
+    // holds metres), every record's first wave is its preset candidate, and the page shows those
+    // records.
+    void rawRecordingShowsItsMouthWalls()
     {
-        const QString path = m_dir.filePath(QStringLiteral("raw.fyk"));
+        const QString path = m_dir.filePath(QStringLiteral("preset.fyk"));
         synth::HolePlan p = synth::smallPlan(20, 400);
-        p.presetWall = std::array<float, 4>{0.5f, 0.5f, 0.5f, 0.5f};
+        p.presetWall = std::array<float, 4>{168.878f, 300.4f, 262.9f, 0.6f}; // X, X', Y, Y'
         QVERIFY(synth::writeFyk(path, p, synth::FileVersion::Raw16));
         MainWindow w{path};
         QVERIFY(w.isModified());
         const _fyk_file_header &f = model()->fileHeader()->fyk;
-        for (int i = 0; i < 4; ++i)
-            QCOMPARE(f.nWallDistanceMM[i], int16_t(500));
-        QCOMPARE(w.gainSettingWidget()->wallEdit(GainSettingWidget::WallY2)->text(), QStringLiteral("500"));
-        // 0.5 m from the probe centre: (0.5 - 0.18) m at 3.75 mm per sample.
-        const AnaDataConstList &records = *model()->anaDataList();
-        QCOMPARE(records.size(), 20);
-        for (const AnaDataConstPtr &r : records)
-            for (int d = 0; d < 4; ++d)
-                QCOMPARE(r->nFirstWavePos[d], 85);
-        QVERIFY(w.ckPage()->waveList() == records);
-    }
-
-    // The instrument writes preset first-wave positions where the header keeps the mouth walls:
-    // the panel shows the millimetres the open road made of them, and the header holds metres.
-    void rawRecordingShowsItsMouthWallsInMillimetres()
-    {
-        const QString path = m_dir.filePath(QStringLiteral("preset.fyk"));
-        synth::HolePlan p = synth::smallPlan(20, 400);
-        p.presetWall = std::array<float, 4>{168.878f, 300.4f, 262.9f, 0.6f};
-        QVERIFY(synth::writeFyk(path, p, synth::FileVersion::Raw16));
-        MainWindow w{path};
-        const _fyk_file_header &f = model()->fileHeader()->fyk;
+        // Below 1 mm: half the design diameter of 1200 mm.
         const struct {
             GainSettingWidget::Wall wall;
             int mm;
         } rows[] = {{GainSettingWidget::WallX, 168}, {GainSettingWidget::WallX2, 300},
-                    {GainSettingWidget::WallY, 262}, {GainSettingWidget::WallY2, 500}};
+                    {GainSettingWidget::WallY, 262}, {GainSettingWidget::WallY2, 600}};
         for (const auto &row : rows) {
             QCOMPARE(w.gainSettingWidget()->wallEdit(row.wall)->text(), QString::number(row.mm));
             QCOMPARE(int(f.nWallDistanceMM[row.wall]), row.mm);
             QCOMPARE(f.fWallDistance[row.wall], float(row.mm / 1000.0));
         }
+        // Direction k's candidate is element {0, 2, 1, 3}[k] of the presets, truncated.
+        const int candidate[4] = {168, 262, 300, 0};
+        const AnaDataConstList &records = *model()->anaDataList();
+        QCOMPARE(records.size(), 20);
+        for (const AnaDataConstPtr &r : records)
+            for (int d = 0; d < 4; ++d)
+                QCOMPARE(r->nFirstWavePos[d], candidate[d]);
+        QVERIFY(w.ckPage()->waveList() == records);
     }
 
     // An analysis file opens as it was saved: a mouth wall that its millimetre field does not

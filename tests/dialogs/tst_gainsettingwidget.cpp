@@ -376,12 +376,12 @@ private slots:
         QCOMPARE(spy.count(), 0);
     }
 
-    // A raw recording converted in memory: the refresh writes its mouth walls back and announces
-    // each changed one, whatever the edit showed before.
-    void rawRecordingWritesItsWallsBack()
+    // A refresh shows the header and writes nothing back, a raw recording converted in memory
+    // included (its open road has already made its walls metres).
+    void refreshWritesNoWallsBack()
     {
         GainSettingWidget w;
-        w.wallEdit(GainSettingWidget::WallX)->setText(QStringLiteral("500")); // the same text as before
+        w.wallEdit(GainSettingWidget::WallX)->setText(QStringLiteral("500"));
         FileHeaderPtr h = openHole();
         for (int i = 0; i < 4; ++i) {
             h->fyk.fWallDistance[i] = 0.5f + 0.1f * i;
@@ -390,14 +390,13 @@ private slots:
         h->bConverted = 1;
         QSignalSpy walls(&w, &GainSettingWidget::sigSectionDistanceChanged);
         w.refreshFromHeader();
-        QCOMPARE(walls.count(), 3); // X' already held 600
-        QCOMPARE(walls.at(0).at(0).toInt(), 1);
-        QCOMPARE(walls.at(1).at(0).toInt(), 2);
-        QCOMPARE(walls.at(2).at(0).toInt(), 0);
-        const int16_t mm[4] = {500, 600, 700, 800};
+        QCOMPARE(walls.count(), 0);
+        const GainSettingWidget::Wall order[4] = {GainSettingWidget::WallX, GainSettingWidget::WallX2,
+                                                  GainSettingWidget::WallY, GainSettingWidget::WallY2};
         for (int i = 0; i < 4; ++i) {
-            QCOMPARE(h->fyk.nWallDistanceMM[i], mm[i]);
-            QCOMPARE(h->fyk.fWallDistance[i], float(mm[i] / 1000.0));
+            QCOMPARE(w.wallEdit(order[i])->text(), QString::number(500 + 100 * i));
+            QCOMPARE(h->fyk.nWallDistanceMM[i], int16_t(600));
+            QCOMPARE(h->fyk.fWallDistance[i], 0.5f + 0.1f * i);
         }
     }
 
