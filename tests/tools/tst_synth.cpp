@@ -103,7 +103,8 @@ private slots:
     void rawWallField()
     {
         synth::HolePlan plan = synth::smallPlan(3, 200);
-        plan.inclinationX = 0.01; // X and X' differ
+        // A different wall in every direction (0 Y', 1 X, 2 Y, 3 X'), so that the order shows.
+        plan.walls = [](int, double) { return std::array<double, 4>{0.30, 0.36, 0.42, 0.48}; };
         const synth::HoleTruth truth = synth::computeTruth(plan);
         const int dirOfElement[4] = {1, 3, 2, 0};
         const QByteArray preset = synth::fykBytes(plan, synth::FileVersion::Raw16);
@@ -112,9 +113,9 @@ private slots:
         for (int i = 0; i < 4; ++i) {
             const int dir = dirOfElement[i];
             QCOMPARE(at<float>(preset, 212 + 4 * i), float(truth.points[0].onset[size_t(dir)]));
+            QVERIFY(i == 0 || at<float>(preset, 212 + 4 * i) != at<float>(preset, 208 + 4 * i));
             QCOMPARE(at<float>(metres, 212 + 4 * i), float(std::lround(truth.points[0].wall[size_t(dir)] * 1000.0) / 1000.0));
         }
-        QVERIFY(at<float>(preset, 212) != at<float>(preset, 216));
     }
 
     // The recipe: start 0.18 m, 3.75 mm per sample; R 0.6 and centre 0 at point 0 gives onset 112.
