@@ -49,7 +49,7 @@ expect_type() {
 expect_type "$WORK/holes/hole.fyk" application/x-karovlin-fyk
 expect_type "$WORK/holes/bottom.tcz" application/x-karovlin-tcz
 # The program opens a recording from its command line only with a lower-case ".fyk": the type's
-# pattern is case-sensitive in the compiled database (desktops built on GLib honour it).
+# pattern is declared case-sensitive in the compiled database.
 grep -q "^50:application/x-karovlin-fyk:\*\.fyk:cs\$" "$PREFIX/share/mime/globs2" || fail "the .fyk pattern is not case-sensitive"
 for t in application/x-karovlin-fyk application/x-karovlin-tcz; do
   [ "$(xdg-mime query default "$t")" = fykanalysis.desktop ] || fail "no default program for $t"
