@@ -7,6 +7,7 @@
 #include "core/DocumentSnapshot.h"
 #include "core/FykGlobals.h"
 #include "core/SysConfig.h"
+#include "platform/DataDirs.h"
 #include "dialogs/GainSettingWidget.h"
 #include "dialogs/ShowProgressDialog.h"
 #include "platform/AtomicFile.h"
@@ -32,13 +33,6 @@
 #include <QUrl>
 
 #include <memory>
-
-namespace {
-
-// Byte of bPnt3D in the report options (the header carries a copy of the block).
-constexpr int OPTION_PNT3D = 18;
-
-}
 
 ExportController::ExportController(MainWindow *window)
     : QObject(window)
@@ -187,7 +181,7 @@ bool ExportController::paintReport(QPaintDevice *device, int resolution, bool wi
     const FileHeaderPtr header = CurrentFileInfo::instance()->fileHeader();
     setPrintScaleFactor(resolution / 96.0);
     FYKPrintPreivewWidget page(header, resolution);
-    if (with3D) {
+    if (with3D && header->nFileKind == 0) {
         const QString path = getHistoImagePath(header);
         qDebug().noquote() << "histogramImage path:" << path;
         m_pWindow->ckPage()->save3DImage(path);
@@ -199,7 +193,7 @@ bool ExportController::paintReport(QPaintDevice *device, int resolution, bool wi
     }
     const QRect window = painter->window();
     page.resize(window.width(), window.height());
-    page.grab();
+    page.layOutPage();
     FYKPrintPreivewWidget::renderReportPage(header, painter, &page);
     return true;
 }
@@ -219,9 +213,8 @@ void ExportController::print()
     QPrintDialog dialog(static_cast<QWidget *>(nullptr));
     if (Modal::exec(&dialog) != QDialog::Accepted)
         return;
-    // The print takes the 3D snapshot by the open header's copy of the options.
-    const FileHeaderPtr header = CurrentFileInfo::instance()->fileHeader();
-    if (!paintReportPage(dialog.printer(), header && header->fyk.reportOptions[OPTION_PNT3D] != 0))
+    // The snapshot by the options the page lays its 3D column out by, as the preview takes it.
+    if (!paintReportPage(dialog.printer(), ReportOptions.bPnt3D != 0))
         Modal::message(m_pWindow, QMessageBox::Critical, MainWindow::tr("提示"), MainWindow::tr("打印失败"),
                        QMessageBox::Ok);
 }
@@ -249,20 +242,20 @@ void ExportController::exportToWord()
     overlay->setValue(0);
     overlay->setText(MainWindow::tr("正在导出Word"));
 
-    if (header->nFileKind == 0 && header->fyk.reportOptions[OPTION_PNT3D] != 0) {
+    // The snapshot whenever the report page lays out the 3D column, which follows the options
+    // the page is drawn by.
+    if (header->nFileKind == 0 && ReportOptions.bPnt3D != 0) {
         if (!m_pWindow->ckPage()->save3DImage(getHistoImagePath(header)))
             qDebug() << "保存3D图截图失败";
     }
-    // The report places whatever images.jpg lies in the data folder: the previous hole's
-    // picture goes first, so a picture that cannot be drawn now leaves the report's cell empty.
-    const QString picture = FykWordOperation::reportPicturePath(
-        readConfig(QLatin1String(ConfigKey::GROUP_APP), QLatin1String(ConfigKey::FILE_DIR), QString()).toString());
-    QFile::remove(picture);
+    // The page's picture is the program's own file in its cache folder; nothing beside the
+    // user's recordings is written or removed. A picture not written now is not placed: an
+    // earlier export's would show another state of the file.
+    const QString picture = cacheDir() + QStringLiteral("images.jpg");
     const bool pictureWritten = m_reportPictureWriter && m_reportPictureWriter(header, picture);
     if (!pictureWritten)
         qDebug().noquote() << "images.jpg not written, the report goes without the page's picture:" << picture;
-    // One that could not be removed is not this report's picture either.
-    const QString reportPicture = pictureWritten || !QFileInfo::exists(picture) ? picture : QString();
+    const QString reportPicture = pictureWritten ? picture : QString();
     const DocumentSnapshot snapshot = DocumentSnapshot::take();
 
     const bool written = runExport(overlay, QStringLiteral("word文件导出成功"), QStringLiteral("word文件导出失败"),
@@ -280,8 +273,18 @@ void ExportController::exportToWord()
             QMetaObject::invokeMethod(run, "onProgress", Qt::QueuedConnection, Q_ARG(int, 0));
         }
     });
-    if (written)
-        QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    if (!written)
+        return;
+    // A report written without parts of it is kept, and says what it lacks.
+    QStringList missing;
+    if (reportPicture.isEmpty())
+        missing << MainWindow::tr("报告中缺少剖面图片");
+    if (!missing.isEmpty()) {
+        qWarning().noquote() << "Word report incomplete:" << path << missing.join(QStringLiteral("; "));
+        Modal::message(m_pWindow, QMessageBox::Warning, MainWindow::tr("提示"), missing.join(QLatin1Char('\n')),
+                       QMessageBox::Ok);
+    }
+    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }
 
 QString ExportController::excelPath(const FileHeaderPtr &header)
@@ -302,10 +305,11 @@ void ExportController::exportToExcel()
         qDebug() << "导出文件名为空，不能导出excel";
         return;
     }
-    // The table's rows are what gets written: the table is shown, and so rebuilt, first.
+    // The table's rows are what gets written: the table is shown first. A shown table holds the
+    // current rows already, a hidden one is rebuilt; no other view is refreshed for it.
     setShowDataList(true);
     m_pWindow->activeViewDataListGraph->setChecked(true);
-    m_pWindow->refreshPages(false);
+    m_pWindow->ckPage()->showDataTable();
 
     auto *overlay = new ShowProgressDialog(m_pWindow);
     overlay->setRange(0, 100);

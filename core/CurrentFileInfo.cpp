@@ -86,14 +86,6 @@ QString sanitisedName(QString s)
     return s;
 }
 
-QString pictureDir()
-{
-    QString dir = readConfig(QStringLiteral("App"), QStringLiteral("fileDir"), dataDir()).toString();
-    while (dir.endsWith(QLatin1Char('\\')) || dir.endsWith(QLatin1Char('/')))
-        dir.chop(1);
-    return dir + QDir::separator();
-}
-
 // Whether the default header's date fields (test time copy, creation time) belong to its test
 // date text. They do for the start time and for a locked date written "year-month-day" with an
 // optional " hour:minute"; a locked free text carries no date, and files then keep their own.
@@ -1183,11 +1175,11 @@ QString getFileSuffix(FileHeaderPtr header)
 QString getHistoImagePath(FileHeaderPtr header)
 {
     return QStringLiteral("%1%2_%3_histo.jpg")
-        .arg(pictureDir(), sanitisedName(getProjectName(header)), sanitisedName(getHoleNumber(header)));
+        .arg(cacheDir(), sanitisedName(getProjectName(header)), sanitisedName(getHoleNumber(header)));
 }
 
 QString getInfoPicImagePath(FileHeaderPtr header)
 {
     return QStringLiteral("%1%2_%3_infopic.jpg")
-        .arg(dataDir(), sanitisedName(getProjectName(header)), sanitisedName(getHoleNumber(header)));
+        .arg(cacheDir(), sanitisedName(getProjectName(header)), sanitisedName(getHoleNumber(header)));
 }

@@ -335,9 +335,10 @@ void setHoleNumber(FileHeaderPtr &header, const QString &number);
 QString getProjectName(FileHeaderPtr header);
 QString getHoleNumber(FileHeaderPtr header);
 QString getFileSuffix(FileHeaderPtr header);
-// The 3D snapshot an export writes: "<project>_<number>_histo.jpg" in the data folder "fileDir".
+// The 3D snapshot an export writes: "<project>_<number>_histo.jpg" in the program's cache folder,
+// never beside the user's recordings.
 QString getHistoImagePath(FileHeaderPtr header);
 // The orientation picture the result panel leaves for every file it shows:
-// "<project>_<number>_infopic.jpg" in the program's own data directory. Opening a file must leave
-// the file's folder (which "fileDir" follows) as it was.
+// "<project>_<number>_infopic.jpg" in the program's cache folder. Opening a file must leave the
+// file's folder (which "fileDir" follows) as it was.
 QString getInfoPicImagePath(FileHeaderPtr header);

@@ -85,6 +85,17 @@ QString siteConfigFilePath()
     return QFileInfo(site).absoluteFilePath() == QFileInfo(configFilePath()).absoluteFilePath() ? QString() : site;
 }
 
+QString cacheDir()
+{
+    QString dir = envDir("FYK_CACHE_DIR");
+    if (dir.isEmpty())
+        dir = withSlash(QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation))
+            + QLatin1String(PRODUCT_SUBDIR);
+    if (!QDir().mkpath(dir))
+        qWarning("cacheDir: cannot create %s", qUtf8Printable(dir));
+    return dir;
+}
+
 QString templateDir()
 {
     const QString overridden = envDir("FYK_TEMPLATE_DIR");

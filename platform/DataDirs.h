@@ -2,9 +2,10 @@
 // Where the program keeps its own files: the data directory with its four sub-directories,
 // and the settings file config.ini. Every directory path returned here ends in "/".
 //
-// The environment variables FYK_DATA_DIR, FYK_CONFIG_DIR and FYK_TEMPLATE_DIR, when set and not
-// empty, replace the data directory, the directory of config.ini and the report templates'
-// directory (tests point them into a scratch folder or the build tree).
+// The environment variables FYK_DATA_DIR, FYK_CONFIG_DIR, FYK_TEMPLATE_DIR and FYK_CACHE_DIR, when
+// set and not empty, replace the data directory, the directory of config.ini, the report
+// templates' directory and the cache folder (tests point them into a scratch folder or the build
+// tree).
 
 #include <QString>
 
@@ -42,6 +43,11 @@ QString configFilePath();
 // settings of a user who has none, never written. Empty where it is the settings file itself
 // or FYK_CONFIG_DIR is set.
 QString siteConfigFilePath();
+
+// The program's own intermediate pictures (the 3D snapshot, the orientation picture, the Word
+// report's picture): the user's cache location followed by "KAROVLIN/FYK_ANALYSIS/", never a
+// folder of the user's recordings. Made when missing.
+QString cacheDir();
 
 // The Word report templates of the running program: templateDirOf(its folder).
 QString templateDir();

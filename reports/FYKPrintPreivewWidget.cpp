@@ -223,6 +223,10 @@ QLabel *FYKPrintPreivewWidget::makeLabel(const QString &text, Kind kind)
         label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         label->setContentsMargins(mmToPx(2), 0, 0, 0);
     }
+    // Shaping gives the CJK faces' digits and Latin letters alternate glyphs that no character
+    // maps to, and a PDF's text layer then loses them: the page's numbers could not be
+    // searched or copied. Its texts need no shaping.
+    font.setStyleStrategy(QFont::PreferNoShaping);
     label->setFont(font);
     return label;
 }
@@ -385,11 +389,19 @@ void activateTree(QWidget *widget)
             activateTree(w);
 }
 
+// Lays out a widget that is never shown, as showing (or grabbing) it would, without painting it:
+// polished first, so that style sheets have set the fonts the sizes come from.
+void layOutUnshown(QWidget *widget)
+{
+    widget->ensurePolished();
+    activateTree(widget);
+}
+
 } // namespace
 
 void FYKPrintPreivewWidget::layOutPage()
 {
-    activateTree(this);
+    layOutUnshown(this);
 }
 
 QString FYKPrintPreivewWidget::shapeTitle(Cell c, int holeShape)
@@ -717,13 +729,13 @@ FYKPrintPreivewWidget::Painters FYKPrintPreivewWidget::defaultPainters()
     p.sedimentChart = [](QPainter &painter, const QRect &rect, const FileHeaderPtr &header) {
         CzWaveWidget chart(true, nullptr);
         chart.resize(rect.size());
-        chart.grab(); // lays the chart's placeholders out at this size
+        layOutUnshown(&chart); // the chart's placeholders at this size
         CzWaveWidget::drawCzChart(&painter, rect.left(), rect.top(), &chart, header);
     };
     p.offsetCurves = [](QPainter &painter, const QRect &rect, const FileHeaderPtr &header) {
         CkOffsetCurveWidget curves(true, nullptr);
         curves.resize(rect.size());
-        curves.grab(); // places the three columns at this size
+        layOutUnshown(&curves); // the three columns at this size
         CkOffsetCurveWidget::drawOffsetCurves(&painter, rect.left(), rect.top(), &curves, header);
     };
     return p;
@@ -908,7 +920,6 @@ void FYKPrintPreivewWidget::fixImagesHeight()
     QWidget *images = imagesWidget();
     images->setFixedHeight(int(qint64(images->width()) * 7016 / 7323));
     layOutPage();
-    grab();
 }
 
 QRect FYKPrintPreivewWidget::imagesRect(QWidget *pageWidget)
@@ -941,7 +952,7 @@ QImage paintPicture(const FileHeaderPtr &header, bool imagesOnly)
     if (imagesOnly)
         qDebug("saveImages: histogramImage ... %s", qPrintable(histogram));
     page.setHistogramImage(histogram);
-    page.grab();
+    // The constructor laid the page out; painting it into a pixmap first would only cost time.
     if (imagesOnly)
         page.fixImagesHeight();
     QPainter painter(&image);

@@ -139,7 +139,7 @@ public:
     std::shared_ptr<QImage> histogramImage();
     // The smallest part holding every pixel that is not white (an all-white picture unchanged).
     static QImage cropToContent(const QImage &image);
-    // The images row's height fixed to its width × 7016 / 7323, then laid out by one grab.
+    // The images row's height fixed to its width × 7016 / 7323, and the page laid out again.
     void fixImagesHeight();
     // The images row in page coordinates.
     static QRect imagesRect(QWidget *page);

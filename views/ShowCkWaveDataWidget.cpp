@@ -192,6 +192,11 @@ void ShowCkWaveDataWidget::setFocusSectionIndex(int sectionIdx)
     m_pInfoWidget->fileInfo()->setFocusSectionIndex(sectionIdx);
 }
 
+void ShowCkWaveDataWidget::showDataTable()
+{
+    m_pWaveWidget->showDataTable();
+}
+
 QStringList ShowCkWaveDataWidget::dataTableHeaders() const
 {
     return m_pWaveWidget->dataTableHeaders();

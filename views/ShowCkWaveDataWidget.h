@@ -63,6 +63,8 @@ public:
     qint64 focusWaveIndex() const;
     void setFocusSectionIndex(int sectionIdx);
 
+    // The result table shown (rebuilt only when it was hidden), nothing else refreshed.
+    void showDataTable();
     QStringList dataTableHeaders() const;
     QVector<QStringList> dataTableRows() const;
     bool save3DImage(const QString &path);

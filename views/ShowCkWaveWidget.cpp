@@ -114,6 +114,15 @@ int ShowCkWaveWidget::viewMode() const
     return m_pWaveWidget->viewMode();
 }
 
+void ShowCkWaveWidget::showDataTable()
+{
+    if (!m_pTable->isHidden())
+        return;
+    static_cast<CkWaveWidgetBase *>(m_pTable)->setFocusWaveIndex(m_nFocusWaveIndex);
+    m_pTable->refreshTable(false);
+    m_pTable->show();
+}
+
 QStringList ShowCkWaveWidget::dataTableHeaders() const
 {
     return m_pTable->headerTexts();

@@ -38,6 +38,9 @@ public:
     void setFocusWaveIndex(qint64 index) { onFocusWaveIndexChanged(index); }
     qint64 focusWaveIndex() const { return m_nFocusWaveIndex; }
 
+    // Shows the result table, rebuilt only when it was hidden (a shown one has followed every
+    // push); the wave views are left as they are.
+    void showDataTable();
     QStringList dataTableHeaders() const;
     QVector<QStringList> dataTableRows() const;
 

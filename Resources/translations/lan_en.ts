@@ -1159,6 +1159,10 @@
         <translation>Image Saved Failed</translation>
     </message>
     <message>
+        <source>报告中缺少剖面图片</source>
+        <translation>The report lacks the section picture</translation>
+    </message>
+    <message>
         <source>打印失败</source>
         <translation>Print Failed</translation>
     </message>

@@ -1,7 +1,17 @@
 // The 3D model in the real window under a display with OpenGL: 柱状图 shows a generated round
 // hole, trench and square pile as the model with its ruler and, under the mouse, the plan view;
-// the page's report picture is written. Screenshots for a reviewer.
+// the page's report picture is written; with 打印柱状图 on, the printout and the Word report's
+// picture carry the model in their 3D column, whichever view is in front. Screenshots for a
+// reviewer.
+#include "ReadBack.h"
 #include "app/MainWindow.h"
+#include "core/ConfigIni.h"
+#include "core/FykGlobals.h"
+#include "core/SysConfig.h"
+#include "dialogs/ShowProgressDialog.h"
+#include "platform/DataDirs.h"
+#include "reports/FYKPrintPreivewWidget.h"
+#include "widgets/ModalSeam.h"
 #include "common/app/WindowTestEnv.h"
 #include "core/CurrentFileInfo.h"
 #include "tools/synth/Synth.h"
@@ -10,6 +20,10 @@
 #include "views/ShowCkWaveDataWidget.h"
 
 #include <QAction>
+#include <QDesktopServices>
+#include <QLabel>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QDir>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -83,6 +97,94 @@ private slots:
                 QVERIFY(page->save3DImage(shots + QStringLiteral("/window3d-histo.jpg")));
         }
         QVERIFY(page->save3DImage(dir.filePath(QStringLiteral("histo.jpg"))));
+    }
+
+    // 打印柱状图 on while the section view is in front: the printout's page holds the model's
+    // picture (pdfimages lists it at the snapshot's size), and the Word report's picture has
+    // the model in its 3D column.
+    void reportColumnWithoutTheView()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("column.fyk"));
+        synth::HolePlan plan;
+        plan.points = 200;
+        plan.radiusAmplitude = 0.08;
+        plan.radiusPeriod = 3.0;
+        plan.storeTrueFirstWave = true;
+        QVERIFY(synth::writeFyk(path, plan, synth::FileVersion::Ana20));
+        const _report_options saved = ReportOptions;
+        ReportOptions.bPnt3D = 1;
+        ReportOptions.bGray = 1;
+        ReportOptions.bPYLines = 0;
+        const QString pdf = dir.filePath(QStringLiteral("column.pdf"));
+        const QString docx = dir.filePath(QStringLiteral("column.docx"));
+        Modal::setFileHandler([&docx](const Modal::FileRequest &, QString *) { return docx; });
+        Modal::setHandler([&pdf](QDialog *dialog) -> int {
+            if (auto *print = qobject_cast<QPrintDialog *>(dialog)) {
+                print->printer()->setOutputFormat(QPrinter::PdfFormat);
+                print->printer()->setOutputFileName(pdf);
+                return QDialog::Accepted;
+            }
+            if (qobject_cast<ShowProgressDialog *>(dialog)) {
+                QLabel *text = dialog->findChild<QLabel *>(QStringLiteral("progressText"));
+                QElapsedTimer timer;
+                timer.start();
+                while (text && text->text() != MainWindow::tr("导出完毕") && !text->text().startsWith(MainWindow::tr("导出失败"))
+                       && timer.elapsed() < 30000)
+                    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+                return QDialog::Accepted;
+            }
+            qWarning() << "unexpected dialog" << dialog->windowTitle();
+            return QDialog::Rejected;
+        });
+        QObject sink;
+        QDesktopServices::setUrlHandler(QStringLiteral("file"), &sink, "deleteLater");
+
+        {
+            MainWindow w{path};
+            w.resize(1600, 1000);
+            w.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&w));
+            w.activeViewGrayGraph->trigger();
+            QVERIFY(w.ckPage()->viewMode() != 3);
+            const QString snapshot = getHistoImagePath(CurrentFileInfo::instance()->fileHeader());
+            QFile::remove(snapshot);
+
+            w.actionFilePrint->trigger();
+            const QImage model = FYKPrintPreivewWidget::cropToContent(QImage(snapshot));
+            QVERIFY2(!model.isNull(), qPrintable(snapshot));
+            const QString images = ReadBack::pdfImages(pdf);
+            QVERIFY2(images.contains(QRegularExpression(QStringLiteral("image\\s+%1\\s+%2\\s")
+                                                            .arg(model.width())
+                                                            .arg(model.height()))),
+                     qPrintable(images));
+
+            w.actionFileExportToWord->trigger();
+            QVERIFY(QFileInfo::exists(docx));
+            // The 3D holder's place in the images row, from a page laid out as the picture's.
+            setPrintScaleFactor(300 / 96.0);
+            FYKPrintPreivewWidget page(CurrentFileInfo::instance()->fileHeader(), 300);
+            page.fixImagesHeight();
+            const QRect row = FYKPrintPreivewWidget::imagesRect(&page);
+            QLabel *holder = page.holder(FYKPrintPreivewWidget::HistogramImage);
+            QVERIFY(holder->isVisibleTo(&page));
+            const QRect column(holder->mapTo(&page, QPoint(0, 0)) - row.topLeft(), holder->size());
+            const QImage picture = QImage(cacheDir() + QStringLiteral("images.jpg")).convertToFormat(QImage::Format_RGB32);
+            QCOMPARE(picture.size(), row.size());
+            int dark = 0;
+            for (int y = column.top(); y <= column.bottom(); y += 4)
+                for (int x = column.left() + 4; x < column.right() - 4; x += 4)
+                    dark += qGray(picture.pixel(x, y)) < 200 ? 1 : 0;
+            QVERIFY2(dark > column.width() * column.height() / 16 / 50, qPrintable(QString::number(dark)));
+            const QString shots = qEnvironmentVariable("FYK_SHOTS_DIR");
+            if (!shots.isEmpty() && QDir().mkpath(shots))
+                picture.save(shots + QStringLiteral("/word-picture-3d.png"));
+        }
+        QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+        Modal::setHandler({});
+        Modal::setFileHandler({});
+        ReportOptions = saved;
+        WindowTestEnv::refuseDialogs();
     }
 };
 

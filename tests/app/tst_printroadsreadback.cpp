@@ -15,6 +15,7 @@
 #include "widgets/ModalSeam.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDesktopServices>
 #include <QImageReader>
 #include <QLabel>
@@ -101,9 +102,20 @@ class TstPrintRoadsReadback : public QObject
         QVERIFY2(QFileInfo::exists(pdf), qPrintable(pdf));
         const QString info = ReadBack::pdfInfo(pdf);
         QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\n"))), qPrintable(info));
-        const QString text = squeezed(ReadBack::pdfText(pdf));
+        const QString raw = ReadBack::pdfText(pdf);
+        const QString text = squeezed(raw);
         for (const QString &t : texts)
             QVERIFY2(text.contains(squeezed(t)), qPrintable(t + " not in " + text));
+        // Numbers are searched and copied as they are: every number of the page is in the text
+        // layer as plain digits, not only as glyphs that look like them.
+        QString plain = raw;
+        plain.remove(QRegularExpression(QStringLiteral("\\s")));
+        static const QRegularExpression number(QStringLiteral("[0-9]+(\\.[0-9]+)?"));
+        for (const QString &t : texts)
+            for (auto it = number.globalMatch(t); it.hasNext();) {
+                const QString n = it.next().captured();
+                QVERIFY2(plain.contains(n), qPrintable(n + " (of " + t + ") not in " + raw));
+            }
         const QString shots = qEnvironmentVariable("FYK_SHOTS_DIR");
         if (!shots.isEmpty() && QDir().mkpath(shots)) {
             const QString copy = QDir(shots).filePath(QStringLiteral("printed-") + QFileInfo(pdf).fileName());
@@ -140,6 +152,8 @@ private slots:
     void initTestCase()
     {
         fykInitResources();
+        // The program's own font, as the page's texts are printed in it.
+        applyApplicationFont(*qApp);
         QVERIFY(createDataDirs());
         QVERIFY(m_dir.isValid());
         m_saved = ReportOptions;

@@ -98,6 +98,7 @@ class TstWordRoad : public QObject
     QList<Modal::FileRequest> m_requests;
     QString m_answerName;        // the file name "typed" into the save dialog
     QStringList m_overlayEnds;   // the overlay's last text each time it ran
+    QStringList m_boxes;         // message boxes shown, "title|text"
     bool m_cancel = false;
     QSemaphore m_gate;
     _report_options m_savedOptions{};
@@ -120,6 +121,10 @@ class TstWordRoad : public QObject
             return m_answerName.isEmpty() ? QString() : QDir(m_out).filePath(m_answerName);
         });
         Modal::setHandler([this](QDialog *dialog) {
+            if (auto *box = qobject_cast<QMessageBox *>(dialog)) {
+                m_boxes << box->windowTitle() + QLatin1Char('|') + box->text();
+                return int(QMessageBox::Ok);
+            }
             if (!qobject_cast<ShowProgressDialog *>(dialog))
                 return int(QDialog::Rejected);
             if (m_cancel)
@@ -154,6 +159,7 @@ private slots:
         m_urls.urls.clear();
         m_requests.clear();
         m_overlayEnds.clear();
+        m_boxes.clear();
         m_cancel = false;
         m_answerName = QStringLiteral("ZK-07.docx");
         // Every result item shown, Chinese.
@@ -315,13 +321,21 @@ private slots:
         QVERIFY(m_urls.urls.isEmpty());
     }
 
-    // The picture: a stale images.jpg never reaches the report; a fresh one does. By default
-    // the report page's images row is that picture.
-    void pageImagesPicture()
+    // The report's picture is the program's own file in its cache folder: a user's images.jpg
+    // and 3D picture beside the recordings are neither read, overwritten nor removed. A picture
+    // that cannot be drawn now leaves the report without one (never an earlier export's), and
+    // the written report says so.
+    void pictureInTheCacheOnly()
     {
         const QString hole = writeHole(QStringLiteral("h.fyk"), synth::Shape::Round, QStringLiteral("ZK-14"));
-        const QString stale = QDir(m_out).filePath(QStringLiteral("images.jpg"));
-        QVERIFY(WordFixtures::writePicture(stale, 300, 200, "jpeg", 96));
+        const QStringList users = {QDir(m_out).filePath(QStringLiteral("images.jpg")),
+                                   QDir(m_out).filePath(QStringLiteral("滨江大桥_ZK-14_histo.jpg"))};
+        for (const QString &user : users)
+            QVERIFY(WordFixtures::writePicture(user, 300, 200, "jpeg", 96));
+        QList<QByteArray> userBytes;
+        for (const QString &user : users)
+            userBytes << bytesOf(user);
+        ReportOptions.bPnt3D = 1;
         MainWindow window(hole);
         m_answerName = QStringLiteral("ZK-14.docx");
         window.exportController()->setReportPictureWriter([](FileHeaderPtr, const QString &) { return false; });
@@ -329,28 +343,36 @@ private slots:
         DocxContent::Document doc = DocxContent::read(QDir(m_out).filePath(m_answerName));
         QVERIFY(doc.ok);
         QCOMPARE(doc.pictures.size(), 0);
-        QVERIFY(!QFileInfo::exists(stale));
+        QCOMPARE(m_overlayEnds, QStringList{MainWindow::tr("导出完毕")});
+        QCOMPARE(m_boxes, QStringList{MainWindow::tr("提示") + "|" + MainWindow::tr("报告中缺少剖面图片")});
+        QCOMPARE(m_urls.urls.size(), 1);
 
         QString writtenTo;
         window.exportController()->setReportPictureWriter([&writtenTo](FileHeaderPtr header, const QString &path) {
             writtenTo = path;
             return header && WordFixtures::writePicture(path, 600, 300, "jpeg", 96);
         });
+        m_boxes.clear();
         window.actionFileExportToWord->trigger();
-        QCOMPARE(writtenTo, stale);
+        QCOMPARE(writtenTo, cacheDir() + QStringLiteral("images.jpg"));
         doc = DocxContent::read(QDir(m_out).filePath(m_answerName));
         QCOMPARE(doc.pictures.size(), 1);
+        QVERIFY(m_boxes.isEmpty());
+        for (int i = 0; i < users.size(); ++i)
+            QCOMPARE(bytesOf(users[i]), userBytes[i]);
     }
 
     void defaultPictureIsTheImagesRow()
     {
         const QString hole = writeHole(QStringLiteral("h.fyk"), synth::Shape::Round, QStringLiteral("ZK-15"));
-        const QString picture = QDir(m_out).filePath(QStringLiteral("images.jpg"));
+        const QString picture = cacheDir() + QStringLiteral("images.jpg");
         QFile::remove(picture);
+        QFile::remove(QDir(m_out).filePath(QStringLiteral("images.jpg")));
         MainWindow window(hole);
         m_answerName = QStringLiteral("ZK-15.docx");
         window.actionFileExportToWord->trigger();
         QCOMPARE(QImageReader(picture).size(), QSize(2030, 1944));
+        QVERIFY(!QFileInfo::exists(QDir(m_out).filePath(QStringLiteral("images.jpg"))));
         const DocxContent::Document doc = DocxContent::read(QDir(m_out).filePath(m_answerName));
         QVERIFY(doc.ok);
         QCOMPARE(doc.pictures.size(), 1);

@@ -376,10 +376,10 @@ private slots:
         setProjectName(h, QStringLiteral("P/1"));
         setHoleNumber(h, QStringLiteral("N\\2"));
         QVERIFY(writeConfig("App", "fileDir", QStringLiteral("/x///")));
-        QCOMPARE(getHistoImagePath(h), QStringLiteral("/x/P_1_N_2_histo.jpg"));
-        // The orientation picture is the program's own file: "fileDir" (the opened file's
-        // folder) does not move it.
-        QCOMPARE(getInfoPicImagePath(h), dataDir() + QStringLiteral("P_1_N_2_infopic.jpg"));
+        // The pictures are the program's own files: "fileDir" (the opened file's folder) does not
+        // move them next to the user's recordings.
+        QCOMPARE(getHistoImagePath(h), cacheDir() + QStringLiteral("P_1_N_2_histo.jpg"));
+        QCOMPARE(getInfoPicImagePath(h), cacheDir() + QStringLiteral("P_1_N_2_infopic.jpg"));
     }
 
     void accessorsWithoutFile()
