@@ -8,6 +8,7 @@
 #include "core/FykGlobals.h"
 #include "core/SysConfig.h"
 #include "platform/DataDirs.h"
+#include "platform/FileAccess.h"
 #include "dialogs/GainSettingWidget.h"
 #include "dialogs/ShowProgressDialog.h"
 #include "platform/AtomicFile.h"
@@ -125,8 +126,9 @@ void ExportController::exportToImage()
         QDesktopServices::openUrl(QUrl::fromLocalFile(path));
         return;
     }
-    Modal::message(m_pWindow, QMessageBox::Critical, MainWindow::tr("提示"), MainWindow::tr("保存到图片失败"),
-                   QMessageBox::Ok);
+    // Why, in the user's words, under the message; the log line has the system's.
+    Modal::message(m_pWindow, QMessageBox::Critical, MainWindow::tr("提示"),
+                   MainWindow::tr("保存到图片失败") + QLatin1Char('\n') + targetFailureText(path), QMessageBox::Ok);
 }
 
 bool ExportController::paintReportPage(QPrinter *printer, bool with3D)
@@ -258,33 +260,82 @@ void ExportController::exportToWord()
     const QString reportPicture = pictureWritten ? picture : QString();
     const DocumentSnapshot snapshot = DocumentSnapshot::take();
 
+    // What the written report lacks, read once its thread is joined.
+    struct Lacks {
+        QStringList bookmarks;
+        bool picture = false;
+    };
+    const auto lacks = std::make_shared<Lacks>();
     const bool written = runExport(overlay, QStringLiteral("word文件导出成功"), QStringLiteral("word文件导出失败"),
-                                   [path, snapshot, reportPicture](ExportRun *run) {
+                                   [path, snapshot, reportPicture, lacks](ExportRun *run) {
         try {
             auto operation = std::make_shared<FykWordOperation>();
-            QObject::connect(operation.get(), &FykWordOperation::progressPrompt, run, &ExportRun::onProgress,
-                             Qt::QueuedConnection);
+            FykWordOperation *op = operation.get();
+            // A failure's cause reaches the overlay before the failure itself.
+            QObject::connect(op, &FykWordOperation::progressPrompt, run, [run, op, path](int value) {
+                if (value == 0)
+                    run->postFailureText(wordFailureText(int(op->failure()), path));
+                run->postProgress(value);
+            }, Qt::DirectConnection);
             operation->setSnapshot(snapshot);
             operation->setPicturePath(reportPicture);
             operation->setFileName(path, true);
             operation->createFykNewWordDoWorker();
+            lacks->bookmarks = operation->missingBookmarks();
+            lacks->picture = operation->pictureMissing();
         } catch (...) {
             // The operation's guards have closed Word and released the scope on the way out.
-            QMetaObject::invokeMethod(run, "onProgress", Qt::QueuedConnection, Q_ARG(int, 0));
+            run->postProgress(0);
         }
     });
     if (!written)
         return;
     // A report written without parts of it is kept, and says what it lacks.
     QStringList missing;
-    if (reportPicture.isEmpty())
+    if (lacks->picture)
         missing << MainWindow::tr("报告中缺少剖面图片");
+    for (const QString &bookmark : lacks->bookmarks)
+        missing << MainWindow::tr("模板缺少书签: %1").arg(bookmark);
     if (!missing.isEmpty()) {
         qWarning().noquote() << "Word report incomplete:" << path << missing.join(QStringLiteral("; "));
         Modal::message(m_pWindow, QMessageBox::Warning, MainWindow::tr("提示"), missing.join(QLatin1Char('\n')),
                        QMessageBox::Ok);
     }
     QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
+
+QString ExportController::wordFailureText(int failure, const QString &path)
+{
+    switch (FykWordOperation::Failure(failure)) {
+    case FykWordOperation::Failure::TemplateMissing:
+        return MainWindow::tr("找不到报告模板");
+    case FykWordOperation::Failure::TemplateDamaged:
+        return MainWindow::tr("报告模板已损坏");
+    case FykWordOperation::Failure::NotWritten:
+        // The document server says only that it did not write; what the target's place shows
+        // is the cause the user can act on.
+        return targetFailureText(path);
+    case FykWordOperation::Failure::None:
+        break;
+    }
+    return QString();
+}
+
+QString ExportController::targetFailureText(const QString &path)
+{
+    const QFileInfo target(path);
+    const QFileInfo folder(target.absolutePath());
+    if (target.isDir())
+        return MainWindow::tr("目标是一个文件夹");
+    if (!folder.isDir())
+        return MainWindow::tr("目标文件夹不存在");
+    if (!platform::canWriteIn(folder.absoluteFilePath()))
+        return MainWindow::tr("目标文件夹不可写");
+    // By its permission bits: the administrator may write anything, the user still sees a
+    // read-only file.
+    if (target.exists() && !(target.permissions() & (QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther)))
+        return MainWindow::tr("目标文件为只读");
+    return MainWindow::tr("文件未能写入");
 }
 
 QString ExportController::excelPath(const FileHeaderPtr &header)
@@ -330,8 +381,12 @@ void ExportController::exportToExcel()
             QMetaObject::invokeMethod(run, "onProgress", Qt::QueuedConnection, Q_ARG(int, 0));
             return;
         }
-        QObject::connect(operation.get(), &FykExcelOperation::progressPrompt, run, &ExportRun::onProgress,
-                         Qt::QueuedConnection);
+        // A failure's cause reaches the overlay before the failure itself.
+        QObject::connect(operation.get(), &FykExcelOperation::progressPrompt, run, [run, path](int value) {
+            if (value == 0)
+                run->postFailureText(targetFailureText(path));
+            run->postProgress(value);
+        }, Qt::DirectConnection);
         try {
             operation->setHeaders(titles);
             operation->setFileName(path, false);

@@ -72,6 +72,12 @@ public:
     // The Word report's file name as written: ".docx", which a typed ".doc" becomes and a name
     // without it gets.
     static QString wordReportPath(const QString &chosen);
+    // Why a Word report failed, in the user's language (a FykWordOperation::Failure, its target
+    // path); empty when no cause is known.
+    static QString wordFailureText(int failure, const QString &path);
+    // What the target's place shows when a writer gave no cause: a folder in its way, no
+    // folder, a folder this user may not write in, a read-only file; else only that it failed.
+    static QString targetFailureText(const QString &path);
     // The workbook name proposed: <data folder><native separator><number>.xlsx.
     static QString excelPath(const FileHeaderPtr &header);
 

@@ -29,6 +29,16 @@ void ExportRun::join()
         m_thread.join();
 }
 
+void ExportRun::postProgress(int value)
+{
+    QMetaObject::invokeMethod(this, "onProgress", Qt::QueuedConnection, Q_ARG(int, value));
+}
+
+void ExportRun::postFailureText(const QString &text)
+{
+    QMetaObject::invokeMethod(this, "setFailureText", Qt::QueuedConnection, Q_ARG(QString, text));
+}
+
 void ExportRun::onProgress(int value)
 {
     if (value == 0 || value == 1) {
@@ -36,6 +46,8 @@ void ExportRun::onProgress(int value)
             return;
         m_nResult = value;
         qDebug().noquote() << (value == 1 ? m_strOkLine : m_strFailLine);
+        if (value == 0 && !m_strFailureText.isEmpty())
+            qDebug().noquote() << "export failed:" << m_strFailureText;
     }
     // A cancelled export's overlay is gone from the screen; its values change nothing there.
     if (m_bCancelled || !m_pOverlay) {
@@ -48,7 +60,10 @@ void ExportRun::onProgress(int value)
         m_pOverlay->setButtonText(ShowProgressDialog::acceptText());
         m_pOverlay->clickButton();
     } else if (value == 0) {
-        m_pOverlay->setText(MainWindow::tr("导出失败"));
+        // The cause on its own line: the user learns why, the log has the details.
+        m_pOverlay->setText(m_strFailureText.isEmpty()
+                                ? MainWindow::tr("导出失败")
+                                : MainWindow::tr("导出失败") + QLatin1Char('\n') + m_strFailureText);
         m_pOverlay->setButtonText(ShowProgressDialog::acceptText());
     } else {
         m_pOverlay->setValue(value);

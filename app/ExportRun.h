@@ -34,8 +34,15 @@ public:
     int result() const { return m_nResult; }
     ShowProgressDialog *overlay() const { return m_pOverlay; }
 
+    // From the export's thread: the queued onProgress, and the cause a failure shows (posted
+    // before the failure, so that the overlay names it).
+    void postProgress(int value);
+    void postFailureText(const QString &text);
+    QString failureText() const { return m_strFailureText; }
+
 public slots:
     void onProgress(int value);
+    void setFailureText(const QString &text) { m_strFailureText = text; }
 
 signals:
     // The outcome has arrived (1 or 0).
@@ -48,4 +55,5 @@ private:
     std::thread m_thread;
     bool m_bCancelled = false;
     int m_nResult = -1;
+    QString m_strFailureText;
 };

@@ -34,4 +34,13 @@ bool readAccessDenied(const QString &path)
 #endif
 }
 
+bool canWriteIn(const QString &folder)
+{
+#if defined(_WIN32)
+    return _waccess(reinterpret_cast<const wchar_t *>(folder.utf16()), 2) == 0;
+#else
+    return ::access(QFile::encodeName(folder).constData(), W_OK | X_OK) == 0;
+#endif
+}
+
 }

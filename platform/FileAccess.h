@@ -8,5 +8,8 @@ namespace platform {
 
 // Whether opening path for reading is refused for lack of permission.
 bool readAccessDenied(const QString &path);
+// Whether this user may create files in folder (by the folder's permissions, as the system
+// checks them for this process; root may write anywhere).
+bool canWriteIn(const QString &folder);
 
 }

@@ -240,6 +240,9 @@ void FykWordOperation::createFykNewWordDoWorker()
     // Everything below reads the snapshot taken on the GUI thread, never the live model.
     const QString picture = m_strPicture;
     const QSharedPointer<const _file_header_info> header = m_snapshot.header;
+    m_failure = Failure::None;
+    m_missingBookmarks.clear();
+    m_bPictureMissing = false;
     if (!header) {
         emit progressPrompt(0);
         qDebug() << "fileHeader is null, cant export word";
@@ -249,10 +252,13 @@ void FykWordOperation::createFykNewWordDoWorker()
     ComThreadScope::initialize();
     const std::shared_ptr<void> comGuard(nullptr, [](void *) { ComThreadScope::uninitialize(); });
 
-    const QString path = QDir::toNativeSeparators(templateDir() + templateName(m_snapshot));
+    const QString templatePath = templateDir() + templateName(m_snapshot);
+    const QString path = QDir::toNativeSeparators(templatePath);
     if (!createNewWord(path, false)) {
+        m_failure = QFileInfo::exists(templatePath) ? Failure::TemplateDamaged : Failure::TemplateMissing;
+        qDebug().noquote() << "打开word模板失败:" << templatePath
+                           << (m_failure == Failure::TemplateMissing ? "missing" : "not a readable template");
         emit progressPrompt(0);
-        qDebug() << "打开word模板失败";
         return;
     }
     // Declared after the first guard: Word is closed (unsaved) before the scope is released.
@@ -265,7 +271,8 @@ void FykWordOperation::createFykNewWordDoWorker()
         return;
     }
     for (const auto &value : bookmarkValues(m_snapshot))
-        setBookMarkText(value.first, value.second);
+        if (!setBookMarkText(value.first, value.second))
+            m_missingBookmarks << value.first;
     emit progressPrompt(40);
     emit progressPrompt(60);
 
@@ -276,10 +283,11 @@ void FykWordOperation::createFykNewWordDoWorker()
             deleteTableRow(edit.row);
     }
     emit progressPrompt(80);
-    insertBookMarkPicture(QStringLiteral("Image"), picture);
+    m_bPictureMissing = !insertBookMarkPicture(QStringLiteral("Image"), picture);
     emit progressPrompt(90);
     // A report that was not written must not be announced as written.
     if (!saveWord()) {
+        m_failure = Failure::NotWritten;
         qDebug() << "word文件保存失败:" << fileName();
         emit progressPrompt(0);
         return;

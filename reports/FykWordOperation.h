@@ -41,6 +41,14 @@ public:
     // The whole export, on the calling thread; the outcome only through progressPrompt.
     void createFykNewWordDoWorker();
 
+    // Why the last run failed (set before it reports 0).
+    enum class Failure { None, TemplateMissing, TemplateDamaged, NotWritten };
+    Failure failure() const { return m_failure; }
+    // What the last written report lacks: the bookmarks the template did not have (their texts
+    // are not in the report), and whether the page's picture is not in it.
+    QStringList missingBookmarks() const { return m_missingBookmarks; }
+    bool pictureMissing() const { return m_bPictureMissing; }
+
     bool drawFlag() const { return m_bDraw; }
 
     // ---- image pages typed into the engine's open document, one per picture: a bold title,
@@ -141,6 +149,9 @@ private:
     QString m_strReportBaseName;
     DocumentSnapshot m_snapshot;
     QString m_strPicture;
+    Failure m_failure = Failure::None;
+    QStringList m_missingBookmarks;
+    bool m_bPictureMissing = false;
     bool m_bDraw = false;
 
     int m_nTableIndex = 0;

@@ -1166,6 +1166,38 @@
         <source>打印失败</source>
         <translation>Print Failed</translation>
     </message>
+    <message>
+        <source>模板缺少书签: %1</source>
+        <translation>The template lacks the bookmark: %1</translation>
+    </message>
+    <message>
+        <source>找不到报告模板</source>
+        <translation>The report template is missing</translation>
+    </message>
+    <message>
+        <source>报告模板已损坏</source>
+        <translation>The report template is damaged</translation>
+    </message>
+    <message>
+        <source>目标文件为只读</source>
+        <translation>The target file is read-only</translation>
+    </message>
+    <message>
+        <source>目标文件夹不可写</source>
+        <translation>The target folder is not writable</translation>
+    </message>
+    <message>
+        <source>目标是一个文件夹</source>
+        <translation>The target is a folder</translation>
+    </message>
+    <message>
+        <source>目标文件夹不存在</source>
+        <translation>The target folder does not exist</translation>
+    </message>
+    <message>
+        <source>文件未能写入</source>
+        <translation>The file could not be written</translation>
+    </message>
 </context>
 <context>
     <name>PrintOptionDialog</name>

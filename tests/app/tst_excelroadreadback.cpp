@@ -123,7 +123,7 @@ private slots:
                 return int(QDialog::Rejected);
             QElapsedTimer timer;
             timer.start();
-            while (overlayText(dialog) != MainWindow::tr("导出完毕") && overlayText(dialog) != MainWindow::tr("导出失败")
+            while (overlayText(dialog) != MainWindow::tr("导出完毕") && !overlayText(dialog).startsWith(MainWindow::tr("导出失败"))
                    && timer.elapsed() < 30000)
                 QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
             m_overlayEnds << overlayText(dialog);
@@ -190,14 +190,18 @@ private slots:
     {
         QTest::addColumn<QString>("target");
         QTest::addColumn<bool>("earlier");
-        QTest::newRow("missing folder") << QStringLiteral("no-such-folder/ZK-22.xlsx") << false;
-        QTest::newRow("read-only target") << QStringLiteral("ZK-22.xlsx") << true;
-        QTest::newRow("a folder as target") << QStringLiteral("folder.xlsx") << false;
+        QTest::addColumn<QString>("cause");  // what the overlay says under "导出失败"
+        QTest::newRow("missing folder") << QStringLiteral("no-such-folder/ZK-22.xlsx") << false
+                                        << MainWindow::tr("目标文件夹不存在");
+        QTest::newRow("read-only target") << QStringLiteral("ZK-22.xlsx") << true << MainWindow::tr("目标文件为只读");
+        QTest::newRow("a folder as target") << QStringLiteral("folder.xlsx") << false
+                                            << MainWindow::tr("目标是一个文件夹");
     }
     void failuresKeepTheEarlierFile()
     {
         QFETCH(QString, target);
         QFETCH(bool, earlier);
+        QFETCH(QString, cause);
         const QString hole = writeHole(QStringLiteral("b.fyk"), synth::Shape::Round, QStringLiteral("ZK-22"));
         m_answer = QDir(m_out).filePath(target);
         const QByteArray before("an earlier workbook the export must not touch");
@@ -213,7 +217,7 @@ private slots:
         {
             MainWindow window(hole);
             window.actionFileExportToExcel->trigger();
-            QCOMPARE(m_overlayEnds, QStringList{MainWindow::tr("导出失败")});
+            QCOMPARE(m_overlayEnds, QStringList{MainWindow::tr("导出失败") + QLatin1Char('\n') + cause});
             QVERIFY(m_urls.urls.isEmpty());
             QCOMPARE(window.exportController()->pendingExports(), 0);
         }

@@ -75,9 +75,10 @@ class TstPrintRoadsReadback : public QObject
     int m_previewPages = -1;
     bool m_cancelPrint = false;
 
-    QString writeHole(const QString &number)
+    QString writeHole(const QString &number, synth::Shape shape = synth::Shape::Round)
     {
         synth::HolePlan plan = synth::smallPlan(40, 200);
+        plan.shape = shape;
         plan.number = number;
         plan.project = QStringLiteral("滨江大桥桩基工程");
         const QString path = m_dir.filePath(number + QStringLiteral(".fyk"));
@@ -197,21 +198,34 @@ private slots:
         ReportOptions = m_saved;
     }
 
-    // A calculated hole printed to a PDF file, previewed as one page.
+    void holePrinted_data()
+    {
+        QTest::addColumn<int>("shape");
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<QString>("averageTitle");
+        QTest::newRow("hole") << int(synth::Shape::Round) << "ZK-21" << "平均孔径";
+        QTest::newRow("trench") << int(synth::Shape::Trench) << "CC-21" << "平均槽宽";
+    }
+
+    // A calculated hole or trench printed to a PDF file, previewed as one page.
     void holePrinted()
     {
-        MainWindow window(writeHole(QStringLiteral("ZK-21")));
+        QFETCH(int, shape);
+        QFETCH(QString, number);
+        QFETCH(QString, averageTitle);
+        MainWindow window(writeHole(number, synth::Shape(shape)));
         allOptions();
         window.gainSettingWidget()->clickCalculate();
         const QStringList texts = shownTexts();
         QVERIFY(texts.contains(QStringLiteral("滨江大桥桩基工程")));
-        QVERIFY(texts.contains(QStringLiteral("ZK-21")));
-        QVERIFY(texts.contains(QStringLiteral("平均孔径")));
+        QVERIFY(texts.contains(number));
+        QVERIFY2(texts.contains(averageTitle), qPrintable(texts.join('|')));
 
-        m_pdf = m_dir.filePath(QStringLiteral("ZK-21.pdf"));
+        m_pdf = m_dir.filePath(number + QStringLiteral(".pdf"));
         window.actionFilePrint->trigger();
         checkPdf(m_pdf, texts);
-        checkSectionImages(m_pdf);
+        if (shape == int(synth::Shape::Round))  // a trench prints the sections of its one axis
+            checkSectionImages(m_pdf);
 
         window.actionFilePrintPreview->trigger();
         QCOMPARE(m_previewPages, 1);
@@ -255,6 +269,47 @@ private slots:
         QCOMPARE(m_previewPages, 0);
     }
 
+    // 输出到图片 onto a place it cannot write: the box says why, nothing is opened, an earlier
+    // file of that name is left byte for byte and no temporary stays beside it.
+    void imageFailureSaysWhy_data()
+    {
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<bool>("earlier");
+        QTest::addColumn<QString>("cause");
+        QTest::newRow("missing folder") << "no-such-folder/ZK-23.jpg" << false << MainWindow::tr("目标文件夹不存在");
+        QTest::newRow("a folder as target") << "folder.jpg" << false << MainWindow::tr("目标是一个文件夹");
+    }
+
+    void imageFailureSaysWhy()
+    {
+        QFETCH(QString, target);
+        QFETCH(bool, earlier);
+        QFETCH(QString, cause);
+        QTemporaryDir out;
+        m_imageAnswer = out.filePath(target);
+        const QByteArray before("an earlier picture the export must not touch");
+        if (earlier) {
+            QFile file(m_imageAnswer);
+            QVERIFY(file.open(QIODevice::WriteOnly) && file.write(before) == before.size());
+            file.close();
+            QVERIFY(QFile::setPermissions(m_imageAnswer, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+        }
+        if (target.startsWith(QLatin1String("folder")))
+            QVERIFY(QDir(out.path()).mkpath(target));
+        MainWindow window(writeHole(QStringLiteral("ZK-23")));
+        window.actionFileExportToImage->trigger();
+        QCOMPARE(m_boxes, QStringList{MainWindow::tr("提示") + "|" + MainWindow::tr("保存到图片失败") + "\n" + cause});
+        QVERIFY(m_urls.urls.isEmpty());
+        if (earlier) {
+            QFile file(m_imageAnswer);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QCOMPARE(file.readAll(), before);
+            QFile::setPermissions(m_imageAnswer, QFile::ReadOwner | QFile::WriteOwner);
+        }
+        for (const QString &name : QDir(out.path()).entryList(QDir::Files | QDir::Hidden))
+            QVERIFY2(!name.endsWith(QLatin1String(".part")), qPrintable(name));
+    }
+
     // 输出到图片: the page of the current view's picture at the A4 size, opened; the options keep
     // the view's choice; a file that cannot be written gets the failure box and is not opened.
     void imageExport()
@@ -275,7 +330,7 @@ private slots:
         window.adoptImageViewMode(1);
         m_imageAnswer = m_dir.filePath(QStringLiteral("missing/ZK-22.jpg"));
         window.actionFileExportToImage->trigger();
-        QCOMPARE(m_boxes, QStringList{QStringLiteral("提示|保存到图片失败")});
+        QCOMPARE(m_boxes, QStringList{QStringLiteral("提示|保存到图片失败\n目标文件夹不存在")});
         QCOMPARE(m_urls.urls.size(), 1);
         QCOMPARE(int(ReportOptions.bPnt3D), 0);
         QCOMPARE(int(ReportOptions.bPYLines), 0);

@@ -16,6 +16,7 @@
 #include "dialogs/ShowProgressDialog.h"
 #include "platform/DataDirs.h"
 #include "platform/office/AutomationRegistry.h"
+#include "platform/office/OpcPackage.h"
 #include "platform/office/WordApplication.h"
 #include "tools/synth/Synth.h"
 #include "widgets/ModalSeam.h"
@@ -132,7 +133,7 @@ class TstWordRoad : public QObject
             // The user waits for the outcome and confirms a failure with the button.
             QElapsedTimer timer;
             timer.start();
-            while (overlayText(dialog) != MainWindow::tr("导出完毕") && overlayText(dialog) != MainWindow::tr("导出失败")
+            while (overlayText(dialog) != MainWindow::tr("导出完毕") && !overlayText(dialog).startsWith(MainWindow::tr("导出失败"))
                    && timer.elapsed() < 30000)
                 QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
             m_overlayEnds << overlayText(dialog);
@@ -241,18 +242,60 @@ private slots:
         QCOMPARE(doc.table.size(), shape == 2 ? 10 : 9);
     }
 
-    void failureOpensNothing()
+    // A template that is missing or is no template: nothing written, nothing opened, and the
+    // overlay says which it was.
+    void templateFailureSaysWhy_data()
     {
+        QTest::addColumn<QByteArray>("templateBytes");  // empty: no template at all
+        QTest::addColumn<QString>("cause");
+        QTest::newRow("missing") << QByteArray() << MainWindow::tr("找不到报告模板");
+        QTest::newRow("damaged") << QByteArray("PK\x03\x04 not a package") << MainWindow::tr("报告模板已损坏");
+    }
+
+    void templateFailureSaysWhy()
+    {
+        QFETCH(QByteArray, templateBytes);
+        QFETCH(QString, cause);
         const QString hole = writeHole(QStringLiteral("c.fyk"), synth::Shape::Round, QStringLiteral("ZK-09"));
         MainWindow window(hole);
-        QTemporaryDir empty;
-        ScopedEnv templates("FYK_TEMPLATE_DIR", empty.path().toUtf8());
+        QTemporaryDir templates;
+        if (!templateBytes.isEmpty()) {
+            QFile file(templates.filePath(QStringLiteral("report.dotm")));
+            QVERIFY(file.open(QIODevice::WriteOnly) && file.write(templateBytes) == templateBytes.size());
+        }
+        ScopedEnv env("FYK_TEMPLATE_DIR", templates.path().toUtf8());
         m_answerName = QStringLiteral("ZK-09.docx");
         window.actionFileExportToWord->trigger();
-        QCOMPARE(m_overlayEnds, QStringList{MainWindow::tr("导出失败")});
+        QCOMPARE(m_overlayEnds, QStringList{MainWindow::tr("导出失败") + QLatin1Char('\n') + cause});
         QVERIFY(m_urls.urls.isEmpty());
         QVERIFY(!QFileInfo::exists(QDir(m_out).filePath(m_answerName)));
         QCOMPARE(window.exportController()->pendingExports(), 0);
+    }
+
+    // A template without the project's bookmark: the report is written and kept (without the
+    // project's name), and the message after it names the bookmark it lacks.
+    void templateLackingABookmark()
+    {
+        const QString hole = writeHole(QStringLiteral("c.fyk"), synth::Shape::Round, QStringLiteral("ZK-09"));
+        MainWindow window(hole);
+        QTemporaryDir templates;
+        OpcPackage package;
+        QVERIFY(package.load(templateDir() + QStringLiteral("report.dotm")));
+        QByteArray body = package.part(QStringLiteral("word/document.xml"));
+        QVERIFY(body.contains("w:name=\"szProject\""));
+        body.replace("w:name=\"szProject\"", "w:name=\"szElsewhere\"");
+        package.setPart(QStringLiteral("word/document.xml"), body);
+        QVERIFY(package.saveAs(templates.filePath(QStringLiteral("report.dotm"))));
+        ScopedEnv env("FYK_TEMPLATE_DIR", templates.path().toUtf8());
+        m_answerName = QStringLiteral("ZK-09.docx");
+        window.actionFileExportToWord->trigger();
+        QCOMPARE(m_overlayEnds, QStringList{MainWindow::tr("导出完毕")});
+        QCOMPARE(m_boxes, QStringList{MainWindow::tr("提示") + "|" + MainWindow::tr("模板缺少书签: %1").arg("szProject")});
+        QCOMPARE(m_urls.urls.size(), 1);
+        const DocxContent::Document doc = DocxContent::read(QDir(m_out).filePath(m_answerName));
+        QVERIFY(doc.ok);
+        QVERIFY(!DocxContent::cellsOf(doc.table.value(0)).contains(QStringLiteral("滨江大桥/4")));
+        QCOMPARE(doc.pictures.size(), 1);
     }
 
     void nothingWithoutFileOrName()
