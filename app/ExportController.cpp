@@ -122,13 +122,15 @@ void ExportController::exportToImage()
         ReportOptions.bGray = 1;
         break;
     }
-    if (FYKPrintPreivewWidget::saveReportImage(copy, path)) {
+    platform::WriteFailure failure = platform::WriteFailure::None;
+    if (FYKPrintPreivewWidget::saveReportImage(copy, path, &failure)) {
         QDesktopServices::openUrl(QUrl::fromLocalFile(path));
         return;
     }
     // Why, in the user's words, under the message; the log line has the system's.
     Modal::message(m_pWindow, QMessageBox::Critical, MainWindow::tr("提示"),
-                   MainWindow::tr("保存到图片失败") + QLatin1Char('\n') + targetFailureText(path), QMessageBox::Ok);
+                   MainWindow::tr("保存到图片失败") + QLatin1Char('\n') + writeFailureText(failure, path),
+                   QMessageBox::Ok);
 }
 
 bool ExportController::paintReportPage(QPrinter *printer, bool with3D)
@@ -321,6 +323,30 @@ QString ExportController::wordFailureText(int failure, const QString &path)
     return QString();
 }
 
+QString ExportController::writeFailureText(platform::WriteFailure failure, const QString &path)
+{
+    switch (failure) {
+    case platform::WriteFailure::ReadOnlyTarget:
+        return MainWindow::tr("目标文件为只读");
+    case platform::WriteFailure::NoPermission:
+        return MainWindow::tr("目标文件夹不可写");
+    case platform::WriteFailure::DiskFull:
+        return MainWindow::tr("磁盘已满");
+    case platform::WriteFailure::FileTooLarge:
+        return MainWindow::tr("文件超出大小限制");
+    case platform::WriteFailure::TargetInUse:
+        return MainWindow::tr("目标文件正被占用");
+    case platform::WriteFailure::TargetIsFolder:
+        return MainWindow::tr("目标是一个文件夹");
+    case platform::WriteFailure::FolderMissing:
+        return MainWindow::tr("目标文件夹不存在");
+    case platform::WriteFailure::None:
+    case platform::WriteFailure::Other:
+        break;
+    }
+    return targetFailureText(path);
+}
+
 QString ExportController::targetFailureText(const QString &path)
 {
     const QFileInfo target(path);
@@ -382,9 +408,10 @@ void ExportController::exportToExcel()
             return;
         }
         // A failure's cause reaches the overlay before the failure itself.
-        QObject::connect(operation.get(), &FykExcelOperation::progressPrompt, run, [run, path](int value) {
+        FykExcelOperation *op = operation.get();
+        QObject::connect(op, &FykExcelOperation::progressPrompt, run, [run, op, path](int value) {
             if (value == 0)
-                run->postFailureText(targetFailureText(path));
+                run->postFailureText(writeFailureText(op->writeFailure(), path));
             run->postProgress(value);
         }, Qt::DirectConnection);
         try {

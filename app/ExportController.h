@@ -5,6 +5,7 @@
 // arrives after a cancel, and at the latest when the controller (with its window) goes.
 
 #include "core/FykRecords.h"
+#include "platform/AtomicFile.h"
 
 #include <QList>
 #include <QObject>
@@ -75,6 +76,8 @@ public:
     // Why a Word report failed, in the user's language (a FykWordOperation::Failure, its target
     // path); empty when no cause is known.
     static QString wordFailureText(int failure, const QString &path);
+    // Why a file was not written, from the writer's cause (the target's place when it gave none).
+    static QString writeFailureText(platform::WriteFailure failure, const QString &path);
     // What the target's place shows when a writer gave no cause: a folder in its way, no
     // folder, a folder this user may not write in, a read-only file; else only that it failed.
     static QString targetFailureText(const QString &path);

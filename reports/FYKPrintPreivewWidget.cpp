@@ -6,6 +6,7 @@
 #include "core/ResultCalculation.h"
 #include "core/SysConfig.h"
 #include "platform/Gb18030Field.h"
+#include "platform/PictureFile.h"
 #include "platform/ui/FontSetup.h"
 #include "views/CkGrayDataHelperWidget.h"
 #include "views/CkOffsetCurveWidget.h"
@@ -963,13 +964,14 @@ QImage paintPicture(const FileHeaderPtr &header, bool imagesOnly)
 
 } // namespace
 
-bool FYKPrintPreivewWidget::saveReportImage(QSharedPointer<_file_header_info> header, const QString &path)
+bool FYKPrintPreivewWidget::saveReportImage(QSharedPointer<_file_header_info> header, const QString &path,
+                                            platform::WriteFailure *failure)
 {
     if (!header) {
         qDebug() << "saveReportImage: no header";
         return false;
     }
-    return paintPicture(header, false).save(path);
+    return platform::writePicture(paintPicture(header, false), path, failure);
 }
 
 bool FYKPrintPreivewWidget::saveImages(QSharedPointer<_file_header_info> header, const QString &path)
@@ -978,5 +980,5 @@ bool FYKPrintPreivewWidget::saveImages(QSharedPointer<_file_header_info> header,
         qDebug() << "saveImages: no header";
         return false;
     }
-    return paintPicture(header, true).save(path);
+    return platform::writePicture(paintPicture(header, true), path);
 }

@@ -14,6 +14,7 @@
 // document); the image export therefore builds its page from a copy of the header.
 
 #include "core/FykRecords.h"
+#include "platform/AtomicFile.h"
 
 #include <QRect>
 #include <QSharedPointer>
@@ -143,9 +144,11 @@ public:
     void fixImagesHeight();
     // The images row in page coordinates.
     static QRect imagesRect(QWidget *page);
-    // The whole A4 page at 300 dpi / only its images row, written to path (format by suffix);
-    // false when nothing was written.
-    static bool saveReportImage(QSharedPointer<_file_header_info> header, const QString &path);
+    // The whole A4 page at 300 dpi / only its images row, painted once and written to path
+    // (format by suffix) through a temporary beside it; false, with an earlier file of that name
+    // as it was and the cause in failure, when the picture was not written.
+    static bool saveReportImage(QSharedPointer<_file_header_info> header, const QString &path,
+                                platform::WriteFailure *failure = nullptr);
     static bool saveImages(QSharedPointer<_file_header_info> header, const QString &path);
     // The picture size of an A4 sheet at resolution: its millimetres to the nearest pixel.
     static QSize a4Pixels(int resolution);

@@ -68,10 +68,12 @@ void FykExcelOperation::writeXlsx()
             document.write(r + 2, j + 1, row.at(j).toString());
     }
     emit progressPrompt(80);
+    m_writeFailure = platform::WriteFailure::None;
     if (document.saveAs(m_strFileName)) {
         emit progressPrompt(100);
         emit progressPrompt(1);
     } else {
+        m_writeFailure = document.writeFailure();
         if (!m_strFileName.isEmpty())
             qWarning().noquote() << "writeXlsx:" << m_strFileName << document.errorString();
         emit progressPrompt(0);

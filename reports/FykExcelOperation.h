@@ -4,6 +4,7 @@
 // goes out as 10, 20, 80, then 100 and 1 on success, or 0 on failure. Created, filled and run
 // on one export thread.
 
+#include "platform/AtomicFile.h"
 #include "reports/ExcelEngineNew.h"
 
 #include <QList>
@@ -32,6 +33,9 @@ public:
     void setFileNames(const QStringList &names);
 
     void writeXlsx();
+    // Why the last writeXlsx could not write its workbook (None when it did, or when it failed
+    // before writing: no target).
+    platform::WriteFailure writeFailure() const { return m_writeFailure; }
     // The export through a spreadsheet server; no road calls it.
     void createFykNewExcelDoWorker();
 
@@ -58,4 +62,5 @@ private:
     QList<QList<QVariant>> rows;
     std::shared_ptr<void> spareHeader;
     QList<std::shared_ptr<void>> spareRecords;
+    platform::WriteFailure m_writeFailure = platform::WriteFailure::None;
 };

@@ -4,6 +4,7 @@
 
 #include "core/SysConfig.h"
 #include "platform/GlBitmapFont.h"
+#include "platform/PictureFile.h"
 
 #include <QFont>
 #include <QFontMetrics>
@@ -75,7 +76,7 @@ bool COpenGLControl::saveImage(const QString &path)
     m_bPrintMode = false;
     if (image.isNull())
         return false;
-    return image.save(path);
+    return platform::writePicture(image, path);
 }
 
 void COpenGLControl::initializeGL()

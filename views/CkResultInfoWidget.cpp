@@ -3,6 +3,7 @@
 #include "core/FykGlobals.h"
 #include "core/ResultCalculation.h"
 #include "core/SysConfig.h"
+#include "platform/PictureFile.h"
 #include "views/KCDirectionWidget.h"
 
 #include <QDebug>
@@ -410,7 +411,7 @@ void CkResultInfoWidget::saveSketchPicture()
 {
     const QImage picture = directionSketch()->renderPicture().scaled(120, 120, Qt::KeepAspectRatio, Qt::SmoothTransformation);
     const QString path = getInfoPicImagePath(m_pHeader);
-    if (!picture.save(path))
+    if (!platform::writePicture(picture, path))
         qWarning().noquote() << "Result panel: the orientation picture could not be written to" << path;
 }
 

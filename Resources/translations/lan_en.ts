@@ -1198,6 +1198,18 @@
         <source>文件未能写入</source>
         <translation>The file could not be written</translation>
     </message>
+    <message>
+        <source>磁盘已满</source>
+        <translation>The disk is full</translation>
+    </message>
+    <message>
+        <source>文件超出大小限制</source>
+        <translation>The file is larger than allowed</translation>
+    </message>
+    <message>
+        <source>目标文件正被占用</source>
+        <translation>The target file is in use</translation>
+    </message>
 </context>
 <context>
     <name>PrintOptionDialog</name>

@@ -277,6 +277,7 @@ private slots:
         QTest::addColumn<bool>("earlier");
         QTest::addColumn<QString>("cause");
         QTest::newRow("missing folder") << "no-such-folder/ZK-23.jpg" << false << MainWindow::tr("目标文件夹不存在");
+        QTest::newRow("read-only target") << "ZK-23.jpg" << true << MainWindow::tr("目标文件为只读");
         QTest::newRow("a folder as target") << "folder.jpg" << false << MainWindow::tr("目标是一个文件夹");
     }
 
