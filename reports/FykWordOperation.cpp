@@ -256,7 +256,8 @@ void FykWordOperation::createFykNewWordDoWorker()
     const QString path = QDir::toNativeSeparators(templatePath);
     if (!createNewWord(path, false)) {
         m_failure = QFileInfo::exists(templatePath) ? Failure::TemplateDamaged : Failure::TemplateMissing;
-        qDebug().noquote() << "打开word模板失败:" << templatePath
+        qDebug() << "打开word模板失败";
+        qDebug().noquote() << "report template" << templatePath
                            << (m_failure == Failure::TemplateMissing ? "missing" : "not a readable template");
         emit progressPrompt(0);
         return;

@@ -418,7 +418,7 @@ private slots:
     }
 
     // Each header handed over leaves the sketch, drawn off screen, as <project>_<number>_infopic.jpg
-    // of 120 x 120 in the program's data directory, never in the folder of the opened files; the
+    // of 120 x 120 in the program's cache folder, never in the folder of the opened files; the
     // red label is left out.
     void orientationPicture()
     {
@@ -427,7 +427,7 @@ private slots:
         setHoleNumber(h, QStringLiteral("P7"));
         CkResultInfoWidget panel;
         panel.setFocusSectionIndex(1);
-        const QString path = dataDir() + QStringLiteral("Bridge_P7_infopic.jpg");
+        const QString path = cacheDir() + QStringLiteral("Bridge_P7_infopic.jpg");
         QFile::remove(path);
         panel.setFileInfo(h);
         QCOMPARE(getInfoPicImagePath(h), path);
