@@ -13,6 +13,7 @@
 #include "views/CzWaveWidget.h"
 #include "views/ReportDepthScale.h"
 
+#include <QFontMetricsF>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -835,8 +836,14 @@ void FYKPrintPreivewWidget::renderReportPage(QSharedPointer<_file_header_info> h
                 drawLabelText(painter, label, page);
             painter->drawLine(x1, y2, x2, y2);
         } else if (cls == QLatin1String("titleLabel")) {
+            // The title's glyphs are centred in its row: the CJK face's line is taller than the
+            // row, and centring the line would cut the descenders of an English title ("g", "p").
             painter->setFont(label->font());
-            painter->drawText(r, int(label->alignment()), label->text());
+            const QFontMetricsF metrics(label->font(), painter->device());
+            const QRectF ink = metrics.tightBoundingRect(label->text());
+            const double baseline = r.top() + (r.height() - ink.height()) / 2.0 - ink.top();
+            const double left = r.left() + (r.width() - metrics.horizontalAdvance(label->text())) / 2.0;
+            painter->drawText(QPointF(left, baseline), label->text());
         } else if (!header) {
             continue;
         } else if (cls == QLatin1String("grayImage")) {

@@ -373,8 +373,10 @@ void COpenGLControl::drawRuler()
     };
     double previous = std::abs(m_model.z(first));
     label(previous * cos, HolePlanText::depthLabel(previous, threeDecimals));
-    const double spacing = 0.8 / zv / 10.0 / cos;
-    const double endGap = 0.4 / zv / 10.0 / cos;
+    // At least a line of text apart: on a small view the labels' own step would stack them.
+    const double lineOfText = (m_nTextHeight + 2) * c.viewHeight() / std::max(1, c.viewportHeight()) / zv / cos;
+    const double spacing = std::max(0.8 / zv / 10.0 / cos, lineOfText);
+    const double endGap = std::max(0.4 / zv / 10.0 / cos, lineOfText);
     for (int s = 1; s < count; ++s) {
         const double z = std::abs(m_model.z(s));
         if (z - previous >= spacing && m_model.modelLength() - z >= endGap) {
@@ -383,7 +385,7 @@ void COpenGLControl::drawRuler()
                 label(z * cos, HolePlanText::depthLabel(z, threeDecimals));
         }
     }
-    label((previous + 0.08 / zv) * cos, HolePlanText::depthLabel(m_model.modelLength(), threeDecimals));
+    label((previous + std::max(0.08 / zv, lineOfText)) * cos, HolePlanText::depthLabel(m_model.modelLength(), threeDecimals));
 
     const int hover = m_camera.updateHover(m_model);
     if (hover >= 0) {

@@ -2,8 +2,8 @@
 // 1920 x 1080 at screen factor 1, and a large screen at factor 1.5), in Chinese and in English,
 // for each kind of recording, every view of the hole page (wave list with the focused waves,
 // section images, diameter graph, result table), the sediment page, the gain panel, the project
-// information and print content dialogs: no two texts overlap, none is cut by its widget or its
-// rectangle, none is shortened.
+// information and print content dialogs and the printed page: no two texts overlap, none is cut
+// by its widget or its rectangle, none is shortened.
 #include "app/AppStart.h"
 #include "app/MainWindow.h"
 #include "common/app/WindowTestEnv.h"
@@ -12,6 +12,7 @@
 #include "core/ConfigIni.h"
 #include "core/FykGlobals.h"
 #include "dialogs/ProjectInfoDialog.h"
+#include "reports/FYKPrintPreivewWidget.h"
 #include "reports/PrintOptionDialog.h"
 #include "tools/synth/Synth.h"
 #include "views/ShowCkWaveDataWidget.h"
@@ -20,6 +21,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QDockWidget>
+#include <QImage>
+#include <QPainter>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -85,6 +88,33 @@ QStringList checked(QWidget &root, const QString &where)
         root.grab().save(QDir(shots).filePath(name + QStringLiteral(".png")));
     }
     return textfit::check(root, where);
+}
+
+// The printed page (print, report image and Word picture) of the open file at 300 dpi, as the
+// export paints it: its texts checked on the page's recording.
+QStringList printedPageFaults(const FileHeaderPtr &header)
+{
+    const int dpi = 300;
+    scalecheck::ScopedScaleFactors print(screenScaleFactor(), dpi / 96.0);
+    FYKPrintPreivewWidget page(header, dpi);
+    page.grab();
+    paintrec::RecordingPaintDevice device(FYKPrintPreivewWidget::a4Pixels(dpi), 96);
+    {
+        QPainter painter(&device);
+        FYKPrintPreivewWidget::renderReportPage(header, &painter, &page);
+    }
+    const QString shots = qEnvironmentVariable("FYK_TEXTFIT_SHOTS");
+    if (!shots.isEmpty() && QDir().mkpath(shots)) {
+        QImage image(FYKPrintPreivewWidget::a4Pixels(dpi), QImage::Format_RGB888);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        FYKPrintPreivewWidget::renderReportPage(header, &painter, &page);
+        painter.end();
+        QString name = QString::fromLatin1(QTest::currentDataTag()) + QStringLiteral(" printed page");
+        name.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9.]+")), QStringLiteral("-"));
+        image.save(QDir(shots).filePath(name + QStringLiteral(".png")));
+    }
+    return textfit::faults(device.recording(), QStringLiteral("printed page"));
 }
 
 } // namespace
@@ -180,6 +210,8 @@ private slots:
         options.show();
         QCoreApplication::processEvents();
         faults << checked(options, QStringLiteral("print content"));
+
+        faults << printedPageFaults(w.fileHeader());
 
         for (const QString &f : faults)
             fprintf(stderr, "%s | %s\n", QTest::currentDataTag(), qPrintable(f));
