@@ -201,12 +201,14 @@ for file in hole.fyk sediment.tcz; do
     sleep 1
     import -window root "$SHOTS/1366x768-en-${file%%.*}.png"
     if [ "$file" = hole.fyk ]; then
-      # The View menu's fourth entry is the 3D model; the mouse over the model shows its labels.
-      xdotool key --window "$WIN" alt+v; sleep 0.5
-      xdotool key --window "$WIN" Down Down Down Return; sleep 1.5
+      # The View menu (View(V) at 207, 38 on this screen) and its fourth entry, the 3D model; the
+      # mouse over the model shows the section's figures beside the plan.
+      xdotool mousemove 207 38 click 1; sleep 0.6
+      xdotool mousemove 240 149 click 1; sleep 1.5
       eval "$(xdotool getwindowgeometry --shell "$WIN")"
       xdotool mousemove $((X + WIDTH * 45 / 100)) $((Y + HEIGHT * 45 / 100)); sleep 1
       import -window root "$SHOTS/1366x768-en-hole-3d.png"
+      echo "   $SHOTS/1366x768-en-hole-3d.png"
     fi
     echo "   $SHOTS/1366x768-en-${file%%.*}.png"
   else
