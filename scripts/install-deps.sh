@@ -4,7 +4,7 @@
 set -euo pipefail
 
 PACKAGES=(
-  cmake g++ pkg-config ninja-build
+  cmake g++ pkg-config ninja-build lld
   qtbase5-dev qttools5-dev qttools5-dev-tools libqt5opengl5-dev libqt5svg5-dev
   libopencv-core-dev libopencv-imgproc-dev
   libxlsxwriter-dev libqglviewer-dev-qt5 libzip-dev libpugixml-dev

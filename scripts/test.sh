@@ -1,19 +1,46 @@
 #!/usr/bin/env bash
 # Builds and runs every test: the normal build, then the same suite under ASan + UBSan,
-# then each fuzz target for a bounded time when clang is present.
+# then each fuzz target for a bounded time when clang is present. Each stage prints its wall
+# time when it ends (its build and its run apart), and the run ends with all of them.
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 "$ROOT/scripts/install-deps.sh"
 
 JOBS="${FYK_JOBS:-$(nproc)}"
+export FYK_JOBS="$JOBS"
 FUZZ_SECONDS="${FYK_FUZZ_SECONDS:-20}"
 
+TIMES=()
+STEP_START=$SECONDS
+minutes() { printf '%dm%02ds' $(($1 / 60)) $(($1 % 60)); }
+# Ends the running step: its wall time now, and in the summary.
+step_done() {
+  local spent=$((SECONDS - STEP_START))
+  echo "-- $1: $(minutes "$spent")"
+  TIMES+=("$(printf '%-36s %s' "$1" "$(minutes "$spent")")")
+  STEP_START=$SECONDS
+}
+summary() {
+  local status=$?
+  echo "== Wall time per step"
+  local line
+  for line in "${TIMES[@]}"; do echo "   $line"; done
+  echo "   $(printf '%-36s %s' "in all" "$(minutes "$SECONDS")")"
+  [ "$status" -eq 0 ] || echo "== A stage failed (exit $status) after the steps above."
+}
+trap summary EXIT
+
 echo "== Release build (with debug info)"
-"$ROOT/scripts/build.sh" "$ROOT/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+STEP_START=$SECONDS
+# The benchmarks are not run here (scripts/bench.sh runs them); every landing builds them.
+"$ROOT/scripts/build.sh" "$ROOT/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFYK_BUILD_BENCH=OFF
+step_done "release: build"
 (cd "$ROOT/build" && ctest --output-on-failure -j "$JOBS")
+step_done "release: tests"
 
 echo "== AddressSanitizer + UBSan build"
 "$ROOT/scripts/build.sh" "$ROOT/build-asan" -DCMAKE_BUILD_TYPE=Debug -DFYK_SANITIZE=ON -DFYK_BUILD_BENCH=OFF
+step_done "asan+ubsan: build"
 # Read-back tests spend their time in LibreOffice and poppler, which are not instrumented;
 # the code they drive is covered here by the other tests, so this stage leaves them out.
 export ASAN_OPTIONS="halt_on_error=1:abort_on_error=1:detect_leaks=1"
@@ -24,11 +51,16 @@ export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 # A fault of ours fails both runs.
 (cd "$ROOT/build-asan" && ctest --output-on-failure -L '^gl$' -LE '^readback$' --repeat until-pass:2)
 unset ASAN_OPTIONS UBSAN_OPTIONS
+step_done "asan+ubsan: tests"
 
 if command -v clang++ >/dev/null 2>&1 && [ -n "$(ls "$ROOT"/fuzz/fuzz_*.cpp 2>/dev/null)" ]; then
   echo "== Fuzz targets (${FUZZ_SECONDS}s each)"
+  # Only the fuzz targets and the generator of their seeds: the tests ran in the stages above.
   "$ROOT/scripts/build.sh" "$ROOT/build-fuzz" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DCMAKE_CXX_COMPILER=clang++ -DFYK_BUILD_FUZZ=ON -DFYK_BUILD_UI=OFF -DFYK_BUILD_BENCH=OFF
-  "$ROOT/scripts/fuzz.sh" "$ROOT/build-fuzz" "$FUZZ_SECONDS"
+    -DCMAKE_CXX_COMPILER=clang++ -DFYK_BUILD_FUZZ=ON -DFYK_BUILD_UI=OFF -DFYK_BUILD_BENCH=OFF \
+    -DFYK_BUILD_TESTS=OFF
+  step_done "fuzz: build"
+  "$ROOT/scripts/fuzz.sh" "$ROOT/build-fuzz" "$FUZZ_SECONDS" "$JOBS"
+  step_done "fuzz: runs"
 fi
 echo "All test stages passed."
