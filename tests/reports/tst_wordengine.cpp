@@ -73,26 +73,6 @@ private slots:
         AutomationRegistry::unregisterServer(QStringLiteral("kwps.Application"));
     }
 
-    void startFromTemplate()
-    {
-        DebugLines debug;
-        {
-            WordEngineNew engine;
-            QVERIFY(engine.createNewWord(QStringLiteral("/t/report.dotm"), false));
-            QVERIFY(engine.isOpen() && engine.isNewFile());
-            QVERIFY(engine.getWord() && engine.getWorkDocument());
-        }
-        QCOMPARE(m_log->lines(), START + QStringList({
-                                             "Documents() call Add(QString) /t/report.dotm",
-                                             "Application sub ActiveDocument",
-                                             // the destructor closes without saving
-                                             "Application set DisplayAlerts false",
-                                             "Document() call Close(BOOL) false",
-                                             "Application call Quit()",
-                                         }));
-        QCOMPARE(unquoted(debug.lines()), QStringList{"createNewWord: 打开word程序成功!"});
-    }
-
     void startFailures_data()
     {
         QTest::addColumn<bool>("word");

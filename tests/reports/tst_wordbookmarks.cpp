@@ -1,12 +1,12 @@
-// Our Word server, documents from templates: bookmark texts, what a save writes, and the
-// start rules of the application object, all driven through AutomationObject.
+// Our Word server, documents from templates filled by the report's Word engine: bookmark texts,
+// what a save writes, and the start rules of the application object.
 #include "platform/office/AutomationObject.h"
 #include "platform/office/OpcPackage.h"
 
 #include "OoxmlChecks.h"
 #include "UnprivilegedRun.h"
 #include "WordFixtures.h"
-#include "WordSession.h"
+#include "WordEngineSave.h"
 
 #include <QtTest>
 
@@ -157,17 +157,18 @@ private slots:
         QFETCH(QByteArray, body);
         QFETCH(QString, text);
         QFETCH(QByteArray, expected);
-        WordSession word(templateWith(body));
-        QVERIFY(word.document());
-        QVERIFY(word.setBookmarkText(QStringLiteral("b"), text));
+        WordEngineNew word;
+        QVERIFY(word.createNewWord(templateWith(body), false));
+        QVERIFY(word.getWorkDocument());
+        QVERIFY(word.setBookMarkText(QStringLiteral("b"), text));
         const QString out = m_dir.filePath(QStringLiteral("out.docx"));
-        QVERIFY(word.saveAs(out));
+        QVERIFY(saveWordAs(word, out));
         QCOMPARE(bodyOf(out), expected);
         const QStringList problems = OoxmlChecks::check(testReadAll(out));
         QVERIFY2(problems.isEmpty(), qPrintable(problems.join('\n')));
 
         // The range reads back what was written (line ends as Word shows them).
-        std::unique_ptr<AutomationObject> bookmark(word.document()->querySubObject("Bookmarks(QString)", QStringLiteral("b")));
+        std::unique_ptr<AutomationObject> bookmark(word.getWorkDocument()->querySubObject("Bookmarks(QString)", QStringLiteral("b")));
         AutomationObject *range = bookmark->querySubObject("Range");
         QString shown = text;
         shown.replace(QLatin1String("\r\n"), QLatin1String("\n"));
@@ -177,19 +178,22 @@ private slots:
 
     void missingOrBrokenBookmarks()
     {
-        WordSession word(templateWith("<w:p><w:bookmarkStart w:id=\"1\" w:name=\"noEnd\"/><w:r><w:t>keep</w:t></w:r></w:p>"
-                                      "<w:tbl><w:tblGrid><w:gridCol w:w=\"100\"/><w:gridCol w:w=\"100\"/></w:tblGrid><w:tr>"
-                                      "<w:tc><w:p><w:bookmarkStart w:id=\"2\" w:name=\"cells\"/><w:r><w:t>a</w:t></w:r></w:p></w:tc>"
-                                      "<w:tc><w:p><w:r><w:t>b</w:t></w:r><w:bookmarkEnd w:id=\"2\"/></w:p></w:tc></w:tr></w:tbl><w:p/>"));
-        QVERIFY(word.document());
-        QVERIFY(word.document()->querySubObject("Bookmarks(QString)", QStringLiteral("nothing")) == nullptr);
-        QVERIFY(word.document()->querySubObject("Bookmarks(QString)", QStringLiteral("NOEND")) == nullptr);  // exact names
+        WordEngineNew word;
+        QVERIFY(word.createNewWord(
+            templateWith("<w:p><w:bookmarkStart w:id=\"1\" w:name=\"noEnd\"/><w:r><w:t>keep</w:t></w:r></w:p>"
+                         "<w:tbl><w:tblGrid><w:gridCol w:w=\"100\"/><w:gridCol w:w=\"100\"/></w:tblGrid><w:tr>"
+                         "<w:tc><w:p><w:bookmarkStart w:id=\"2\" w:name=\"cells\"/><w:r><w:t>a</w:t></w:r></w:p></w:tc>"
+                         "<w:tc><w:p><w:r><w:t>b</w:t></w:r><w:bookmarkEnd w:id=\"2\"/></w:p></w:tc></w:tr></w:tbl><w:p/>"),
+            false));
+        QVERIFY(word.getWorkDocument());
+        QVERIFY(word.getWorkDocument()->querySubObject("Bookmarks(QString)", QStringLiteral("nothing")) == nullptr);
+        QVERIFY(word.getWorkDocument()->querySubObject("Bookmarks(QString)", QStringLiteral("NOEND")) == nullptr);  // exact names
         // A bookmark without an end, or one running from one cell into another, is refused
         // and leaves the document as it was.
-        QVERIFY(!word.setBookmarkText(QStringLiteral("noEnd"), QStringLiteral("x")));
-        QVERIFY(!word.setBookmarkText(QStringLiteral("cells"), QStringLiteral("x")));
+        QVERIFY(!word.setBookMarkText(QStringLiteral("noEnd"), QStringLiteral("x")));
+        QVERIFY(!word.setBookMarkText(QStringLiteral("cells"), QStringLiteral("x")));
         const QString out = m_dir.filePath(QStringLiteral("broken.docx"));
-        QVERIFY(word.saveAs(out));
+        QVERIFY(saveWordAs(word, out));
         QVERIFY(bodyOf(out).contains("<w:t>keep</w:t>"));
         QVERIFY(bodyOf(out).contains("<w:t>a</w:t>") && bodyOf(out).contains("<w:t>b</w:t>"));
     }
@@ -202,9 +206,10 @@ private slots:
                                           + untouched);
         const QString out = m_dir.filePath(QStringLiteral("report.docx"));
         {
-            WordSession word(path);
-            QVERIFY(word.setBookmarkText(QStringLiteral("b"), QStringLiteral("检测")));
-            QVERIFY(word.saveAs(out));
+            WordEngineNew word;
+            QVERIFY(word.createNewWord(path, false));
+            QVERIFY(word.setBookMarkText(QStringLiteral("b"), QStringLiteral("检测")));
+            QVERIFY(saveWordAs(word, out));
         }
         OpcPackage before, after;
         QVERIFY(before.load(path));
@@ -233,12 +238,39 @@ private slots:
         QVERIFY(before.contains(QStringLiteral("word/vbaProject.bin")));
     }
 
+    // An engine ended without saving leaves nothing under the report's name and the template as
+    // it was; closing with a save writes the filled document.
+    void closingWithOrWithoutSaving()
+    {
+        const QString path = templateWith("<w:p><w:bookmarkStart w:id=\"1\" w:name=\"b\"/><w:bookmarkEnd w:id=\"1\"/></w:p>");
+        const QByteArray original = testReadAll(path);
+        const QString out = m_dir.filePath(QStringLiteral("unsaved.docx"));
+        {
+            WordEngineNew word;
+            QVERIFY(word.createNewWord(path, false));
+            word.setFileName(out);
+            QVERIFY(word.setBookMarkText(QStringLiteral("b"), QStringLiteral("检测")));
+        }
+        QVERIFY(!QFile::exists(out));
+        QCOMPARE(testReadAll(path), original);
+
+        WordEngineNew word;
+        QVERIFY(word.createNewWord(path, false));
+        word.setFileName(out);
+        QVERIFY(word.setBookMarkText(QStringLiteral("b"), QStringLiteral("检测")));
+        word.closeWord(true);
+        QVERIFY(!word.getWorkDocument());
+        QVERIFY(bodyOf(out).contains("检测"));
+        QCOMPARE(testReadAll(path), original);
+    }
+
     void failedSaveReportsAndKeepsTheOldFile()
     {
-        WordSession word(templateWith("<w:p><w:bookmarkStart w:id=\"1\" w:name=\"b\"/><w:bookmarkEnd w:id=\"1\"/></w:p>"));
-        QVERIFY(word.setBookmarkText(QStringLiteral("b"), QStringLiteral("new report")));
+        WordEngineNew word;
+        QVERIFY(word.createNewWord(templateWith("<w:p><w:bookmarkStart w:id=\"1\" w:name=\"b\"/><w:bookmarkEnd w:id=\"1\"/></w:p>"), false));
+        QVERIFY(word.setBookMarkText(QStringLiteral("b"), QStringLiteral("new report")));
         // Into a folder that does not exist.
-        QVERIFY(!word.saveAs(m_dir.filePath(QStringLiteral("nowhere/report.docx"))));
+        QVERIFY(!saveWordAs(word, m_dir.filePath(QStringLiteral("nowhere/report.docx"))));
         // Over an earlier report in a read-only folder.
         QTemporaryDir place;
         QVERIFY(QFile::setPermissions(place.path(), QFile::Permissions(0x7755)));
@@ -249,13 +281,13 @@ private slots:
         QVERIFY(earlier.open(QIODevice::WriteOnly) && earlier.write("earlier report") == 14);
         earlier.close();
         QVERIFY(QFile::setPermissions(folder, QFile::Permissions(0x5555)));
-        const int result = UnprivilegedRun::run([&] { return word.saveAs(target) ? 1 : 0; });
+        const int result = UnprivilegedRun::run([&] { return saveWordAs(word, target) ? 1 : 0; });
         QFile::setPermissions(folder, QFile::Permissions(0x7700));
         QCOMPARE(result, 0);
         QCOMPARE(testReadAll(target), QByteArray("earlier report"));
         QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList{QStringLiteral("ZK-07.docx")});
         // Once the folder can be written the same document saves.
-        QVERIFY(word.saveAs(target));
+        QVERIFY(saveWordAs(word, target));
         QVERIFY(bodyOf(target).contains("new report"));
     }
 

@@ -5,7 +5,7 @@
 
 #include "OoxmlChecks.h"
 #include "WordFixtures.h"
-#include "WordSession.h"
+#include "WordEngineSave.h"
 
 #include <QtTest>
 
@@ -67,8 +67,9 @@ private slots:
 
     void pictureFitsItsCell()
     {
-        WordSession word(m_report);
-        std::unique_ptr<AutomationObject> bookmark(word.document()->querySubObject("Bookmarks(QString)", QStringLiteral("Image")));
+        WordEngineNew word;
+        QVERIFY(word.createNewWord(m_report, false));
+        std::unique_ptr<AutomationObject> bookmark(word.getWorkDocument()->querySubObject("Bookmarks(QString)", QStringLiteral("Image")));
         AutomationObject *shapes = bookmark->querySubObject("Range")->querySubObject("InlineShapes");
         QVERIFY(shapes);
         AutomationObject *shape = shapes->querySubObject("AddPicture(const QString&)", m_jpeg);
@@ -83,7 +84,7 @@ private slots:
         QVERIFY(!shape->setProperty("Width", 0.0));
         QVERIFY(!shape->setProperty("Height", QStringLiteral("wide")));
         const QString out = m_dir.filePath(QStringLiteral("picture.docx"));
-        QVERIFY(word.saveAs(out));
+        QVERIFY(saveWordAs(word, out));
 
         const QList<Shape> shapesSaved = shapesOf(out);
         QCOMPARE(shapesSaved.size(), 1);
@@ -115,11 +116,12 @@ private slots:
         options.rootDeclaresDrawing = true;  // Word's documents bind the drawing prefixes on the root
         const QString path = m_dir.filePath(QStringLiteral("declared.dotm"));
         QVERIFY(WordFixtures::writeTemplate(path, WordFixtures::reportBody(), options));
-        WordSession word(path);
-        QVERIFY(word.insertBookmarkPicture(QStringLiteral("fBuildDepth"), png));
-        QVERIFY(word.insertBookmarkPicture(QStringLiteral("Image"), m_jpeg));
+        WordEngineNew word;
+        QVERIFY(word.createNewWord(path, false));
+        QVERIFY(word.insertBookMarkPicture(QStringLiteral("fBuildDepth"), png));
+        QVERIFY(word.insertBookMarkPicture(QStringLiteral("Image"), m_jpeg));
         const QString out = m_dir.filePath(QStringLiteral("two.docx"));
-        QVERIFY(word.saveAs(out));
+        QVERIFY(saveWordAs(word, out));
         const QList<Shape> shapes = shapesOf(out);
         QCOMPARE(shapes.size(), 2);
         // In document order: the table's picture first, then the one in the text after it.
@@ -142,12 +144,13 @@ private slots:
 
     void pictureInACell()
     {
-        WordSession word(m_report);
-        std::unique_ptr<AutomationObject> table(word.document()->querySubObject("Tables(int)", 1));
+        WordEngineNew word;
+        QVERIFY(word.createNewWord(m_report, false));
+        std::unique_ptr<AutomationObject> table(word.getWorkDocument()->querySubObject("Tables(int)", 1));
         AutomationObject *shapes = table->querySubObject("Cell(int, int)", 2, 2)->querySubObject("Range")->querySubObject("InlineShapes");
         QVERIFY(shapes->querySubObject("AddPicture(const QString&)", m_jpeg));
         const QString out = m_dir.filePath(QStringLiteral("cell.docx"));
-        QVERIFY(word.saveAs(out));
+        QVERIFY(saveWordAs(word, out));
         // A cell of four columns: 3440 - 216 twips = 161.2 points wide.
         const QList<Shape> shapes2 = shapesOf(out);
         QCOMPARE(shapes2.size(), 1);
@@ -169,16 +172,17 @@ private slots:
         t.write("not a picture at all");
         t.close();
 
-        WordSession word(m_report);
+        WordEngineNew word;
+        QVERIFY(word.createNewWord(m_report, false));
         const QString before = m_dir.filePath(QStringLiteral("before.docx"));
-        QVERIFY(word.saveAs(before));
-        std::unique_ptr<AutomationObject> bookmark(word.document()->querySubObject("Bookmarks(QString)", QStringLiteral("szProject")));
+        QVERIFY(saveWordAs(word, before));
+        std::unique_ptr<AutomationObject> bookmark(word.getWorkDocument()->querySubObject("Bookmarks(QString)", QStringLiteral("szProject")));
         AutomationObject *shapes = bookmark->querySubObject("Range")->querySubObject("InlineShapes");
         for (const QString &path : {broken, text, m_dir.filePath(QStringLiteral("missing.jpg"))})
             QVERIFY2(shapes->querySubObject("AddPicture(const QString&)", path) == nullptr, qPrintable(path));
         // The bookmark keeps its text, the package gains nothing.
         const QString after = m_dir.filePath(QStringLiteral("after.docx"));
-        QVERIFY(word.saveAs(after));
+        QVERIFY(saveWordAs(word, after));
         QCOMPARE(WordFixtures::partOf(after, QStringLiteral("word/document.xml")),
                  WordFixtures::partOf(before, QStringLiteral("word/document.xml")));
         OpcPackage package;

@@ -1,9 +1,9 @@
-// A report-like document built through automation calls only, read back by programs that
+// A report-like document filled by the report's Word engine, read back by programs that
 // are not ours: LibreOffice (to PDF, then poppler) and python-docx.
 #include "OoxmlChecks.h"
 #include "ReadBack.h"
 #include "WordFixtures.h"
-#include "WordSession.h"
+#include "WordEngineSave.h"
 
 #include <QtTest>
 
@@ -52,17 +52,18 @@ private slots:
             {"szTestDate", "2026-12-12"}};
         const QString docx = dir.filePath(QStringLiteral("ZK-07.docx"));
         {
-            WordSession word(templatePath);
-            QVERIFY(word.document());
+            WordEngineNew word;
+            QVERIFY(word.createNewWord(templatePath, false));
+            QVERIFY(word.getWorkDocument());
             for (const auto &v : values)
-                QVERIFY2(word.setBookmarkText(v.first, v.second), qPrintable(v.first));
+                QVERIFY2(word.setBookMarkText(v.first, v.second), qPrintable(v.first));
             // No quality row; averages and smallest diameters off; largest diameter off.
             QVERIFY(word.deleteTableRow(7));
             QVERIFY(word.clearAndMergeCell(6, 9));
             QVERIFY(word.clearAndMergeCell(5, 9));
             QVERIFY(word.clearAndMergeCell(5, 7));
-            QVERIFY(word.insertBookmarkPicture(QStringLiteral("Image"), picture));
-            QVERIFY(word.saveAs(docx));
+            QVERIFY(word.insertBookMarkPicture(QStringLiteral("Image"), picture));
+            QVERIFY(saveWordAs(word, docx));
         }
         QFile saved(docx);
         QVERIFY(saved.open(QIODevice::ReadOnly));

@@ -1,10 +1,10 @@
-// Our Word server's tables: rows deleted and value cells blanked and merged with the Word
-// engine's calls, on a report-like template; the saved packages pass the package checker.
+// Our Word server's tables: rows deleted and value cells blanked and merged by the report's Word
+// engine on a report-like template; the saved packages pass the package checker.
 #include "platform/office/AutomationObject.h"
 
 #include "OoxmlChecks.h"
 #include "WordFixtures.h"
-#include "WordSession.h"
+#include "WordEngineSave.h"
 
 #include <QtTest>
 
@@ -78,10 +78,10 @@ class TestWordTables : public QObject
     QTemporaryDir m_dir;
     QString m_report;
 
-    QString saved(WordSession &word, const char *name)
+    QString saved(WordEngineNew &word, const char *name)
     {
         const QString path = m_dir.filePath(QString::fromLatin1(name));
-        if (!word.saveAs(path))
+        if (!saveWordAs(word, path))
             return QString();
         const QStringList problems = OoxmlChecks::check(readAll(path));
         if (!problems.isEmpty())
@@ -99,7 +99,8 @@ private slots:
 
     void deleteRows()
     {
-        WordSession word(m_report);
+        WordEngineNew word;
+        QVERIFY(word.createNewWord(m_report, false));
         // Bottom up, as the report deletes them: each number is the template's row.
         QVERIFY(word.deleteTableRow(7));
         QVERIFY(word.deleteTableRow(6));
@@ -141,7 +142,8 @@ private slots:
         QFETCH(QList<int>, rowSpans);
         QFETCH(QStringList, rowTexts);
         QFETCH(QStringList, goneBookmarks);
-        WordSession word(m_report);
+        WordEngineNew word;
+        QVERIFY(word.createNewWord(m_report, false));
         for (int c : columns)
             QVERIFY(word.clearAndMergeCell(5, c));
         const QString out = saved(word, "merged.docx");
@@ -175,7 +177,8 @@ private slots:
         table += "</w:tblGrid>" + row + "</w:tbl><w:p/>";
         const QString path = m_dir.filePath(QStringLiteral("pile.dotm"));
         QVERIFY(WordFixtures::writeTemplate(path, table));
-        WordSession word(path);
+        WordEngineNew word;
+        QVERIFY(word.createNewWord(path, false));
         QVERIFY(word.clearAndMergeCell(1, 4));
         QVERIFY(word.clearAndMergeCell(1, 2));
         const QString out = saved(word, "pile.docx");
@@ -190,14 +193,15 @@ private slots:
     void mergeJoinsContents()
     {
         // Two cells showing text: both texts stay, as paragraphs, with their bookmarks.
-        WordSession word(m_report);
-        std::unique_ptr<AutomationObject> table(word.document()->querySubObject("Tables(int)", 1));
+        WordEngineNew word;
+        QVERIFY(word.createNewWord(m_report, false));
+        std::unique_ptr<AutomationObject> table(word.getWorkDocument()->querySubObject("Tables(int)", 1));
         AutomationObject *label = table->querySubObject("Cell(int, int)", 2, 3);
         AutomationObject *value = table->querySubObject("Cell(int, int)", 2, 4);
         QVERIFY(label && value);
         // Called on the right cell: the left one stays.
         value->dynamicCall("Merge(QAxObject*)", label->asVariant());
-        QVERIFY(word.setBookmarkText(QStringLiteral("szNumber"), QStringLiteral("ZK-07")));
+        QVERIFY(word.setBookMarkText(QStringLiteral("szNumber"), QStringLiteral("ZK-07")));
         const QString out = saved(word, "joined.docx");
         QVERIFY(!out.isEmpty());
         QStringList bookmarks;
@@ -209,11 +213,12 @@ private slots:
 
     void cellAddressing()
     {
-        WordSession word(m_report);
-        std::unique_ptr<AutomationObject> table(word.document()->querySubObject("Tables(int)", 1));
+        WordEngineNew word;
+        QVERIFY(word.createNewWord(m_report, false));
+        std::unique_ptr<AutomationObject> table(word.getWorkDocument()->querySubObject("Tables(int)", 1));
         QVERIFY(table);
-        QVERIFY(word.document()->querySubObject("Tables(int)", 2) == nullptr);
-        QVERIFY(word.document()->querySubObject("Tables(int)", 0) == nullptr);
+        QVERIFY(word.getWorkDocument()->querySubObject("Tables(int)", 2) == nullptr);
+        QVERIFY(word.getWorkDocument()->querySubObject("Tables(int)", 0) == nullptr);
         QVERIFY(table->querySubObject("Cell(int,int)", 5, 11) == nullptr);
         QVERIFY(table->querySubObject("Cell(int,int)", 10, 1) == nullptr);
         QVERIFY(table->querySubObject("Cell(int,int)", 0, 1) == nullptr);
@@ -233,8 +238,9 @@ private slots:
 
     void cellsMergedAwayChangeNothing()
     {
-        WordSession word(m_report);
-        std::unique_ptr<AutomationObject> table(word.document()->querySubObject("Tables(int)", 1));
+        WordEngineNew word;
+        QVERIFY(word.createNewWord(m_report, false));
+        std::unique_ptr<AutomationObject> table(word.getWorkDocument()->querySubObject("Tables(int)", 1));
         AutomationObject *value = table->querySubObject("Cell(int, int)", 5, 3);
         AutomationObject *right = table->querySubObject("Cell(int, int)", 5, 4);
         AutomationObject *left = table->querySubObject("Cell(int, int)", 5, 2);
@@ -243,7 +249,7 @@ private slots:
         value->dynamicCall("Merge(QAxObject*)", right->asVariant());
         left->dynamicCall("Merge(QAxObject*)", value->asVariant());
         const QString before = m_dir.filePath(QStringLiteral("before.docx"));
-        QVERIFY(word.saveAs(before));
+        QVERIFY(saveWordAs(word, before));
 
         // The absorbed cells' wrappers still answer, but change nothing in the document.
         AutomationObject *gone = value->querySubObject("Range");
@@ -257,7 +263,7 @@ private slots:
         other->dynamicCall("Merge(QAxObject*)", other->asVariant());
         other->dynamicCall("Merge(QAxObject*)", QStringLiteral("not a cell"));
         const QString after = m_dir.filePath(QStringLiteral("after.docx"));
-        QVERIFY(word.saveAs(after));
+        QVERIFY(saveWordAs(word, after));
         QCOMPARE(WordFixtures::partOf(after, QStringLiteral("word/document.xml")),
                  WordFixtures::partOf(before, QStringLiteral("word/document.xml")));
     }
@@ -274,8 +280,9 @@ private slots:
             "</w:tbl><w:p/>";
         const QString path = m_dir.filePath(QStringLiteral("vmerge.dotm"));
         QVERIFY(WordFixtures::writeTemplate(path, body));
-        WordSession word(path);
-        std::unique_ptr<AutomationObject> table(word.document()->querySubObject("Tables(int)", 1));
+        WordEngineNew word;
+        QVERIFY(word.createNewWord(path, false));
+        std::unique_ptr<AutomationObject> table(word.getWorkDocument()->querySubObject("Tables(int)", 1));
         QVERIFY(table->querySubObject("Cell(int,int)", 2, 1) == nullptr);  // covered by the merge
         QVERIFY(word.deleteTableRow(1));
         const QString out = saved(word, "vmerge.docx");
@@ -287,7 +294,7 @@ private slots:
         // A table that loses its last row goes.
         QVERIFY(word.deleteTableRow(1));
         QVERIFY(word.deleteTableRow(1));
-        QVERIFY(word.document()->querySubObject("Tables(int)", 1) == nullptr);
+        QVERIFY(word.getWorkDocument()->querySubObject("Tables(int)", 1) == nullptr);
         QVERIFY(!saved(word, "notable.docx").isEmpty());
     }
 };
