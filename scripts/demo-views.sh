@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Screenshots of the views for a reviewer: generates recordings, starts the real program and the
-# views test window under their own X server, drives them with xdotool and saves PNGs.
+# Screenshots of the program and the views, to look at what no test judges (layout, legibility):
+# generates recordings, starts the real program and the views test window under their own X
+# server, drives them with xdotool and saves PNGs.
 #   scripts/demo-views.sh [build-dir]      (default: build; shots go to <build-dir>/shots/)
 # The program runs with private data, configuration and temporary folders, so it neither sees
 # nor disturbs a running instance or the user's settings.

@@ -1,8 +1,8 @@
 // The 3D model in the real window under a display with OpenGL: 柱状图 shows a generated round
 // hole, trench and square pile as the model with its ruler and, under the mouse, the plan view;
 // the page's report picture is written; with 打印柱状图 on, the printout and the Word report's
-// picture carry the model in their 3D column, whichever view is in front. Screenshots for a
-// reviewer.
+// picture carry the model in their 3D column, whichever view is in front. Screenshots of each go
+// to the shots folder.
 #include "ReadBack.h"
 #include "app/MainWindow.h"
 #include "core/ConfigIni.h"

@@ -98,18 +98,62 @@ private slots:
         }
     }
 
-    void toolButtonsShowTextOnlyOnAWideScreen()
+    // The toolbar's buttons in their order, each showing the menu's own action.
+    void toolbarEntries()
     {
         MainWindow w{QString()};
-        const bool wide = QGuiApplication::primaryScreen()->availableGeometry().width() >= scaled(1280);
-        int withAction = 0;
+        auto *bar = w.findChild<QToolBar *>();
+        QVERIFY(bar);
+        QStringList out;
+        for (QAction *a : bar->actions()) {
+            if (a->isSeparator()) {
+                out << QStringLiteral("|");
+                continue;
+            }
+            auto *button = qobject_cast<QToolButton *>(bar->widgetForAction(a));
+            QVERIFY2(button && button->defaultAction(), qPrintable(a->text()));
+            out << button->defaultAction()->objectName();
+        }
+        QCOMPARE(out.join(QLatin1Char(' ')),
+                 QStringLiteral("actionFileOpen actionFileSave actionFileSaveAs actionFilePrintSetup "
+                                "actionFilePrintPreview actionFilePrint actionFileExportToImage actionFileExportToWord "
+                                "actionFileExportToExcel | activeViewWaveListGraph activeViewColorGraph "
+                                "activeViewGrayGraph activeView3DGraph activeViewHDVGraph activeViewDataListGraph | "
+                                "activeGainView manualAdjust | undoAction redoAction |"));
+    }
+
+    // Text under the icons only when the desktop the window opens on is 1280 screen pixels wide
+    // or more, decided once. The offscreen desktop is 800 pixels wide; the screen factor moves
+    // the threshold across it (1280 x 0.625 is exactly 800).
+    void toolButtonStyleFollowsTheDesktopWidth_data()
+    {
+        QTest::addColumn<double>("factor");
+        QTest::addColumn<bool>("labelled");
+        QTest::newRow("narrower than the threshold") << 1.0 << false;
+        QTest::newRow("just narrower") << 0.63 << false;
+        QTest::newRow("exactly the threshold") << 0.625 << true;
+        QTest::newRow("wider than the threshold") << 0.5 << true;
+    }
+    void toolButtonStyleFollowsTheDesktopWidth()
+    {
+        QFETCH(double, factor);
+        QFETCH(bool, labelled);
+        QCOMPARE(QGuiApplication::primaryScreen()->availableGeometry().width(), 800);
+        const double previous = screenScaleFactor();
+        setScreenScaleFactor(factor);
+        MainWindow w{QString()};
+        setScreenScaleFactor(previous);
+        const Qt::ToolButtonStyle expected = labelled ? Qt::ToolButtonTextUnderIcon : Qt::ToolButtonIconOnly;
+        // Resizing the window later changes nothing.
+        w.resize(labelled ? 600 : 1600, 700);
+        bool seen = false;
         for (const QToolButton *b : w.findChildren<QToolButton *>()) {
             if (!b->defaultAction())
                 continue;
-            ++withAction;
-            QCOMPARE(b->toolButtonStyle(), wide ? Qt::ToolButtonTextUnderIcon : Qt::ToolButtonIconOnly);
+            seen = true;
+            QVERIFY2(b->toolButtonStyle() == expected, qPrintable(b->defaultAction()->objectName()));
         }
-        QCOMPARE(withAction, 19);
+        QVERIFY(seen);
     }
 };
 

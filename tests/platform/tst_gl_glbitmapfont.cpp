@@ -1,7 +1,8 @@
 // Bitmap text in a GL 1.x picture: glyphs land at the raster position in the current colour and
 // advance it, a full-width CJK colon comes from the system's fallback font, each height keeps
 // its own glyphs, and a context's glyph lists go with the context (a new context builds its own
-// without GL errors). Writes a picture of the text block's first line for a reviewer.
+// without GL errors). The text block's first line is also saved as a picture, to see the glyphs
+// the pixel checks only count.
 
 #include "platform/GlBitmapFont.h"
 

@@ -222,8 +222,8 @@ private slots:
         }
     }
 
-    // A generated recording in the page, for a reviewer: both gray sections under the upper ruler,
-    // scrolled to the middle.
+    // A generated recording in the page, saved as a picture: both gray sections under the upper
+    // ruler, scrolled to the middle.
     void generatedRecordingInThePage()
     {
         load(400);

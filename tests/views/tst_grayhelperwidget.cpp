@@ -837,8 +837,8 @@ private slots:
         QVERIFY(!model()->isModified());
     }
 
-    // A generated recording's gray and colour sections side by side in a test window, for a
-    // reviewer: images between the strips, green lines on the walls.
+    // A generated recording's gray and colour sections side by side in a test window, saved as a
+    // picture: images between the strips, green lines on the walls.
     void sectionsInATestWindow()
     {
         GlobalsScope g;

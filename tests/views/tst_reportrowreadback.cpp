@@ -2,7 +2,8 @@
 // report page calls (both sections and the offset curves) and a depth ruler drawn from the
 // report's depth scale put one depth at one height. The recording starts at 1 m, so nothing may
 // start at the top of the drawing area: the section images, their first-wave lines and the curves
-// begin at the ruler's 1-m tick. The page picture goes to the shots folder for a reviewer.
+// begin at the ruler's 1-m tick. The page picture goes to the shots folder, to see the printed
+// row as a whole.
 
 #include "common/views/ViewFixture.h"
 

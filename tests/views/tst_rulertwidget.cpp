@@ -1,7 +1,7 @@
 // The distance ruler, read back through the recording device: tick and label positions of the
 // step rule for several range ends, the halves and their gap by section mask, the bottom axis,
 // nothing before a range arrives, odd ranges without a hang, sizes under the screen factor, and
-// the ruler of a generated recording with a screenshot for a reviewer.
+// the ruler of a generated recording, also saved as a picture.
 
 #include "common/views/GrabProbe.h"
 #include "common/views/RecordingPaintDevice.h"
@@ -363,7 +363,8 @@ private slots:
     }
 
     // The ruler of a generated recording: its mud distance range gives labels at 500, 1000 and
-    // 1500 mm on both sides of both halves. The grab goes to the shots folder for a reviewer.
+    // 1500 mm on both sides of both halves. The grab goes to the shots folder, to see the
+    // labels' spacing and legibility.
     void rulerOfAGeneratedRecording()
     {
         viewfixture::ViewFixture fx;

@@ -183,7 +183,7 @@ private slots:
             m_menuParent = menu->parent();
             m_menuPos = pos;
             if (!m_shot.isEmpty()) {
-                // The page with the menu open over it, for a reviewer.
+                // The page with the menu open over it, saved to see where the menu lands.
                 menu->popup(pos);
                 QCoreApplication::processEvents();
                 QPixmap picture = m_page->grab();

@@ -1,8 +1,8 @@
 // The wave list: the page's build, scroll bar rule, scrolling, wheel, focus from the page and by
 // click, section mask and ruler; one drawing's rows, labels, colours and traces read back through
-// the recording device at coordinates computed here from the drawing's formulas; the thinned traces
-// against the full polyline; the kept picture after moves and edits; the screen factor; a
-// generated recording in a test window with a screenshot for a reviewer.
+// the recording device, the traces' echoes at their wall distances in the recording; the thinned
+// traces against the same drawing with every point; the kept picture after moves and edits; the screen factor; a
+// generated recording in a test window, saved as a picture to see the whole page at once.
 
 #include "common/views/GrabProbe.h"
 #include "common/views/RecordingPaintDevice.h"
@@ -116,25 +116,62 @@ Geometry geometryOf(const CkWaveListAssistantWidget &d, const QSize &size)
     return {double(m.left()), double(m.top()), w, h, h / 20.0};
 }
 
-// The full polyline of one trace, straight from the formulas: (c, m), (c -+ d, m), then one point
-// per sample, y clamped to the row.
-QVector<QPointF> straightTrace(const Geometry &g, int row, const int16_t *samples, int sampleLen, double start,
-                               double end, bool left)
+// x of a wall distance on a drawing whose half width holds the range up to end, left or
+// right of the probe's axis in the middle.
+double xAtDistance(const Geometry &g, double distance, double end, bool left)
 {
-    const double half = g.w / 2, c = g.x + half, t = g.top(row), m = t + g.rowH * 0.5, b = t + g.rowH;
-    const double d = std::abs(half * start / end);
-    const double step = (half - d) / sampleLen;
-    QVector<QPointF> pts;
-    pts << QPointF(c, m) << QPointF(left ? c - d : c + d, m);
-    for (int k = 0; k < sampleLen; ++k) {
-        double y = m - g.rowH * (samples[k] - 1225) / 2450;
-        if (y < t)
-            y = t;
-        else if (y > b)
-            y = b;
-        pts << QPointF(left ? c - d - k * step : c + d + k * step, y);
+    const double c = g.x + g.w / 2, offset = g.w / 2 * distance / end;
+    return left ? c - offset : c + offset;
+}
+
+// Sample k of a record of n samples lies at this wall distance: the range split into n equal
+// steps from its start.
+double distanceOfSample(int k, int n, double start, double end)
+{
+    return start + k * (end - start) / n;
+}
+
+// The highest point of a trace (smallest y): where a full-scale echo is drawn.
+QPointF topmost(const QVector<QPointF> &points)
+{
+    QPointF top = points.value(0);
+    for (const QPointF &p : points)
+        if (p.y() < top.y())
+            top = p;
+    return top;
+}
+
+// A drawing that paints onto any painter (the widget itself paints onto its own surface).
+class PaintableWaveList : public CkWaveListAssistantWidget
+{
+public:
+    void tracesOnto(QPainter *painter)
+    {
+        updateDrawArea(painter);
+        drawWaveData(painter);
     }
-    return pts;
+};
+
+// Every trace of the drawing with all its points: painted turned by a quarter, where no device
+// pixel column runs along x and so nothing is thinned, then turned back. A quarter turn only swaps
+// and negates coordinates, so the points come back exactly.
+QVector<QVector<QPointF>> fullTraces(PaintableWaveList &d, const QSize &size)
+{
+    d.resize(size);
+    paintrec::RecordingPaintDevice device(size);
+    {
+        QPainter painter(&device);
+        painter.rotate(90);
+        d.tracesOnto(&painter);
+    }
+    QVector<QVector<QPointF>> out;
+    for (const paintrec::Item &item : device.recording().ofKind(paintrec::Kind::Polyline)) {
+        QVector<QPointF> points;
+        for (const QPointF &p : item.points)
+            points << QPointF(p.y(), -p.x());
+        out << points;
+    }
+    return out;
 }
 
 // Per pixel column (floor x) the smallest and largest y the polyline reaches in it: its points
@@ -610,9 +647,12 @@ private slots:
         QCOMPARE(d.showRows(), 3);
     }
 
-    // The traces: section 0 draws X (channel 1) to the left and X' (3) to the right, section 1
-    // Y (2) to the left and Y' (0) to the right; every point where the formulas put it.
-    void tracesAtComputedCoordinates_data()
+    // The traces against the recording: section 0 draws X (channel 1) to the left and X' (3) to
+    // the right, section 1 Y (2) to the left and Y' (0) to the right. Every channel of every record
+    // is silent (the zero line) but for one full-scale echo at a sample of its own: the echo
+    // stands at that sample's wall distance and reaches the row's top, the silent samples lie on
+    // the row's middle line, and each trace runs from the probe's axis over the mud range.
+    void tracesShowTheRecordingsEchoes_data()
     {
         QTest::addColumn<int>("section");
         QTest::addColumn<int>("leftChannel");
@@ -621,21 +661,24 @@ private slots:
         QTest::newRow("Y-Y'") << 1 << 2 << 0;
     }
 
-    void tracesAtComputedCoordinates()
+    void tracesShowTheRecordingsEchoes()
     {
         QFETCH(int, section);
         QFETCH(int, leftChannel);
         QFETCH(int, rightChannel);
         GroupRangesScope globals;
-        // S 40: 4.5 px per sample, so no point shares its pixel column and every one is drawn.
-        Memory rec = makeRecording(25, 40, patterned);
-        CkWaveListAssistantWidget d;
+        const int samples = 40;
+        // Channel ch of record i echoes at sample 3 + 8 ch + i % 5: apart for every channel.
+        auto echoAt = [](int record, int channel) { return 3 + 8 * channel + record % 5; };
+        Memory rec = makeRecording(25, samples, [&](int i, int ch, int k) { return k == echoAt(i, ch) ? 2450 : 1225; });
+        PaintableWaveList d;
         d.setSection(section);
         d.setFileHeader(rec.header);
         d.setWaveList(rec.list);
         d.scrollBy(2);
         d.setFocusWaveIndex(7);
         const QSize size(440, 560);
+        const QVector<QVector<QPointF>> full = fullTraces(d, size);
         const paintrec::Recording r = paintrec::record(d, size);
         const Geometry g = geometryOf(d, size);
         double start = 0, end = 0;
@@ -645,30 +688,50 @@ private slots:
         QCOMPARE(vs, start);
         QCOMPARE(ve, end);
 
+        // Each trace with every point, and as drawn on the screen (a silent stretch there is
+        // thinned to its ends; the echo stays).
         const QVector<paintrec::Item> lines = polylinesOf(r);
         QCOMPARE(lines.size(), 40);
+        QCOMPARE(full.size(), 40);
+        const double near = 1e-6;
         for (int i = 0; i < 20; ++i) {
-            const AnaDataConstPtr &record = rec.list.at(2 + i);
+            const int record = 2 + i;
+            const double top = g.top(i), middle = top + g.rowH / 2;
             for (int s = 0; s < 2; ++s) {
+                const bool left = s == 0;
+                const int ch = left ? leftChannel : rightChannel;
+                const QVector<QPointF> &points = full[2 * i + s];
                 const paintrec::Item &p = lines[2 * i + s];
-                const int ch = s == 0 ? leftChannel : rightChannel;
-                const QVector<QPointF> expected = straightTrace(g, i, record->nData[ch], 40, start, end, s == 0);
-                QCOMPARE(p.points.size(), 42);
-                for (int k = 0; k < 42; ++k)
-                    QVERIFY2(p.points[k] == expected[k],
-                             qPrintable(QStringLiteral("row %1 side %2 point %3: (%4, %5), expected (%6, %7)").arg(i).arg(s).arg(k)
-                                            .arg(p.points[k].x()).arg(p.points[k].y()).arg(expected[k].x()).arg(expected[k].y())));
-                QCOMPARE(p.penColor, 2 + i == 7 ? QColor(Qt::red) : QColor(Qt::black));
+                const QString where = QStringLiteral("row %1 side %2").arg(i).arg(s);
+                const QPointF echo = topmost(points);
+                const double expectedX =
+                    xAtDistance(g, distanceOfSample(echoAt(record, ch), samples, start, end), end, left);
+                QVERIFY2(std::abs(echo.x() - expectedX) < near && std::abs(echo.y() - top) < near,
+                         qPrintable(where + QStringLiteral(": echo at (%1, %2), expected (%3, %4)")
+                                                .arg(echo.x()).arg(echo.y()).arg(expectedX).arg(top)));
+                QVERIFY2(topmost(p.points) == echo, qPrintable(where));
+                // From the axis out: the axis, the range's start, then one point per sample, all but
+                // the echo on the middle line, the last at the last sample's distance.
+                QCOMPARE(points.size(), samples + 2);
+                for (const QPointF &pt : points) {
+                    if (pt != echo)
+                        QVERIFY2(std::abs(pt.y() - middle) < near, qPrintable(where));
+                }
+                QVERIFY2(std::abs(points.first().x() - xAtDistance(g, 0, end, left)) < near, qPrintable(where));
+                QVERIFY2(std::abs(points.at(1).x() - xAtDistance(g, start, end, left)) < near, qPrintable(where));
+                QVERIFY2(std::abs(points.last().x()
+                                  - xAtDistance(g, distanceOfSample(samples - 1, samples, start, end), end, left))
+                             < near,
+                         qPrintable(where));
+                QCOMPARE(p.penColor, record == 7 ? QColor(Qt::red) : QColor(Qt::black));
                 QCOMPARE(p.penWidth, 1.0);
                 QCOMPARE(p.penStyle, Qt::SolidLine);
             }
         }
-        // Worked numbers of the first row: d = 200 x 0.18 / 0.33, step = (200 - d) / 40.
-        const double d0 = 200 * 0.18 / 0.33, step = (200 - d0) / 40;
+        // Worked numbers of the first row: the range 0.18 .. 0.33 m on a half width of 200 px.
         const double c = g.x + 200;
-        QVERIFY(std::abs(lines[0].points[1].x() - (c - d0)) < 1e-9);
-        QVERIFY(std::abs(lines[0].points.last().x() - (c - d0 - 39 * step)) < 1e-9);
-        QVERIFY(std::abs(lines[1].points.last().x() - (c + d0 + 39 * step)) < 1e-9);
+        QVERIFY(std::abs(full[0][1].x() - (c - 200 * 0.18 / 0.33)) < 1e-9);
+        QVERIFY(std::abs(full[1][1].x() - (c + 200 * 0.18 / 0.33)) < 1e-9);
     }
 
     // Amplitudes beyond the row stop at its edges; a 16-bit zero sits on the bottom edge.
@@ -754,9 +817,9 @@ private slots:
 
     // ---------------------------------------------------------------- fast and straight
 
-    // The drawn trace of a long record against the full polyline of the formulas: same first and
-    // last point, every drawn point one of the trace's, the same smallest and largest y in every
-    // pixel column; far fewer points.
+    // The drawn trace of a long record against the same drawing with every point (painted where
+    // nothing is thinned): same first and last point, every drawn point one of the full trace's,
+    // the same smallest and largest y in every pixel column; far fewer points.
     void thinnedTraceTellsTheSamePicture_data()
     {
         QTest::addColumn<int>("samples");
@@ -782,21 +845,22 @@ private slots:
             return 1225 + int(1400 * std::sin(k * 0.03 + ch));
         });
         for (int section = 0; section < 2; ++section) {
-            CkWaveListAssistantWidget d;
+            PaintableWaveList d;
             d.setSection(section);
             d.setFileHeader(rec.header);
             d.setWaveList(rec.list);
+            const QVector<QVector<QPointF>> fullLines = fullTraces(d, size);
             const paintrec::Recording r = paintrec::record(d, size);
             const Geometry g = geometryOf(d, size);
-            double start = 0, end = 0;
-            getMudDistanceRange(rec.header, &start, &end);
             const QVector<paintrec::Item> lines = polylinesOf(r);
             QCOMPARE(lines.size(), 8);
+            QCOMPARE(fullLines.size(), 8);
             int drawn = 0;
             for (int i = 0; i < 4; ++i) {
                 for (int s = 0; s < 2; ++s) {
-                    const int ch = section == 1 ? (s == 0 ? 2 : 0) : (s == 0 ? 1 : 3);
-                    const QVector<QPointF> full = straightTrace(g, i, rec.list.at(i)->nData[ch], samples, start, end, s == 0);
+                    const QVector<QPointF> &full = fullLines[2 * i + s];
+                    // Nothing thinned there: a point per sample besides the axis and the start.
+                    QCOMPARE(full.size(), samples + 2);
                     const QString diff = samePicture(lines[2 * i + s].points, full);
                     QVERIFY2(diff.isEmpty(), qPrintable(QStringLiteral("row %1 side %2: %3").arg(i).arg(s).arg(diff)));
                     drawn += lines[2 * i + s].points.size();
@@ -1049,11 +1113,12 @@ private slots:
         }
     }
 
-    // A dry-only or mud-only file is drawn on its one set's scale exactly.
+    // A dry-only file is drawn on the dry set's scale: an echo stands at its dry wall distance.
     void singleSetFilesKeepTheirScale()
     {
         GroupRangesScope globals;
-        Memory rec = makeRecording(5, 40, patterned);
+        const int samples = 40, echo = 11;
+        Memory rec = makeRecording(5, samples, [](int, int, int k) { return k == echo ? 2450 : 1225; });
         rec.header->fyk.nDrySampleRate = 100;
         rec.header->fyk.nDryDelay = 0;
         rec.header->fyk.nDryZeroOffset = 0;
@@ -1071,8 +1136,10 @@ private slots:
         QCOMPARE(vs, ds);
         QCOMPARE(ve, de);
         const Geometry g = geometryOf(d, QSize(440, 560));
-        const QVector<QPointF> full = straightTrace(g, 0, rec.list.at(0)->nData[1], 40, ds, de, true);
-        QCOMPARE(polylinesOf(r).first().points, full);
+        const QPointF top = topmost(polylinesOf(r).first().points);
+        QVERIFY2(std::abs(top.x() - xAtDistance(g, distanceOfSample(echo, samples, ds, de), de, true)) < 1e-6,
+                 qPrintable(QString::number(top.x())));
+        QVERIFY(std::abs(top.y() - g.top(0)) < 1e-6);
     }
 
     // ---------------------------------------------------------------- wheel, click
@@ -1379,7 +1446,8 @@ private slots:
     }
 
     // A generated recording in a window-sized page: both lists, depth labels, the focused row
-    // red, the ruler below, the gray page between; written to the shots folder for a reviewer.
+    // red, the ruler below, the gray page between; the grab goes to the shots folder, where the
+    // page can be seen as a user sees it.
     void generatedRecordingInAPage()
     {
         GroupRangesScope globals;
