@@ -7,6 +7,11 @@ BUILD_DIR="$(cd "$1" && pwd)"
 SECONDS_EACH="${2:-20}"
 PARALLEL="${3:-${FYK_JOBS:-$(nproc)}}"
 [ "$PARALLEL" -ge 1 ] 2>/dev/null || PARALLEL=1
+# Each run may grow to its 4 GB limit: no more side by side than the free memory holds.
+AVAILABLE_GB=$(awk '/^MemAvailable:/ { print int($2 / 1048576) }' /proc/meminfo 2>/dev/null || echo 0)
+FIT=$((AVAILABLE_GB / 4))
+[ "$FIT" -ge 1 ] || FIT=1
+[ "$PARALLEL" -le "$FIT" ] || PARALLEL=$FIT
 
 # One target: its seeds, its bounded run, its verdict in <name>.verdict (ok or fault).
 run_target() {

@@ -32,7 +32,7 @@ trap summary EXIT
 
 echo "== Release build (with debug info)"
 STEP_START=$SECONDS
-# The benchmarks are not run here (scripts/bench.sh runs them); every landing builds them.
+# The benchmarks are not run here: scripts/bench.sh builds and runs them.
 "$ROOT/scripts/build.sh" "$ROOT/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFYK_BUILD_BENCH=OFF
 step_done "release: build"
 (cd "$ROOT/build" && ctest --output-on-failure -j "$JOBS")
