@@ -975,13 +975,13 @@ private slots:
                 return (k / 40) % 5 == 0 ? 1225 + int(900 * std::sin(k * 0.785)) : 1225;
             return 1225 + int(900 * std::sin(k * 0.03 + ch + i));
         });
-        double start = 0, end = 0;
-        getMudDistanceRange(rec.header, &start, &end);
         for (int section = 0; section < 2; ++section) {
-            CkWaveListAssistantWidget d;
+            PaintableWaveList d;
             d.setSection(section);
             d.setFileHeader(rec.header);
             d.setWaveList(rec.list);
+            const QVector<QVector<QPointF>> full = fullTraces(d, size);
+            QCOMPARE(full.size(), 40);
             d.resize(size);
             const QImage drawn = grabprobe::grab(d);
             const Geometry g = geometryOf(d, size);
@@ -991,8 +991,7 @@ private slots:
             for (int i = 0; i < 20; ++i) {
                 const int t = int(std::floor(g.top(i))) + 1, b = int(std::floor(g.top(i) + g.rowH)) - 1;
                 for (int s = 0; s < 2; ++s) {
-                    const int ch = section == 1 ? (s == 0 ? 2 : 0) : (s == 0 ? 1 : 3);
-                    const auto columns = columnExtents(straightTrace(g, i, rec.list.at(i)->nData[ch], samples, start, end, s == 0));
+                    const auto columns = columnExtents(full[2 * i + s]);
                     for (const auto &col : columns) {
                         const int x = int(col.first);
                         if (std::abs(x - c) <= 1 || std::abs(x - edge) <= 1 || x < 0 || x >= size.width())
