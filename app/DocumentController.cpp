@@ -280,7 +280,6 @@ void DocumentController::loadFykFile(const QString &strDir, const QString &strFi
     page->setWaveList(*model->anaDataList());
 
     const bool colour = res.colour;
-    page->refresh3DModel();
     page->setShowSection(res.sectionDisplay);
     setSectionMode(res.sectionDisplay);
     m_pWindow->adoptImageViewMode(colour ? 2 : 1);
@@ -298,10 +297,6 @@ void DocumentController::loadFykFile(const QString &strDir, const QString &strFi
 
     m_pWindow->refreshPages(true);
     gain->refreshFromHeader();
-    // A raw recording's wall distances, written back by the panel, moved the first waves of
-    // every record: the page gets the records the model now holds.
-    if (page->waveList() != *model->anaDataList())
-        pushToPages();
     // The model counts a raw recording converted in memory as modified and an analysis file
     // as clean; the Save action follows it.
     showLoadedName(strFilePath);

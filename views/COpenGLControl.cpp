@@ -2,6 +2,7 @@
 
 #include "HolePlanText.h"
 
+#include "core/DocumentNotifier.h"
 #include "core/SysConfig.h"
 #include "platform/GlBitmapFont.h"
 #include "platform/PictureFile.h"
@@ -33,12 +34,29 @@ COpenGLControl::COpenGLControl()
 {
     setAttribute(Qt::WA_MouseTracking);
     setMouseTracking(true);
+    DocumentNotifier *notifier = CurrentFileInfo::notifier();
+    connect(notifier, &DocumentNotifier::documentReplaced, this, &COpenGLControl::refreshFromCurrentFile);
+    connect(notifier, &DocumentNotifier::recordsChanged, this, &COpenGLControl::refreshFromCurrentFile);
+    // The shape, the trench type and the speeds the walls are measured with live in the header.
+    connect(notifier, &DocumentNotifier::headerChanged, this, &COpenGLControl::refreshFromCurrentFile);
 }
 
 COpenGLControl::~COpenGLControl() = default;
 
 void COpenGLControl::refreshFromCurrentFile()
 {
+    m_bModelStale = true;
+    if (isVisible()) {
+        ensureModel();
+        update();
+    }
+}
+
+void COpenGLControl::ensureModel() const
+{
+    if (!m_bModelStale)
+        return;
+    m_bModelStale = false;
     CurrentFileInfo *file = CurrentFileInfo::instance();
     const FileHeaderPtr header = file->fileHeader();
     if (!header)
@@ -48,7 +66,25 @@ void COpenGLControl::refreshFromCurrentFile()
         m_model.buildRound(header, list);
     else
         m_model.buildWall(header, list, int(header->fyk.nTrenchType) + 1);
-    resetViewFromHeader();
+    m_camera.resetView(m_model, &header->fyk);
+}
+
+const HoleModel3D &COpenGLControl::model() const
+{
+    ensureModel();
+    return m_model;
+}
+
+const HoleCamera3D &COpenGLControl::camera() const
+{
+    ensureModel();
+    return m_camera;
+}
+
+void COpenGLControl::showEvent(QShowEvent *event)
+{
+    ensureModel();
+    QOpenGLWidget::showEvent(event);
 }
 
 void COpenGLControl::resetViewFromHeader()
@@ -59,18 +95,19 @@ void COpenGLControl::resetViewFromHeader()
 
 void COpenGLControl::refresh(bool)
 {
-    refreshFromCurrentFile();
     update();
 }
 
 void COpenGLControl::clearData()
 {
+    m_bModelStale = false;
     m_model.clear();
     update();
 }
 
 bool COpenGLControl::saveImage(const QString &path)
 {
+    ensureModel();
     m_bPrintMode = true;
     const QImage image = grabFramebuffer();
     m_bPrintMode = false;

@@ -23,9 +23,12 @@ public:
     COpenGLControl();
     ~COpenGLControl() override;
 
-    // Rebuilds the model from the open file and resets the view; without a header the model
-    // stays as it is.
+    // The model follows the open file: rebuilt (and the view reset) when the document, its
+    // records or its header change. Building it takes long on a long hole, so a view that is not
+    // shown builds it when it is first shown, saved or asked for its model; without a header the
+    // model stays as it is.
     void refreshFromCurrentFile();
+    // Redraws; the model is rebuilt only when the file changed since it was built.
     void refresh(bool);
     // Forgets the model: the view is white until the next refresh.
     void clearData();
@@ -33,8 +36,8 @@ public:
     // no GL context or the file cannot be written.
     bool saveImage(const QString &path);
 
-    const HoleModel3D &model() const { return m_model; }
-    const HoleCamera3D &camera() const { return m_camera; }
+    const HoleModel3D &model() const;
+    const HoleCamera3D &camera() const;
 
 signals:
     void focusWaveIndexChanged(qlonglong index);
@@ -42,6 +45,7 @@ signals:
 protected:
     void initializeGL() override;
     void resizeGL(int w, int h) override;
+    void showEvent(QShowEvent *event) override;
     void paintGL() override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
@@ -65,10 +69,13 @@ private:
     void drawText(double x, double y, double z, const QString &text);
     int textWidth(const QString &text) const;
     void resetViewFromHeader();
+    // Builds the model from the open file when it is stale.
+    void ensureModel() const;
 
     QOpenGLFunctions_2_0 *m_gl = nullptr;
-    HoleModel3D m_model;
-    HoleCamera3D m_camera;
+    mutable HoleModel3D m_model;
+    mutable HoleCamera3D m_camera;
+    mutable bool m_bModelStale = false;
     bool m_bPrintMode = false;
     int m_nTextHeight = 18;
 };
