@@ -357,7 +357,6 @@ void AnalysisCommands::manualAdjustedDistance(int heightIdx, int sectionIdx, flo
         w->nFirstWavePos[sectionIdx] = position;
         w->nTravelTime[sectionIdx] = travelTime;
     }
-    m_pWindow->document()->onManualAdjustedWaveData();
 }
 
 void AnalysisCommands::zeroEndOffset()
@@ -418,7 +417,6 @@ void AnalysisCommands::signalProcess(int sectionIdx)
         model->buildImage(sectionIdx);
     }
     m_pWindow->ckPage()->setShowSection(sectionMode());
-    m_pWindow->refreshPages(false);
 }
 
 void AnalysisCommands::closeSignalProcessPanel()

@@ -13,8 +13,11 @@
 #include "widgets/ModalSeam.h"
 
 #include <QAction>
+#include <QDebug>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <QTimer>
 
 namespace {
 
@@ -35,39 +38,6 @@ DocumentController::DocumentController(MainWindow *window)
 {
     // A new window starts without a document, whatever the model held before.
     CurrentFileInfo::instance()->reset();
-}
-
-void DocumentController::connectModel()
-{
-    DocumentNotifier *notifier = CurrentFileInfo::notifier();
-    QAction *save = m_pWindow->actionFileSave;
-    save->setEnabled(isModified());
-    connect(notifier, &DocumentNotifier::modifiedChanged, save, &QAction::setEnabled);
-    connect(notifier, &DocumentNotifier::recordsChanged, this, [this](int, int) {
-        if (!m_bLoading)
-            pushToPages();
-    });
-    connect(notifier, &DocumentNotifier::imagesRebuilt, this, [this](int) {
-        if (!m_bLoading)
-            pushToPages();
-    });
-    connect(notifier, &DocumentNotifier::documentReplaced, this, [this]() {
-        if (!m_bLoading)
-            pushToPages();
-    });
-    connect(notifier, &DocumentNotifier::headerChanged, this, [this]() {
-        if (!m_bLoading)
-            m_pWindow->ckPage()->setFileHeader(CurrentFileInfo::instance()->fileHeader());
-    });
-}
-
-void DocumentController::pushToPages()
-{
-    CurrentFileInfo *model = CurrentFileInfo::instance();
-    ShowCkWaveDataWidget *page = m_pWindow->ckPage();
-    page->setFileHeader(model->fileHeader());
-    page->setWaveList(*model->anaDataList());
-    m_pWindow->refreshPages(false);
 }
 
 bool DocumentController::isModified() const
@@ -251,6 +221,8 @@ void DocumentController::loadFykFile(const QString &strDir, const QString &strFi
         }
     }
 
+    QElapsedTimer opening;
+    opening.start();
     // The file is read completely before anything of the open document is replaced.
     WaveGroupList groups;
     const FlagScope loading(m_bLoading);
@@ -300,8 +272,23 @@ void DocumentController::loadFykFile(const QString &strDir, const QString &strFi
     // The model counts a raw recording converted in memory as modified and an analysis file
     // as clean; the Save action follows it.
     showLoadedName(strFilePath);
+    logOpening(strFilePath, res.count, opening);
     if (res.truncated)
         showIncomplete(res.count, res.expected);
+}
+
+void DocumentController::logOpening(const QString &path, int points, const QElapsedTimer &opening)
+{
+    // The pages paint before a zero timer fires: its time is what the user waited for.
+    const qint64 loadedMs = opening.elapsed();
+    const QString name = QFileInfo(path).fileName();
+    QTimer::singleShot(0, this, [name, points, loadedMs, opening]() {
+        qInfo().noquote() << QStringLiteral("Opened %1: %2 depth points, loaded in %3 ms, shown after %4 ms")
+                                 .arg(name)
+                                 .arg(points)
+                                 .arg(loadedMs)
+                                 .arg(opening.elapsed());
+    });
 }
 
 void DocumentController::loadTczFile(const QString &strDir, const QString &strFilePath)
@@ -337,29 +324,28 @@ void DocumentController::loadTczFile(const QString &strDir, const QString &strFi
 
 // A dialog that wrote the header in place announces it with one of these signals, and only when it
 // changed something: the document is marked modified here. (A dialog that writes through
-// CurrentFileInfo::editFileHeader is marked by the model.) The model's announcements carry the
-// new records and images to the pages.
+// CurrentFileInfo::editFileHeader is marked by the model.) The pages follow the model's
+// announcements themselves.
 
 void DocumentController::onHeaderInfoChanged()
 {
-    CurrentFileInfo::instance()->markHeaderModified();
+    CurrentFileInfo *model = CurrentFileInfo::instance();
     m_pWindow->signalProcessWidget()->updateChannelGroups();
     m_pWindow->ckPage()->setShowSection(sectionMode());
-    // The re-push on imagesRebuilt redraws the pages.
-    CurrentFileInfo::instance()->buildAllImages();
-    emit m_pWindow->fileDataChanged();
+    // One announcement of the header and the images it shows.
+    CurrentFileInfo::Edit edit;
+    model->markHeaderModified();
+    model->buildAllImages();
 }
 
 void DocumentController::onSectionDistanceChanged(int sectionIdx)
 {
     qDebug("onSectionDistanceChanged: 设置文件头信息");
-    CurrentFileInfo::instance()->markHeaderModified();
-    // New first-wave positions are new records: the re-push on recordsChanged hands them to
-    // the page before it redraws.
-    CurrentFileInfo::instance()->applyWallDistance(sectionIdx);
-    m_pWindow->ckPage()->setFileHeader(CurrentFileInfo::instance()->fileHeader());
-    m_pWindow->ckPage()->refreshViews(false);
-    emit m_pWindow->fileDataChanged();
+    CurrentFileInfo *model = CurrentFileInfo::instance();
+    // One undo step and one announcement of the header and the first waves that follow it.
+    CurrentFileInfo::Edit edit(true);
+    model->markHeaderModified();
+    model->applyWallDistance(sectionIdx);
 }
 
 void DocumentController::onTestStandardChanged(int index)
@@ -382,15 +368,6 @@ void DocumentController::onPoleSpeedChanged(float poleSpeed)
     if (!model->editFileHeader([poleSpeed](_file_header_info &h) { h.cz.fCzStep = poleSpeed; }))
         return;
     model->setFileHeader(header, true);
-    m_pWindow->refreshPages(false);
-}
-
-void DocumentController::onManualAdjustedWaveData()
-{
-    if (m_pFileHeader && m_pFileHeader->nFileKind == 0)
-        DocumentLoader::initAnalyseParams(m_pFileHeader->fyk);
-    pushToPages();
-    emit m_pWindow->fileDataChanged();
 }
 
 // ---- save

@@ -1,9 +1,10 @@
 #pragma once
 // The open document as the window sees it: the header record, the path of the open file, the
 // raw wave groups and the sediment points as read. It runs the file roads (open, save, save as,
-// first-depth fix-up) and pushes the document into the pages; the window forwards its slots here
+// first-depth fix-up) and sets the pages up for a loaded file; the window forwards its slots here
 // and keeps only the widgets. Its messages are the window's, translated in the window's context.
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QString>
 
@@ -19,9 +20,6 @@ class DocumentController : public QObject
     Q_OBJECT
 public:
     explicit DocumentController(MainWindow *window);
-    // Follows the model's announcements: re-pushes records and images to the pages and mirrors
-    // the modified state in the Save action. Called once the window's widgets exist.
-    void connectModel();
 
     FileHeaderPtr fileHeader() const { return m_pFileHeader; }
     // The path of the open file (empty before the first load); Save writes there.
@@ -50,14 +48,8 @@ public:
     // test standard themselves, so its reset during a load writes nothing.
     void onTestStandardChanged(int index);
     void onPoleSpeedChanged(float poleSpeed);
-    // The views' announcement of a hand edit of the records.
-    void onManualAdjustedWaveData();
 
     void clearConvertedFlag();
-
-    // The push of the open document to the pages: the hole/trench page gets the model's header
-    // and current record list, then both pages are redrawn.
-    void pushToPages();
 
 private:
     bool confirmDiscardChanges();
@@ -71,6 +63,8 @@ private:
     void showIncomplete(int count, int expected);
     void showSaveFailed(DocumentWriter::Reason reason = DocumentWriter::Reason::None, const QString &keptCopy = QString());
     void showLoadedName(const QString &path);
+    // One log line with how long the user waited for the opened file: loaded, and shown.
+    void logOpening(const QString &path, int points, const QElapsedTimer &opening);
     DocumentWriter::Document currentDocument() const;
 
     MainWindow *m_pWindow;

@@ -9,6 +9,7 @@
 #include "app/ShowAboutDialog.h"
 #include "core/ConfigIni.h"
 #include "core/CurrentFileInfo.h"
+#include "core/DocumentNotifier.h"
 #include "core/FykCompute.h"
 #include "core/FykGlobals.h"
 #include "dialogs/GainSettingWidget.h"
@@ -373,12 +374,13 @@ void MainWindow::createPages()
 void MainWindow::connectSignals()
 {
     QMetaObject::connectSlotsByName(this);
-    m_pDocument->connectModel();
+    // The Save action shows the model's modified state.
+    actionFileSave->setEnabled(m_pDocument->isModified());
+    connect(CurrentFileInfo::notifier(), &DocumentNotifier::modifiedChanged, actionFileSave, &QAction::setEnabled);
     m_pAnalysis->connectModel();
     connect(m_pCkPage, SIGNAL(selectedFile(QString, QString)), this, SLOT(onSelectedFykFile(QString, QString)));
     connect(m_pCkPage, &ShowCkWaveDataWidget::sigWaveInfoTip, this,
             [this](const QString &tip) { m_pStatusBar->showMessage(tip, 5000); }, Qt::DirectConnection);
-    connect(m_pCkPage, &ShowCkWaveDataWidget::sigManualAdjustedWaveData, this, &MainWindow::onManualAdjustedWaveData);
     connect(m_pCkPage, &ShowCkWaveDataWidget::sigManualAdjustedDistance, this,
             &MainWindow::onManualAdjustedDistance, Qt::DirectConnection);
     connect(m_pCkPage, &ShowCkWaveDataWidget::focusSectionIndexChanged, this,
@@ -393,7 +395,6 @@ void MainWindow::connectSignals()
             Qt::QueuedConnection);
     connect(m_pProjectInfoDialog, &ProjectInfoDialog::sigSectionDistanceChanged, this,
             &MainWindow::onSectionDistanceChanged, Qt::QueuedConnection);
-    connect(this, &MainWindow::fileDataChanged, this, &MainWindow::enableSave, Qt::QueuedConnection);
     connect(m_pCzPage, &ShowCzWaveDataWidget::selectedFile, this, &MainWindow::onSelectedTczFile,
             Qt::DirectConnection);
     connect(this, &MainWindow::sigMarkFykAnaFile, this,
@@ -509,12 +510,6 @@ void MainWindow::enableCzFileActions()
 void MainWindow::onFocusSectionIndexChanged(int sectionIdx)
 {
     m_pCkPage->setFocusSectionIndex(sectionIdx);
-}
-
-void MainWindow::enableSave()
-{
-    // The model keeps the modified state; an edit it announced has set it already.
-    actionFileSave->setEnabled(m_pDocument->isModified());
 }
 
 void MainWindow::setCurrentPage(int index)
@@ -745,4 +740,3 @@ void MainWindow::onSelectedFykFile(QString strDir, QString strFilePath) { m_pDoc
 void MainWindow::onSelectedTczFile(QString strDir, QString strFilePath) { m_pDocument->loadTczFile(strDir, strFilePath); }
 void MainWindow::onHeaderInfoChanged() { m_pDocument->onHeaderInfoChanged(); }
 void MainWindow::onSectionDistanceChanged(int sectionIdx) { m_pDocument->onSectionDistanceChanged(sectionIdx); }
-void MainWindow::onManualAdjustedWaveData() { m_pDocument->onManualAdjustedWaveData(); }

@@ -68,12 +68,10 @@ public:
 
 signals:
     void sigZoomScaleChanged();
-    void fileDataChanged();
     void sigMarkFykAnaFile(QString fileName);
 
 public slots:
     void onFocusSectionIndexChanged(int sectionIdx);
-    void enableSave();
 
 private slots:
     // File
@@ -127,7 +125,6 @@ private slots:
     void onSelectedFykFile(QString strDir, QString strFilePath);
     void onHeaderInfoChanged();
     void onSectionDistanceChanged(int sectionIdx);
-    void onManualAdjustedWaveData();
     void onManualAdjustedDistance(int heightIdx, int sectionIdx, float distance);
     void onSelectedTczFile(QString strDir, QString strFilePath);
     void onOffsetFirstWavePosLeft(int sectionIdx);

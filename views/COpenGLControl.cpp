@@ -59,7 +59,7 @@ void COpenGLControl::ensureModel() const
     m_bModelStale = false;
     CurrentFileInfo *file = CurrentFileInfo::instance();
     const FileHeaderPtr header = file->fileHeader();
-    if (!header)
+    if (!header || header->nFileKind != 0)
         return;
     const AnaDataConstList *list = file->anaDataList();
     if (header->fyk.nHoleShape == 0)
@@ -100,7 +100,7 @@ void COpenGLControl::refresh(bool)
 
 void COpenGLControl::clearData()
 {
-    m_bModelStale = false;
+    // A document announced before the clear is still built when the view is shown.
     m_model.clear();
     update();
 }

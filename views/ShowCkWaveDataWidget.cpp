@@ -1,7 +1,9 @@
 #include "views/ShowCkWaveDataWidget.h"
 
+#include "core/DocumentNotifier.h"
 #include "core/FykGlobals.h"
 #include "views/CkFocusedWaveWidget.h"
+#include "views/CkGrayDataWidget.h"
 #include "views/CkWaveListWidget.h"
 #include "views/CkWaveWidget.h"
 #include "views/ShowCkFileInfoWidget.h"
@@ -62,6 +64,56 @@ ShowCkWaveDataWidget::ShowCkWaveDataWidget(QWidget *parent)
             &ShowCkWaveDataWidget::focusSectionIndexChanged, Qt::DirectConnection);
     connect(this, &ShowCkWaveDataWidget::sigZoomScaleChanged, m_pWaveWidget,
             &ShowCkWaveWidget::sigZoomScaleChanged, Qt::DirectConnection);
+
+    DocumentNotifier *notifier = CurrentFileInfo::notifier();
+    connect(notifier, &DocumentNotifier::documentReplaced, this, &ShowCkWaveDataWidget::onDocumentReplaced);
+    connect(notifier, &DocumentNotifier::recordsChanged, this, &ShowCkWaveDataWidget::onRecordsChanged);
+    connect(notifier, &DocumentNotifier::headerChanged, this, &ShowCkWaveDataWidget::onHeaderChanged);
+    connect(notifier, &DocumentNotifier::imagesRebuilt, this, &ShowCkWaveDataWidget::onImagesRebuilt);
+}
+
+// ---- following the open document
+
+bool ShowCkWaveDataWidget::holeDocumentOpen()
+{
+    const FileHeaderPtr header = CurrentFileInfo::instance()->fileHeader();
+    return header && header->nFileKind == 0;
+}
+
+void ShowCkWaveDataWidget::onDocumentReplaced()
+{
+    if (!holeDocumentOpen())
+        return;
+    CurrentFileInfo *model = CurrentFileInfo::instance();
+    setFileHeader(model->fileHeader());
+    setWaveList(*model->anaDataList());
+    refreshViews(true);
+}
+
+void ShowCkWaveDataWidget::onRecordsChanged(int, int)
+{
+    if (!holeDocumentOpen())
+        return;
+    // Every view draws from the whole list (rulers, graphs and table rows span the records), and
+    // the history hands out a new list on every edit: the page takes it whatever the range.
+    setWaveList(*CurrentFileInfo::instance()->anaDataList());
+    refreshViews(false);
+}
+
+void ShowCkWaveDataWidget::onHeaderChanged()
+{
+    if (!holeDocumentOpen())
+        return;
+    setFileHeader(CurrentFileInfo::instance()->fileHeader());
+    refreshViews(false);
+}
+
+void ShowCkWaveDataWidget::onImagesRebuilt(int)
+{
+    if (!holeDocumentOpen())
+        return;
+    // Only the section view draws the images.
+    waveWidget()->sectionView()->refreshViews(false);
 }
 
 ShowCkWaveDataWidget::~ShowCkWaveDataWidget() = default;

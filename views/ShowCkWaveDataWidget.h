@@ -2,7 +2,10 @@
 // The hole/trench page: the one widget through which the main window drives every view of an
 // open .fyk file. Left the side panel (result panel and folder list), right the wave views with
 // the result table, in a thin splitter. Every operation forwards to the child that owns it; the
-// views' notifications are relayed up to the window. GUI thread only.
+// views' notifications are relayed up to the window. The page follows the open document itself:
+// on the model's announcements it hands its views the model's header and current records and
+// redraws them (each view paints once per edit), so no road has to push after an edit.
+// GUI thread only.
 
 #include "core/CurrentFileInfo.h"
 #include "core/FykRecords.h"
@@ -99,6 +102,14 @@ public slots:
     void onSelectedFile(QString strDir, QString strFileName);
 
 private:
+    // The model's announcements of the open document.
+    void onDocumentReplaced();
+    void onRecordsChanged(int first, int last);
+    void onHeaderChanged();
+    void onImagesRebuilt(int direction);
+    // The open document is a hole/trench file.
+    static bool holeDocumentOpen();
+
     QString m_strFileDir;
     QString m_strFilePath;
     QSharedPointer<_file_header_info> m_pFileHeader;

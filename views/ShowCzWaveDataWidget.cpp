@@ -2,6 +2,7 @@
 
 #include "core/CurrentFileInfo.h"
 #include "core/DocumentLoader.h"
+#include "core/DocumentNotifier.h"
 #include "views/CzWaveWidget.h"
 #include "widgets/FileListWidget.h"
 #include "widgets/MiniSplitter.h"
@@ -24,6 +25,15 @@ ShowCzWaveDataWidget::ShowCzWaveDataWidget(QWidget *parent)
     m_pSplitter->setStretchFactor(1, 4);
     connect(m_pFileList, &FileListWidget::selectedFile, this, &ShowCzWaveDataWidget::selectedFile,
             Qt::DirectConnection);
+    // The chart draws the open sediment file as it is: a new one or a changed header redraws it.
+    auto redrawSediment = [this]() {
+        const FileHeaderPtr header = CurrentFileInfo::instance()->fileHeader();
+        if (header && header->nFileKind == 1)
+            refreshChart();
+    };
+    DocumentNotifier *notifier = CurrentFileInfo::notifier();
+    connect(notifier, &DocumentNotifier::documentReplaced, this, redrawSediment);
+    connect(notifier, &DocumentNotifier::headerChanged, this, redrawSediment);
 }
 
 void ShowCzWaveDataWidget::setFile(const QString &path)

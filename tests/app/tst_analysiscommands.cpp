@@ -128,7 +128,7 @@ private slots:
         QCoreApplication::processEvents();
         const QList<_ana_data_info> edited = currentRecords();
         QVERIFY2(!sameRecords(edited, loaded), "the command changed no record");
-        QCOMPARE(announced.count(), 1); // one announcement, one redraw of the page
+        QCOMPARE(announced.count(), 1); // one announcement (the paints per view: tst_onerepaint)
         QVERIFY(page->waveList() == *model()->anaDataList());
         QVERIFY(w->isModified());
         QVERIFY(w->actionFileSave->isEnabled());

@@ -563,9 +563,8 @@ private slots:
         QVERIFY(w.close());
         QVERIFY(m_dialogs.titles.isEmpty());
 
-        // A notification alone changes nothing; an edit of the records marks the document.
+        // An edit of the records marks the document.
         w.show();
-        emit w.fileDataChanged();
         QCoreApplication::processEvents();
         QVERIFY(!w.actionFileSave->isEnabled());
         CurrentFileInfo *model = CurrentFileInfo::instance();

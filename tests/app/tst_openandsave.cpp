@@ -313,14 +313,13 @@ private slots:
         QCOMPARE(CurrentFileInfo::instance()->groupCount(), 4);
         QVERIFY(!w.isModified());
 
-        // An edit of the records marks the document again; the notification alone does not.
+        // An edit of the records marks the document again; a stroke's notification alone does not.
         emit w.ckPage()->sigManualAdjustedWaveData();
         QCoreApplication::processEvents();
         QVERIFY(!w.isModified());
         CurrentFileInfo *model = CurrentFileInfo::instance();
         model->pushUndoState();
         model->setFirstWavePos(1, 2, model->anaData(2)->nFirstWavePos[1] == 10 ? 11 : 10);
-        emit w.ckPage()->sigManualAdjustedWaveData();
         QVERIFY(w.isModified());
     }
 

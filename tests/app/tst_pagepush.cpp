@@ -1,7 +1,7 @@
 // After every road that edits the recording, the hole/trench page holds the model's current
 // record list (the history replaces record objects on every edit, so a page that kept the list
 // it was given would show records that are gone), and the Save action shows the model's
-// modified state.
+// modified state. Nobody pushes: the page follows the model's announcements.
 #include "app/MainWindow.h"
 #include "common/app/WindowTestEnv.h"
 #include "core/CurrentFileInfo.h"
@@ -45,7 +45,7 @@ private slots:
         QTest::newRow("redo") << int(Redo) << true;
         QTest::newRow("auto adjust") << int(AutoAdjust) << true;
         QTest::newRow("smart adjust") << int(SmartAdjust) << true;
-        QTest::newRow("hand edit announced by the page") << int(HandEdit) << true;
+        QTest::newRow("hand edit, announced once the events run") << int(HandEdit) << true;
     }
     void pageHoldsTheModelsListAfterEveryRoad()
     {
@@ -101,7 +101,7 @@ private slots:
         case HandEdit:
             model()->pushUndoState();
             model()->setFirstWavePos(0, 3, model()->anaData(3)->nFirstWavePos[0] + 4);
-            emit page->sigManualAdjustedWaveData();
+            QCoreApplication::processEvents();
             break;
         }
         const AnaDataConstList &now = *model()->anaDataList();

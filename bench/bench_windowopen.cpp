@@ -1,0 +1,264 @@
+// What the user waits for when a long raw recording (4,096 samples per channel) opens in the
+// main window: the document controller's load road on the offscreen platform until every view the
+// window shows has painted once, beside the core's opening road of the same file timed in the
+// same iteration; at 2,000 and at 8,000 depth points. The memory the process holds after the
+// open is reported beside the bytes the recording needs (records, raw groups and the eight
+// section images: held_MB). Then one edit of the long recording, zeroing one record, until the
+// section view has painted it.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QHash>
+#include <QTemporaryDir>
+
+#include <cstdlib>
+#include <map>
+#include <memory>
+
+#include "app/AppStart.h"
+#include "app/DocumentController.h"
+#include "app/MainWindow.h"
+#include "core/CurrentFileInfo.h"
+#include "core/DocumentLoader.h"
+#include "platform/DataDirs.h"
+#include "tools/synth/Synth.h"
+#include "views/CkGrayDataWidget.h"
+#include "views/CkWaveWidget.h"
+#include "views/ShowCkWaveDataWidget.h"
+#include "widgets/ModalSeam.h"
+
+namespace {
+
+// kB of a line of /proc/self/status ("VmRSS", "VmHWM"); 0 where there is none.
+double statusMB(const char *key)
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0.0;
+    const QByteArray prefix = QByteArray(key) + ':';
+    for (const QByteArray &line : f.readAll().split('\n'))
+        if (line.startsWith(prefix))
+            return line.mid(prefix.size()).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    return 0.0;
+}
+
+// Counts the paints of the widgets it watches.
+class PaintWatch : public QObject
+{
+public:
+    void watch(const QList<QWidget *> &widgets)
+    {
+        m_painted.clear();
+        for (QWidget *w : widgets) {
+            w->installEventFilter(this);
+            m_painted.insert(w, false);
+        }
+    }
+    bool allPainted() const
+    {
+        for (bool p : m_painted)
+            if (!p)
+                return false;
+        return true;
+    }
+
+protected:
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        if (e->type() == QEvent::Paint && m_painted.contains(o))
+            m_painted[o] = true;
+        return false;
+    }
+
+private:
+    QHash<QObject *, bool> m_painted;
+};
+
+// The views a user looks at after an open: every shown widget of the hole/trench page.
+QList<QWidget *> shownViews(MainWindow &w)
+{
+    QList<QWidget *> views;
+    for (QWidget *v : w.ckPage()->findChildren<QWidget *>())
+        if (v->isVisible() && !v->visibleRegion().isEmpty())
+            views << v;
+    return views;
+}
+
+// Runs the events until every watched view has painted; false after 60 s without.
+bool untilPainted(const PaintWatch &watch)
+{
+    QElapsedTimer guard;
+    guard.start();
+    while (!watch.allPainted()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        if (guard.elapsed() > 60000)
+            return false;
+    }
+    return true;
+}
+
+// A long raw recording of the given depth points and the window that opens it.
+struct Opening {
+    QTemporaryDir dir;
+    QString path;
+    int points = 0;
+    double heldMB = 0.0;
+
+    explicit Opening(int n)
+        : points(n)
+    {
+        synth::HolePlan plan = synth::performancePlan();
+        plan.points = n;
+        path = dir.filePath(QStringLiteral("long-raw-%1.fyk").arg(n));
+        if (!synth::writeFyk(path, plan, synth::FileVersion::Raw16))
+            std::abort();
+        // One core load tells how large the section images are.
+        FileHeaderPtr header = makeFileHeaderInfo();
+        WaveGroupList groups;
+        if (DocumentLoader::loadFyk(path, header, &groups).status != DocumentLoader::Status::Loaded)
+            std::abort();
+        CurrentFileInfo *m = CurrentFileInfo::instance();
+        qint64 images = 0;
+        for (int d = 0; d < 4; ++d)
+            images += m->colorImage(d)->sizeInBytes() + m->grayImage(d)->sizeInBytes();
+        heldMB = double(qint64(n) * qint64(sizeof(_wave_group_data) + sizeof(_ana_data_info)) + images) / 1e6;
+        m->reset();
+    }
+};
+
+Opening &opening(int points)
+{
+    static std::map<int, std::unique_ptr<Opening>> all;
+    std::unique_ptr<Opening> &o = all[points];
+    if (!o)
+        o = std::make_unique<Opening>(points);
+    return *o;
+}
+
+// The peak resident size starts again from the current one.
+void resetPeak()
+{
+    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    if (f.open(QIODevice::WriteOnly))
+        f.write("5");
+}
+
+// Shows the window at a size that gives the views room beside the panels.
+void showWindow(MainWindow &w)
+{
+    w.show();
+    w.setWindowState(Qt::WindowNoState);
+    w.resize(1600, 900);
+}
+
+void BM_WindowOpen(benchmark::State &state)
+{
+    Opening &o = opening(int(state.range(0)));
+    double coreMs = 0.0;
+    double rssMB = 0.0;
+    double peakMB = 0.0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        {
+            // The core's opening road of the same file, in the same iteration.
+            FileHeaderPtr header = makeFileHeaderInfo();
+            WaveGroupList groups;
+            QElapsedTimer core;
+            core.start();
+            if (DocumentLoader::loadFyk(o.path, header, &groups).status != DocumentLoader::Status::Loaded)
+                state.SkipWithError("core load failed");
+            coreMs += double(core.nsecsElapsed()) / 1e6;
+            CurrentFileInfo::instance()->reset();
+        }
+        const double baseRss = statusMB("VmRSS");
+        resetPeak();
+        state.ResumeTiming();
+
+        // The recording named at the start, as a double click in the file manager opens it.
+        auto w = std::make_unique<MainWindow>(o.path);
+        showWindow(*w);
+        PaintWatch watch;
+        watch.watch(shownViews(*w));
+        if (!untilPainted(watch))
+            state.SkipWithError("the views never painted");
+
+        state.PauseTiming();
+        rssMB += statusMB("VmRSS") - baseRss;
+        peakMB = std::max(peakMB, statusMB("VmHWM") - baseRss);
+        CurrentFileInfo::instance()->markSaved();
+        w.reset();
+        CurrentFileInfo::instance()->reset();
+        state.ResumeTiming();
+    }
+    const double n = double(state.iterations());
+    state.counters["core_open_ms"] = coreMs / n;
+    state.counters["held_MB"] = o.heldMB;
+    state.counters["after_open_MB"] = rssMB / n;
+    state.counters["peak_MB"] = peakMB;
+    state.SetLabel("floor: core_open_ms (<= 1.5x); 8000 <= 4.4x 2000; peak_MB <= 1.3x held_MB");
+}
+BENCHMARK(BM_WindowOpen)->Arg(2000)->Arg(8000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+// One edit of the long recording in the open window, zeroing the trace of one record in one
+// direction, until the section view that shows it has painted it.
+void BM_OneEditRepaint(benchmark::State &state)
+{
+    Opening &o = opening(2000);
+    auto w = std::make_unique<MainWindow>(o.path);
+    showWindow(*w);
+    {
+        PaintWatch first;
+        first.watch(shownViews(*w));
+        untilPainted(first);
+    }
+    CurrentFileInfo *model = CurrentFileInfo::instance();
+    const int record = model->groupCount() / 2;
+    CkGrayDataWidget *sections = w->ckPage()->waveWidget()->sectionView();
+    QList<QWidget *> shown;
+    for (QWidget *v : sections->findChildren<QWidget *>())
+        if (v->isVisible())
+            shown << v;
+    for (auto _ : state) {
+        PaintWatch watch;
+        watch.watch(shown);
+        model->zeroSectionFront(1, record, record, model->fileHeader()->fyk.nSampleLen - 1);
+        if (!untilPainted(watch))
+            state.SkipWithError("the views never painted");
+        state.PauseTiming();
+        model->undo();
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+    state.SetLabel("budget: 16 ms");
+    model->markSaved();
+}
+BENCHMARK(BM_OneEditRepaint)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The window's folders and settings in a folder of the run, never the user's.
+    QTemporaryDir home;
+    if (qEnvironmentVariableIsEmpty("FYK_DATA_DIR"))
+        qputenv("FYK_DATA_DIR", home.filePath(QStringLiteral("data/")).toLocal8Bit());
+    if (qEnvironmentVariableIsEmpty("FYK_CONFIG_DIR"))
+        qputenv("FYK_CONFIG_DIR", home.filePath(QStringLiteral("config/")).toLocal8Bit());
+    QApplication app(argc, argv);
+    fykInitResources();
+    if (!createDataDirs())
+        return 1;
+    // The benchmark answers nothing: a question would be a fault of the road.
+    Modal::setHandler([](QDialog *) { return int(QDialog::Rejected); });
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

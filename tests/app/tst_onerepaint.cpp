@@ -1,0 +1,216 @@
+// Every road that edits the open recording redraws each view of the shown window once: the page
+// follows the model's announcements, and no road adds a refresh of its own that would paint a
+// second time (a queued notification, a second announcement after the first paint). Counted with
+// an event filter on every widget of the hole/trench page, after the events of the road ran.
+#include "app/MainWindow.h"
+#include "common/app/WindowTestEnv.h"
+#include "core/CurrentFileInfo.h"
+#include "core/FykGlobals.h"
+#include "dialogs/GainSettingWidget.h"
+#include "dialogs/SignalProcessWidget.h"
+#include "views/CkGrayDataHelperWidget.h"
+#include "views/CkGrayDataWidget.h"
+#include "views/CkWaveWidget.h"
+#include "views/SectionLayout.h"
+#include "views/ShowCkWaveDataWidget.h"
+#include "views/ShowCkWaveWidget.h"
+
+#include <QAction>
+#include <QHash>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+CurrentFileInfo *model() { return CurrentFileInfo::instance(); }
+
+enum Road {
+    WallDistance,
+    Zeroing,
+    Delete,
+    Paste,
+    Undo,
+    Redo,
+    AutoAdjust,
+    SmartAdjust,
+    PenStroke,
+    TypedDistance,
+    SignalShift,
+    Calculate
+};
+
+constexpr int kPoints = 60;
+constexpr int kSamples = 400;
+constexpr int kFocus = 7;
+
+// Counts the paint events of every widget it watches.
+class PaintCounter : public QObject
+{
+public:
+    void watch(QWidget *root)
+    {
+        for (QWidget *w : root->findChildren<QWidget *>())
+            if (w->isVisible())
+                w->installEventFilter(this);
+    }
+    int count(QWidget *w) const { return m_counts.value(w); }
+    // The widgets painted more than once, by class and object name.
+    QStringList paintedTwice() const
+    {
+        QStringList names;
+        for (auto it = m_counts.cbegin(); it != m_counts.cend(); ++it)
+            if (it.value() > 1)
+                names << QStringLiteral("%1 '%2' x%3")
+                             .arg(QString::fromLatin1(it.key()->metaObject()->className()), it.key()->objectName())
+                             .arg(it.value());
+        return names;
+    }
+
+protected:
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        if (e->type() == QEvent::Paint)
+            ++m_counts[o];
+        return false;
+    }
+
+private:
+    QHash<QObject *, int> m_counts;
+};
+
+void moveHeld(QWidget &w, const QPoint &pos)
+{
+    QMouseEvent e(QEvent::MouseMove, QPointF(pos), QPointF(w.mapToGlobal(pos)), Qt::NoButton, Qt::LeftButton,
+                  Qt::NoModifier);
+    QApplication::sendEvent(&w, &e);
+}
+
+// Lets every posted event, queued call and paint of the road run.
+void settle()
+{
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::processEvents();
+        QTest::qWait(20);
+    }
+}
+
+} // namespace
+
+class TstOneRepaint : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase() { QVERIFY(WindowTestEnv::setUp()); }
+    void cleanupTestCase() { WindowTestEnv::tearDown(); }
+    void cleanup()
+    {
+        setManualAdjust(false);
+        setSignalProcessMode(false);
+        setSignalTranslation(false);
+    }
+
+    void eachViewPaintsOncePerEdit_data()
+    {
+        QTest::addColumn<int>("road");
+        QTest::addColumn<bool>("recordsEdited");
+        QTest::newRow("wall distance") << int(WallDistance) << true;
+        QTest::newRow("zeroing") << int(Zeroing) << true;
+        QTest::newRow("delete") << int(Delete) << true;
+        QTest::newRow("paste") << int(Paste) << true;
+        QTest::newRow("undo") << int(Undo) << true;
+        QTest::newRow("redo") << int(Redo) << true;
+        QTest::newRow("auto adjust") << int(AutoAdjust) << true;
+        QTest::newRow("smart adjust") << int(SmartAdjust) << true;
+        QTest::newRow("pen stroke") << int(PenStroke) << true;
+        QTest::newRow("typed distance") << int(TypedDistance) << true;
+        QTest::newRow("signal shift") << int(SignalShift) << false;
+        QTest::newRow("calculate") << int(Calculate) << false;
+    }
+    void eachViewPaintsOncePerEdit()
+    {
+        QFETCH(int, road);
+        QFETCH(bool, recordsEdited);
+        QTemporaryDir dir;
+        synth::HolePlan plan = WindowTestEnv::recordingPlan(kPoints, kSamples);
+        plan.storeTrueFirstWave = road != SmartAdjust;
+        const QString path = WindowTestEnv::writeRecording(dir, QStringLiteral("R.fyk"), plan);
+        QVERIFY(!path.isEmpty());
+        MainWindow w{path};
+        QVERIFY(WindowTestEnv::showLarge(w));
+        w.activeViewGrayGraph->trigger();
+        w.activeViewDataListGraph->trigger();
+        ShowCkWaveDataWidget *page = w.ckPage();
+        page->waveViews()->setFocusWaveIndex(kFocus);
+        model()->setCurrentSectionIndex(2);
+        CkGrayDataHelperWidget *section = page->waveWidget()->sectionView()->section(0);
+
+        // What the road needs before it.
+        switch (road) {
+        case Paste:
+            model()->copyGroups(2, 4);
+            break;
+        case Undo:
+        case Redo:
+            model()->zeroSectionFront(1, 0, 5, 100);
+            if (road == Redo)
+                model()->undo();
+            break;
+        case AutoAdjust:
+            // One position off its wall: the search puts it back.
+            model()->setCurrentSectionIndex(1);
+            model()->pushUndoState();
+            model()->setFirstWavePos(1, kFocus, model()->anaData(kFocus)->nFirstWavePos[1] + 9);
+            break;
+        case PenStroke:
+            w.manualAdjust->trigger();
+            break;
+        case SignalShift:
+            w.signalTranslation->trigger();
+            QVERIFY(!w.signalProcessWidget()->isHidden());
+            break;
+        default:
+            break;
+        }
+        settle();
+        const AnaDataConstList before = *model()->anaDataList();
+
+        PaintCounter counter;
+        counter.watch(page);
+        switch (road) {
+        case WallDistance:
+            w.gainSettingWidget()->wallEdit(GainSettingWidget::WallX)->setText(QStringLiteral("650"));
+            break;
+        case Zeroing: w.zeroEnd->trigger(); break;
+        case Delete: QVERIFY(model()->deleteGroups(4, 5)); break;
+        case Paste: model()->pasteGroups(8); break;
+        case Undo: w.undoAction->trigger(); break;
+        case Redo: w.redoAction->trigger(); break;
+        case AutoAdjust: w.autoAdjust->trigger(); break;
+        case SmartAdjust: w.smartAdjust->trigger(); break;
+        case PenStroke: {
+            const SectionLayout lay = section->layout();
+            const int x = lay.xL() + 40;
+            QTest::mousePress(section, Qt::LeftButton, Qt::NoModifier, QPoint(x, lay.rowTop(30)));
+            moveHeld(*section, QPoint(x, lay.rowTop(30)));
+            moveHeld(*section, QPoint(x, lay.rowTop(34)));
+            QTest::mouseRelease(section, Qt::LeftButton, Qt::NoModifier, QPoint(x, lay.rowTop(34)));
+            break;
+        }
+        case TypedDistance: emit page->sigManualAdjustedDistance(10, 1, 700.0f); break;
+        case SignalShift: emit w.signalProcessWidget()->offsetFirstWavePosRight(2); break;
+        case Calculate: w.gainSettingWidget()->clickCalculate(); break;
+        }
+        settle();
+
+        QCOMPARE(*model()->anaDataList() != before, recordsEdited);
+        QVERIFY(page->waveList() == *model()->anaDataList());
+        QVERIFY2(counter.paintedTwice().isEmpty(), qPrintable(counter.paintedTwice().join(QStringLiteral(", "))));
+        QCOMPARE(counter.count(section), 1);
+    }
+};
+
+QTEST_MAIN(TstOneRepaint)
+#include "tst_onerepaint.moc"
