@@ -47,33 +47,17 @@ bool hasCkRecords(CurrentFileInfo *model)
     return header && header->nFileKind == 0 && model->groupCount() > 0;
 }
 
-CurrentFileInfo *model() { return CurrentFileInfo::instance(); }
-
 // How long the status bar keeps the smart-adjust result (ms).
 constexpr int kMessageTimeout = 15000;
 
 } // namespace
 
-AnalysisCommands::AnalysisCommands(MainWindow *window)
+AnalysisCommands::AnalysisCommands(QWidget *window, CurrentFileInfo *model, const WindowPages &pages)
     : QObject(window)
     , m_pWindow(window)
+    , m_pModel(model)
+    , m_pages(pages)
 {
-}
-
-void AnalysisCommands::connectModel()
-{
-    DocumentNotifier *notifier = CurrentFileInfo::notifier();
-    connect(notifier, &DocumentNotifier::historyChanged, this, &AnalysisCommands::updateHistoryActions);
-    connect(notifier, &DocumentNotifier::documentReplaced, this, &AnalysisCommands::updateHistoryActions);
-}
-
-void AnalysisCommands::updateHistoryActions()
-{
-    // Without a hole/trench file the window's command sets decide.
-    if (!hasHoleFile())
-        return;
-    m_pWindow->undoAction->setEnabled(model()->canUndo());
-    m_pWindow->redoAction->setEnabled(model()->canRedo());
 }
 
 bool AnalysisCommands::hasHoleFile() const
@@ -84,7 +68,7 @@ bool AnalysisCommands::hasHoleFile() const
 
 int AnalysisCommands::focusedGroup() const
 {
-    const qint64 focus = m_pWindow->ckPage()->focusWaveIndex();
+    const qint64 focus = m_pages.ckPage->focusWaveIndex();
     if (focus < 0)
         return -1;
     return int(focus & 0xFFFF);
@@ -95,12 +79,12 @@ int AnalysisCommands::focusedGroup() const
 void AnalysisCommands::manualAdjust()
 {
     setManualAdjust(!isManualAdjust());
-    m_pWindow->manualAdjust->setChecked(isManualAdjust());
-    m_pWindow->signalProcessWidget()->hide();
+    emit manualAdjustChanged(isManualAdjust());
+    m_pages.signalPanel->hide();
     setSignalProcessMode(false);
-    m_pWindow->refreshPages(false);
+    emit displayChanged();
     // The pen shows at once, not only after the next mouse move.
-    CkGrayDataWidget *sections = m_pWindow->ckPage()->waveWidget()->sectionView();
+    CkGrayDataWidget *sections = m_pages.ckPage->waveWidget()->sectionView();
     for (int i = 0; i < 2; ++i)
         sections->section(i)->applyModeCursor();
 }
@@ -130,7 +114,7 @@ void AnalysisCommands::smartAdjust()
         return;
     qWarning().noquote() << "smart adjust: no wall echo found, first waves unchanged in directions"
                          << QString::number(unchanged, 2);
-    m_pWindow->statusBar()->showMessage(text, kMessageTimeout);
+    emit statusMessage(text, kMessageTimeout);
 }
 
 QString AnalysisCommands::smartAdjustMessage(int unchangedMask)
@@ -257,7 +241,7 @@ void AnalysisCommands::changeZoom(int step)
         return;
     // Stored with the file but a display setting: it does not mark the document.
     model()->editFileHeader([next](_file_header_info &h) { h.fyk.nZoomScale = int16_t(next); }, false);
-    emit m_pWindow->sigZoomScaleChanged();
+    emit zoomScaleChanged();
 }
 
 // ---- history
@@ -290,22 +274,19 @@ void AnalysisCommands::redo()
 
 void AnalysisCommands::showSection(int mode)
 {
-    QAction *const choices[3] = {m_pWindow->showSectionXX, m_pWindow->showSectionYY, m_pWindow->showSectionXXYY};
-    for (int i = 0; i < 3; ++i)
-        if (i != mode - 1)
-            choices[i]->setChecked(false);
-    m_pWindow->ckPage()->setShowSection(mode);
+    emit sectionModeChanged(mode);
+    m_pages.ckPage->setShowSection(mode);
     setSectionMode(mode);
     applySectionMode();
 }
 
 void AnalysisCommands::calculate()
 {
-    CurrentFileInfo *model = CurrentFileInfo::instance();
+    CurrentFileInfo *model = m_pModel;
     const FileHeaderPtr header = model->fileHeader();
     if (!header || header->nFileKind != 0)
         return;
-    GainSettingWidget *panel = m_pWindow->gainSettingWidget();
+    GainSettingWidget *panel = m_pages.gain;
     const ResultInputs inputs = panel->calculationInputs();
     const AnaDataConstList *records = model->anaDataList();
     float sediment = 0.0f;
@@ -317,7 +298,7 @@ void AnalysisCommands::calculate()
 
 void AnalysisCommands::manualAdjustedDistance(int heightIdx, int sectionIdx, float distance)
 {
-    CurrentFileInfo *model = CurrentFileInfo::instance();
+    CurrentFileInfo *model = m_pModel;
     const FileHeaderPtr header = model->fileHeader();
     const AnaDataConstPtr record = model->anaData(heightIdx);
     if (!header || !record || sectionIdx < 0 || sectionIdx >= CHANNEL_COUNT)
@@ -373,14 +354,14 @@ void AnalysisCommands::signalTranslation()
 
 void AnalysisCommands::applySectionMode()
 {
-    m_pWindow->signalProcessWidget()->updateChannelGroups();
+    m_pages.signalPanel->updateChannelGroups();
     const int mode = sectionMode();
-    m_pWindow->ckPage()->setShowSection(mode == 1 || mode == 2 ? mode : 3);
+    m_pages.ckPage->setShowSection(mode == 1 || mode == 2 ? mode : 3);
 }
 
 void AnalysisCommands::toggleSignalProcessPanel()
 {
-    ShowCkWaveDataWidget *page = m_pWindow->ckPage();
+    ShowCkWaveDataWidget *page = m_pages.ckPage;
     const int viewMode = page->viewMode();
     // Only over a section image, and never while first waves are moved by hand. The processing
     // flag is set only with the panel open: set without it, the plain far-end zeroing would shift
@@ -388,7 +369,7 @@ void AnalysisCommands::toggleSignalProcessPanel()
     if ((viewMode != 1 && viewMode != 2) || isManualAdjust())
         return;
     applySectionMode();
-    SignalProcessWidget *panel = m_pWindow->signalProcessWidget();
+    SignalProcessWidget *panel = m_pages.signalPanel;
     if (panel->isHidden()) {
         panel->show();
         setSignalProcessMode(true);
@@ -401,12 +382,12 @@ void AnalysisCommands::toggleSignalProcessPanel()
                                               at.y() + page->waveViewHeight() - scaled(10))));
     panel->setFixedSize(std::max(0, page->waveViewWidth() - scaled(100)), scaled(70));
     panel->setZeroingMode(isSignalProcessMode() && !isSignalTranslation());
-    m_pWindow->refreshPages(false);
+    emit displayChanged();
 }
 
 void AnalysisCommands::signalProcess(int sectionIdx)
 {
-    CurrentFileInfo *model = CurrentFileInfo::instance();
+    CurrentFileInfo *model = m_pModel;
     if (!hasCkRecords(model) || sectionIdx < 0 || sectionIdx >= CHANNEL_COUNT)
         return;
     {
@@ -416,22 +397,22 @@ void AnalysisCommands::signalProcess(int sectionIdx)
         model->zeroEnd(sectionIdx, 0, model->groupCount() - 1, true);
         model->buildImage(sectionIdx);
     }
-    m_pWindow->ckPage()->setShowSection(sectionMode());
+    m_pages.ckPage->setShowSection(sectionMode());
 }
 
 void AnalysisCommands::closeSignalProcessPanel()
 {
     setSignalProcessMode(false);
-    m_pWindow->refreshPages(false);
+    emit displayChanged();
 }
 
 bool AnalysisCommands::shiftSignal(int sectionIdx, bool right)
 {
-    CurrentFileInfo *model = CurrentFileInfo::instance();
+    CurrentFileInfo *model = m_pModel;
     const FileHeaderPtr header = model->fileHeader();
     if (!header || !model->anaData(0) || sectionIdx < 0 || sectionIdx >= CHANNEL_COUNT)
         return false;
-    const int step = m_pWindow->signalProcessWidget()->shiftValue(sectionIdx);
+    const int step = m_pages.signalPanel->shiftValue(sectionIdx);
     // Directions 1 and 2 are drawn mirrored: their left is a growing shift.
     const bool mirrored = sectionIdx == 1 || sectionIdx == 2;
     const qint64 change = (right != mirrored) ? qint64(step) : -qint64(step);
@@ -470,7 +451,7 @@ bool AnalysisCommands::shiftSignal(int sectionIdx, bool right)
     const bool accepted = inside && (zeroing ? target > position : target > model->sampleOffset(record));
     if (accepted)
         setSignalShift(sectionIdx, int(newShift));
-    m_pWindow->ckPage()->setShowSection(sectionMode());
-    m_pWindow->refreshPages(false);
+    m_pages.ckPage->setShowSection(sectionMode());
+    emit displayChanged();
     return accepted;
 }

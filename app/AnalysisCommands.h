@@ -1,23 +1,24 @@
 #pragma once
 // The Analysis menu and the signal processing panel turned into edits of the model. The window's
-// analysis slots forward here. A command edits the model inside one announced edit; the
-// document controller redraws the pages on the model's announcement, and the model's undo step
-// marks the document. A command that changes nothing takes no undo step.
+// analysis slots forward here. A command edits the model inside one announced edit; the pages
+// redraw on the model's announcement, and the model's undo step marks the document. A command
+// that changes nothing takes no undo step. What the window shows of the commands' state (the pen
+// action's check, the section choices, the status bar) it takes from the signals.
+
+#include "app/WindowPages.h"
 
 #include <QObject>
 #include <QString>
 
-class MainWindow;
+class CurrentFileInfo;
+class QWidget;
 
 class AnalysisCommands : public QObject
 {
     Q_OBJECT
 public:
-    explicit AnalysisCommands(MainWindow *window);
-    // Lets the undo and redo actions follow the model's history. Called once the actions exist.
-    void connectModel();
-    // With an open hole/trench file, undo and redo are enabled exactly when there is a step.
-    void updateHistoryActions();
+    // window: the parent of the commands' dialogs and the frame the signal panel is placed in.
+    AnalysisCommands(QWidget *window, CurrentFileInfo *model, const WindowPages &pages);
 
     // Pen mode on or off; the signal processing panel closes.
     void manualAdjust();
@@ -80,6 +81,16 @@ public:
     // unchanged; empty for none.
     static QString smartAdjustMessage(int unchangedMask);
 
+signals:
+    // The pen mode is now on or off.
+    void manualAdjustChanged(bool on);
+    // The section display is now mode (1 X-X', 2 Y-Y', 3 both).
+    void sectionModeChanged(int mode);
+    // A display state the pages draw with changed (pen mode, signal panel, signal shift).
+    void displayChanged();
+    void zoomScaleChanged();
+    void statusMessage(const QString &text, int timeoutMs);
+
 private:
     // The group part of the page's focus; -1 when nothing is focused.
     int focusedGroup() const;
@@ -89,5 +100,9 @@ private:
     // The panel's channel groups and the page's sections follow the section display mode.
     void applySectionMode();
 
-    MainWindow *m_pWindow;
+    CurrentFileInfo *model() const { return m_pModel; }
+
+    QWidget *m_pWindow;
+    CurrentFileInfo *m_pModel;
+    WindowPages m_pages;
 };

@@ -31,18 +31,20 @@ struct FlagScope
 
 } // namespace
 
-DocumentController::DocumentController(MainWindow *window)
+DocumentController::DocumentController(QWidget *window, CurrentFileInfo *model, const WindowPages &pages)
     : QObject(window)
     , m_pWindow(window)
+    , m_pModel(model)
+    , m_pages(pages)
     , m_pFileHeader(makeFileHeaderInfo())
 {
     // A new window starts without a document, whatever the model held before.
-    CurrentFileInfo::instance()->reset();
+    m_pModel->reset();
 }
 
 bool DocumentController::isModified() const
 {
-    return CurrentFileInfo::instance()->isModified();
+    return m_pModel->isModified();
 }
 
 void DocumentController::clearConvertedFlag()
@@ -147,7 +149,7 @@ void DocumentController::showSaveFailed(DocumentWriter::Reason reason, const QSt
 void DocumentController::showLoadedName(const QString &path)
 {
     m_strDocumentName = QFileInfo(path).fileName();
-    m_pWindow->showDocumentTitle(m_strDocumentName);
+    emit documentNameChanged(m_strDocumentName);
 }
 
 // ---- open
@@ -164,12 +166,12 @@ void DocumentController::openStartFile(const QString &path)
     const QFileInfo info(path);
     writeConfig(QLatin1String(ConfigKey::GROUP_APP), QLatin1String(ConfigKey::FILE_DIR), info.absolutePath());
     if (path.endsWith(QLatin1String(".fyk"), Qt::CaseInsensitive)) {
-        m_pWindow->ckPage()->setFile(path);
-        m_pWindow->startFolderScan(info.absolutePath(), m_pWindow->ckPage()->fileNames());
-        m_pWindow->setCurrentPage(0);
+        m_pages.ckPage->setFile(path);
+        emit folderScanRequested(info.absolutePath(), m_pages.ckPage->fileNames());
+        emit pageRequested(0);
     } else if (path.endsWith(QLatin1String(".tcz"), Qt::CaseInsensitive)) {
-        m_pWindow->czPage()->setFile(path);
-        m_pWindow->setCurrentPage(1);
+        m_pages.czPage->setFile(path);
+        emit pageRequested(1);
     }
 }
 
@@ -193,12 +195,12 @@ void DocumentController::open()
     const QString dir = QFileInfo(path).absolutePath();
     writeConfig(QLatin1String(ConfigKey::GROUP_APP), QLatin1String(ConfigKey::FILE_DIR), dir);
     if (path.endsWith(QLatin1String(".fyk"), Qt::CaseInsensitive)) {
-        m_pWindow->ckPage()->setFile(path);
-        m_pWindow->startFolderScan(dir, m_pWindow->ckPage()->fileNames());
-        m_pWindow->setCurrentPage(0);
+        m_pages.ckPage->setFile(path);
+        emit folderScanRequested(dir, m_pages.ckPage->fileNames());
+        emit pageRequested(0);
     } else if (path.endsWith(QLatin1String(".tcz"), Qt::CaseInsensitive)) {
-        m_pWindow->czPage()->setFile(path);
-        m_pWindow->setCurrentPage(1);
+        m_pages.czPage->setFile(path);
+        emit pageRequested(1);
     }
 }
 
@@ -235,9 +237,9 @@ void DocumentController::loadFykFile(const QString &strDir, const QString &strFi
     m_pCzPointsAsRead.reset();
     m_strFilePath = strFilePath;
 
-    CurrentFileInfo *model = CurrentFileInfo::instance();
-    ShowCkWaveDataWidget *page = m_pWindow->ckPage();
-    GainSettingWidget *gain = m_pWindow->gainSettingWidget();
+    CurrentFileInfo *model = m_pModel;
+    ShowCkWaveDataWidget *page = m_pages.ckPage;
+    GainSettingWidget *gain = m_pages.gain;
     _fyk_file_header &f = m_pFileHeader->fyk;
     // The panel's reset to the first standard must not overwrite what an analysis file stored.
     const int storedStandard = f.nTestStandard;
@@ -254,20 +256,10 @@ void DocumentController::loadFykFile(const QString &strDir, const QString &strFi
     const bool colour = res.colour;
     page->setShowSection(res.sectionDisplay);
     setSectionMode(res.sectionDisplay);
-    m_pWindow->adoptImageViewMode(colour ? 2 : 1);
     page->setGrayImageMode(!colour);
     model->setGrayImageMode(!colour);
-    page->setViewMode(m_pWindow->viewMode());
-
-    m_pWindow->enableCkFileActions();
-    m_pWindow->activeViewWaveListGraph->setChecked(false);
-    m_pWindow->activeViewColorGraph->setChecked(colour);
-    m_pWindow->activeViewGrayGraph->setChecked(!colour);
-    m_pWindow->activeView3DGraph->setChecked(false);
-    m_pWindow->activeViewHDVGraph->setChecked(false);
-    m_pWindow->activeViewDataListGraph->setChecked(isShowDataList());
-
-    m_pWindow->refreshPages(true);
+    page->setViewMode(short(colour ? 2 : 1));
+    emit holeFileOpened(colour);
     gain->refreshFromHeader();
     // The model counts a raw recording converted in memory as modified and an analysis file
     // as clean; the Save action follows it.
@@ -305,15 +297,14 @@ void DocumentController::loadTczFile(const QString &strDir, const QString &strFi
     m_listWaveGroups.clear();
     m_pCzPointsAsRead = res.pointsAsRead;
     m_strFilePath = strFilePath;
-    ShowCzWaveDataWidget *page = m_pWindow->czPage();
-    m_pWindow->ckPage()->clearData();
+    ShowCzWaveDataWidget *page = m_pages.czPage;
+    m_pages.ckPage->clearData();
     page->setFileDir(strDir);
     page->setFilePath(strFilePath);
     page->clearData();
     page->restorePick();
-    m_pWindow->gainSettingWidget()->setPoleSpeed(m_pFileHeader->cz.fCzStep);
-    m_pWindow->refreshPages(false);
-    m_pWindow->enableCzFileActions();
+    m_pages.gain->setPoleSpeed(m_pFileHeader->cz.fCzStep);
+    emit sedimentFileOpened();
     // A freshly loaded recording has no unsaved changes (the model says so), and the title names it.
     showLoadedName(strFilePath);
     if (res.truncated)
@@ -329,9 +320,9 @@ void DocumentController::loadTczFile(const QString &strDir, const QString &strFi
 
 void DocumentController::onHeaderInfoChanged()
 {
-    CurrentFileInfo *model = CurrentFileInfo::instance();
-    m_pWindow->signalProcessWidget()->updateChannelGroups();
-    m_pWindow->ckPage()->setShowSection(sectionMode());
+    CurrentFileInfo *model = m_pModel;
+    m_pages.signalPanel->updateChannelGroups();
+    m_pages.ckPage->setShowSection(sectionMode());
     // One announcement of the header and the images it shows.
     CurrentFileInfo::Edit edit;
     model->markHeaderModified();
@@ -341,7 +332,7 @@ void DocumentController::onHeaderInfoChanged()
 void DocumentController::onSectionDistanceChanged(int sectionIdx)
 {
     qDebug("onSectionDistanceChanged: 设置文件头信息");
-    CurrentFileInfo *model = CurrentFileInfo::instance();
+    CurrentFileInfo *model = m_pModel;
     // One undo step and one announcement of the header and the first waves that follow it.
     CurrentFileInfo::Edit edit(true);
     model->markHeaderModified();
@@ -352,7 +343,7 @@ void DocumentController::onTestStandardChanged(int index)
 {
     if (m_bLoading)
         return;
-    CurrentFileInfo *model = CurrentFileInfo::instance();
+    CurrentFileInfo *model = m_pModel;
     const FileHeaderPtr header = model->fileHeader();
     if (!header || header->nFileKind != 0)
         return;
@@ -361,7 +352,7 @@ void DocumentController::onTestStandardChanged(int index)
 
 void DocumentController::onPoleSpeedChanged(float poleSpeed)
 {
-    CurrentFileInfo *model = CurrentFileInfo::instance();
+    CurrentFileInfo *model = m_pModel;
     const FileHeaderPtr header = model->fileHeader();
     if (!header || header->nFileKind != 1)
         return;
@@ -375,7 +366,7 @@ void DocumentController::onPoleSpeedChanged(float poleSpeed)
 DocumentWriter::Document DocumentController::currentDocument() const
 {
     DocumentWriter::Document doc;
-    CurrentFileInfo *model = CurrentFileInfo::instance();
+    CurrentFileInfo *model = m_pModel;
     doc.header = model->fileHeader();
     if (!doc.header)
         return doc;
@@ -402,8 +393,8 @@ void DocumentController::save()
         return;
     }
     if (doc.header->nFileKind == 0)
-        m_pWindow->ckPage()->setFileItemColor(target, Qt::blue);
-    CurrentFileInfo::instance()->markSaved();
+        m_pages.ckPage->setFileItemColor(target, Qt::blue);
+    m_pModel->markSaved();
 }
 
 void DocumentController::saveAs()

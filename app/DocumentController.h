@@ -13,13 +13,16 @@
 #include "core/DocumentWriter.h"
 #include "core/FykRecords.h"
 
-class MainWindow;
+#include "app/WindowPages.h"
+
+class QWidget;
 
 class DocumentController : public QObject
 {
     Q_OBJECT
 public:
-    explicit DocumentController(MainWindow *window);
+    // window: the parent of the controller's questions and messages.
+    DocumentController(QWidget *window, CurrentFileInfo *model, const WindowPages &pages);
 
     FileHeaderPtr fileHeader() const { return m_pFileHeader; }
     // The path of the open file (empty before the first load); Save writes there.
@@ -51,6 +54,19 @@ public:
 
     void clearConvertedFlag();
 
+signals:
+    // The file name the title shows after the product's (empty: none).
+    void documentNameChanged(const QString &fileName);
+    // The page (0 hole/trench, 1 sediment) that shows the file being opened.
+    void pageRequested(int index);
+    // The analysis files among names in dir are to be marked in the folder list.
+    void folderScanRequested(const QString &dir, const QStringList &names);
+    // A hole/trench file was loaded and the page set up for it; colour: it shows the colour
+    // section image. The window sets its commands and view marks and redraws.
+    void holeFileOpened(bool colour);
+    // A sediment file was loaded.
+    void sedimentFileOpened();
+
 private:
     bool confirmDiscardChanges();
     // The unsaved-changes question, then an empty or missing path: false ends the load.
@@ -67,7 +83,9 @@ private:
     void logOpening(const QString &path, int points, const QElapsedTimer &opening);
     DocumentWriter::Document currentDocument() const;
 
-    MainWindow *m_pWindow;
+    QWidget *m_pWindow;
+    CurrentFileInfo *m_pModel;
+    WindowPages m_pages;
     FileHeaderPtr m_pFileHeader;
     QString m_strFilePath;
     QList<QSharedPointer<_wave_group_data>> m_listWaveGroups;

@@ -141,10 +141,16 @@ MainWindow::MainWindow(const QString &filePath, QWidget *parent)
     openLogFile(localDataDir() + QStringLiteral("/log.txt"));
     qInstallMessageHandler(logMessageHandler);
 
-    m_pDocument = new DocumentController(this);
-    m_pAnalysis = new AnalysisCommands(this);
-    m_pExport = new ExportController(this);
     initUi();
+    // The controllers work on the model and the pages the window made; the window connects them.
+    WindowPages pages;
+    pages.ckPage = m_pCkPage;
+    pages.czPage = m_pCzPage;
+    pages.gain = m_pGainSettingWidget;
+    pages.signalPanel = m_pSignalProcessWidget;
+    m_pDocument = new DocumentController(this, CurrentFileInfo::instance(), pages);
+    m_pAnalysis = new AnalysisCommands(this, CurrentFileInfo::instance(), pages);
+    m_pExport = new ExportController(this);
     connectSignals();
     m_pDocument->openStartFile(m_strStartFilePath);
 }
@@ -377,7 +383,26 @@ void MainWindow::connectSignals()
     // The Save action shows the model's modified state.
     actionFileSave->setEnabled(m_pDocument->isModified());
     connect(CurrentFileInfo::notifier(), &DocumentNotifier::modifiedChanged, actionFileSave, &QAction::setEnabled);
-    m_pAnalysis->connectModel();
+    connect(CurrentFileInfo::notifier(), &DocumentNotifier::historyChanged, this, &MainWindow::updateHistoryActions);
+    connect(CurrentFileInfo::notifier(), &DocumentNotifier::documentReplaced, this, &MainWindow::updateHistoryActions);
+    connect(m_pDocument, &DocumentController::documentNameChanged, this, &MainWindow::showDocumentTitle);
+    connect(m_pDocument, &DocumentController::pageRequested, this, &MainWindow::setCurrentPage);
+    connect(m_pDocument, &DocumentController::folderScanRequested, this, &MainWindow::startFolderScan);
+    connect(m_pDocument, &DocumentController::holeFileOpened, this, &MainWindow::onHoleFileOpened);
+    connect(m_pDocument, &DocumentController::sedimentFileOpened, this, [this]() {
+        refreshPages(false);
+        enableCzFileActions();
+    });
+    connect(m_pAnalysis, &AnalysisCommands::manualAdjustChanged, manualAdjust, &QAction::setChecked);
+    connect(m_pAnalysis, &AnalysisCommands::sectionModeChanged, this, [this](int mode) {
+        QAction *const choices[3] = {showSectionXX, showSectionYY, showSectionXXYY};
+        for (int i = 0; i < 3; ++i)
+            if (i != mode - 1)
+                choices[i]->setChecked(false);
+    });
+    connect(m_pAnalysis, &AnalysisCommands::displayChanged, this, [this]() { refreshPages(false); });
+    connect(m_pAnalysis, &AnalysisCommands::zoomScaleChanged, this, &MainWindow::sigZoomScaleChanged);
+    connect(m_pAnalysis, &AnalysisCommands::statusMessage, m_pStatusBar, &QStatusBar::showMessage);
     connect(m_pCkPage, SIGNAL(selectedFile(QString, QString)), this, SLOT(onSelectedFykFile(QString, QString)));
     connect(m_pCkPage, &ShowCkWaveDataWidget::sigWaveInfoTip, this,
             [this](const QString &tip) { m_pStatusBar->showMessage(tip, 5000); }, Qt::DirectConnection);
@@ -499,7 +524,30 @@ void MainWindow::enableCkFileActions()
 {
     applyCommandSet(false);
     // With a file open, undo and redo follow its history.
-    m_pAnalysis->updateHistoryActions();
+    updateHistoryActions();
+}
+
+void MainWindow::updateHistoryActions()
+{
+    // Without a hole/trench file the command sets decide.
+    const FileHeaderPtr header = CurrentFileInfo::instance()->fileHeader();
+    if (!header || header->nFileKind != 0)
+        return;
+    undoAction->setEnabled(CurrentFileInfo::instance()->canUndo());
+    redoAction->setEnabled(CurrentFileInfo::instance()->canRedo());
+}
+
+void MainWindow::onHoleFileOpened(bool colour)
+{
+    adoptImageViewMode(colour ? 2 : 1);
+    enableCkFileActions();
+    activeViewWaveListGraph->setChecked(false);
+    activeViewColorGraph->setChecked(colour);
+    activeViewGrayGraph->setChecked(!colour);
+    activeView3DGraph->setChecked(false);
+    activeViewHDVGraph->setChecked(false);
+    activeViewDataListGraph->setChecked(isShowDataList());
+    refreshPages(true);
 }
 
 void MainWindow::enableCzFileActions()

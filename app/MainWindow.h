@@ -43,6 +43,8 @@ public:
     // The command sets of an open hole/trench file and of an open sediment file.
     void enableCkFileActions();
     void enableCzFileActions();
+    // With an open hole/trench file, undo and redo are enabled exactly when there is a step.
+    void updateHistoryActions();
     void setCurrentPage(int index);
     void clearConvertedFlag();
     // Starts a background scan of names in dir that marks the analysis files in the list.
@@ -131,6 +133,8 @@ private slots:
     void onOffsetFirstWavePosRight(int sectionIdx);
     void onSignalProcess(int sectionIdx);
     void onCloseSignalProcessWidget();
+    // A hole/trench file was opened: the command set, the view marks, a redraw from the top.
+    void onHoleFileOpened(bool colour);
 
 protected:
     void closeEvent(QCloseEvent *event) override;
