@@ -154,7 +154,7 @@ private slots:
             break;
         case Undo:
         case Redo:
-            model()->zeroSectionFront(1, 0, 5, 100);
+            model()->zeroSectionFront(1, 0, 5, kSamples - 1);
             if (road == Redo)
                 model()->undo();
             break;
@@ -164,9 +164,15 @@ private slots:
             model()->pushUndoState();
             model()->setFirstWavePos(1, kFocus, model()->anaData(kFocus)->nFirstWavePos[1] + 9);
             break;
-        case PenStroke:
+        case PenStroke: {
+            // The press focuses the record under the pen, a change of its own before the stroke.
             w.manualAdjust->trigger();
+            settle();
+            const SectionLayout lay = section->layout();
+            QTest::mousePress(section, Qt::LeftButton, Qt::NoModifier, QPoint(lay.xL() + 40, lay.rowTop(30)));
+            moveHeld(*section, QPoint(lay.xL() + 40, lay.rowTop(30)));
             break;
+        }
         case SignalShift:
             w.signalTranslation->trigger();
             QVERIFY(!w.signalProcessWidget()->isHidden());
@@ -192,11 +198,8 @@ private slots:
         case SmartAdjust: w.smartAdjust->trigger(); break;
         case PenStroke: {
             const SectionLayout lay = section->layout();
-            const int x = lay.xL() + 40;
-            QTest::mousePress(section, Qt::LeftButton, Qt::NoModifier, QPoint(x, lay.rowTop(30)));
-            moveHeld(*section, QPoint(x, lay.rowTop(30)));
-            moveHeld(*section, QPoint(x, lay.rowTop(34)));
-            QTest::mouseRelease(section, Qt::LeftButton, Qt::NoModifier, QPoint(x, lay.rowTop(34)));
+            // One move of the held pen is one edit: every row it crosses.
+            moveHeld(*section, QPoint(lay.xL() + 40, lay.rowTop(34)));
             break;
         }
         case TypedDistance: emit page->sigManualAdjustedDistance(10, 1, 700.0f); break;
@@ -209,6 +212,11 @@ private slots:
         QVERIFY(page->waveList() == *model()->anaDataList());
         QVERIFY2(counter.paintedTwice().isEmpty(), qPrintable(counter.paintedTwice().join(QStringLiteral(", "))));
         QCOMPARE(counter.count(section), 1);
+        if (road == PenStroke) {
+            // The release focuses the record under the pen: a focus change of its own, after the edit.
+            const SectionLayout lay = section->layout();
+            QTest::mouseRelease(section, Qt::LeftButton, Qt::NoModifier, QPoint(lay.xL() + 40, lay.rowTop(34)));
+        }
     }
 };
 
