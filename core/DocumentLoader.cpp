@@ -456,11 +456,6 @@ FykResult loadFykUnguarded(const QString &path, const FileHeaderPtr &header, Wav
     const int axis = getTrenchAxis(header);
     res.sectionDisplay = axis == 1 ? 1 : (axis == 2 ? 2 : 3);
     model->pushUndoState();
-    // A gain of 1 or less is shown as 2 (how the file is shown, not an edit): raised before the
-    // one image build of the load.
-    for (int16_t &gain : h.nGain)
-        if (gain <= 1)
-            gain = 2;
     model->buildAllImages();
     for (int d = 0; d < 4; ++d)
         setSignalShift(d, 0);

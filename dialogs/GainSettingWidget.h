@@ -7,8 +7,7 @@
 // header edit, which marks the document when a byte changed; a change that the window must
 // follow is announced by one of the signals, and only when something changed. Filling the
 // controls from the header (refreshFromHeader) writes none of them back. (Gains of 1 or less are
-// raised to 2 and the images rebuilt once, without marking the document: how a file is shown; a
-// load has raised them already.)
+// raised to 2 and the images rebuilt once, without marking the document: how a file is shown.)
 // The "计算" button runs the window's calculate command, which reads the form through
 // calculationInputs().
 

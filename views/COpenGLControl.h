@@ -75,7 +75,8 @@ private:
     QOpenGLFunctions_2_0 *m_gl = nullptr;
     mutable HoleModel3D m_model;
     mutable HoleCamera3D m_camera;
-    mutable bool m_bModelStale = false;
+    // A new view has no model of the open file yet.
+    mutable bool m_bModelStale = true;
     bool m_bPrintMode = false;
     int m_nTextHeight = 18;
 };
