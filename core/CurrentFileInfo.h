@@ -264,6 +264,8 @@ private:
     void updateGroupRangesFromHeader();
     float computeDryMudRatio() const;
     void buildImageWith(int direction, float ratio);
+    // Recordings of fewer depth points are drawn and searched on the calling thread.
+    static constexpr int kThreadedPoints = 64;
 
     FileHeaderPtr m_pFileHeader;
     AnaDataConstList m_listAnaData;

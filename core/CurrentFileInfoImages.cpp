@@ -201,6 +201,13 @@ void CurrentFileInfo::buildAllImages()
     // Shared values are settled here, before the workers start; they only read them.
     const float ratio = computeDryMudRatio();
     setDryMudRangeRatio(ratio);
+    // A short recording is drawn here: starting four threads costs more than its images.
+    const AnaDataConstList *list = anaDataList();
+    if (!list || list->size() < kThreadedPoints) {
+        for (int d = 0; d < 4; ++d)
+            buildImageWith(d, ratio);
+        return;
+    }
     std::thread workers[4];
     for (int d = 0; d < 4; ++d)
         workers[d] = std::thread([this, d, ratio] { buildImageWith(d, ratio); });

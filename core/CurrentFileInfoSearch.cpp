@@ -164,13 +164,19 @@ int CurrentFileInfo::smartAdjustFirstWavePos()
             work = std::make_shared<firstwave::SearchWorkspace>();
     std::vector<int> positions[CHANNEL_COUNT];
     bool found[CHANNEL_COUNT] = {false, false, false, false};
-    std::thread workers[CHANNEL_COUNT];
-    for (int d = 0; d < CHANNEL_COUNT; ++d)
-        workers[d] = std::thread([&, d] {
+    if (list->size() < kThreadedPoints) {
+        // A short recording is searched here: starting four threads costs more than the search.
+        for (int d = 0; d < CHANNEL_COUNT; ++d)
             found[d] = smartAdjustDirection(header, *list, d, positions[d], *m_searchWork[d]);
-        });
-    for (std::thread &t : workers)
-        t.join();
+    } else {
+        std::thread workers[CHANNEL_COUNT];
+        for (int d = 0; d < CHANNEL_COUNT; ++d)
+            workers[d] = std::thread([&, d] {
+                found[d] = smartAdjustDirection(header, *list, d, positions[d], *m_searchWork[d]);
+            });
+        for (std::thread &t : workers)
+            t.join();
+    }
 
     int unchanged = 0;
     for (int d = 0; d < CHANNEL_COUNT; ++d) {

@@ -21,7 +21,10 @@ inline void quiet()
 
 inline QDir &folder()
 {
-    static QTemporaryDir dir;
+    // In memory where the system has such a folder: every save syncs its file and folder to the
+    // disk, and waiting for the disk would make each run wait.
+    static QTemporaryDir dir(QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm/fyk-fuzz-XXXXXX")
+                                                                       : QDir::tempPath() + QStringLiteral("/fyk-fuzz-XXXXXX"));
     static QDir d(dir.path());
     return d;
 }

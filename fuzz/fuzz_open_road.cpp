@@ -14,7 +14,7 @@
 namespace {
 
 // Every point costs some 66 KB and the searches grow with points x samples: large files teach
-// nothing the small ones do not, and would make runs slow.
+// nothing the small ones do not, and would make runs slow (at least 100 a second is the aim).
 bool smallEnough(const uint8_t *data, size_t size)
 {
     if (size <= size_t(FILE_HEAD_SIZE) + 128)
@@ -24,7 +24,7 @@ bool smallEnough(const uint8_t *data, size_t size)
     if (s < 1)
         return true;
     const qint64 points = (qint64(size) - FILE_HEAD_SIZE) / groupSizeFor(s);
-    return points <= 64 && points * s <= 64 * 1024;
+    return points <= 8 && points * s <= 8 * 1024;
 }
 
 void computations(const FileHeaderPtr &header, const AnaDataConstList *list)

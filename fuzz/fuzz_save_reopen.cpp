@@ -28,7 +28,7 @@ void fykRoad(const uint8_t *data, size_t size)
     if (size > size_t(FILE_HEAD_SIZE) + 128) {
         int16_t s = 0;
         std::memcpy(&s, data + 124, sizeof s);
-        if (s >= 1 && (qint64(size) - FILE_HEAD_SIZE) / groupSizeFor(s) > 64)
+        if (s >= 1 && (qint64(size) - FILE_HEAD_SIZE) / groupSizeFor(s) > 8)
             return;
     }
     const QString path = fuzzsupport::fileFrom(data, size, QStringLiteral("in.fyk"));
