@@ -29,14 +29,6 @@
 
 namespace {
 
-// Compared in NFKC: the embedded CJK face maps some glyphs to the Kangxi radicals (⼯ for 工).
-QString squeezed(QString text)
-{
-    text = text.normalized(QString::NormalizationForm_KC);
-    text.remove(QRegularExpression(QStringLiteral("\\s")));
-    return text;
-}
-
 class UrlRecorder : public QObject
 {
     Q_OBJECT
@@ -104,9 +96,9 @@ class TstPrintRoadsReadback : public QObject
         const QString info = ReadBack::pdfInfo(pdf);
         QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\n"))), qPrintable(info));
         const QString raw = ReadBack::pdfText(pdf);
-        const QString text = squeezed(raw);
+        const QString text = ReadBack::squeezed(raw);
         for (const QString &t : texts)
-            QVERIFY2(text.contains(squeezed(t)), qPrintable(t + " not in " + text));
+            QVERIFY2(text.contains(ReadBack::squeezed(t)), qPrintable(t + " not in " + text));
         // Numbers are searched and copied as they are: every number of the page is in the text
         // layer as plain digits, not only as glyphs that look like them.
         QString plain = raw;

@@ -25,12 +25,6 @@
 
 namespace {
 
-QString squeezed(QString text)
-{
-    text.remove(QRegularExpression(QStringLiteral("\\s")));
-    return text;
-}
-
 // The texts the result values do not carry, so that every cell of the report has a value.
 void completeHeader()
 {
@@ -126,11 +120,11 @@ private slots:
             }
             const QString info = ReadBack::pdfInfo(pdf);
             QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\n"))), qPrintable(info));
-            const QString text = squeezed(ReadBack::pdfText(pdf));
-            QVERIFY2(text.contains(squeezed(cases[i].numberTitle)), qPrintable(text));
+            const QString text = ReadBack::squeezed(ReadBack::pdfText(pdf));
+            QVERIFY2(text.contains(ReadBack::squeezed(cases[i].numberTitle)), qPrintable(text));
             for (const auto &value : written[i]) {
                 if (!value.second.isEmpty())
-                    QVERIFY2(text.contains(squeezed(value.second)),
+                    QVERIFY2(text.contains(ReadBack::squeezed(value.second)),
                              qPrintable(value.first + "=" + value.second + " not in " + text));
             }
             const QJsonObject read = ReadBack::docx(docs[i], &log);

@@ -16,20 +16,6 @@
 
 namespace {
 
-QString squeezed(QString text)
-{
-    text.remove(QRegularExpression(QStringLiteral("\\s")));
-    return text;
-}
-
-QStringList rowTexts(const QJsonArray &row)
-{
-    QStringList out;
-    for (const QJsonValue &cell : row)
-        out.append(cell.toObject().value(QStringLiteral("text")).toString());
-    return out;
-}
-
 QList<int> ints(const QJsonArray &array)
 {
     QList<int> out;
@@ -196,11 +182,11 @@ private slots:
         for (int t = 0; t < 2; ++t) {
             const QJsonArray rows = tables.at(t).toArray();
             QCOMPARE(rows.size(), 5);
-            QCOMPARE(rowTexts(rows.at(0).toArray()).mid(0, 2),
+            QCOMPARE(ReadBack::rowTexts(rows.at(0).toArray()).mid(0, 2),
                      QStringList({"工程名称：滨江大桥桩基工程", "孔号：ZK-07"}));
-            QCOMPARE(rowTexts(rows.at(1).toArray()).mid(0, 2), QStringList({"检测单位：华东检测中心", "孔径：1500mm"}));
-            QCOMPARE(rowTexts(rows.at(2).toArray()).at(1), QStringLiteral("孔深：42.50m"));
-            QCOMPARE(rowTexts(rows.at(3).toArray()).at(0), QStringLiteral("检测日期：2024-3-7"));
+            QCOMPARE(ReadBack::rowTexts(rows.at(1).toArray()).mid(0, 2), QStringList({"检测单位：华东检测中心", "孔径：1500mm"}));
+            QCOMPARE(ReadBack::rowTexts(rows.at(2).toArray()).at(1), QStringLiteral("孔深：42.50m"));
+            QCOMPARE(ReadBack::rowTexts(rows.at(3).toArray()).at(0), QStringLiteral("检测日期：2024-3-7"));
             // Column 3 of rows 1 to 4 is one cell, row 5 is one cell.
             const QJsonArray cells = shapes.at(t).toObject().value(QStringLiteral("cells")).toArray();
             QCOMPARE(ints(cells.at(0).toArray()), QList<int>({0, 1, 2}));
@@ -215,12 +201,12 @@ private slots:
 
         const QJsonArray extra = tables.at(2).toArray();
         QCOMPARE(extra.size(), 4);
-        QCOMPARE(rowTexts(extra.at(0).toArray()), QStringList({"深度", "孔径", "偏移", "备注"}));
+        QCOMPARE(ReadBack::rowTexts(extra.at(0).toArray()), QStringList({"深度", "孔径", "偏移", "备注"}));
         QVERIFY(extra.at(0).toArray().at(0).toObject().value(QStringLiteral("align")).toString().startsWith(QLatin1String("CENTER")));
         // The inserted row, inside the last column's merge; then the row with the picture.
-        QCOMPARE(rowTexts(extra.at(1).toArray()), QStringList({"", "", "", "备注"}));
-        QCOMPARE(rowTexts(extra.at(2).toArray()), QStringList({"5.00", "", "12", "备注"}));
-        QCOMPARE(rowTexts(extra.at(3).toArray()), QStringList({"10.00", "1498", "1498", "复测"}));
+        QCOMPARE(ReadBack::rowTexts(extra.at(1).toArray()), QStringList({"", "", "", "备注"}));
+        QCOMPARE(ReadBack::rowTexts(extra.at(2).toArray()), QStringList({"5.00", "", "12", "备注"}));
+        QCOMPARE(ReadBack::rowTexts(extra.at(3).toArray()), QStringList({"10.00", "1498", "1498", "复测"}));
         const QJsonObject extraShape = shapes.at(2).toObject();
         const QJsonArray extraCells = extraShape.value(QStringLiteral("cells")).toArray();
         // The last column of rows 1 to 3 is one cell (the inserted row lies inside the merge).
@@ -244,15 +230,15 @@ private slots:
         const QStringList pages = ReadBack::pdfText(pdf).split(QLatin1Char('\f'));
         QVERIFY(pages.size() >= 3);
         for (int i = 0; i < 2; ++i) {
-            const QString text = squeezed(pages.at(i));
+            const QString text = ReadBack::squeezed(pages.at(i));
             // Texts that fit on one line of their cells at 20 points.
             for (const char *shown : {"滨江大桥桩基工程影像图", "孔号：ZK-07", "孔径：1500mm", "孔深：42.50m",
                                       "检测日期：2024-3-7", "检测单位："})
-                QVERIFY2(text.contains(QString::fromUtf8(shown)), qPrintable(QString::fromUtf8(shown) + " page " + QString::number(i + 1)));
+                QVERIFY2(text.contains(ReadBack::squeezed(QString::fromUtf8(shown))), qPrintable(QString::fromUtf8(shown) + " page " + QString::number(i + 1)));
         }
-        QVERIFY(squeezed(pages.at(2)).contains(QStringLiteral("附表钻孔记录")));
-        QVERIFY(squeezed(pages.at(2)).contains(QStringLiteral("复测")));
-        QVERIFY(!squeezed(pages.at(2)).contains(QStringLiteral("影像图")));
+        QVERIFY(ReadBack::squeezed(pages.at(2)).contains(QStringLiteral("附表钻孔记录")));
+        QVERIFY(ReadBack::squeezed(pages.at(2)).contains(QStringLiteral("复测")));
+        QVERIFY(!ReadBack::squeezed(pages.at(2)).contains(QStringLiteral("影像图")));
         // pdfimages: a header of two lines, then one line per picture with its page number.
         QList<int> imagePages;
         const QStringList lines = ReadBack::pdfImages(pdf).split(QLatin1Char('\n'), Qt::SkipEmptyParts);

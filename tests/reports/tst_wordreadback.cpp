@@ -10,24 +10,6 @@
 #include <QJsonArray>
 #include <QRegularExpression>
 
-namespace {
-
-QString squeezed(QString text)
-{
-    text.remove(QRegularExpression(QStringLiteral("\\s")));
-    return text;
-}
-
-QStringList rowTexts(const QJsonArray &row)
-{
-    QStringList out;
-    for (const QJsonValue &cell : row)
-        out.append(cell.toObject().value(QStringLiteral("text")).toString());
-    return out;
-}
-
-}
-
 class TestWordReadback : public QObject
 {
     Q_OBJECT
@@ -80,12 +62,12 @@ private slots:
         QVERIFY2(!read.isEmpty(), qPrintable(log));
         const QJsonArray rows = read.value(QStringLiteral("tables")).toArray().at(0).toArray();
         QCOMPARE(rows.size(), 8);
-        QCOMPARE(rowTexts(rows.at(4).toArray()),
+        QCOMPARE(ReadBack::rowTexts(rows.at(4).toArray()),
                  (QStringList{"检测孔深", "25.37m", "沉渣厚度", "0.12m", "垂直度", "0.35%", "0.35%", "0.35%", "0.35%", "0.35%"}));
         QVERIFY(rows.at(4).toArray().at(5).toObject().value(QStringLiteral("align")).toString().startsWith(QLatin1String("LEFT")));
-        QCOMPARE(rowTexts(rows.at(5).toArray()),
+        QCOMPARE(ReadBack::rowTexts(rows.at(5).toArray()),
                  (QStringList{"X偏移", "12mm", "X深度", "3.50m", "Y偏移", "-8mm", "Y深度", "4.20m", "4.20m", "4.20m"}));
-        QCOMPARE(rowTexts(rows.at(6).toArray()),
+        QCOMPARE(ReadBack::rowTexts(rows.at(6).toArray()),
                  (QStringList{"检测单位", "华东检测中心", "华东检测中心", "华东检测中心", "检测人", "张工", "张工", "检测日期",
                               "2026-12-12", "2026-12-12"}));
         const QJsonObject bookmarks = read.value(QStringLiteral("bookmarks")).toObject();
@@ -114,9 +96,9 @@ private slots:
         const QString info = ReadBack::pdfInfo(pdf);
         QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\n"))), qPrintable(info));
         QVERIFY2(info.contains(QLatin1String("595.3")) && info.contains(QLatin1String("841.8")), qPrintable(info));
-        const QString text = squeezed(ReadBack::pdfText(pdf));
+        const QString text = ReadBack::squeezed(ReadBack::pdfText(pdf));
         for (const QString &value : shown)
-            QVERIFY2(text.contains(squeezed(value)), qPrintable(value + " not in " + text));
+            QVERIFY2(text.contains(ReadBack::squeezed(value)), qPrintable(value + " not in " + text));
         for (const QString &value : removed)
             QVERIFY2(!text.contains(value), qPrintable(value));
         const QStringList images = ReadBack::pdfImages(pdf).split(QLatin1Char('\n'), Qt::SkipEmptyParts);

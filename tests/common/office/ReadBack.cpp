@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QUrl>
 
@@ -103,6 +104,21 @@ QJsonObject xlsx(const QString &path, QString *log)
     if (!ok)
         return QJsonObject();
     return QJsonDocument::fromJson(out.toUtf8()).object();
+}
+
+QString squeezed(QString text)
+{
+    text = text.normalized(QString::NormalizationForm_KC);
+    text.remove(QRegularExpression(QStringLiteral("\\s")));
+    return text;
+}
+
+QStringList rowTexts(const QJsonArray &row)
+{
+    QStringList out;
+    for (const QJsonValue &cell : row)
+        out.append(cell.toObject().value(QStringLiteral("text")).toString());
+    return out;
 }
 
 }

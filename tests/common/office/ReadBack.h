@@ -5,6 +5,7 @@
 // openpyxl .xlsx (through /usr/bin/python3, whose packages are Debian's).
 
 #include <QImage>
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QString>
 #include <QStringList>
@@ -26,5 +27,12 @@ QJsonObject docx(const QString &path, QString *log = nullptr);
 // What openpyxl reads (tests/common/office/xlsx_dump.py): "sheetnames", and "sheets" with
 // each sheet's cells as [row, column, value, data type]; empty on failure.
 QJsonObject xlsx(const QString &path, QString *log = nullptr);
+
+// A text without white space, in NFKC: readers break lines and spaces where the layout does,
+// and the embedded CJK face maps some glyphs to the Kangxi radicals (⼯ for 工). Compare both
+// sides squeezed.
+QString squeezed(QString text);
+// The texts of one table row as python-docx reads it (a merged cell repeated over its columns).
+QStringList rowTexts(const QJsonArray &row);
 
 }
