@@ -714,6 +714,42 @@ void drawDepthRuler(QPainter &painter, const QRect &r, const FileHeaderPtr &head
     painter.restore();
 }
 
+// The 3D picture stretched into target (the depth scale's rows) and its labels in the page's
+// ruler font. Labels that would leave the holder narrow the picture instead: the labels beside
+// the model keep their places next to it.
+void drawHistogram(QPainter &painter, const QRect &holder, const QRect &target, const QImage &image,
+                   const QVector<SnapshotLabels::Label> &labels)
+{
+    painter.save();
+    QFont font = painter.font();
+    font.setPixelSize(qMax(1, s(10)));
+    const QFontMetricsF metrics(font, painter.device());
+    // Each label's left end at x = left + a × k (a its anchor, k the horizontal scale) must lie
+    // in the holder, and so must its right end and the picture's two edges (advance 0). The
+    // widest k for which one left fits all, at most the plain stretch:
+    struct Span { double a; double advance; };
+    QVector<Span> spans{{0.0, 0.0}, {double(image.width()), 0.0}};
+    for (const SnapshotLabels::Label &label : labels)
+        spans.push_back({label.anchor.x(), metrics.horizontalAdvance(label.text)});
+    const double room = holder.width() - 1;
+    double k = double(target.width()) / image.width();
+    for (const Span &i : spans)
+        for (const Span &j : spans)
+            if (j.a > i.a)
+                k = std::min(k, (room - j.advance) / (j.a - i.a));
+    k = std::max(k, 0.0);
+    double left = holder.left();
+    for (const Span &i : spans)
+        left = std::max(left, holder.left() - i.a * k);
+    const QRectF picture(left, target.top(), image.width() * k, target.height());
+    painter.drawImage(picture, image);
+    const double ky = double(target.height()) / image.height();
+    painter.setFont(font);
+    for (const SnapshotLabels::Label &label : labels)
+        painter.drawText(QPointF(left + label.anchor.x() * k, target.top() + label.anchor.y() * ky), label.text);
+    painter.restore();
+}
+
 FYKPrintPreivewWidget::Painters &currentPainters()
 {
     static FYKPrintPreivewWidget::Painters painters = FYKPrintPreivewWidget::defaultPainters();
@@ -852,7 +888,8 @@ void FYKPrintPreivewWidget::renderReportPage(QSharedPointer<_file_header_info> h
             const DepthScale scale = depthScale(recordedDepth(header), y1 + s(48), y2, s(30));
             const std::shared_ptr<QImage> image = page->histogramImage();
             if (scale.valid && image && !image->isNull())
-                painter->drawImage(QRect(x1, scale.top, r.width(), scale.yEnd - scale.top + 1), *image);
+                drawHistogram(*painter, r, QRect(x1, scale.top, r.width(), scale.yEnd - scale.top + 1), *image,
+                              page->histogramLabels());
         } else if (cls == QLatin1String("hdvImage")) {
             const Painters &p = painters();
             if (kind == 0 && p.offsetCurves)
@@ -892,9 +929,14 @@ void FYKPrintPreivewWidget::setHistogramImage(const QString &path)
         qDebug().noquote() << "report page: no 3D picture in" << path;
         return;
     }
-    auto cut = std::make_shared<QImage>(cropToContent(image));
+    const QRect content = contentRect(image);
+    auto cut = std::make_shared<QImage>(content.isNull() ? image.copy() : image.copy(content));
+    QVector<SnapshotLabels::Label> labels = SnapshotLabels::read(image);
+    for (SnapshotLabels::Label &label : labels)
+        label.anchor -= QPointF(content.topLeft());
     std::lock_guard<std::mutex> lock(m_mutexHistogram);
     m_pHistogramImage = std::move(cut);
+    m_histogramLabels = std::move(labels);
 }
 
 std::shared_ptr<QImage> FYKPrintPreivewWidget::histogramImage()
@@ -903,7 +945,13 @@ std::shared_ptr<QImage> FYKPrintPreivewWidget::histogramImage()
     return m_pHistogramImage;
 }
 
-QImage FYKPrintPreivewWidget::cropToContent(const QImage &image)
+QVector<SnapshotLabels::Label> FYKPrintPreivewWidget::histogramLabels()
+{
+    std::lock_guard<std::mutex> lock(m_mutexHistogram);
+    return m_histogramLabels;
+}
+
+QRect FYKPrintPreivewWidget::contentRect(const QImage &image)
 {
     const QImage gray = image.convertToFormat(QImage::Format_Grayscale8);
     int left = gray.width(), top = gray.height(), right = -1, bottom = -1;
@@ -919,8 +967,14 @@ QImage FYKPrintPreivewWidget::cropToContent(const QImage &image)
         }
     }
     if (right < 0)
-        return image.copy();
-    return image.copy(QRect(QPoint(left, top), QPoint(right, bottom)));
+        return QRect();
+    return QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
+QImage FYKPrintPreivewWidget::cropToContent(const QImage &image)
+{
+    const QRect content = contentRect(image);
+    return content.isNull() ? image.copy() : image.copy(content);
 }
 
 void FYKPrintPreivewWidget::fixImagesHeight()

@@ -15,6 +15,7 @@
 
 #include "core/FykRecords.h"
 #include "platform/AtomicFile.h"
+#include "views/SnapshotLabels.h"
 
 #include <QRect>
 #include <QSharedPointer>
@@ -135,9 +136,11 @@ public:
 
     // Paints page (a FYKPrintPreivewWidget, laid out) 1:1 onto painter by its cells' classes.
     static void renderReportPage(QSharedPointer<_file_header_info> header, QPainter *painter, QWidget *page);
-    // Loads the 3D snapshot picture, cut to its content; a file that does not load changes nothing.
+    // Loads the 3D snapshot picture, cut to its content, with the labels it carries (places in
+    // the cut picture); a file that does not load changes nothing.
     void setHistogramImage(const QString &path);
     std::shared_ptr<QImage> histogramImage();
+    QVector<SnapshotLabels::Label> histogramLabels();
     // The smallest part holding every pixel that is not white (an all-white picture unchanged).
     static QImage cropToContent(const QImage &image);
     // The images row's height fixed to its width × 7016 / 7323, and the page laid out again.
@@ -174,6 +177,8 @@ private:
     void fillInformation(const _file_header_info &h, int depthDecimals);
     void fillResults(const _file_header_info &h, int depthDecimals, int verticalityDecimals);
     void setHolders(const _file_header_info &h);
+    // The smallest rectangle holding every pixel that is not white; null when there is none.
+    static QRect contentRect(const QImage &image);
 
     QLabel *m_pTitleLabel = nullptr;
     QLabel *m_pCells[CellCount] = {};
@@ -193,4 +198,5 @@ private:
     // The 3D picture of the histogram holder, guarded for the painters.
     std::mutex m_mutexHistogram;
     std::shared_ptr<QImage> m_pHistogramImage;
+    QVector<SnapshotLabels::Label> m_histogramLabels;
 };

@@ -108,11 +108,17 @@ void COpenGLControl::clearData()
 bool COpenGLControl::saveImage(const QString &path)
 {
     ensureModel();
+    m_printLabels.clear();
     m_bPrintMode = true;
-    const QImage image = grabFramebuffer();
+    QImage image = grabFramebuffer();
     m_bPrintMode = false;
     if (image.isNull())
         return false;
+    // GL counts rows from the bottom, the picture from the top.
+    QVector<SnapshotLabels::Label> labels = m_printLabels;
+    for (SnapshotLabels::Label &label : labels)
+        label.anchor.setY(image.height() - label.anchor.y());
+    SnapshotLabels::attach(image, labels);
     return platform::writePicture(image, path);
 }
 
@@ -189,7 +195,17 @@ int COpenGLControl::textWidth(const QString &text) const
 void COpenGLControl::drawText(double x, double y, double z, const QString &text)
 {
     m_gl->glRasterPos3d(x, y, z);
-    GlBitmapFont::drawText(m_nTextHeight, text);
+    if (!m_bPrintMode) {
+        GlBitmapFont::drawText(m_nTextHeight, text);
+        return;
+    }
+    // The page draws the picture's labels itself, where GL would put them.
+    GLint valid = GL_FALSE;
+    m_gl->glGetIntegerv(GL_CURRENT_RASTER_POSITION_VALID, &valid);
+    GLfloat raster[4] = {};
+    m_gl->glGetFloatv(GL_CURRENT_RASTER_POSITION, raster);
+    if (valid)
+        m_printLabels.push_back({text, QPointF(raster[0], raster[1])});
 }
 
 void COpenGLControl::drawTubePiece(int s, int vOrder)

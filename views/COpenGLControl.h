@@ -10,6 +10,7 @@
 
 #include "views/HoleCamera3D.h"
 #include "views/HoleModel3D.h"
+#include "views/SnapshotLabels.h"
 
 #include <QOpenGLWidget>
 
@@ -33,7 +34,8 @@ public:
     // Forgets the model: the view is white until the next refresh.
     void clearData();
     // The report picture at the widget's size, saved by the path's suffix; false when there is
-    // no GL context or the file cannot be written.
+    // no GL context or the file cannot be written. Its direction labels are not drawn into it:
+    // the file carries their places (SnapshotLabels) for the page to draw them at its own size.
     bool saveImage(const QString &path);
 
     const HoleModel3D &model() const;
@@ -78,5 +80,7 @@ private:
     // A new view has no model of the open file yet.
     mutable bool m_bModelStale = true;
     bool m_bPrintMode = false;
+    // The labels of the picture being rendered, in GL window coordinates.
+    QVector<SnapshotLabels::Label> m_printLabels;
     int m_nTextHeight = 18;
 };

@@ -13,6 +13,7 @@
 #include "reports/FYKPrintPreivewWidget.h"
 #include "widgets/ModalSeam.h"
 #include "common/app/WindowTestEnv.h"
+#include "common/views/TextFit.h"
 #include "core/CurrentFileInfo.h"
 #include "tools/synth/Synth.h"
 #include "views/COpenGLControl.h"
@@ -25,6 +26,8 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QDir>
+#include <QMap>
+#include <QPainter>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -33,6 +36,46 @@
 class TstGlWindow3D : public QObject
 {
     Q_OBJECT
+
+    // The model's direction labels are the page's text, as tall as the depth ruler's figures
+    // (not the picture's glyphs stretched with it), right of the ruler and inside the page's
+    // right rule.
+    void checkDirectionLabels(const QString &pdf)
+    {
+        const QVector<ReadBack::PdfWord> words = ReadBack::pdfWords(pdf);
+        QVERIFY(!words.isEmpty());
+        // The ruler: the column holding the most one- or two-digit words.
+        QMap<int, QVector<ReadBack::PdfWord>> columns;
+        for (const ReadBack::PdfWord &w : words)
+            if (QRegularExpression(QStringLiteral("^[0-9]{1,2}$")).match(w.text).hasMatch())
+                columns[int(std::lround(w.box.center().x() / 4.0))].push_back(w);
+        QVector<ReadBack::PdfWord> ruler;
+        for (const auto &column : columns)
+            if (column.size() > ruler.size())
+                ruler = column;
+        QVERIFY2(ruler.size() >= 5, "no depth ruler in the text layer");
+        double rulerRight = 0.0, rulerHeight = 0.0;
+        for (const ReadBack::PdfWord &w : ruler) {
+            rulerRight = std::max(rulerRight, w.box.right());
+            rulerHeight += w.box.height() / ruler.size();
+        }
+        const double pageRight = (210.0 - 19.1) / 25.4 * 72.0;
+        QStringList found;
+        for (const ReadBack::PdfWord &w : words) {
+            if (!QStringList{"X", "X'", "Y", "Y'"}.contains(w.text))
+                continue;
+            found << w.text;
+            QVERIFY2(std::abs(w.box.height() - rulerHeight) <= rulerHeight * 0.15,
+                     qPrintable(QStringLiteral("%1 is %2 pt high, the ruler's figures %3 pt")
+                                    .arg(w.text).arg(w.box.height()).arg(rulerHeight)));
+            QVERIFY2(w.box.left() > rulerRight && w.box.right() <= pageRight + 0.5,
+                     qPrintable(QStringLiteral("%1 from %2 to %3 pt; ruler ends at %4, the page at %5")
+                                    .arg(w.text).arg(w.box.left()).arg(w.box.right()).arg(rulerRight).arg(pageRight)));
+        }
+        found.sort();
+        QCOMPARE(found, (QStringList{"X", "X'", "Y", "Y'"}));
+    }
+
 private slots:
     void initTestCase()
     {
@@ -158,6 +201,23 @@ private slots:
                                                             .arg(model.width())
                                                             .arg(model.height()))),
                      qPrintable(images));
+            checkDirectionLabels(pdf);
+            {
+                // On the page at 300 dpi the labels keep the text rules: none over another text,
+                // none leaving the page.
+                const FileHeaderPtr header = CurrentFileInfo::instance()->fileHeader();
+                setPrintScaleFactor(300 / 96.0);
+                FYKPrintPreivewWidget page(header, 300);
+                page.setHistogramImage(snapshot);
+                QCOMPARE(page.histogramLabels().size(), 4);
+                paintrec::RecordingPaintDevice device(FYKPrintPreivewWidget::a4Pixels(300), 96);
+                {
+                    QPainter painter(&device);
+                    FYKPrintPreivewWidget::renderReportPage(header, &painter, &page);
+                }
+                const QStringList faults = textfit::faults(device.recording(), QStringLiteral("printed page"));
+                QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+            }
 
             w.actionFileExportToWord->trigger();
             QVERIFY(QFileInfo::exists(docx));

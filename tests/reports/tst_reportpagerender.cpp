@@ -1,7 +1,7 @@
 // The report page painted: the depth scale and its ruler texts, the 3D picture cut to its
 // content, where the section images go (recording painters), the sediment chart instead of the
-// ruler, no ruler and no 3D picture over no depth, and the page and images-row pictures written
-// at 300 dpi.
+// ruler, no ruler and no 3D picture over no depth, the 3D picture's labels in the page's font,
+// and the page and images-row pictures written at 300 dpi.
 #include "common/ModelFixture.h"
 #include "common/UiResources.h"
 #include "core/CurrentFileInfo.h"
@@ -11,6 +11,7 @@
 #include "tools/synth/Synth.h"
 
 #include <QDir>
+#include <QFontMetrics>
 #include <QImageReader>
 #include <QLabel>
 #include <QPainter>
@@ -229,6 +230,71 @@ private slots:
         QCOMPARE(page.histogramImage()->size(), QSize(20, 60));
         page.setHistogramImage(dir.filePath("missing.jpg"));
         QCOMPARE(page.histogramImage()->size(), QSize(20, 60));
+    }
+
+    // The 3D picture's direction labels, carried in its file, are drawn by the page in its
+    // ruler's font: anchors in the cut picture's pixels; labels beside the model narrow the
+    // picture so that both stay inside the holder; a file whose label text does not read gives
+    // the picture without labels.
+    void snapshotLabels_data()
+    {
+        QTest::addColumn<QString>("carried");
+        QTest::addColumn<int>("labels");
+        QTest::newRow("left and right of the model") << "2.00,20.00,X;88.00,20.00,X'" << 2;
+        QTest::newRow("no labels") << "" << 0;
+        QTest::newRow("a place that is no number") << "2.00,a,X;88.00,20.00,X'" << 0;
+        QTest::newRow("a label without text") << "2.00,20.00," << 0;
+        QTest::newRow("a label without place") << "X'" << 0;
+    }
+
+    void snapshotLabels()
+    {
+        QFETCH(QString, carried);
+        QFETCH(int, labels);
+        loadHole(synth::Shape::Round);
+        setOption(QStringLiteral("bPnt3D"), 1);
+        QTemporaryDir dir;
+        QImage snapshot(100, 200, QImage::Format_RGB32);
+        snapshot.fill(Qt::white);
+        QPainter(&snapshot).fillRect(20, 10, 60, 180, Qt::darkBlue);
+        snapshot.setText(QStringLiteral("FykLabels"), carried);
+        QVERIFY(snapshot.save(dir.filePath("histo.png")));
+
+        const FileHeaderPtr h = copyOfOpenHeader();
+        Page page(h, 300);
+        page.setHistogramImage(dir.filePath("histo.png"));
+        QVERIFY(page.histogramImage());
+        const QVector<SnapshotLabels::Label> read = page.histogramLabels();
+        QCOMPARE(read.size(), labels);
+        if (labels) {
+            QCOMPARE(read[0].text, QStringLiteral("X"));
+            QCOMPARE(read[0].anchor, QPointF(-18.0, 10.0));
+            QCOMPARE(read[1].anchor, QPointF(68.0, 10.0));
+        }
+        const QImage image = render(page, h);
+        const QRect histo = onPage(page, page.holder(Page::HistogramImage));
+        const int row = histo.center().y();
+        int left = histo.right(), right = histo.left();
+        for (int x = histo.left(); x <= histo.right(); ++x)
+            if (qBlue(image.pixel(x, row)) > 100 && qRed(image.pixel(x, row)) < 60) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+        QVERIFY(left < right);
+        // Text ink in the rows above the model's middle: left and right of the model when it
+        // carries labels, never beyond the holder.
+        const QFont font = [] { QFont f; f.setPixelSize(scaled(10, true)); return f; }();
+        const int advance = QFontMetrics(font).horizontalAdvance(QStringLiteral("X'"));
+        const QRect above(histo.left(), histo.top(), histo.width(), row - histo.top());
+        QCOMPARE(inked(image, QRect(histo.left(), above.top(), left - histo.left(), above.height())), labels > 0);
+        QCOMPARE(inked(image, QRect(right + 1, above.top(), histo.right() - right, above.height())), labels > 0);
+        QVERIFY(!inked(image, QRect(histo.right() + 1, above.top(), 4, above.height())));
+        if (labels)
+            QVERIFY2(right - left + 1 < histo.width() - advance,
+                     qPrintable(QStringLiteral("model %1..%2 in %3").arg(left).arg(right).arg(histo.width())));
+        else
+            QVERIFY2(right - left + 1 >= histo.width() - 2,
+                     qPrintable(QStringLiteral("model %1..%2 in %3").arg(left).arg(right).arg(histo.width())));
     }
 
     // Where the section images go: both sections side by side (the second moved right when the

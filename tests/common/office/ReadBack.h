@@ -7,8 +7,10 @@
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QRectF>
 #include <QString>
 #include <QStringList>
+#include <QVector>
 
 namespace ReadBack {
 
@@ -19,6 +21,12 @@ bool convertToPdf(const QStringList &files, const QString &outDir, QString *log 
 QString pdfText(const QString &pdf);
 QString pdfImages(const QString &pdf);
 QString pdfInfo(const QString &pdf);
+// The words of the first page with their boxes in points (pdftotext -bbox); empty on failure.
+struct PdfWord {
+    QString text;
+    QRectF box;
+};
+QVector<PdfWord> pdfWords(const QString &pdf);
 // The first page rasterised by pdftoppm at dpi without anti-aliasing (pixels land where the
 // page's device pixels were at that resolution); a null image when it fails.
 QImage pdfPicture(const QString &pdf, int dpi);
