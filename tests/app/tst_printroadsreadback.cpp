@@ -212,6 +212,19 @@ private slots:
         QVERIFY(texts.contains(QStringLiteral("滨江大桥桩基工程")));
         QVERIFY(texts.contains(number));
         QVERIFY2(texts.contains(averageTitle), qPrintable(texts.join('|')));
+        // The figures a reader searches the printout for are among them, as numbers: the design
+        // size, the measured depth and the average, minimum and maximum (the page has no volume).
+        {
+            using Page = FYKPrintPreivewWidget;
+            Page page(CurrentFileInfo::instance()->fileHeader(), 96);
+            for (const Page::Cell c : {Page::DesignSizeValue, Page::MeasuredDepthValue, Page::AverageValue,
+                                       Page::MinimumValue, Page::MaximumValue}) {
+                const QString figure = page.cell(c)->text();
+                QVERIFY2(figure.contains(QRegularExpression(QStringLiteral("^[1-9][0-9]*(\\.[0-9]+)?m+$"))),
+                         qPrintable(figure));
+                QVERIFY2(texts.contains(figure), qPrintable(figure));
+            }
+        }
 
         m_pdf = m_dir.filePath(number + QStringLiteral(".pdf"));
         window.actionFilePrint->trigger();
