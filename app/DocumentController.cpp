@@ -228,7 +228,11 @@ void DocumentController::loadFykFile(const QString &strDir, const QString &strFi
     // The file is read completely before anything of the open document is replaced.
     WaveGroupList groups;
     const FlagScope loading(m_bLoading);
-    const DocumentLoader::FykResult res = DocumentLoader::loadFyk(strFilePath, m_pFileHeader, &groups);
+    // Low display gains are raised inside the load, so the section images are built once; the
+    // gain panel finds them raised.
+    DocumentLoader::FykOptions options;
+    options.raiseLowGains = true;
+    const DocumentLoader::FykResult res = DocumentLoader::loadFyk(strFilePath, m_pFileHeader, &groups, options);
     if (res.status != DocumentLoader::Status::Loaded) {
         showLoadRefused(res.status, strFilePath);
         return;

@@ -126,6 +126,17 @@ void logHeader(const _fyk_file_header &f, const float *firstWaves)
 
 // ===================================================================== steps
 
+bool raiseLowGains(_fyk_file_header &f)
+{
+    bool raised = false;
+    for (int16_t &gain : f.nGain)
+        if (gain <= 1) {
+            gain = 2;
+            raised = true;
+        }
+    return raised;
+}
+
 int holeTypeForShape(int holeShape, int trenchType)
 {
     switch (holeShape) {
@@ -266,7 +277,8 @@ bool checkCzFile(const QString &path)
 
 namespace {
 
-FykResult loadFykUnguarded(const QString &path, const FileHeaderPtr &header, WaveGroupList *groups, bool *replaced)
+FykResult loadFykUnguarded(const QString &path, const FileHeaderPtr &header, WaveGroupList *groups,
+                           const FykOptions &options, bool *replaced)
 {
     FykResult res;
     if (!header || !groups)
@@ -456,6 +468,8 @@ FykResult loadFykUnguarded(const QString &path, const FileHeaderPtr &header, Wav
     const int axis = getTrenchAxis(header);
     res.sectionDisplay = axis == 1 ? 1 : (axis == 2 ? 2 : 3);
     model->pushUndoState();
+    if (options.raiseLowGains)
+        raiseLowGains(h);
     model->buildAllImages();
     for (int d = 0; d < 4; ++d)
         setSignalShift(d, 0);
@@ -491,11 +505,11 @@ void dropHalfReplacedDocument(const FileHeaderPtr &header, WaveGroupList *groups
 
 } // namespace
 
-FykResult loadFyk(const QString &path, const FileHeaderPtr &header, WaveGroupList *groups)
+FykResult loadFyk(const QString &path, const FileHeaderPtr &header, WaveGroupList *groups, const FykOptions &options)
 {
     bool replaced = false;
     try {
-        return loadFykUnguarded(path, header, groups, &replaced);
+        return loadFykUnguarded(path, header, groups, options, &replaced);
     } catch (const std::bad_alloc &) {
         qWarning("onSelectedFile: %s: out of memory while opening; not opened", local8(path).constData());
         if (replaced)

@@ -38,13 +38,22 @@ struct FykResult {
     bool colour = false;       // the file asks for the colour image
 };
 
+// What the window asks of the opening road beyond reading the file.
+struct FykOptions {
+    // Display gains of 1 or less raised to 2 before the load builds its section images, as the
+    // gain panel shows a file (see raiseLowGains): the images are built once. Off, the document
+    // keeps the file's own gains.
+    bool raiseLowGains = false;
+};
+
 // Loads a hole/trench file. header is the window's one header record: it is zeroed and
 // refilled in place only when the file was read without error. groups receives the raw groups
 // (paired one to one with the records; none when the file holds another number of groups
 // than records, the writer then rebuilds them). A file cut short loads its whole depth points
 // (truncated, expected); one without a whole point is refused. Version 1.0 files are refused
 // with OldVersion.
-FykResult loadFyk(const QString &path, const FileHeaderPtr &header, WaveGroupList *groups);
+FykResult loadFyk(const QString &path, const FileHeaderPtr &header, WaveGroupList *groups,
+                  const FykOptions &options = FykOptions());
 
 struct CzResult {
     Status status = Status::Invalid;
@@ -76,6 +85,8 @@ void setAnalysisGroupRanges(const _fyk_file_header &f);
 // The raw version text turned into the analysis 2.0 text ("ORG" -> "FYK", "A14" -> "T14",
 // date 20240101 in characters 16..23).
 void convertVersionText(char (&szVersion)[24]);
+// Display gains of 1 or less set to 2 (how a file is shown, not an edit); true when one was.
+bool raiseLowGains(_fyk_file_header &f);
 // The hole-type code that stands for a stored shape (hole 1, trench 2..8, square pile 9).
 int holeTypeForShape(int holeShape, int trenchType);
 // Angle smoothing and the cut at the first collapse, in place; returns the points kept.

@@ -1,6 +1,7 @@
 #include "dialogs/GainSettingWidget.h"
 
 #include "core/CurrentFileInfo.h"
+#include "core/DocumentLoader.h"
 #include "core/FykGlobals.h"
 #include "core/SysConfig.h"
 #include "core/Units.h"
@@ -92,6 +93,18 @@ struct FlagScope {
     bool &flag;
     explicit FlagScope(bool &f) : flag(f) { flag = true; }
     ~FlagScope() { flag = false; }
+};
+
+// Holds a widget's painting for a block; it is painted with the next paint of its window.
+struct UpdatesHeld {
+    QWidget *widget;
+    bool wasEnabled;
+    explicit UpdatesHeld(QWidget *w) : widget(w), wasEnabled(w->updatesEnabled()) { widget->setUpdatesEnabled(false); }
+    ~UpdatesHeld()
+    {
+        if (wasEnabled)
+            widget->setUpdatesEnabled(true);
+    }
 };
 
 // The item that shows a stored shape; -1 for a shape or trench sub-type the list does not have.
@@ -597,25 +610,21 @@ void GainSettingWidget::refreshFromHeader()
         return;
 
     // A gain of 1 or less is raised to 2 and the images follow, in one rebuild. It is how the
-    // file is shown, not an edit: the document is not marked by it.
-    bool raised = false;
-    model->editFileHeader(
-        [&raised](_file_header_info &h) {
-            for (int16_t &gain : h.fyk.nGain)
-                if (gain <= 1) {
-                    gain = 2;
-                    raised = true;
-                }
-        },
-        false);
+    // file is shown, not an edit: the document is not marked by it. (The window's load raises
+    // them before its own image build: after an open there is nothing left to raise.)
+    const bool raised =
+        model->editFileHeader([](_file_header_info &h) { DocumentLoader::raiseLowGains(h.fyk); }, false);
     if (raised)
         model->buildAllImages();
 
     const _fyk_file_header &f = header->fyk;
     const int d = depthDecimals();
     {
-        // The controls show the header; their handlers write nothing while they are filled.
+        // The controls show the header; their handlers write nothing while they are filled. A
+        // gain bar repaints itself at once when its value moves, and with it everything of the
+        // window waiting to be painted: the panel paints later, with the rest of the window.
         const FlagScope filling(m_bFilling);
+        const UpdatesHeld held(this);
         for (int r = 0; r < RowCount; ++r) {
             const int c = kRowChannel[r];
             channelBox(Row(r))->setChecked(f.bChannelEnabled[c] != 0);

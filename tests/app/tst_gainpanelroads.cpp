@@ -279,7 +279,8 @@ private slots:
     }
 
     // An analysis file opens as it was saved: a mouth wall that its millimetre field does not
-    // repeat, and gains of 1, leave records and document untouched.
+    // repeat, and gains of 1, leave records and document untouched. The gains are shown raised;
+    // the load's own section images show them, no rebuild follows it.
     void analysisFileOpensUntouched()
     {
         const QString path = m_dir.filePath(QStringLiteral("untouched.fyk"));
@@ -287,7 +288,14 @@ private slots:
         QVERIFY(synth::writeFyk(path, p, synth::FileVersion::Ana20));
         QVERIFY(patchHeader(path, 1344, bytesOf<int16_t>(1)));
         const synth::HoleTruth truth = synth::computeTruth(p);
+        QObject counter;
+        int builds = 0;
+        connect(DocumentNotifier::instance(), &DocumentNotifier::imagesRebuilt, &counter, [&builds](int) { ++builds; });
         MainWindow w{path};
+        QCOMPARE(builds, 0);
+        const QImage shown = model()->colorImage(1)->copy();
+        model()->buildAllImages();
+        QCOMPARE(*model()->colorImage(1), shown);
         QVERIFY(!w.isModified());
         QVERIFY(!w.actionFileSave->isEnabled());
         const _fyk_file_header &f = model()->fileHeader()->fyk;

@@ -2,6 +2,7 @@
 // follows the model's announcements, and no road adds a refresh of its own that would paint a
 // second time (a queued notification, a second announcement after the first paint). Counted with
 // an event filter on every widget of the hole/trench page, after the events of the road ran.
+#include "app/DocumentController.h"
 #include "app/MainWindow.h"
 #include "common/app/WindowTestEnv.h"
 #include "core/CurrentFileInfo.h"
@@ -57,6 +58,7 @@ public:
                 w->installEventFilter(this);
     }
     int count(QWidget *w) const { return m_counts.value(w); }
+    void forget(QWidget *w) { m_counts.remove(w); }
     // The widgets painted more than once, by class and object name.
     QStringList paintedTwice() const
     {
@@ -110,6 +112,30 @@ private slots:
         setManualAdjust(false);
         setSignalProcessMode(false);
         setSignalTranslation(false);
+    }
+
+    // Opening a recording in the shown window: the panels are filled without painting on their
+    // own, so every view and panel paints once, with the window. (The window's own strip beside
+    // its dock is no view.)
+    void openingPaintsEachViewOnce()
+    {
+        QTemporaryDir dir;
+        const QString path =
+            WindowTestEnv::writeRecording(dir, QStringLiteral("O.fyk"), WindowTestEnv::recordingPlan(kPoints, kSamples));
+        QVERIFY(!path.isEmpty());
+        MainWindow w{QString()};
+        QVERIFY(WindowTestEnv::showLarge(w));
+        settle();
+
+        PaintCounter counter;
+        qApp->installEventFilter(&counter);
+        w.document()->loadFykFile(QFileInfo(path).absolutePath(), path);
+        settle();
+        qApp->removeEventFilter(&counter);
+        counter.forget(&w);
+        CkGrayDataHelperWidget *section = w.ckPage()->waveWidget()->sectionView()->section(0);
+        QVERIFY2(counter.paintedTwice().isEmpty(), qPrintable(counter.paintedTwice().join(QStringLiteral(", "))));
+        QCOMPARE(counter.count(section), 1);
     }
 
     void eachViewPaintsOncePerEdit_data()
