@@ -424,6 +424,33 @@ int contourSearch(const cv::Mat &image, std::vector<cv::Point> &out)
     return contourSearchBordered(a, out, work);
 }
 
+namespace detail {
+
+int keptMaskFullSize(const cv::Mat &mask, int keptRight, cv::Size full, cv::Mat &out)
+{
+    // The Lanczos kernel reaches 4 source columns to either side, so every full-size column
+    // whose taps all lie right of the kept fragments is nonzero. Resizing only the columns
+    // from 0 (with the same scale factors) keeps each computed pixel's coefficients those of the
+    // whole image; the strip's right border repeats a column of ones, as the image would give.
+    const int strip = std::min(mask.cols, keptRight + 5);
+    if (strip <= 0 || mask.empty() || full.width <= 0 || full.height <= 0) {
+        out.release();
+        return 0;
+    }
+    const double fx = double(full.width) / mask.cols;
+    const double fy = double(full.height) / mask.rows;
+    if (strip == mask.cols) {
+        cv::resize(mask, out, full, 0, 0, cv::INTER_LANCZOS4);
+        return full.width;
+    }
+    cv::resize(mask.colRange(0, strip), out, cv::Size(), fx, fy, cv::INTER_LANCZOS4);
+    if (out.rows != full.height) // never for the sizes the search makes; the whole image then
+        cv::resize(mask, out, full, 0, 0, cv::INTER_LANCZOS4);
+    return std::min(out.cols, full.width);
+}
+
+} // namespace detail
+
 cv::Mat SearchWorkspace::frame(int rows, int cols)
 {
     const int b = kSearchBorder;
@@ -593,17 +620,21 @@ int contourSearchBordered(cv::Mat &a, std::vector<cv::Point> &out, SearchWorkspa
 
     // 10: everything outside the kept fragments becomes white.
     std::vector<std::vector<cv::Point>> kept;
+    int keptRight = 0;
     for (const Fragment &fr : frags)
-        if (!fr.rejected)
+        if (!fr.rejected) {
             kept.push_back(contours[fr.contour]);
+            keptRight = std::max(keptRight, fr.rect.x + fr.rect.width);
+        }
     cv::Mat &g = work.mask;
     g.create(p.size(), CV_8U);
     g.setTo(1); // as cv::Mat::ones
     if (!kept.empty())
         cv::drawContours(g, kept, -1, cv::Scalar(0), cv::FILLED, cv::LINE_8);
-    cv::Mat &gFull = work.maskFull;
-    cv::resize(g, gFull, a.size(), 0, 0, cv::INTER_LANCZOS4);
-    a.setTo(255, gFull);
+    // Only the columns left of `dark` can stay dark; the rest of every row counts as white.
+    const int dark = detail::keptMaskFullSize(g, keptRight, a.size(), work.maskFull);
+    if (dark > 0)
+        a.colRange(0, dark).setTo(255, work.maskFull.colRange(0, dark));
 
     // 11: the first dark column of every row, grouped into line fragments of consecutive rows.
     std::vector<std::vector<cv::Point>> lines;
@@ -611,9 +642,9 @@ int contourSearchBordered(cv::Mat &a, std::vector<cv::Point> &out, SearchWorkspa
     for (int r = 0; r < a.rows; ++r) {
         const uchar *row = a.ptr<uchar>(r);
         int x = 0;
-        while (x < a.cols && row[x] == 255)
+        while (x < dark && row[x] == 255)
             ++x;
-        if (x == a.cols) {
+        if (x == dark) {
             if (current.size() >= 2)
                 lines.push_back(current);
             current.clear();

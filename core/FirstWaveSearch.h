@@ -64,7 +64,7 @@ struct SearchWorkspace {
     cv::Mat blurred;
     cv::Mat binary;
     cv::Mat mask;     // kept fragments, reduced size
-    cv::Mat maskFull; // the same at the border image's size
+    cv::Mat maskFull; // the same at the border image's size, as far right as it can be zero
 
     // Makes `framed` (rows + 2 * kSearchBorder) x (cols + 2 * kSearchBorder) with its border
     // white and returns the inner section for the caller to fill.
@@ -113,6 +113,13 @@ bool fitPolynomial(const std::vector<cv::Point> &points, int degree, Polynomial 
 
 // The x of a polynomial at row y, truncated toward zero (bounded to the int range).
 int evalPolynomial(const Polynomial &poly, int y);
+
+// The kept-fragment mask (1 outside the fragments, 0 inside) brought to the full image size
+// with Lanczos interpolation, as cv::resize does for the whole mask, but only as far to the
+// right as it can be zero: `keptRight` is the first mask column right of every fragment. `out`
+// holds the full image's rows and its first columns; returns how many columns (0..full.width)
+// it holds; every pixel right of them is nonzero in the whole image's resize.
+int keptMaskFullSize(const cv::Mat &mask, int keptRight, cv::Size full, cv::Mat &out);
 
 } // namespace detail
 } // namespace firstwave

@@ -480,6 +480,61 @@ private slots:
                 QVERIFY(std::abs(out[size_t(r)].x - 150) <= 3);
         }
     }
+
+    // The search brings its kept-fragment mask to full size only left of the fragments' right
+    // edge; what it whitens must be exactly what the whole mask's Lanczos resize marks nonzero,
+    // at the sizes sections give (exact and inexact scale factors) and wherever the fragments lie.
+    void keptMaskEqualsWholeResize_data()
+    {
+        QTest::addColumn<int>("rows");    // full image, border included
+        QTest::addColumn<int>("cols");
+        QTest::addColumn<int>("layout");  // 0 band in the middle, 1 blobs, 2 at the right edge, 3 none
+        for (const QSize &sz : {QSize(4128, 2032), QSize(1056, 432), QSize(2080, 331)})
+            for (int layout = 0; layout < 4; ++layout)
+                QTest::addRow("%dx%d, layout %d", sz.width(), sz.height(), layout) << sz.height() << sz.width() << layout;
+    }
+    void keptMaskEqualsWholeResize()
+    {
+        QFETCH(int, rows);
+        QFETCH(int, cols);
+        QFETCH(int, layout);
+        // The reduced size the search makes from the bordered image.
+        const cv::Size reduced(int((cols / 2) / 1.5), int(rows / 1.5));
+        cv::Mat mask(reduced, CV_8U, cv::Scalar(1));
+        std::mt19937 rng(uint32_t(rows * 31 + layout));
+        std::uniform_int_distribution<int> px(0, reduced.width - 1), py(0, reduced.height - 1), rad(1, 12);
+        if (layout == 0) {
+            for (int y = 0; y < reduced.height; y += 7)
+                cv::rectangle(mask, cv::Rect(reduced.width / 3 + (y / 7) % 9, y, 5 + y % 4, 6), cv::Scalar(0), cv::FILLED);
+        } else if (layout == 1) {
+            for (int b = 0; b < 25; ++b)
+                cv::ellipse(mask, cv::Point(px(rng) / 2, py(rng)), cv::Size(rad(rng), rad(rng)), 0, 0, 360, cv::Scalar(0),
+                            cv::FILLED);
+        } else if (layout == 2) {
+            cv::rectangle(mask, cv::Rect(reduced.width - 3, 0, 3, reduced.height / 2), cv::Scalar(0), cv::FILLED);
+            mask.at<uchar>(reduced.height - 1, reduced.width - 1) = 0;
+        }
+        int keptRight = 0;
+        for (int y = 0; y < mask.rows; ++y)
+            for (int x = 0; x < mask.cols; ++x)
+                if (!mask.at<uchar>(y, x))
+                    keptRight = std::max(keptRight, x + 1);
+
+        cv::Mat whole, part;
+        cv::resize(mask, whole, cv::Size(cols, rows), 0, 0, cv::INTER_LANCZOS4);
+        const int dark = detail::keptMaskFullSize(mask, keptRight, cv::Size(cols, rows), part);
+        QVERIFY(dark >= 0 && dark <= cols);
+        if (dark > 0) {
+            QCOMPARE(part.rows, rows);
+            QVERIFY(part.cols >= dark);
+        }
+        for (int y = 0; y < rows; ++y)
+            for (int x = 0; x < cols; ++x) {
+                const bool white = x >= dark || part.at<uchar>(y, x) != 0;
+                if (white != (whole.at<uchar>(y, x) != 0))
+                    QFAIL(qPrintable(QString("pixel (%1,%2), %3 columns computed").arg(x).arg(y).arg(dark)));
+            }
+    }
 };
 
 QTEST_GUILESS_MAIN(TestFirstWaveSearch)
