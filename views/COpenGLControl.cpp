@@ -196,7 +196,13 @@ void COpenGLControl::drawText(double x, double y, double z, const QString &text)
 {
     m_gl->glRasterPos3d(x, y, z);
     if (!m_bPrintMode) {
+        // A label is read over the model, never hidden in it: the plan's figures when the zoomed
+        // model reaches under them, a direction name behind the near half of the ring.
+        const GLboolean depthTest = m_gl->glIsEnabled(GL_DEPTH_TEST);
+        m_gl->glDisable(GL_DEPTH_TEST);
         GlBitmapFont::drawText(m_nTextHeight, text);
+        if (depthTest)
+            m_gl->glEnable(GL_DEPTH_TEST);
         return;
     }
     // The page draws the picture's labels itself, where GL would put them.

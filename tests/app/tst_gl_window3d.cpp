@@ -202,6 +202,11 @@ private slots:
                                                             .arg(model.height()))),
                      qPrintable(images));
             checkDirectionLabels(pdf);
+            const QString shotsDir = qEnvironmentVariable("FYK_SHOTS_DIR");
+            if (!shotsDir.isEmpty() && QDir().mkpath(shotsDir)) {
+                QFile::remove(shotsDir + QStringLiteral("/printed-3d-column.pdf"));
+                QFile::copy(pdf, shotsDir + QStringLiteral("/printed-3d-column.pdf"));
+            }
             {
                 // On the page at 300 dpi the labels keep the text rules: none over another text,
                 // none leaving the page.

@@ -1,14 +1,17 @@
 // The 3D view under a display with OpenGL: the report picture from a widget that was never shown
 // (also after a resize, which no resize event reports), the screen picture with the ruler, the
-// hover line and cross, the input rules on the shown widget and the pick it announces, a trench
-// and a one-record file, and screenshots of a generated round hole, trench and square pile.
+// hover line and cross, the hovered section's figures whole over the zoomed model, the input
+// rules on the shown widget and the pick it announces, a trench and a one-record file, and
+// screenshots of a generated round hole, trench and square pile.
 
 #include "common/ModelFixture.h"
 #include "common/views/GrabProbe.h"
 
 #include "views/COpenGLControl.h"
+#include "views/HolePlanText.h"
 
 #include <QDir>
+#include <QFontMetrics>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -53,6 +56,32 @@ int mouseYFor(const COpenGLControl &view, double rulerDepth)
     const HoleCamera3D &c = view.camera();
     return int(std::lround((rulerDepth * c.zoomV() - (c.scrollY() - c.viewHeight() * 0.5)) * c.viewportHeight()
                            / c.viewHeight()));
+}
+
+// Where the plan's figures put their labels ("[Depth]" and the rest, bold Arial 18 px), in the
+// picture's pixels: the text block's rows, from the label column's start to its widest label.
+QRect planLabelColumn(const COpenGLControl &view)
+{
+    const HoleCamera3D &c = view.camera();
+    const double e = view.model().modelExtent();
+    QFont font(QStringLiteral("Arial"));
+    font.setPixelSize(18);
+    font.setBold(true);
+    const QFontMetrics metrics(font);
+    const auto lines = HolePlanText::lines(HolePlanText::Figures{}, false, false);
+    int widest = 0;
+    for (const auto &line : lines)
+        widest = std::max(widest, metrics.horizontalAdvance(line.first));
+    const double unitsPerPixel = c.viewHeight() / c.viewportHeight() / 1.5;
+    const double labelX = HolePlanText::labelColumnX(e, widest, 6.0, unitsPerPixel);
+    const double step = std::max(0.1, 20 * unitsPerPixel);
+    const double tx = c.viewWidth() * 0.25 - e * 1.5 - 0.1, ty = c.viewHeight() * 0.5 - e * 1.5 - 0.1;
+    auto column = [&](double x) { return int((tx + 1.5 * x + c.viewWidth() / 2) / c.viewWidth() * c.viewportWidth()); };
+    auto row = [&](double y) {
+        return int(c.viewportHeight() - (ty + 1.5 * y + c.viewHeight() / 2) / c.viewHeight() * c.viewportHeight());
+    };
+    return QRect(QPoint(column(labelX) - 2, row(-e - 0.2) - 20),
+                 QPoint(column(labelX) + widest + 2, row(-e - 0.2 - (lines.size() - 1) * step) + 6));
 }
 
 void saveShot(const QImage &image, const QString &name)
@@ -135,6 +164,42 @@ private slots:
         // The tube runs on to the bottom edge: nothing in view was left out.
         QVERIFY(grabprobe::countColour(image, QRect(0, 596, 800, 4), kTube, 2) > 40);
         saveShot(image, QStringLiteral("gl3d-screen.png"));
+    }
+
+    // The figures of the section under the mouse stay whole when the zoomed model (from zoom 2 on,
+    // tilted nearer) reaches under them: their labels show as many black pixels as beside the
+    // unzoomed model.
+    void hoverFiguresOverTheModel()
+    {
+        synth::HolePlan plan; // a 20 m hole of the generator's usual shape
+        plan.storeTrueFirstWave = true;
+        loadHole(plan, 100);
+        COpenGLControl view;
+        view.resize(640, 504); // the view in a window on a 1366 x 768 screen
+        view.refreshFromCurrentFile();
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        const HoleModel3D &m = view.model();
+        auto labelInk = [&](const QString &shot) {
+            view.grabFramebuffer();
+            const int y = mouseYFor(view, std::abs(m.z(80)) * view.camera().cosTilt() + 0.04);
+            sendMouse(view, QEvent::MouseMove, QPoint(420, y), Qt::NoButton, Qt::NoButton);
+            const QImage image = view.grabFramebuffer().convertToFormat(QImage::Format_RGB32);
+            saveShot(image, shot);
+            return view.camera().hoverSection() >= 0
+                       ? grabprobe::countColour(image, planLabelColumn(view), Qt::black, 40)
+                       : -1;
+        };
+        const int beside = labelInk(QStringLiteral("gl3d-figures.png"));
+        QVERIFY2(beside > 300, qPrintable(QString::number(beside)));
+        sendMouse(view, QEvent::MouseMove, QPoint(420, 300), Qt::NoButton, Qt::NoButton);
+        sendMouse(view, QEvent::MouseButtonPress, QPoint(420, 300), Qt::RightButton, Qt::RightButton);
+        sendMouse(view, QEvent::MouseMove, QPoint(420, 270), Qt::NoButton, Qt::RightButton);
+        sendMouse(view, QEvent::MouseButtonRelease, QPoint(420, 270), Qt::RightButton, Qt::NoButton);
+        QVERIFY(qAbs(view.camera().zoom() - 2.5f) < 1e-5); // flatter tilt, the model nearer
+        const int over = labelInk(QStringLiteral("gl3d-figures-zoomed.png"));
+        QVERIFY2(std::abs(over - beside) <= beside / 100,
+                 qPrintable(QStringLiteral("%1 black pixels beside the model, %2 zoomed").arg(beside).arg(over)));
     }
 
     void inputOnTheShownView()
