@@ -15,6 +15,7 @@
 #include <QOpenGLFunctions_2_0>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -62,6 +63,7 @@ void COpenGLControl::ensureModel() const
     if (!header || header->nFileKind != 0)
         return;
     const AnaDataConstList *list = file->anaDataList();
+    m_bTubeMeshStale = true;
     if (header->fyk.nHoleShape == 0)
         m_model.buildRound(header, list);
     else
@@ -102,6 +104,7 @@ void COpenGLControl::clearData()
 {
     // A document announced before the clear is still built when the view is shown.
     m_model.clear();
+    m_bTubeMeshStale = true;
     update();
 }
 
@@ -214,17 +217,53 @@ void COpenGLControl::drawText(double x, double y, double z, const QString &text)
         m_printLabels.push_back({text, QPointF(raster[0], raster[1])});
 }
 
-void COpenGLControl::drawTubePiece(int s, int vOrder)
+void COpenGLControl::buildTubeMesh()
 {
-    QOpenGLFunctions_2_0 *f = m_gl;
-    const std::array<float, 3> c = m_model.sectionColour(s);
-    f->glColor3f(c[0], c[1], c[2]);
-    for (int q = 0; q < 4; ++q) {
-        // Section s + 1 follows section s at a stride of 9 doubles.
-        f->glMap2d(GL_MAP2_VERTEX_3, 0.0, 1.0, 3, 3, 0.0, 1.0, 9, vOrder, m_model.quadrant(s, q).data());
-        f->glMapGrid2f(4, 0.0f, 1.0f, 1, 0.0f, 1.0f);
-        f->glEvalMesh2(GL_FILL, 0, 4, 0, 1);
+    // A turning frame redraws every piece: made here once, the faces cost one draw per frame
+    // instead of the evaluator's work per piece.
+    m_bTubeMeshStale = false;
+    m_tubeVertices.clear();
+    m_tubeColours.clear();
+    if (!m_model.isRound())
+        return;
+    const int count = m_model.sectionCount();
+    const size_t perSection = size_t(4 * HoleModel3D::kTubeStripVertices);
+    m_tubeVertices.resize(size_t(count) * perSection * 3);
+    m_tubeColours.resize(m_tubeVertices.size());
+    float *v = m_tubeVertices.data();
+    float *c = m_tubeColours.data();
+    for (int s = 0; s < count; ++s) {
+        for (int q = 0; q < 4; ++q, v += 3 * HoleModel3D::kTubeStripVertices)
+            m_model.tubeStrip(s, q, s + 1 < count, v);
+        const std::array<float, 3> colour = m_model.sectionColour(s);
+        for (size_t k = 0; k < perSection; ++k, c += 3)
+            std::copy(colour.begin(), colour.end(), c);
     }
+}
+
+void COpenGLControl::drawTubePieces(const std::vector<int> &sections)
+{
+    if (m_bTubeMeshStale)
+        buildTubeMesh();
+    if (sections.empty() || m_tubeVertices.empty())
+        return;
+    QOpenGLFunctions_2_0 *f = m_gl;
+    std::vector<GLint> firsts;
+    std::vector<GLsizei> counts;
+    firsts.reserve(4 * sections.size());
+    counts.reserve(4 * sections.size());
+    for (int s : sections)
+        for (int q = 0; q < 4; ++q) {
+            firsts.push_back(GLint((4 * s + q) * HoleModel3D::kTubeStripVertices));
+            counts.push_back(HoleModel3D::kTubeStripVertices);
+        }
+    f->glEnableClientState(GL_VERTEX_ARRAY);
+    f->glEnableClientState(GL_COLOR_ARRAY);
+    f->glVertexPointer(3, GL_FLOAT, 0, m_tubeVertices.data());
+    f->glColorPointer(3, GL_FLOAT, 0, m_tubeColours.data());
+    f->glMultiDrawArrays(GL_TRIANGLE_STRIP, firsts.data(), counts.data(), GLsizei(firsts.size()));
+    f->glDisableClientState(GL_COLOR_ARRAY);
+    f->glDisableClientState(GL_VERTEX_ARRAY);
 }
 
 void COpenGLControl::drawWallPiece(int s)
@@ -333,15 +372,16 @@ void COpenGLControl::drawRoundScreen()
     pushScreenModelTransform();
     const int first = m_camera.updateFirstVisible(m_model);
     const int count = m_model.sectionCount();
-    f->glEnable(GL_MAP2_VERTEX_3);
     f->glLineWidth(1.0f);
-    // Pieces below the picture cost a draw each and show nothing.
+    // Pieces below the picture show nothing; the bottom is a flat ring.
+    std::vector<int> pieces;
+    pieces.reserve(size_t(std::max(0, count - first)));
     for (int s = first; s <= count - 2; ++s) {
         if (!c.sectionBelowView(m_model, s))
-            drawTubePiece(s, 2);
+            pieces.push_back(s);
     }
-    drawTubePiece(count - 1, 1); // the bottom as a flat ring
-    f->glDisable(GL_MAP2_VERTEX_3);
+    pieces.push_back(count - 1);
+    drawTubePieces(pieces);
     drawAxisLine();
     drawRoundFocusAxes(first, 1.0f);
     f->glPopMatrix();
@@ -390,13 +430,11 @@ void COpenGLControl::drawRoundPrint()
     f->glRotatef(-180.0f, 0.0f, 0.0f, 1.0f);
     f->glScalef(1.0f, 0.5f, 1.0f);
     f->glTranslatef(0.0f, 0.1f, 0.0f);
-    f->glEnable(GL_MAP2_VERTEX_3);
     const int count = m_model.sectionCount();
-    if (count > 3) {
-        for (int s = 1; s <= count - 3; ++s)
-            drawTubePiece(s, 2);
-    }
-    f->glDisable(GL_MAP2_VERTEX_3);
+    std::vector<int> pieces;
+    for (int s = 1; s <= count - 3; ++s)
+        pieces.push_back(s);
+    drawTubePieces(pieces);
     drawRoundFocusAxes(0, 3.0f);
     f->glPopMatrix();
 }

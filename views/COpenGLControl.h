@@ -5,14 +5,16 @@
 // double-click resets, a press picks the section under the mouse for the other views.
 // saveImage renders the report's picture, also from a widget that was never shown.
 //
-// Drawn with the OpenGL 1.x fixed-function pipeline and two-dimensional evaluators; it needs a
-// compatibility context. Without one (no display) it draws nothing and saveImage fails.
+// Drawn with the OpenGL 1.x fixed-function pipeline (the round model's faces from vertex arrays
+// made once per model); it needs a compatibility context. Without one (no display) it draws nothing and saveImage fails.
 
 #include "views/HoleCamera3D.h"
 #include "views/HoleModel3D.h"
 #include "views/SnapshotLabels.h"
 
 #include <QOpenGLWidget>
+
+#include <vector>
 
 class QOpenGLFunctions_2_0;
 
@@ -61,7 +63,10 @@ private:
     void drawWallScreen();
     void drawWallPrint();
     void drawRoundPrint();
-    void drawTubePiece(int s, int vOrder);
+    // The tube pieces from section s down to s + 1 for every listed s (the last section's
+    // ring when s is the last), from the mesh built once per model.
+    void drawTubePieces(const std::vector<int> &sections);
+    void buildTubeMesh();
     void drawWallPiece(int s);
     void drawAxisLine();
     void drawRoundFocusAxes(int s, float lineWidth);
@@ -80,6 +85,11 @@ private:
     // A new view has no model of the open file yet.
     mutable bool m_bModelStale = true;
     bool m_bPrintMode = false;
+    // The round model's faces as triangle strips, 4 per section (HoleModel3D::tubeStrip), with a
+    // colour per vertex; rebuilt on the first paint after the model changed.
+    std::vector<float> m_tubeVertices;
+    std::vector<float> m_tubeColours;
+    mutable bool m_bTubeMeshStale = true;
     // The labels of the picture being rendered, in GL window coordinates.
     QVector<SnapshotLabels::Label> m_printLabels;
     int m_nTextHeight = 18;

@@ -99,6 +99,20 @@ std::array<float, 3> HoleModel3D::levelColour(int f)
     return {float(std::abs(255 - f)) / 255.0f, float(std::abs(f - 128)) / 255.0f, float(std::abs(f)) / 255.0f};
 }
 
+void HoleModel3D::tubeStrip(int s, int q, bool toNext, float *xyz) const
+{
+    const Quadrant &upper = quadrant(s, q);
+    const Quadrant &lower = toNext ? quadrant(s + 1, q) : upper;
+    for (int i = 0; i <= 4; ++i) {
+        const double u = i / 4.0, a = (1 - u) * (1 - u), b = 2 * u * (1 - u), c = u * u;
+        for (const Quadrant *arc : {&upper, &lower}) {
+            const Quadrant &p = *arc;
+            for (int k = 0; k < 3; ++k)
+                *xyz++ = float(a * p[size_t(k)] + b * p[size_t(3 + k)] + c * p[size_t(6 + k)]);
+        }
+    }
+}
+
 std::array<float, 3> HoleModel3D::sectionColour(int s) const
 {
     return levelColour((level(s, 1) + level(s, 2) + 2 * level(s, 3)) / 4);

@@ -60,6 +60,12 @@ public:
     double centreY(int s) const;   // round model
     double radius(int s) const;    // round: the radius; wall: right - centre
     const Quadrant &quadrant(int s, int q) const { return m_quadrants[q][size_t(s)]; }
+    // The face of quadrant q from section s down to section s + 1 (`toNext`; the arc of s alone,
+    // a face of no area, otherwise) as GL's evaluator meshes it: the arc's Bezier points at
+    // u = 0, 1/4, .. 1, each followed by its partner on the lower arc, one triangle strip of
+    // kTubeStripVertices points (x, y, z) written to xyz.
+    static constexpr int kTubeStripVertices = 10;
+    void tubeStrip(int s, int q, bool toNext, float *xyz) const;
     const WallSection &wall(int s) const { return m_walls[size_t(s)]; }
     // Normalised level 0..255 of direction d.
     int level(int s, int d) const { return m_levels[size_t(4 * s + d)]; }

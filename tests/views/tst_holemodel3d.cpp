@@ -125,6 +125,34 @@ private slots:
         QVERIFY(allFinite(m));
     }
 
+    // The faces drawn between two sections: each strip runs along the arc of the upper section
+    // with every point followed by its partner on the lower one (the next section's arc, or the
+    // same arc for the last ring), the arc's ends at its control points, its middle the Bezier
+    // point a quarter, half, quarter of the three.
+    void tubeStripsJoinNeighbouringArcs()
+    {
+        modelfixture::load(constantPlan(6, 3));
+        const HoleModel3D m = roundModelOfOpenFile();
+        for (const int s : {2, 5})
+            for (int q = 0; q < 4; ++q) {
+                const bool toNext = s + 1 < m.sectionCount();
+                float v[3 * HoleModel3D::kTubeStripVertices];
+                m.tubeStrip(s, q, toNext, v);
+                const HoleModel3D::Quadrant &up = m.quadrant(s, q);
+                const HoleModel3D::Quadrant &down = m.quadrant(toNext ? s + 1 : s, q);
+                auto at = [&](int vertex, int k) { return double(v[3 * vertex + k]); };
+                for (int k = 0; k < 3; ++k) {
+                    const QString where = QString("section %1, quadrant %2, coordinate %3").arg(s).arg(q).arg(k);
+                    QVERIFY2(qAbs(at(0, k) - up[size_t(k)]) < 1e-6, qPrintable(where));
+                    QVERIFY2(qAbs(at(1, k) - down[size_t(k)]) < 1e-6, qPrintable(where));
+                    QVERIFY2(qAbs(at(8, k) - up[size_t(6 + k)]) < 1e-6, qPrintable(where));
+                    QVERIFY2(qAbs(at(9, k) - down[size_t(6 + k)]) < 1e-6, qPrintable(where));
+                    const double middle = 0.25 * up[size_t(k)] + 0.5 * up[size_t(3 + k)] + 0.25 * up[size_t(6 + k)];
+                    QVERIFY2(qAbs(at(4, k) - middle) < 1e-6, qPrintable(where));
+                }
+            }
+    }
+
     void wallDirectionsByMode_data()
     {
         QTest::addColumn<int>("mode");
