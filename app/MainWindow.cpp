@@ -299,9 +299,6 @@ void MainWindow::createToolBar()
     m_pToolBar->setObjectName(QStringLiteral("toolBar"));
     m_pToolBar->setIconSize(QSize(scaled(32), scaled(32)));
     addToolBar(m_pToolBar);
-    // Decided once, from the width the window has now (the available desktop width).
-    const Qt::ToolButtonStyle buttonStyle =
-        width() >= scaled(1280) ? Qt::ToolButtonTextUnderIcon : Qt::ToolButtonIconOnly;
     const QList<QList<QAction *>> groups = {
         {actionFileOpen, actionFileSave, actionFileSaveAs, actionFilePrintSetup, actionFilePrintPreview,
          actionFilePrint, actionFileExportToImage, actionFileExportToWord, actionFileExportToExcel},
@@ -313,12 +310,31 @@ void MainWindow::createToolBar()
     for (const QList<QAction *> &group : groups) {
         for (QAction *action : group) {
             auto *button = new QToolButton(this);
-            button->setToolButtonStyle(buttonStyle);
             button->setDefaultAction(action);
             m_pToolBar->addWidget(button);
+            m_toolButtons << button;
         }
         m_pToolBar->addSeparator();
     }
+    // From the width the window has now (the available desktop width).
+    fitToolButtons();
+}
+
+void MainWindow::fitToolButtons()
+{
+    auto setStyle = [this](Qt::ToolButtonStyle style) {
+        for (QToolButton *button : qAsConst(m_toolButtons))
+            button->setToolButtonStyle(style);
+    };
+    if (width() < scaled(1280)) {
+        setStyle(Qt::ToolButtonIconOnly);
+        return;
+    }
+    // Longer labels (English) can make the labelled bar wider than the window: its last
+    // buttons, undo and redo among them, would only be reached through the overflow arrow.
+    setStyle(Qt::ToolButtonTextUnderIcon);
+    if (m_pToolBar->sizeHint().width() > width())
+        setStyle(Qt::ToolButtonIconOnly);
 }
 
 void MainWindow::createStatusBar()
@@ -587,6 +603,9 @@ void MainWindow::changeEvent(QEvent *event)
 {
     if (event->type() == QEvent::LanguageChange) {
         retranslateUi();
+        // The labels' widths changed with their language.
+        if (m_pToolBar)
+            fitToolButtons();
         update();
         return;
     }

@@ -23,6 +23,7 @@ class QMenu;
 class QStackedWidget;
 class QStatusBar;
 class QToolBar;
+class QToolButton;
 class QVBoxLayout;
 class ShowCkWaveDataWidget;
 class ShowCzWaveDataWidget;
@@ -149,6 +150,9 @@ private:
     void setWindowRect(int width, int height);
     void createActions();
     void createToolBar();
+    // Labelled tool buttons while the window is at least scaled(1280) wide and the labelled bar
+    // fits in it; icons only otherwise, so no button goes into the bar's overflow menu.
+    void fitToolButtons();
     void createStatusBar();
     void createPages();
     void connectSignals();
@@ -214,6 +218,7 @@ public:
 private:
     QMenu *m_pSectionMenu = nullptr;
     QToolBar *m_pToolBar = nullptr;
+    QList<QToolButton *> m_toolButtons;
     QStatusBar *m_pStatusBar = nullptr;
     QWidget *m_pCentralWidget = nullptr;
     QVBoxLayout *m_pCentralLayout = nullptr;

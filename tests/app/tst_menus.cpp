@@ -5,6 +5,7 @@
 #include "core/ConfigIni.h"
 #include "core/FykGlobals.h"
 #include "platform/DataDirs.h"
+#include "common/views/Retranslation.h"
 
 #include <QAction>
 #include <QFile>
@@ -14,6 +15,8 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QtTest>
+
+#include <memory>
 
 namespace {
 
@@ -40,6 +43,8 @@ private slots:
     void initTestCase()
     {
         fykInitResources();
+        // The program's own font: the toolbar's labels are weighed in it.
+        applyApplicationFont(*qApp);
         QVERIFY(createDataDirs());
         QFile::remove(configFilePath());
     }
@@ -123,16 +128,17 @@ private slots:
     }
 
     // Text under the icons only when the desktop the window opens on is 1280 screen pixels wide
-    // or more, decided once. The offscreen desktop is 800 pixels wide; the screen factor moves
-    // the threshold across it (1280 x 0.625 is exactly 800).
+    // or more and the labelled bar fits in it, decided at the start. The offscreen desktop is
+    // 800 pixels wide; the screen factor moves the threshold across it (1280 x 0.625 is exactly
+    // 800), but nineteen labelled buttons are wider than 800 pixels: icons only there too.
     void toolButtonStyleFollowsTheDesktopWidth_data()
     {
         QTest::addColumn<double>("factor");
         QTest::addColumn<bool>("labelled");
         QTest::newRow("narrower than the threshold") << 1.0 << false;
         QTest::newRow("just narrower") << 0.63 << false;
-        QTest::newRow("exactly the threshold") << 0.625 << true;
-        QTest::newRow("wider than the threshold") << 0.5 << true;
+        QTest::newRow("exactly the threshold, labels too wide") << 0.625 << false;
+        QTest::newRow("wider than the threshold, labels too wide") << 0.5 << false;
     }
     void toolButtonStyleFollowsTheDesktopWidth()
     {
@@ -154,6 +160,54 @@ private slots:
             QVERIFY2(b->toolButtonStyle() == expected, qPrintable(b->defaultAction()->objectName()));
         }
         QVERIFY(seen);
+    }
+
+    // When the language changes the labels are weighed again in the window's width: labelled
+    // while the labelled bar fits, icons only where longer labels would push the last buttons
+    // (manual adjust, undo, redo) behind the bar's overflow arrow. Every button stays on the bar.
+    void toolButtonsFitAfterALanguageChange_data()
+    {
+        QTest::addColumn<bool>("english");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("labelled");
+        QTest::newRow("Chinese, 1366") << false << 1366 << true;
+        QTest::newRow("English, 1366") << true << 1366 << false;
+        QTest::newRow("English, 1920") << true << 1920 << true;
+    }
+    void toolButtonsFitAfterALanguageChange()
+    {
+        QFETCH(bool, english);
+        QFETCH(int, width);
+        QFETCH(bool, labelled);
+        MainWindow w{QString()};
+        w.setWindowState(Qt::WindowNoState);
+        w.resize(width, 700);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QCOMPARE(w.width(), width);
+        std::unique_ptr<retranslation::EnglishScope> scope;
+        if (english) {
+            scope = std::make_unique<retranslation::EnglishScope>();
+            QVERIFY(scope->isLoaded());
+        } else {
+            QEvent change(QEvent::LanguageChange);
+            QCoreApplication::sendEvent(&w, &change);
+        }
+        QCoreApplication::processEvents();
+        auto *bar = w.findChild<QToolBar *>();
+        const Qt::ToolButtonStyle expected = labelled ? Qt::ToolButtonTextUnderIcon : Qt::ToolButtonIconOnly;
+        int buttons = 0;
+        for (QAction *a : bar->actions()) {
+            auto *button = qobject_cast<QToolButton *>(bar->widgetForAction(a));
+            if (!button)
+                continue;
+            ++buttons;
+            const QString name = button->defaultAction()->objectName();
+            QVERIFY2(button->toolButtonStyle() == expected,
+                     qPrintable(QStringLiteral("%1; the labelled bar is %2 wide").arg(name).arg(bar->sizeHint().width())));
+            QVERIFY2(button->isVisible() && bar->rect().contains(button->geometry()), qPrintable(name));
+        }
+        QCOMPARE(buttons, 19);
     }
 };
 
