@@ -29,6 +29,7 @@
 #include "views/CkGrayDataHelperWidget.h"
 #include "views/CkGrayDataWidget.h"
 #include "views/CkWaveWidget.h"
+#include "views/SectionLayout.h"
 #include "views/ShowCkWaveDataWidget.h"
 #include "widgets/ModalSeam.h"
 
@@ -233,8 +234,8 @@ void BM_WindowOpen(benchmark::State &state)
 }
 BENCHMARK(BM_WindowOpen)->Arg(2000)->Arg(8000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
-// One edit of the long recording in the open window, zeroing the trace of one record in one
-// direction, until the section view that shows it has painted it.
+// One edit of the long recording in the open window, zeroing the trace of one shown record in
+// one direction, until the section view that shows it has painted it.
 void BM_OneEditRepaint(benchmark::State &state)
 {
     Opening &o = opening(2000);
@@ -246,8 +247,11 @@ void BM_OneEditRepaint(benchmark::State &state)
         untilPainted(first);
     }
     CurrentFileInfo *model = CurrentFileInfo::instance();
-    const int record = model->groupCount() / 2;
     const QList<QWidget *> shown = sectionViews(*w);
+    // A record in the middle of what the section view shows (the views redraw the rows of an
+    // edit where they are seen, nothing elsewhere).
+    CkGrayDataHelperWidget *section = w->ckPage()->waveWidget()->sectionView()->section(0);
+    const int record = std::max(0, section->layout().rowAt(section->visibleRegion().boundingRect().center().y()));
     for (auto _ : state) {
         PaintWatch watch;
         watch.watch(shown);

@@ -307,6 +307,20 @@ void CkGrayDataHelperWidget::resetStartWaveIdx()
     update();
 }
 
+void CkGrayDataHelperWidget::updateRows(int first, int last)
+{
+    const SectionLayout lay = layout();
+    const int n = lay.groupCount();
+    if (n <= 0 || last < first) {
+        update();
+        return;
+    }
+    const int reach = scaled(20) + 2;
+    const int top = lay.rowTop(std::max(0, first - 7)) - reach;
+    const int bottom = (last + 8 >= n ? lay.rowsEnd() : lay.rowTop(last + 8)) + reach;
+    update(QRect(0, top, width(), bottom - top + 1));
+}
+
 SectionLayout CkGrayDataHelperWidget::layout() const
 {
     return SectionLayout(QRect(0, 0, width(), height()), m_nSectionIndex, false, isManualAdjust(),

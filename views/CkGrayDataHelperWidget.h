@@ -53,6 +53,9 @@ public:
     bool grayImageMode() const { return m_bGray; }
     // The widget always shows every group (its container scrolls it); the start stays 0.
     void resetStartWaveIdx();
+    // Repaints the rows of records first..last and what is drawn from them beyond: the first-wave
+    // lines join a row to its neighbours (the shifted ones six groups away), labels reach below.
+    void updateRows(int first, int last);
     int startWaveIdx() const { return m_nStartWaveIdx; }
     int visibleRows() const { return m_nVisibleRows; }
 

@@ -180,6 +180,12 @@ void CkGrayDataWidget::refreshViews(bool resetFocus)
     updateRulers();
 }
 
+void CkGrayDataWidget::refreshRows(int first, int last)
+{
+    for (CkGrayDataHelperWidget *w : m_pSections)
+        w->updateRows(first, last);
+}
+
 void CkGrayDataWidget::setShowSection(int mask)
 {
     if (mask != m_nSectionMask) {

@@ -35,6 +35,8 @@ public:
     void setShowSection(int mask);
     // Content size, focus 0 where reset or where none was set, repaint, rulers.
     void refreshViews(bool resetFocus);
+    // After an edit of records first..last, as many as before: their rows of both sections.
+    void refreshRows(int first, int last);
     void resetState();
 
     bool isWaveListEmpty() const;

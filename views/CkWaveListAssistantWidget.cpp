@@ -60,6 +60,13 @@ void CkWaveListAssistantWidget::refresh()
     update();
 }
 
+void CkWaveListAssistantWidget::refreshRows(int first, int last)
+{
+    if (last < m_nStartWaveIdx || first >= m_nStartWaveIdx + m_nRowsPerPage)
+        return;
+    refresh();
+}
+
 bool CkWaveListAssistantWidget::isFocusedRow(int row) const
 {
     return int16_t(quint16(quint64(focusWaveIndex()) & 0xFFFFu)) == m_nStartWaveIdx + row;

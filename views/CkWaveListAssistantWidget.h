@@ -38,6 +38,8 @@ public:
 
     // Repaint after a push or an edit: the kept picture is drawn anew.
     void refresh();
+    // After an edit of records first..last: repainted only when one of them is shown.
+    void refreshRows(int first, int last);
 
 signals:
     void focusWaveIndexChanged(qlonglong index);

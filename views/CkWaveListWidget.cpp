@@ -160,6 +160,12 @@ void CkWaveListWidget::refreshViews(bool resetFocus)
     updateRuler();
 }
 
+void CkWaveListWidget::refreshRows(int first, int last)
+{
+    for (CkWaveListAssistantWidget *drawing : m_pDrawings)
+        drawing->refreshRows(first, last);
+}
+
 void CkWaveListWidget::setFocusWaveIndex(qint64 index)
 {
     for (CkWaveListAssistantWidget *drawing : m_pDrawings)

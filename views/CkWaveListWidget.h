@@ -44,6 +44,8 @@ public:
     int showSection() const { return m_nShowSection; }
     // Focus 0 where asked (or where none is set), repaint both drawings, update the ruler.
     void refreshViews(bool resetFocus);
+    // After an edit of records first..last, as many as before: the drawings that show one.
+    void refreshRows(int first, int last);
     // Both drawings take the index; the scroll bar moves the focused record to the eleventh row.
     void setFocusWaveIndex(qint64 index);
     void resetScrollBar();

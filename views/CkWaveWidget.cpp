@@ -122,6 +122,17 @@ void CkWaveWidget::refreshViews(bool resetFocus)
     m_pDiameterView->refresh(resetFocus);
 }
 
+void CkWaveWidget::refreshRows(int first, int last)
+{
+    m_pWaveList->refreshRows(first, last);
+    m_pSectionView->refreshRows(first, last);
+    const int focused = int(m_pFocusedWaves->focusWaveIndex() & 0xFFFF);
+    if (focused >= first && focused <= last)
+        m_pFocusedWaves->refreshViews(false);
+    m_pModelView->refresh(false);
+    m_pDiameterView->refresh(false);
+}
+
 void CkWaveWidget::refresh3DModel()
 {
     m_pModelView->refreshFromCurrentFile();

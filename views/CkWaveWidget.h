@@ -39,6 +39,10 @@ public:
     void setFocusWaveIndex(qint64 index);
     // Wave list, section view, focused waves, 3D model, diameter graph, in this order.
     void refreshViews(bool resetFocus);
+    // After an edit of records first..last, as many as before: the rows of the wave list and the
+    // section view that show them, the focused waves when they show one; the 3D model and the
+    // diameter graph as after any edit.
+    void refreshRows(int first, int last);
     void refresh3DModel();
     void setGrayImageMode(bool gray);
     bool grayImageMode() const { return m_bGrayImage; }

@@ -90,14 +90,20 @@ void ShowCkWaveDataWidget::onDocumentReplaced()
     refreshViews(true);
 }
 
-void ShowCkWaveDataWidget::onRecordsChanged(int, int)
+void ShowCkWaveDataWidget::onRecordsChanged(int first, int last)
 {
     if (!holeDocumentOpen())
         return;
-    // Every view draws from the whole list (rulers, graphs and table rows span the records), and
-    // the history hands out a new list on every edit: the page takes it whatever the range.
-    setWaveList(*CurrentFileInfo::instance()->anaDataList());
-    refreshViews(false);
+    // The history hands out a new list on every edit: the page takes it whatever the range. An
+    // edit of some records that keeps their number redraws only what shows them; any other
+    // redraws everything.
+    const AnaDataConstList &list = *CurrentFileInfo::instance()->anaDataList();
+    const bool sameRows = first >= 0 && last >= first && list.size() == waveList().size();
+    setWaveList(list);
+    if (sameRows)
+        m_pWaveWidget->refreshRows(first, last);
+    else
+        refreshViews(false);
 }
 
 void ShowCkWaveDataWidget::onHeaderChanged()

@@ -99,6 +99,15 @@ void ShowCkWaveWidget::refreshViews(bool resetFocus)
     }
 }
 
+void ShowCkWaveWidget::refreshRows(int first, int last)
+{
+    m_pWaveWidget->refreshRows(first, last);
+    if (isShowDataList()) {
+        static_cast<CkWaveWidgetBase *>(m_pTable)->setFocusWaveIndex(m_nFocusWaveIndex);
+        m_pTable->refreshTable(false);
+    }
+}
+
 void ShowCkWaveWidget::setViewMode(int mode)
 {
     const quint16 m = quint16(mode);

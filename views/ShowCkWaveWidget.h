@@ -32,6 +32,9 @@ public:
     // The views refresh; a reset also makes record 0 the kept focus, so that nothing of the
     // previous file's focus survives into the next. The table follows the data list switch.
     void refreshViews(bool resetFocus);
+    // After an edit of records first..last, as many as before: the wave views redraw those rows;
+    // the table, whose rows and marks span the records, is rebuilt.
+    void refreshRows(int first, int last);
     // Taken as a 16-bit unsigned value: above 4 nothing; otherwise the wave views are shown.
     void setViewMode(int mode);
     int viewMode() const;

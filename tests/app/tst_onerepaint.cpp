@@ -11,6 +11,8 @@
 #include "dialogs/SignalProcessWidget.h"
 #include "views/CkGrayDataHelperWidget.h"
 #include "views/CkGrayDataWidget.h"
+#include "views/CkWaveListAssistantWidget.h"
+#include "views/CkWaveListWidget.h"
 #include "views/CkWaveWidget.h"
 #include "views/SectionLayout.h"
 #include "views/ShowCkWaveDataWidget.h"
@@ -58,6 +60,8 @@ public:
                 w->installEventFilter(this);
     }
     int count(QWidget *w) const { return m_counts.value(w); }
+    // What the paints of a widget covered.
+    QRect painted(QWidget *w) const { return m_rects.value(w); }
     void forget(QWidget *w) { m_counts.remove(w); }
     // The widgets painted more than once, by class and object name.
     QStringList paintedTwice() const
@@ -74,13 +78,16 @@ public:
 protected:
     bool eventFilter(QObject *o, QEvent *e) override
     {
-        if (e->type() == QEvent::Paint)
+        if (e->type() == QEvent::Paint) {
             ++m_counts[o];
+            m_rects[o] |= static_cast<QPaintEvent *>(e)->rect();
+        }
         return false;
     }
 
 private:
     QHash<QObject *, int> m_counts;
+    QHash<QObject *, QRect> m_rects;
 };
 
 void moveHeld(QWidget &w, const QPoint &pos)
@@ -136,6 +143,48 @@ private slots:
         CkGrayDataHelperWidget *section = w.ckPage()->waveWidget()->sectionView()->section(0);
         QVERIFY2(counter.paintedTwice().isEmpty(), qPrintable(counter.paintedTwice().join(QStringLiteral(", "))));
         QCOMPARE(counter.count(section), 1);
+    }
+
+    // An edit of one record redraws the rows that show it: a strip of the sections around its row,
+    // the wave list only when the record is on its page.
+    void rangeEditRedrawsItsRows_data()
+    {
+        QTest::addColumn<bool>("sections");
+        QTest::addColumn<int>("record");
+        QTest::addColumn<bool>("painted");
+        QTest::newRow("sections, a record in the middle") << true << 200 << true;
+        QTest::newRow("wave list, a record on its page") << false << 2 << true;
+        QTest::newRow("wave list, a record below its page") << false << 200 << false;
+    }
+    void rangeEditRedrawsItsRows()
+    {
+        QFETCH(bool, sections);
+        QFETCH(int, record);
+        QFETCH(bool, painted);
+        QTemporaryDir dir;
+        const QString path =
+            WindowTestEnv::writeRecording(dir, QStringLiteral("L.fyk"), WindowTestEnv::recordingPlan(400, kSamples));
+        QVERIFY(!path.isEmpty());
+        MainWindow w{path};
+        QVERIFY(WindowTestEnv::showLarge(w));
+        (sections ? w.activeViewGrayGraph : w.activeViewWaveListGraph)->trigger();
+        settle();
+        CkWaveWidget *views = w.ckPage()->waveWidget();
+        CkGrayDataHelperWidget *section = views->sectionView()->section(0);
+        QWidget *shown = sections ? static_cast<QWidget *>(section) : views->waveListView()->drawing(0);
+        QVERIFY(shown->isVisible());
+
+        PaintCounter counter;
+        counter.watch(w.ckPage());
+        model()->zeroSectionFront(1, record, record, kSamples - 1);
+        settle();
+        QVERIFY2(counter.paintedTwice().isEmpty(), qPrintable(counter.paintedTwice().join(QStringLiteral(", "))));
+        QCOMPARE(counter.count(shown), painted ? 1 : 0);
+        if (sections) {
+            const QRect strip = counter.painted(section);
+            QVERIFY(strip.contains(QPoint(section->layout().xL(), section->layout().rowTop(record))));
+            QVERIFY2(strip.height() < section->height() / 4, qPrintable(QString::number(strip.height())));
+        }
     }
 
     void eachViewPaintsOncePerEdit_data()
