@@ -141,30 +141,49 @@ void CkWaveListAssistantWidget::drawBackground(QPainter *painter)
         return;
     }
     const PictureKey key = pictureKey(painter);
-    if (m_picture.isNull() || !(key == m_pictureKey)) {
+    if (!m_previous.image.isNull() && key == m_previous.key)
+        std::swap(m_picture, m_previous); // a notch back
+    if (m_picture.image.isNull() || !(key == m_picture.key)) {
         const QSize size = painter->window().size() * key.pixelRatio;
         int top = 0, bottom = size.height();
-        if (!scrollPicture(key, &top, &bottom)) {
-            if (m_picture.size() != size)
-                m_picture = QImage(size, QImage::Format_RGB32);
-            m_picture.setDevicePixelRatio(key.pixelRatio);
+        // The picture that moves by whole pixels with the fewer rows to draw anew becomes the
+        // current one; without either everything is drawn into the older one.
+        int dy = 0, dyPrevious = 0;
+        const bool moves = scrollShift(m_picture, key, &dy);
+        const bool previousMoves = scrollShift(m_previous, key, &dyPrevious);
+        if (previousMoves && (!moves || std::abs(dyPrevious) < std::abs(dy))) {
+            std::swap(m_picture, m_previous);
+            scrollPicture(dyPrevious, &top, &bottom);
+        } else if (moves) {
+            scrollPicture(dy, &top, &bottom);
+        } else {
+            std::swap(m_picture, m_previous);
+            if (m_picture.image.size() != size)
+                m_picture.image = QImage(size, QImage::Format_RGB32);
+            m_picture.image.setDevicePixelRatio(key.pixelRatio);
         }
-        QPainter p(&m_picture);
+        QImage &image = m_picture.image;
+        QPainter p(&image);
         p.setFont(painter->font());
         p.setPen(painter->pen());
         p.setBrush(painter->brush());
         p.setRenderHints(painter->renderHints());
         p.setLayoutDirection(painter->layoutDirection());
-        if (top > 0 || bottom < m_picture.height())
-            p.setClipRect(QRectF(0, top / key.pixelRatio, m_picture.width() / key.pixelRatio,
+        if (top > 0 || bottom < image.height())
+            p.setClipRect(QRectF(0, top / key.pixelRatio, image.width() / key.pixelRatio,
                                  (bottom - top) / key.pixelRatio));
         paintRows(&p);
         p.end();
         paintTracePixels(top, bottom);
-        m_pictureKey = key;
-        m_nPictureShowRows = m_nShowRows;
+        m_picture.key = key;
+        m_picture.showRows = m_nShowRows;
+        // The previous picture is kept only while a scroll may still move it into place.
+        PictureKey previous = m_previous.key;
+        previous.start = key.start;
+        if (!(previous == key) || m_previous.image.size() != m_picture.image.size())
+            m_previous = KeptPicture();
     }
-    painter->drawImage(QPointF(0, 0), m_picture);
+    painter->drawImage(QPointF(0, 0), m_picture.image);
     m_bFromPicture = true;
 }
 
@@ -221,8 +240,8 @@ void CkWaveListAssistantWidget::paintRows(QPainter *painter)
     painter->restore();
 }
 
-template <class Draw>
-void CkWaveListAssistantWidget::forEachTrace(double scale, double offset, bool thin, Draw draw) const
+template <class Skip, class Draw>
+void CkWaveListAssistantWidget::forEachTrace(double scale, double offset, bool thin, Skip skip, Draw draw) const
 {
     const FileHeaderPtr &header = fileHeader();
     if (!header)
@@ -252,6 +271,8 @@ void CkWaveListAssistantWidget::forEachTrace(double scale, double offset, bool t
             continue;
         const double m = t + m_dRowHeight * 0.5;
         const double b = t + m_dRowHeight;
+        if (skip(t, b))
+            continue;
         // The record's own distances on the file's scale (the same as the file's range unless
         // the hole is mixed).
         double rs = start, re = end;
@@ -304,7 +325,7 @@ void CkWaveListAssistantWidget::paintTraces(QPainter *painter)
     // and offset; otherwise every point is drawn.
     const QTransform device = painter->deviceTransform();
     const bool thin = device.type() <= QTransform::TxScale;
-    forEachTrace(device.m11(), device.dx(), thin,
+    forEachTrace(device.m11(), device.dx(), thin, [](double, double) { return false; },
                  [painter](const QPointF *points, int count, const QColor &colour, double, double) {
                      painter->setPen(QPen(colour, 1.0, Qt::SolidLine));
                      painter->drawPolyline(points, count);
@@ -319,21 +340,24 @@ void CkWaveListAssistantWidget::paintTracePixels(int top, int bottom)
     // edges), written straight into the picture: the same extremes per column as the drawn
     // polyline, without stroking thousands of short segments. Pixel (i, j) holds the points of
     // [i, i + 1) x [j, j + 1), as aliased painting places horizontal and vertical lines.
-    const double scale = m_picture.devicePixelRatio();
-    const int width = m_picture.width();
+    QImage &image = m_picture.image;
+    const double scale = image.devicePixelRatio();
+    const int width = image.width();
     top = std::max(0, top);
-    bottom = std::min(m_picture.height(), bottom);
+    bottom = std::min(image.height(), bottom);
     if (top >= bottom || width <= 0)
         return;
-    const int bpl = m_picture.bytesPerLine();
-    uchar *bits = m_picture.bits();
+    const int bpl = image.bytesPerLine();
+    uchar *bits = image.bits();
     // Smallest and largest y per column of the trace at hand.
     std::vector<double> low(static_cast<size_t>(width)), high(static_cast<size_t>(width));
-    forEachTrace(scale, 0.0, true,
-                 [&](const QPointF *points, int count, const QColor &colour, double rowTop, double rowBottom) {
-                     // A row's trace stays within its row (the bottom edge is the next row's top).
-                     if (rowBottom * scale + 2 < top || rowTop * scale - 2 >= bottom)
-                         return;
+    // A row's trace stays within its row (the bottom edge is the next row's top): rows outside
+    // the band are not read.
+    auto outside = [&](double rowTop, double rowBottom) {
+        return rowBottom * scale + 2 < top || rowTop * scale - 2 >= bottom;
+    };
+    forEachTrace(scale, 0.0, true, outside,
+                 [&](const QPointF *points, int count, const QColor &colour, double, double) {
                      int first = width, last = -1;
                      auto note = [&](long long col, double y0, double y1) {
                          if (col < 0 || col >= width)
@@ -397,29 +421,33 @@ void CkWaveListAssistantWidget::paintTracePixels(int top, int bottom)
 
 // ---- the kept picture
 
-bool CkWaveListAssistantWidget::scrollPicture(const PictureKey &key, int *top, int *bottom)
+bool CkWaveListAssistantWidget::scrollShift(const KeptPicture &kept, const PictureKey &key, int *dy) const
 {
     // Only the first shown record moved: the rows still shown move by whole device pixels, the
     // rest is drawn anew. Anything else, or a move by a fraction of a pixel, draws everything.
-    if (m_picture.isNull() || key.start == m_pictureKey.start)
+    if (kept.image.isNull() || key.start == kept.key.start)
         return false;
     PictureKey moved = key;
-    moved.start = m_pictureKey.start;
-    if (!(moved == m_pictureKey) || m_picture.size() != key.size * key.pixelRatio)
+    moved.start = kept.key.start;
+    if (!(moved == kept.key) || kept.image.size() != key.size * key.pixelRatio)
         return false;
-    const double shift = double(key.start - m_pictureKey.start) * m_dRowHeight * key.pixelRatio;
-    const int dy = int(std::lround(shift));
-    const int height = m_picture.height();
-    if (!(std::abs(shift - dy) < 1e-6) || std::abs(dy) >= height)
+    const double shift = double(key.start - kept.key.start) * m_dRowHeight * key.pixelRatio;
+    *dy = int(std::lround(shift));
+    if (!(std::abs(shift - *dy) < 1e-6) || std::abs(*dy) >= kept.image.height())
         return false;
     // The centre line takes the pen of the last shown row: a change of its colour draws all.
     const int focus = key.focusRow;
-    const bool lastWasFocused = m_nPictureShowRows > 0 && focus == m_pictureKey.start + m_nPictureShowRows - 1;
+    const bool lastWasFocused = kept.showRows > 0 && focus == kept.key.start + kept.showRows - 1;
     const bool lastIsFocused = m_nShowRows > 0 && focus == key.start + m_nShowRows - 1;
-    if (lastWasFocused != lastIsFocused)
-        return false;
-    const int bpl = m_picture.bytesPerLine();
-    uchar *bits = m_picture.bits();
+    return lastWasFocused == lastIsFocused;
+}
+
+void CkWaveListAssistantWidget::scrollPicture(int dy, int *top, int *bottom)
+{
+    QImage &image = m_picture.image;
+    const int height = image.height();
+    const int bpl = image.bytesPerLine();
+    uchar *bits = image.bits();
     const size_t kept = size_t(bpl) * size_t(height - std::abs(dy));
     if (dy > 0) {
         std::memmove(bits, bits + size_t(dy) * size_t(bpl), kept);
@@ -430,7 +458,6 @@ bool CkWaveListAssistantWidget::scrollPicture(const PictureKey &key, int *top, i
         *top = 0;
         *bottom = -dy;
     }
-    return true;
 }
 
 bool CkWaveListAssistantWidget::PictureKey::operator==(const PictureKey &o) const

@@ -76,15 +76,24 @@ private:
 
     void paintRows(QPainter *painter);
     // The traces of the shown rows as polylines (thinned to the pixel columns of a plain scale
-    // and offset), handed to draw(points, count, colour, row top, row bottom).
-    template <class Draw>
-    void forEachTrace(double scale, double offset, bool thin, Draw draw) const;
+    // and offset), handed to draw(points, count, colour, row top, row bottom); rows for which
+    // skip(row top, row bottom) holds are left out before their samples are read.
+    template <class Skip, class Draw>
+    void forEachTrace(double scale, double offset, bool thin, Skip skip, Draw draw) const;
     void paintTraces(QPainter *painter);
     // The traces straight into the kept picture, device rows [top, bottom) only.
     void paintTracePixels(int top, int bottom);
-    // Moves the kept picture by the rows the first shown record moved, when nothing else changed
-    // and the move is whole device pixels; [top, bottom) is then the band to draw anew.
-    bool scrollPicture(const PictureKey &key, int *top, int *bottom);
+    // A picture of the rows as drawn for its key, with the rows it showed.
+    struct KeptPicture {
+        QImage image;
+        PictureKey key;
+        int showRows = 0;
+    };
+    // The device pixels a kept picture moves by to become the picture of `key`: only the first
+    // shown record moved and the move is whole device pixels; false otherwise.
+    bool scrollShift(const KeptPicture &kept, const PictureKey &key, int *dy) const;
+    // Moves the current picture by dy device pixels; [top, bottom) is then the band to draw anew.
+    void scrollPicture(int dy, int *top, int *bottom);
     bool isFocusedRow(int row) const;
     PictureKey pictureKey(QPainter *painter) const;
 
@@ -94,10 +103,11 @@ private:
     double m_dRowHeight = 30.0;
     qint16 m_nSection = -100;
 
-    // The kept picture of the rows (screen only).
-    QImage m_picture;
-    PictureKey m_pictureKey;
-    int m_nPictureShowRows = 0;
+    // The kept picture of the rows (screen only), and the one shown before it: where rows are a
+    // fraction of a pixel high a notch of an odd number of rows is no whole-pixel move of the
+    // current picture, but the next notch (two of them apart) is one of the previous picture's.
+    KeptPicture m_picture;
+    KeptPicture m_previous;
     quint64 m_nGeneration = 1;
     bool m_bFromPicture = false;
 };
