@@ -171,14 +171,18 @@ void wheel(QWidget *target, int delta)
 
 // One notch (three records, both drawings move) and the page painted: the two drawings move their
 // kept pictures and draw the rows that came in, the ruler and the scroll bar repainted with them.
+// The notches go on in one direction, as a user scrolls through the hole (a notch straight back
+// would show the picture before, drawing nothing), and turn at the ends of the recording.
 void BM_WaveListWheelNotch(benchmark::State &state)
 {
     ListPage p(state);
     QImage target(p.page.size(), QImage::Format_RGB32);
     int delta = -120;
     for (auto _ : state) {
+        const QScrollBar *bar = p.page.scrollBar();
+        if ((delta < 0 && bar->value() + 3 > bar->maximum()) || (delta > 0 && bar->value() < 3))
+            delta = -delta;
         wheel(p.page.drawing(0), delta);
-        delta = -delta;
         p.page.render(&target);
         benchmark::DoNotOptimize(target.constBits());
     }
