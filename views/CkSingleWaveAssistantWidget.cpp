@@ -54,8 +54,10 @@ void CkSingleWaveAssistantWidget::paintEvent(QPaintEvent *)
     QPainter painter(this);
     updateDrawArea(&painter);
     drawBackground(&painter);
-    drawInfoTexts(&painter);
+    // The texts over the traces and first-wave lines: on a narrow panel the depth reaches the
+    // centre, where the lines would otherwise cross out its digits.
     drawWaveData(&painter);
+    drawInfoTexts(&painter);
     drawExtra(&painter);
 }
 

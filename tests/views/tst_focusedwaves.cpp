@@ -239,6 +239,41 @@ private slots:
         QVERIFY(rec.textAt(texts[2])->rect.top() > rec.textAt(texts[0])->rect.bottom());
     }
 
+    // On a panel narrower than the depth text the text reaches the centre, where the traces and
+    // the first-wave lines run: it is drawn after every line that crosses its box, so no digit
+    // is crossed out.
+    void textsOverTheLines()
+    {
+        GroupRangesScope globals;
+        Memory r = makeRecording(2, 400);
+        for (int ch = 0; ch < CHANNEL_COUNT; ++ch)
+            r.records[0]->nFirstWavePos[ch] = 5;
+        CkSingleWaveAssistantWidget panel;
+        fill(panel, 0, r);
+        panel.resize(80, 300);
+        const paintrec::Recording rec = paintrec::record(panel);
+        int depth = -1;
+        for (int i = 0; i < rec.size(); ++i)
+            if (rec.items()[i].kind == paintrec::Kind::Text && rec.items()[i].text.startsWith(QStringLiteral("D: ")))
+                depth = i;
+        QVERIFY(depth >= 0);
+        const QRectF box = rec.items()[depth].rect;
+        int crossing = 0;
+        for (int i = 0; i < rec.size(); ++i) {
+            const paintrec::Item &item = rec.items()[i];
+            if (item.kind != paintrec::Kind::Line && item.kind != paintrec::Kind::Polyline)
+                continue;
+            QRectF bounds = QPolygonF(item.points).boundingRect();
+            bounds.adjust(-0.5, -0.5, 0.5, 0.5);
+            if (!bounds.intersects(box) || item.penColor == QColor(173, 216, 230))
+                continue;
+            ++crossing;
+            QVERIFY2(i < depth, qPrintable(QStringLiteral("a line of %1 at item %2 over the depth at %3")
+                                               .arg(item.penColor.name()).arg(i).arg(depth)));
+        }
+        QVERIFY(crossing > 0);
+    }
+
     void tracesAtComputedCoordinates_data()
     {
         QTest::addColumn<int>("section");
