@@ -133,8 +133,10 @@ void ExportController::exportToImage()
                    QMessageBox::Ok);
 }
 
-bool ExportController::paintReportPage(QPrinter *printer, bool with3D)
+bool ExportController::paintReportPage(QPrinter *printer, bool with3D, platform::WriteFailure *failure)
 {
+    if (failure)
+        *failure = platform::WriteFailure::None;
     if (!printer)
         return false;
     CurrentFileInfo *model = CurrentFileInfo::instance();
@@ -143,7 +145,7 @@ bool ExportController::paintReportPage(QPrinter *printer, bool with3D)
     // A printout to a file is written like every other file of the program: a temporary beside
     // the target, renamed over it only when the whole document is on the disk.
     if (printer->outputFormat() == QPrinter::PdfFormat && !printer->outputFileName().isEmpty())
-        return printToFile(printer, with3D);
+        return printToFile(printer, with3D, failure);
     QPainter painter;
     if (!paintReport(printer, printer->resolution(), with3D, &painter))
         return false;
@@ -155,11 +157,13 @@ bool ExportController::paintReportPage(QPrinter *printer, bool with3D)
     return true;
 }
 
-bool ExportController::printToFile(QPrinter *printer, bool with3D)
+bool ExportController::printToFile(QPrinter *printer, bool with3D, platform::WriteFailure *failure)
 {
     platform::AtomicFile file(printer->outputFileName());
     if (!file.open()) {
         qWarning().noquote() << "printing to a file failed:" << file.detail();
+        if (failure)
+            *failure = file.failure();
         return false;
     }
     bool ok = true;
@@ -174,6 +178,8 @@ bool ExportController::printToFile(QPrinter *printer, bool with3D)
     }
     if (!ok || !file.commit()) {
         qWarning().noquote() << "printing to" << printer->outputFileName() << "failed:" << file.detail();
+        if (failure)
+            *failure = file.failure();
         file.abandon();
         return false;
     }
@@ -218,9 +224,15 @@ void ExportController::print()
     if (Modal::exec(&dialog) != QDialog::Accepted)
         return;
     // The snapshot by the options the page lays its 3D column out by, as the preview takes it.
-    if (!paintReportPage(dialog.printer(), ReportOptions.bPnt3D != 0))
-        Modal::message(m_pWindow, QMessageBox::Critical, MainWindow::tr("提示"), MainWindow::tr("打印失败"),
-                       QMessageBox::Ok);
+    platform::WriteFailure failure = platform::WriteFailure::None;
+    if (paintReportPage(dialog.printer(), ReportOptions.bPnt3D != 0, &failure))
+        return;
+    // A file printed to says why it was not written, as the other outputs do.
+    QString text = MainWindow::tr("打印失败");
+    const QString file = dialog.printer()->outputFileName();
+    if (dialog.printer()->outputFormat() == QPrinter::PdfFormat && !file.isEmpty())
+        text += QLatin1Char('\n') + writeFailureText(failure, file);
+    Modal::message(m_pWindow, QMessageBox::Critical, MainWindow::tr("提示"), text, QMessageBox::Ok);
 }
 
 void ExportController::exportToWord()
@@ -276,7 +288,7 @@ void ExportController::exportToWord()
             // A failure's cause reaches the overlay before the failure itself.
             QObject::connect(op, &FykWordOperation::progressPrompt, run, [run, op, path](int value) {
                 if (value == 0)
-                    run->postFailureText(wordFailureText(int(op->failure()), path));
+                    run->postFailureText(wordFailureText(int(op->failure()), op->writeFailure(), path));
                 run->postProgress(value);
             }, Qt::DirectConnection);
             operation->setSnapshot(snapshot);
@@ -306,7 +318,7 @@ void ExportController::exportToWord()
     QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }
 
-QString ExportController::wordFailureText(int failure, const QString &path)
+QString ExportController::wordFailureText(int failure, platform::WriteFailure cause, const QString &path)
 {
     switch (FykWordOperation::Failure(failure)) {
     case FykWordOperation::Failure::TemplateMissing:
@@ -314,9 +326,8 @@ QString ExportController::wordFailureText(int failure, const QString &path)
     case FykWordOperation::Failure::TemplateDamaged:
         return MainWindow::tr("报告模板已损坏");
     case FykWordOperation::Failure::NotWritten:
-        // The document server says only that it did not write; what the target's place shows
-        // is the cause the user can act on.
-        return targetFailureText(path);
+        // The document server's cause; where it gave none, what the target's place shows.
+        return writeFailureText(cause, path);
     case FykWordOperation::Failure::None:
         break;
     }

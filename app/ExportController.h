@@ -56,8 +56,9 @@ public:
     // The report page of the open file on printer at the printer's resolution, with the 3D
     // snapshot taken first when with3D. Nothing without a header or without records and
     // sediment points. False when the printer or the file printed to failed (an earlier file of
-    // that name is then left as it was).
-    bool paintReportPage(QPrinter *printer, bool with3D);
+    // that name is then left as it was); *failure, when given, then says why the file was not
+    // written (None for a printer).
+    bool paintReportPage(QPrinter *printer, bool with3D, platform::WriteFailure *failure = nullptr);
 
     // Writes the images row of the report page as a JPEG at path (the Word report's picture);
     // false when nothing was written. The report page's own by default.
@@ -73,9 +74,9 @@ public:
     // The Word report's file name as written: ".docx", which a typed ".doc" becomes and a name
     // without it gets.
     static QString wordReportPath(const QString &chosen);
-    // Why a Word report failed, in the user's language (a FykWordOperation::Failure, its target
-    // path); empty when no cause is known.
-    static QString wordFailureText(int failure, const QString &path);
+    // Why a Word report failed, in the user's language (a FykWordOperation::Failure, the cause
+    // the document server gave for an unwritten file, its target path); empty when none is known.
+    static QString wordFailureText(int failure, platform::WriteFailure cause, const QString &path);
     // Why a file was not written, from the writer's cause (the target's place when it gave none).
     static QString writeFailureText(platform::WriteFailure failure, const QString &path);
     // What the target's place shows when a writer gave no cause: a folder in its way, no
@@ -92,7 +93,7 @@ private:
                    std::function<void(ExportRun *)> body);
     void reap(ExportRun *run);
     // The printout to printer's output file, through a temporary beside it.
-    bool printToFile(QPrinter *printer, bool with3D);
+    bool printToFile(QPrinter *printer, bool with3D, platform::WriteFailure *failure);
     // Begins painter on device and paints the report page of the open file (the caller ends it).
     bool paintReport(QPaintDevice *device, int resolution, bool with3D, QPainter *painter);
 

@@ -8,7 +8,9 @@
 
 #include <xlsxwriter.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 
 void XlsxDocument::addSheet(const QString &name)
@@ -26,9 +28,12 @@ void XlsxDocument::write(int row, int column, const QString &text)
 namespace {
 
 // Writes every sheet into a workbook at fileName; false with a reason on the first failure.
+// *systemError: the system's error number when the library's close failed on the file (0 else).
 bool writeWorkbook(const QByteArray &fileName, const QVector<QString> &names,
-                   const std::function<bool(int, lxw_worksheet *, QString &)> &fill, QString &error)
+                   const std::function<bool(int, lxw_worksheet *, QString &)> &fill, QString &error,
+                   int *systemError)
 {
+    *systemError = 0;
     lxw_workbook *book = workbook_new(fileName.constData());
     if (!book) {
         error = QStringLiteral("cannot start the workbook");
@@ -46,9 +51,16 @@ bool writeWorkbook(const QByteArray &fileName, const QVector<QString> &names,
         }
     }
     // Close in every case: it frees the workbook; after a failure its file is discarded anyway.
+    // The library reports a failed write of its file only as its own code; the system's error
+    // number it leaves says why (the disk full ...).
+    errno = 0;
     const lxw_error closed = workbook_close(book);
+    const int err = errno;
     if (ok && closed != LXW_NO_ERROR) {
         error = QString::fromUtf8(lxw_strerror(closed));
+        if (err != 0)
+            error += QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(err));
+        *systemError = err;
         ok = false;
     }
     return ok;
@@ -98,8 +110,15 @@ bool XlsxDocument::saveAs(const QString &path) const
         }
         return true;
     };
-    if (!writeWorkbook(QFile::encodeName(temporaryName), names, fill, m_error))
+    int systemError = 0;
+    if (!writeWorkbook(QFile::encodeName(temporaryName), names, fill, m_error, &systemError)) {
+        // Only a cause the disk gave: the library may leave the number of an earlier, harmless
+        // call behind; the target's place tells the other causes.
+        const platform::WriteFailure cause = platform::AtomicFile::failureOf(systemError);
+        if (cause == platform::WriteFailure::DiskFull || cause == platform::WriteFailure::FileTooLarge)
+            m_writeFailure = cause;
         return false; // the temporary is removed with the file object
+    }
     if (!file.commit()) {
         m_writeFailure = file.failure();
         m_error = file.detail();

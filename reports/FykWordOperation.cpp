@@ -241,6 +241,7 @@ void FykWordOperation::createFykNewWordDoWorker()
     const QString picture = m_strPicture;
     const QSharedPointer<const _file_header_info> header = m_snapshot.header;
     m_failure = Failure::None;
+    m_writeFailure = platform::WriteFailure::None;
     m_missingBookmarks.clear();
     m_bPictureMissing = false;
     if (!header) {
@@ -289,7 +290,8 @@ void FykWordOperation::createFykNewWordDoWorker()
     // A report that was not written must not be announced as written.
     if (!saveWord()) {
         m_failure = Failure::NotWritten;
-        qDebug() << "word文件保存失败:" << fileName();
+        m_writeFailure = platform::WriteFailure(saveFailure());
+        qDebug() << "word文件保存失败:" << fileName() << saveFailureDetail();
         emit progressPrompt(0);
         return;
     }

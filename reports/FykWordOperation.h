@@ -6,6 +6,7 @@
 // was handed; reports progress (20, 40, 60, 80, 90, 100) and then 1 (written) or 0 (failed).
 
 #include "core/DocumentSnapshot.h"
+#include "platform/AtomicFile.h"
 #include "reports/WordEngineNew.h"
 
 #include <QFont>
@@ -44,6 +45,9 @@ public:
     // Why the last run failed (set before it reports 0).
     enum class Failure { None, TemplateMissing, TemplateDamaged, NotWritten };
     Failure failure() const { return m_failure; }
+    // With NotWritten: why the document server could not write the file (None when it did not
+    // say), as the other outputs tell it.
+    platform::WriteFailure writeFailure() const { return m_writeFailure; }
     // What the last written report lacks: the bookmarks the template did not have (their texts
     // are not in the report), and whether the page's picture is not in it.
     QStringList missingBookmarks() const { return m_missingBookmarks; }
@@ -150,6 +154,7 @@ private:
     DocumentSnapshot m_snapshot;
     QString m_strPicture;
     Failure m_failure = Failure::None;
+    platform::WriteFailure m_writeFailure = platform::WriteFailure::None;
     QStringList m_missingBookmarks;
     bool m_bPictureMissing = false;
     bool m_bDraw = false;

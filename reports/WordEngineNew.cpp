@@ -259,6 +259,23 @@ bool WordEngineNew::clearTableCell(int row, int column)
 
 bool WordEngineNew::saveWord()
 {
+    m_nSaveFailure = 0;
+    m_strSaveFailure.clear();
+    // The server raises why a save failed (the disk full, the folder read-only ...).
+    QMetaObject::Connection raised;
+    if (m_pWorkDocument)
+        raised = connect(m_pWorkDocument, &AutomationObject::exception, this,
+                         [this](int code, const QString &, const QString &description, const QString &) {
+                             m_nSaveFailure = code;
+                             m_strSaveFailure = description;
+                         });
+    const bool saved = saveDocument();
+    disconnect(raised);
+    return saved;
+}
+
+bool WordEngineNew::saveDocument()
+{
     if (m_bNewFile) {
         if (m_strFileName.isEmpty())
             return false;

@@ -41,6 +41,10 @@ public:
     // Saves a new document under the file name (an opened one in place). True when the server
     // wrote the file; false when it did not or when nothing was there to save.
     bool saveWord();
+    // Why the last saveWord failed, as the server raised it: a platform::WriteFailure value
+    // (0 when it raised nothing) and the server's description.
+    int saveFailure() const { return m_nSaveFailure; }
+    QString saveFailureDetail() const { return m_strSaveFailure; }
     // Optionally saves, then closes the document and the server and resets the engine.
     void closeWord(bool save);
 
@@ -110,6 +114,7 @@ public:
     bool isNewFile() const { return m_bNewFile; }
 
 private:
+    bool saveDocument();   // saveWord without the failure's cause
     AutomationObject *selection();
     AutomationObject *selectionFont();
     AutomationObject *cellOf(int table, int row, int column, const char *member);
@@ -126,4 +131,6 @@ private:
     QString m_strFileName;
     bool m_bIsOpen = false;
     bool m_bNewFile = false;
+    int m_nSaveFailure = 0;
+    QString m_strSaveFailure;
 };

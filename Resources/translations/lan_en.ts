@@ -1055,6 +1055,10 @@
         <translation>There is not enough space on the disk.</translation>
     </message>
     <message>
+        <source>文件正被另一个程序使用。</source>
+        <translation>The file is in use by another program.</translation>
+    </message>
+    <message>
         <source>文件超过了允许的最大大小。</source>
         <translation>The file would exceed the largest size allowed.</translation>
     </message>

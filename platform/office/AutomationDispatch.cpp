@@ -37,3 +37,22 @@ AutomationDispatchPtr AutomationDispatch::fromVariant(const QVariant &value)
         return nullptr;
     return value.value<AutomationHandle>().object;
 }
+
+bool AutomationDispatch::takeException(int *code, QString *description)
+{
+    if (!m_bException)
+        return false;
+    m_bException = false;
+    if (code)
+        *code = m_nExceptionCode;
+    if (description)
+        *description = m_strException;
+    return true;
+}
+
+void AutomationDispatch::raise(int code, const QString &description)
+{
+    m_bException = true;
+    m_nExceptionCode = code;
+    m_strException = description;
+}

@@ -56,4 +56,16 @@ public:
     static QVariant toVariant(const AutomationDispatchPtr &object);
     // The object an argument carries; null when it carries none.
     static AutomationDispatchPtr fromVariant(const QVariant &value);
+
+    // The exception the last member raised (a server's error code and description, as a COM
+    // server fills its exception information), taken once; false when it raised none.
+    bool takeException(int *code, QString *description);
+
+protected:
+    void raise(int code, const QString &description);
+
+private:
+    bool m_bException = false;
+    int m_nExceptionCode = 0;
+    QString m_strException;
 };

@@ -160,6 +160,10 @@ QVariant AutomationObject::invoke(const char *member, const QVariantList &args)
         what = "call";
     }
     logAnswer(answer, what, m);
+    int code = 0;
+    QString description;
+    if (m_dispatch->takeException(&code, &description))
+        emit exception(code, m_dispatch->kind(), description, QString());
     return answer == AutomationAnswer::Done ? result : QVariant();
 }
 

@@ -57,6 +57,11 @@ public:
 
     AutomationDispatchPtr dispatch() const { return m_dispatch; }
 
+signals:
+    // A member the server could not carry out raised an exception: its code, the object kind,
+    // the server's description (as QAxBase::exception).
+    void exception(int code, const QString &source, const QString &description, const QString &help);
+
 private:
     AutomationObject(AutomationDispatchPtr dispatch, QObject *parent);
     AutomationObject *subObject(const char *member, const QVariantList &args);

@@ -64,11 +64,14 @@ AutomationAnswer WordDocument::subObject(const AutomationMember &member, const Q
 bool WordDocument::save(const QString &path)
 {
     QString error;
+    platform::WriteFailure failure = platform::WriteFailure::None;
     if (path.isEmpty())
         error = QStringLiteral("the document has no file name yet");
-    else if (m_document->saveAs(QDir::fromNativeSeparators(path), &error))
+    else if (m_document->saveAs(QDir::fromNativeSeparators(path), &error, &failure))
         return true;
     qCDebug(lcAutomation).noquote() << "save failed:" << error;
+    // The caller learns why, as Word's own SaveAs raises its error.
+    raise(int(failure), error);
     return false;
 }
 

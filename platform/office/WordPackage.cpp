@@ -439,8 +439,10 @@ OpcPackage WordPackage::savedPackage()
     return m_package;
 }
 
-bool WordPackage::saveAs(const QString &path, QString *error)
+bool WordPackage::saveAs(const QString &path, QString *error, platform::WriteFailure *failure)
 {
+    if (failure)
+        *failure = platform::WriteFailure::None;
     if (m_closed) {
         if (error)
             *error = QStringLiteral("the document is closed");
@@ -451,6 +453,8 @@ bool WordPackage::saveAs(const QString &path, QString *error)
     if (!m_package.saveAs(path)) {
         if (error)
             *error = m_package.errorString();
+        if (failure)
+            *failure = m_package.writeFailure();
         return false;
     }
     m_path = path;

@@ -59,7 +59,8 @@ public:
     // Where typing goes and with what formatting.
     WordCursor &cursor() { return m_cursor; }
 
-    bool saveAs(const QString &path, QString *error = nullptr);
+    // failure, when given, says why the file could not be written (None when it was not the disk).
+    bool saveAs(const QString &path, QString *error = nullptr, platform::WriteFailure *failure = nullptr);
     // The package as it would be saved (for checks).
     OpcPackage savedPackage();
 

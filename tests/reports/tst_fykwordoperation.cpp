@@ -10,6 +10,8 @@
 #include "reports/FykWordOperation.h"
 
 #include "common/ScopedEnv.h"
+#include "common/TestEnv.h"
+#include "platform/AtomicFile.h"
 #include "core/SysConfig.h"
 #include "platform/DataDirs.h"
 #include "platform/Gb18030Field.h"
@@ -18,6 +20,7 @@
 #include <QtTest>
 
 Q_DECLARE_METATYPE(FykWordOperation::TableEdit)
+Q_DECLARE_METATYPE(platform::WriteFailure)
 
 namespace {
 
@@ -341,11 +344,40 @@ private slots:
         QVERIFY(!QFileInfo::exists(m_dir.filePath(QStringLiteral("y.docx"))));
     }
 
-    void targetInMissingFolder()
+    // A report that cannot be written fails after the document was built, and knows why.
+    void unwritableTargetSaysWhy_data()
     {
-        const QString target = m_dir.filePath(QStringLiteral("no/such/folder/ZK-07.docx"));
-        QCOMPARE(run(snapshotFor(0, m_dir.path()), target), (QList<int>{20, 40, 60, 80, 90, 0}));
-        QVERIFY(!QFileInfo::exists(target));
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<platform::WriteFailure>("cause");
+        QTest::newRow("missing folder") << "no/such/folder/ZK-07.docx" << platform::WriteFailure::FolderMissing;
+        QTest::newRow("a folder of that name") << "folder.docx" << platform::WriteFailure::TargetIsFolder;
+        QTest::newRow("read-only file") << "readonly.docx" << platform::WriteFailure::ReadOnlyTarget;
+    }
+    void unwritableTargetSaysWhy()
+    {
+        QFETCH(QString, target);
+        QFETCH(platform::WriteFailure, cause);
+        const QString path = m_dir.filePath(target);
+        const QByteArray earlier = "the user's own report";
+        if (target == "folder.docx")
+            QVERIFY(QDir(m_dir.path()).mkpath(target));
+        if (target == "readonly.docx") {
+            QVERIFY(testenv::writeAll(path, earlier));
+            QVERIFY(QFile::setPermissions(path, QFile::ReadOwner));
+        }
+        QList<int> values;
+        FykWordOperation operation;
+        QObject::connect(&operation, &FykWordOperation::progressPrompt, [&values](int v) { values << v; });
+        operation.setSnapshot(snapshotFor(0, m_dir.path()));
+        operation.setFileName(path, true);
+        operation.createFykNewWordDoWorker();
+        QCOMPARE(values, (QList<int>{20, 40, 60, 80, 90, 0}));
+        QCOMPARE(operation.failure(), FykWordOperation::Failure::NotWritten);
+        QCOMPARE(operation.writeFailure(), cause);
+        if (target == "readonly.docx")
+            QCOMPARE(testenv::readAll(path), earlier);
+        else if (target != "folder.docx")
+            QVERIFY(!QFileInfo::exists(path));
     }
 
     // The whole square-pile report through the real server and the generated template.
