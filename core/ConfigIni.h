@@ -1,7 +1,8 @@
 #pragma once
-// The user settings file config.ini (INI format, read and written through QSettings).
-// Every call opens the file afresh, so a value written anywhere is seen by the next read.
-// Safe to call from any thread: each call uses its own QSettings object.
+// The user settings file config.ini (INI format, read through QSettings; written in QSettings'
+// own form, whole, through the program's checked write road). Every call opens the file
+// afresh, so a value written anywhere is seen by the next read. Safe to call from any thread:
+// each call uses its own QSettings object, and writes take turns.
 
 #include <QString>
 #include <QVariant>

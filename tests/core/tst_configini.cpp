@@ -115,6 +115,12 @@ private slots:
         QVERIFY(writeConfig(ConfigKey::GROUP_SETTING, ConfigKey::TEST_PERSON, QStringLiteral("张三")));
         QVERIFY(writeConfig(ConfigKey::GROUP_SETTING, ConfigKey::LANG, ConfigKey::LANG_EN));
         QCOMPARE(readConfig(ConfigKey::GROUP_SETTING, ConfigKey::TEST_PERSON).toString(), QStringLiteral("张三"));
+        // Files of the same size written in quick turns: each read sees the last one.
+        for (int i = 0; i < 6; ++i) {
+            const char *lang = i % 2 ? ConfigKey::LANG_EN : ConfigKey::LANG_ZH;
+            QVERIFY(writeConfig(ConfigKey::GROUP_SETTING, ConfigKey::LANG, lang));
+            QCOMPARE(readConfig(ConfigKey::GROUP_SETTING, ConfigKey::LANG, QString()).toString(), QString::fromLatin1(lang));
+        }
     }
 
     void fileWrittenByHandIsRead()
