@@ -5,6 +5,9 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 
+#include <dlfcn.h>
+#include <unistd.h>
+
 namespace faultprobe {
 
 namespace {
@@ -26,7 +29,41 @@ QString preloadList(const QString &shim)
     return list + shim;
 }
 
+using SetFunction = void (*)(const char *, const char *);
+
+SetFunction setFunction()
+{
+    return reinterpret_cast<SetFunction>(dlsym(RTLD_DEFAULT, "fykFaultSet"));
+}
+
 } // namespace
+
+bool runPreloaded(const QString &shim, char **argv)
+{
+    if (setFunction()) {
+        // Programs this one starts run without it.
+        unsetenv("LD_PRELOAD");
+        unsetenv("FYK_FAULT_REEXEC");
+        return true;
+    }
+    if (qEnvironmentVariableIsSet("FYK_FAULT_REEXEC"))
+        return false;   // preloaded, and still not there: do not loop
+    // The maps of this process name the sanitizer runtime, if any, before the program starts.
+    const QByteArray list = preloadList(shim).toLocal8Bit();
+    setenv("LD_PRELOAD", list.constData(), 1);
+    setenv("FYK_FAULT_REEXEC", "1", 1);
+    execv("/proc/self/exe", argv);
+    return false;
+}
+
+bool set(const char *name, const QString &value)
+{
+    const SetFunction f = setFunction();
+    if (!f)
+        return false;
+    f(name, value.toLocal8Bit().constData());
+    return true;
+}
 
 QString run(const QString &shim, const QStringList &args, const QStringList &env, int timeoutMs)
 {

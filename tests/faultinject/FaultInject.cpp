@@ -13,6 +13,11 @@
 //                                            FYK_FAULT_RENAME_ERRNO (default EBUSY: the target in use)
 // Writes through stdio (fwrite) obey the WRITE settings too. Every other call goes to the C
 // library unchanged.
+//
+// A test that preloads the injector into its own process changes these settings between its
+// cases with fykFaultSet(name, value) (found with dlsym): a setting given so takes the place of
+// the environment's, a null or empty value turns it off.
+#include <atomic>
 #include <cerrno>
 #include <cstdarg>
 #include <cstdio>
@@ -34,15 +39,52 @@ F next(const char *name)
     return reinterpret_cast<F>(dlsym(RTLD_NEXT, name));
 }
 
+// The settings the process set itself (fykFaultSet). Their texts live in a ring of static
+// slots, never freed or reused soon: a write on another thread may still be reading one (and a
+// leak check sees no allocation).
+struct Override {
+    const char *name;
+    std::atomic<bool> given;
+    std::atomic<const char *> value;
+};
+Override g_overrides[] = {
+    {"FYK_FAULT_READ_MATCH", {false}, {nullptr}},  {"FYK_FAULT_READ_AT", {false}, {nullptr}},
+    {"FYK_FAULT_SYNC_MATCH", {false}, {nullptr}},  {"FYK_FAULT_WRITE_MATCH", {false}, {nullptr}},
+    {"FYK_FAULT_WRITE_AT", {false}, {nullptr}},    {"FYK_FAULT_WRITE_LAST", {false}, {nullptr}},
+    {"FYK_FAULT_OPEN_MATCH", {false}, {nullptr}},  {"FYK_FAULT_RENAME_MATCH", {false}, {nullptr}},
+    {"FYK_FAULT_RENAME_ERRNO", {false}, {nullptr}},
+};
+
+constexpr int kSlots = 512;
+constexpr size_t kSlotSize = 512;
+char g_slots[kSlots][kSlotSize];
+std::atomic<int> g_nextSlot{0};
+
+Override *overrideOf(const char *name)
+{
+    for (Override &o : g_overrides)
+        if (std::strcmp(o.name, name) == 0)
+            return &o;
+    return nullptr;
+}
+
+// A setting: the process's own when it gave one, else the environment's; null when off.
+const char *setting(const char *name)
+{
+    const Override *o = overrideOf(name);
+    const char *value = o && o->given.load() ? o->value.load() : std::getenv(name);
+    return value && *value ? value : nullptr;
+}
+
 bool contains(const char *text, const char *env)
 {
-    const char *match = std::getenv(env);
+    const char *match = setting(env);
     return match && *match && text && std::strstr(text, match);
 }
 
 bool fdMatches(int fd, const char *env)
 {
-    if (!std::getenv(env))
+    if (!setting(env))
         return false;
     char link[64];
     char path[PATH_MAX + 1];
@@ -56,7 +98,7 @@ bool fdMatches(int fd, const char *env)
 
 bool readFails(int fd, off_t pos, size_t count)
 {
-    const char *at = std::getenv("FYK_FAULT_READ_AT");
+    const char *at = setting("FYK_FAULT_READ_AT");
     if (!at || count == 0 || !fdMatches(fd, "FYK_FAULT_READ_MATCH"))
         return false;
     const long long offset = std::atoll(at);
@@ -69,7 +111,7 @@ bool g_tailCut[kMaxFd];
 
 long long tailBytes()
 {
-    const char *last = std::getenv("FYK_FAULT_WRITE_LAST");
+    const char *last = setting("FYK_FAULT_WRITE_LAST");
     return last ? std::atoll(last) : -1;
 }
 
@@ -100,7 +142,7 @@ void opened(int fd)
 // How many bytes of a write of count at pos the full disk takes (-1: none, errno set).
 long long allowedBytes(int fd, long long pos, size_t count)
 {
-    const char *at = std::getenv("FYK_FAULT_WRITE_AT");
+    const char *at = setting("FYK_FAULT_WRITE_AT");
     if (!at || count == 0 || !fdMatches(fd, "FYK_FAULT_WRITE_MATCH"))
         return (long long)count;
     const long long full = std::atoll(at);
@@ -115,14 +157,28 @@ bool renameFails(const char *from, const char *to)
 {
     if (!contains(from, "FYK_FAULT_RENAME_MATCH") && !contains(to, "FYK_FAULT_RENAME_MATCH"))
         return false;
-    const char *e = std::getenv("FYK_FAULT_RENAME_ERRNO");
-    errno = e && *e ? std::atoi(e) : EBUSY;
+    const char *e = setting("FYK_FAULT_RENAME_ERRNO");
+    errno = e ? std::atoi(e) : EBUSY;
     return true;
 }
 
 } // namespace
 
 extern "C" {
+
+__attribute__((visibility("default"))) void fykFaultSet(const char *name, const char *value)
+{
+    Override *o = overrideOf(name);
+    if (!o)
+        return;
+    char *text = nullptr;
+    if (value && *value) {
+        text = g_slots[g_nextSlot.fetch_add(1) % kSlots];
+        std::snprintf(text, kSlotSize, "%s", value);
+    }
+    o->value.store(text);
+    o->given.store(true);
+}
 
 ssize_t read(int fd, void *buf, size_t count)
 {

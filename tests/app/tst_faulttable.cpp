@@ -1,0 +1,418 @@
+// Every file the program writes for the user, with the disk failing under it: Save, Save As in
+// the three versions, the Word report, the report image, the printout to a PDF file, the
+// workbook, the print options (param_config.xml) and the settings file (config.ini). The fault
+// comes at the first byte, in the middle, in the last bytes (a disk that took every write into
+// its cache and cannot place the end), or at the final rename (the target held by another
+// program). Each time the earlier file stays byte for byte, no temporary is left, the user is
+// told why, and nothing reports success.
+//
+// The test runs with the disk fault injector preloaded into its own process (it starts itself
+// again so) and drives one real main window on the offscreen platform, its dialogs answered
+// through the modal seam; each case sets the injector's fault only around the road it drives.
+#include "app/MainWindow.h"
+#include "common/FaultProbe.h"
+#include "common/TestEnv.h"
+#include "common/app/WindowTestEnv.h"
+#include "core/ConfigIni.h"
+#include "core/SysConfig.h"
+#include "dialogs/ShowProgressDialog.h"
+#include "platform/DataDirs.h"
+#include "reports/PrintOptionDialog.h"
+#include "tools/synth/Synth.h"
+#include "widgets/ModalSeam.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QUrl>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+class UrlRecorder : public QObject
+{
+    Q_OBJECT
+public:
+    int opened = 0;
+public slots:
+    void open(const QUrl &) { ++opened; }
+};
+
+QString overlayText(QDialog *dialog)
+{
+    QLabel *label = dialog->findChild<QLabel *>(QStringLiteral("progressText"));
+    return label ? label->text() : QString();
+}
+
+QStringList entries(const QString &dir)
+{
+    return QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+QByteArray earlierContent()
+{
+    QByteArray bytes;
+    for (int i = 0; i < 400; ++i)
+        bytes += "an earlier file of the user ";
+    return bytes;
+}
+
+// The warnings of the program (the settings file's failure is a log line only), on their way
+// to the program's log.
+QStringList g_warnings;
+QtMessageHandler g_programLog = nullptr;
+
+void recordWarnings(QtMsgType type, const QMessageLogContext &context, const QString &text)
+{
+    if (type != QtDebugMsg && type != QtInfoMsg)
+        g_warnings << text;
+    if (g_programLog)
+        g_programLog(type, context, text);
+}
+
+// The injector's fault for one road, set while the road runs.
+class FaultScope
+{
+public:
+    explicit FaultScope(const QStringList &settings)
+        : m_settings(settings)
+    {
+        for (const QString &kv : m_settings)
+            faultprobe::set(qPrintable(kv.section(QLatin1Char('='), 0, 0)), kv.section(QLatin1Char('='), 1));
+    }
+    ~FaultScope()
+    {
+        for (const QString &kv : m_settings)
+            faultprobe::set(qPrintable(kv.section(QLatin1Char('='), 0, 0)), QString());
+    }
+
+private:
+    QStringList m_settings;
+};
+
+// What the user met on one road.
+struct Outcome {
+    QStringList told;   // the texts of warning and error boxes, the overlay's failure, log warnings
+    bool success = false;   // the overlay's "导出完毕", the written file handed to the desktop, Save done
+};
+
+} // namespace
+
+class TstFaultTable : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    QString m_rec;     // the recordings (and the data folder of the window)
+    QString m_out;     // the outputs
+    QString m_hole;    // the analysis recording the output roads write from
+    std::unique_ptr<MainWindow> m_window;
+    UrlRecorder m_urls;
+    QString m_target;     // what the save dialogs answer
+    QString m_openPath;   // what the open dialog answers
+    QString m_road;
+
+    static QString targetName(const QString &road)
+    {
+        if (road == "save")
+            return QStringLiteral("fault-hole.fyk");
+        if (road.startsWith("saveas"))
+            return QStringLiteral("fault-out.fyk");
+        if (road == "word")
+            return QStringLiteral("fault-out.docx");
+        if (road == "image")
+            return QStringLiteral("fault-out.jpg");
+        if (road == "pdf")
+            return QStringLiteral("fault-out.pdf");
+        if (road == "workbook")
+            return QStringLiteral("fault-out.xlsx");
+        if (road == "settings")
+            return QString::fromLatin1(SYS_CONFIG_FILE_NAME);
+        return QStringLiteral("config.ini");
+    }
+    // The file a road writes: the settings files are the program's own, one each.
+    QString targetPath(const QString &road, const QString &name) const
+    {
+        if (road == "save")
+            return QDir(m_rec).filePath(name);
+        if (road == "settings")
+            return sysConfigFilePath();
+        if (road == "config")
+            return configFilePath();
+        return QDir(m_out).filePath(name);
+    }
+    // Why the user is told the file was not written, by road and fault; empty where the road
+    // says only that it failed (the two settings files).
+    static QString cause(const QString &road, const QString &fault)
+    {
+        if (road == "settings" || road == "config")
+            return QString();
+        const bool document = road == "save" || road.startsWith("saveas");
+        if (fault == "rename")
+            return document ? MainWindow::tr("文件正被另一个程序使用。") : MainWindow::tr("目标文件正被占用");
+        return document ? MainWindow::tr("磁盘空间不足。") : MainWindow::tr("磁盘已满");
+    }
+
+    void answerDialogs()
+    {
+        Modal::setFileHandler([this](const Modal::FileRequest &request, QString *selectedFilter) {
+            if (!request.save)
+                return m_openPath;
+            if (selectedFilter) {
+                const QStringList choices = request.filter.split(QStringLiteral(";;"), Qt::SkipEmptyParts);
+                *selectedFilter = choices.value(m_road == "saveas10" ? 1 : m_road == "saveasraw" ? 2 : 0);
+            }
+            return m_target;
+        });
+        Modal::setHandler([this](QDialog *dialog) -> int {
+            if (auto *box = qobject_cast<QMessageBox *>(dialog)) {
+                if (box->icon() == QMessageBox::Critical || box->icon() == QMessageBox::Warning)
+                    m_outcome.told << box->text();
+                return QMessageBox::Ok;   // "open another file" over a modified one, too
+            }
+            if (qobject_cast<ShowProgressDialog *>(dialog)) {
+                const QString done = MainWindow::tr("导出完毕");
+                const QString failed = MainWindow::tr("导出失败");
+                QElapsedTimer timer;
+                timer.start();
+                while (!overlayText(dialog).startsWith(done) && !overlayText(dialog).startsWith(failed)
+                       && timer.elapsed() < 30000)
+                    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+                if (overlayText(dialog).startsWith(failed))
+                    m_outcome.told << overlayText(dialog);
+                m_outcome.success = m_outcome.success || overlayText(dialog).startsWith(done);
+                return QDialog::Accepted;
+            }
+            if (auto *print = qobject_cast<QPrintDialog *>(dialog)) {
+                print->printer()->setOutputFormat(QPrinter::PdfFormat);
+                print->printer()->setOutputFileName(m_target);
+                return QDialog::Accepted;
+            }
+            if (auto *options = qobject_cast<PrintOptionDialog *>(dialog)) {
+                options->okButton()->click();
+                return options->result();
+            }
+            return QDialog::Rejected;
+        });
+    }
+
+    // Opens path in the window as the user does (File, Open).
+    bool open(const QString &path)
+    {
+        m_openPath = path;
+        m_window->actionFileOpen->trigger();
+        return m_window->windowTitle().contains(QFileInfo(path).fileName());
+    }
+
+    // The recording a road writes from is open in the window: for Save a raw recording at the
+    // target (it opens modified), else the analysis recording.
+    bool prepareRoad(const QString &road, const QString &target)
+    {
+        if (road != "save")
+            return m_window->windowTitle().contains(QFileInfo(m_hole).fileName()) || open(m_hole);
+        return synth::writeFyk(target, WindowTestEnv::recordingPlan(12, 64), synth::FileVersion::Raw16) && open(target)
+               && m_window->isModified();
+    }
+
+    // Drives one road of the window onto target with the injector's settings in place.
+    Outcome drive(const QString &road, const QString &target, const QStringList &fault)
+    {
+        m_road = road;
+        m_target = target;
+        m_outcome = Outcome();
+        m_urls.opened = 0;
+        g_warnings.clear();
+        {
+            const FaultScope scope(fault);
+            MainWindow &w = *m_window;
+            if (road == "save")
+                w.actionFileSave->trigger();
+            else if (road.startsWith("saveas"))
+                w.actionFileSaveAs->trigger();
+            else if (road == "word")
+                w.actionFileExportToWord->trigger();
+            else if (road == "image")
+                w.actionFileExportToImage->trigger();
+            else if (road == "pdf")
+                w.actionFilePrint->trigger();
+            else if (road == "workbook")
+                w.actionFileExportToExcel->trigger();
+            else if (road == "settings")
+                w.actionFilePrintSetup->trigger();
+            else
+                w.activeViewFocusWave->trigger();
+        }
+        if (road == "save")
+            m_outcome.success = !m_window->isModified();
+        m_outcome.success = m_outcome.success || m_urls.opened > 0;
+        // The settings file's failure is a log line: the value is only not kept.
+        if (road == "config") {
+            for (const QString &line : qAsConst(g_warnings))
+                if (line.startsWith(QLatin1String("writeConfig")))
+                    m_outcome.told << line;
+        }
+        return m_outcome;
+    }
+
+    Outcome m_outcome;
+
+    // Drives road without a fault onto its clean target; the file it wrote.
+    QByteArray writeClean(const QString &road, Outcome *outcome)
+    {
+        const bool own = road == "settings" || road == "config";
+        const QString target = targetPath(road, own ? targetName(road) : QStringLiteral("clean-") + targetName(road));
+        if (!own)
+            QFile::remove(target);
+        if (!prepareRoad(road, target))
+            return QByteArray();
+        *outcome = drive(road, target, {});
+        const QByteArray written = testenv::readAll(target);
+        if (!own)
+            QFile::remove(target);
+        return written;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        QVERIFY(WindowTestEnv::prepare());
+        m_rec = m_dir.filePath(QStringLiteral("rec"));
+        m_out = m_dir.filePath(QStringLiteral("out"));
+        QVERIFY(QDir().mkpath(m_rec));
+        QVERIFY(QDir().mkpath(m_out));
+        m_hole = WindowTestEnv::writeRecording(m_dir, QStringLiteral("rec/hole.fyk"), WindowTestEnv::recordingPlan(12, 64));
+        QVERIFY(!m_hole.isEmpty());
+        QVERIFY2(faultprobe::set("FYK_FAULT_WRITE_MATCH", QString()), "the fault injector is not loaded");
+        QDesktopServices::setUrlHandler(QStringLiteral("file"), &m_urls, "open");
+        answerDialogs();
+        // The print options as the program's start loads them.
+        QVERIFY(loadSysConfig(sysConfigFilePath()));
+        m_window.reset(new MainWindow(QString()));
+        g_programLog = qInstallMessageHandler(recordWarnings);   // the window installed the program's log
+        QVERIFY(open(m_hole));
+    }
+
+    void cleanupTestCase()
+    {
+        qInstallMessageHandler(g_programLog);
+        m_window.reset();
+        Modal::setHandler({});
+        Modal::setFileHandler({});
+        QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+        qInstallMessageHandler(nullptr);
+    }
+
+    // Without a fault every road writes its file and reports it as it does.
+    void cleanRoadWrites_data()
+    {
+        QTest::addColumn<QString>("road");
+        QTest::addColumn<bool>("reported");   // the road announces success (overlay, file opened, Save done)
+        QTest::newRow("Save") << "save" << true;
+        QTest::newRow("Save As 2.0") << "saveas20" << false;
+        QTest::newRow("Save As 1.0") << "saveas10" << false;
+        QTest::newRow("Save As raw") << "saveasraw" << false;
+        QTest::newRow("Word") << "word" << true;
+        QTest::newRow("image") << "image" << true;
+        QTest::newRow("PDF") << "pdf" << false;
+        QTest::newRow("workbook") << "workbook" << true;
+        QTest::newRow("print options") << "settings" << false;
+        QTest::newRow("settings") << "config" << false;
+    }
+    void cleanRoadWrites()
+    {
+        QFETCH(QString, road);
+        QFETCH(bool, reported);
+        const QByteArray before = road == "config" ? testenv::readAll(configFilePath()) : QByteArray();
+        Outcome out;
+        const QByteArray written = writeClean(road, &out);
+        QVERIFY2(out.told.isEmpty(), qPrintable(out.told.join(QLatin1Char('|'))));
+        QCOMPARE(out.success, reported);
+        QVERIFY2(written.size() > 20, qPrintable(road));
+        if (road == "config")
+            QVERIFY(written != before);   // the view switch was stored
+    }
+
+    void faultLeavesTheEarlierFile_data()
+    {
+        QTest::addColumn<QString>("road");
+        QTest::addColumn<QString>("fault");   // first, middle, last, rename
+        for (const char *road :
+             {"save", "saveas20", "saveas10", "saveasraw", "word", "image", "pdf", "workbook", "settings", "config"})
+            for (const char *fault : {"first", "middle", "last", "rename"})
+                QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(QLatin1String(road), QLatin1String(fault))))
+                    << QString::fromLatin1(road) << QString::fromLatin1(fault);
+    }
+    void faultLeavesTheEarlierFile()
+    {
+        QFETCH(QString, road);
+        QFETCH(QString, fault);
+        // The middle of the file the road writes now (the print options and the view shown
+        // change what an output holds).
+        qint64 cleanSize = 0;
+        if (fault == "middle") {
+            Outcome clean;
+            cleanSize = writeClean(road, &clean).size();
+            QVERIFY(cleanSize > 20 && clean.told.isEmpty());
+        }
+        const QString name = targetName(road);
+        const QString target = targetPath(road, name);
+        // The earlier file: the recording itself for Save, the settings written before, or a
+        // file of the user's under the output's name.
+        if (road != "save" && road != "settings" && road != "config")
+            QVERIFY(testenv::writeAll(target, earlierContent()));
+        QVERIFY(prepareRoad(road, target));
+        const QByteArray earlier = testenv::readAll(target);
+        QVERIFY(!earlier.isEmpty());
+        const QString folder = QFileInfo(target).absolutePath();
+        const QStringList before = entries(folder);
+
+        QStringList settings{QStringLiteral("FYK_FAULT_WRITE_MATCH=") + name};
+        if (fault == "first")
+            settings << QStringLiteral("FYK_FAULT_WRITE_AT=0");
+        else if (fault == "middle")
+            settings << QStringLiteral("FYK_FAULT_WRITE_AT=%1").arg(cleanSize / 2);
+        else if (fault == "last")
+            settings << QStringLiteral("FYK_FAULT_WRITE_LAST=37");
+        else
+            settings = QStringList{QStringLiteral("FYK_FAULT_RENAME_MATCH=") + name};
+        const Outcome out = drive(road, target, settings);
+
+        QStringList expected = before;
+        // A Save As whose conversion failed keeps its analysis 2.0 copy and names it.
+        if ((road == "saveas10" || road == "saveasraw") && !expected.contains(QStringLiteral("fault-out_V2.fyk"))) {
+            expected << QStringLiteral("fault-out_V2.fyk");
+            expected.sort();
+        }
+        QVERIFY2(!out.told.isEmpty(), "the user is told");
+        const QString why = cause(road, fault);
+        QVERIFY2(why.isEmpty() || out.told.join(QLatin1Char('\n')).contains(why),
+                 qPrintable(out.told.join(QLatin1Char('|'))));
+        QVERIFY(!out.success);
+        QCOMPARE(testenv::readAll(target), earlier);
+        QCOMPARE(entries(folder), expected);
+        QFile::remove(QDir(folder).filePath(QStringLiteral("fault-out_V2.fyk")));
+    }
+};
+
+int main(int argc, char **argv)
+{
+    if (!faultprobe::runPreloaded(QStringLiteral(FYK_FAULT_SHIM), argv))
+        return 2;
+    QApplication app(argc, argv);
+    TstFaultTable test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_faulttable.moc"
