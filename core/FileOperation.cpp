@@ -70,26 +70,6 @@ void syncFolder(const QString &folder)
 #endif
 }
 
-// The file that a write replaces: a symbolic link is followed, so the link itself survives.
-QString replaceTarget(const QString &path)
-{
-    const QFileInfo info(path);
-    if (info.isSymLink())
-        return info.symLinkTarget();
-    return info.absoluteFilePath();
-}
-
-// A file the user keeps read-only: no write permission at all (the read-only attribute), or none
-// for this process. Replacing it through a rename would pass over that, so writes refuse it.
-bool isReadOnlyFile(const QFileInfo &info)
-{
-    if (!info.exists() || info.isDir())
-        return false;
-    // The mode bits only: the "user" flag asks access(), which grants root everything.
-    const QFile::Permissions writeBits = QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
-    return !(info.permissions() & writeBits) || !info.isWritable();
-}
-
 bool validSampleLen(int s)
 {
     return s >= 1 && s <= MAX_SAMPLE_LEN;
@@ -193,12 +173,14 @@ bool FileOperation::open(const QString &path, int mode, int kind, _file_header_i
         }
         if (record && kind == KindFyk && !checkWriteHeader(*record))
             return false;
-        const QFileInfo target(replaceTarget(path));
+        // A link is followed; a read-only file is refused, as replacing it by a rename would
+        // pass over its protection.
+        const QFileInfo target(platform::AtomicFile::resolvedTarget(path));
         if (target.isDir()) {
             qWarning("open: %s is a folder, not a file", local8(path).constData());
             return false;
         }
-        if (isReadOnlyFile(target)) {
+        if (platform::AtomicFile::isReadOnlyFile(target.filePath())) {
             qWarning("open: %s is read-only; it is not replaced", local8(target.filePath()).constData());
             m_writeFailure = WriteFailure::ReadOnlyTarget;
             return false;
@@ -687,7 +669,7 @@ bool FileOperation::commitTemp()
     bool ok = !m_bWriteFailed && syncToDisk(m_file);
     const int syncErr = errno;
     m_file.close();
-    const QString target = replaceTarget(m_strTargetPath);
+    const QString target = platform::AtomicFile::resolvedTarget(m_strTargetPath);
     if (!ok) {
         if (!m_bWriteFailed)
             noteWriteFailure(syncErr);
@@ -814,7 +796,7 @@ bool FileOperation::discard()
 
 bool FileOperation::isReadOnlyTarget(const QString &path)
 {
-    return isReadOnlyFile(QFileInfo(replaceTarget(path)));
+    return platform::AtomicFile::isReadOnlyFile(platform::AtomicFile::resolvedTarget(path));
 }
 
 bool FileOperation::isLongerThanHeader(const QString &path, int kind)

@@ -22,24 +22,6 @@ QByteArray encoded(const QString &path)
     return QFile::encodeName(path);
 }
 
-// The file a write replaces: a symbolic link is followed, so the link itself survives.
-QString resolvedTarget(const QString &path)
-{
-    const QFileInfo info(path);
-    if (info.isSymLink())
-        return QFileInfo(info.symLinkTarget()).absoluteFilePath();
-    return info.absoluteFilePath();
-}
-
-// A file the user keeps read-only: the mode bits only (access() grants root everything).
-bool isReadOnlyFile(const QFileInfo &info)
-{
-    if (!info.exists() || info.isDir())
-        return false;
-    const QFile::Permissions writeBits = QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
-    return !(info.permissions() & writeBits) || !info.isWritable();
-}
-
 // Makes a finished rename durable; a failure here does not undo the replace.
 void syncFolder(const QString &folder)
 {
@@ -51,6 +33,23 @@ void syncFolder(const QString &folder)
 }
 
 } // namespace
+
+QString AtomicFile::resolvedTarget(const QString &path)
+{
+    const QFileInfo info(path);
+    if (info.isSymLink())
+        return QFileInfo(info.symLinkTarget()).absoluteFilePath();
+    return info.absoluteFilePath();
+}
+
+bool AtomicFile::isReadOnlyFile(const QString &path)
+{
+    const QFileInfo info(path);
+    if (!info.exists() || info.isDir())
+        return false;
+    const QFile::Permissions writeBits = QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
+    return !(info.permissions() & writeBits) || !info.isWritable();
+}
 
 AtomicFile::AtomicFile(const QString &target, QObject *parent)
     : QIODevice(parent)
@@ -124,7 +123,7 @@ bool AtomicFile::open(OpenMode mode)
         fail(WriteFailure::TargetIsFolder, QStringLiteral("%1 is a folder").arg(m_target), 0);
         return false;
     }
-    if (isReadOnlyFile(info)) {
+    if (isReadOnlyFile(m_target)) {
         fail(WriteFailure::ReadOnlyTarget, QStringLiteral("%1 is read-only").arg(m_target), 0);
         return false;
     }

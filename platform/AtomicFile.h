@@ -68,6 +68,13 @@ public:
 
     // The cause of an errno value of a failed open, write, sync or rename.
     static WriteFailure failureOf(int err);
+    // The file a write to path replaces, as an absolute path: a symbolic link is followed (its
+    // target taken from the link's own folder), so the link itself survives.
+    static QString resolvedTarget(const QString &path);
+    // Whether path names a file the user keeps read-only (its mode bits: the system's own
+    // check grants root everything). A missing file or a folder is not.
+    static bool isReadOnlyFile(const QString &path);
+
     // Writes data as the whole new content of target.
     static bool writeWhole(const QString &target, const QByteArray &data, WriteFailure *failure = nullptr,
                            QString *detail = nullptr);

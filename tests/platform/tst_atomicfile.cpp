@@ -62,11 +62,13 @@ private slots:
     // permissions, a new one gets those of any new file; a symbolic link stays a link.
     void completeFileReplacesTheTarget_data()
     {
-        QTest::addColumn<QString>("earlier");   // "", "file", "link"
+        QTest::addColumn<QString>("earlier");   // "", "file", "link", "relative link"
         QTest::addColumn<int>("chunks");        // the content in this many writes
         QTest::newRow("new file, one write") << "" << 1;
         QTest::newRow("existing file, many writes") << "file" << 37;
         QTest::newRow("through a symbolic link") << "link" << 3;
+        // The link's text is read from its own folder, not from where the program runs.
+        QTest::newRow("through a relative link in another folder") << "relative link" << 2;
     }
     void completeFileReplacesTheTarget()
     {
@@ -74,14 +76,22 @@ private slots:
         QFETCH(int, chunks);
         QTemporaryDir dir;
         const QString real = dir.filePath("report.docx");
-        const QString target = earlier == "link" ? dir.filePath("link.docx") : real;
+        const bool link = earlier.endsWith("link");
+        const QString target = earlier == "link" ? dir.filePath("link.docx")
+                               : link            ? dir.filePath("sub/link.docx")
+                                                 : real;
         if (!earlier.isEmpty()) {
             QVERIFY(testenv::writeAll(real, content(5000, 'a')));
             QVERIFY(QFile::setPermissions(real, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
         }
         if (earlier == "link")
             QVERIFY(QFile::link(real, target));
+        if (earlier == "relative link") {
+            QVERIFY(QDir(dir.path()).mkdir("sub"));
+            QVERIFY(QFile::link("../report.docx", target));
+        }
         const QStringList before = entries(dir.path());
+        const QStringList beside = entries(QFileInfo(target).absolutePath());
 
         const QByteArray bytes = content(100000, 'x');
         AtomicFile file(target);
@@ -94,8 +104,11 @@ private slots:
 
         QCOMPARE(testenv::readAll(target), bytes);
         QCOMPARE(entries(dir.path()), before.isEmpty() ? QStringList{"report.docx"} : before);
-        if (earlier == "link")
+        QCOMPARE(entries(QFileInfo(target).absolutePath()), beside.isEmpty() ? QStringList{"report.docx"} : beside);
+        if (link) {
             QVERIFY(QFileInfo(target).isSymLink());
+            QCOMPARE(testenv::readAll(real), bytes);
+        }
         if (!earlier.isEmpty())
             QCOMPARE(int(QFile::permissions(real) & 0x7077), int(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
         else
