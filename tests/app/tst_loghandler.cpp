@@ -84,7 +84,10 @@ private slots:
                  qPrintable(line));
         const QDateTime stamp = QLocale::c().toDateTime(text, QStringLiteral("yyyy-MM-dd hh:mm:ss"));
         QVERIFY2(stamp.isValid(), qPrintable(line));
-        QVERIFY(stamp >= before.addMSecs(-before.time().msec()) && stamp <= after);
+        // The C library's seconds come from the system's coarse clock, which may trail the
+        // precise one by a clock tick: a line written just after a second began can carry the
+        // second before.
+        QVERIFY(stamp >= before.addMSecs(-before.time().msec() - 1000) && stamp <= after);
     }
 
     void lineBreaksInsideAMessageStayAsTheyAre()
