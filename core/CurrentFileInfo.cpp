@@ -17,8 +17,11 @@
 #include <QTextCodec>
 
 #include <algorithm>
+#include <atomic>
 #include <memory>
 #include <cstring>
+#include <new>
+#include <thread>
 
 namespace {
 
@@ -556,6 +559,60 @@ AnaDataPtr CurrentFileInfo::detachRecord(Entry &e, int index)
     (*e.records)[index] = copy;
     e.owned.insert(copy.data());
     return copy;
+}
+
+void CurrentFileInfo::detachRecords(const std::vector<int> &indices)
+{
+    ensureHistory();
+    const int n = current()->records->size();
+    int first = n, last = -1;
+    for (int i : indices)
+        if (i >= 0 && i < n) {
+            first = std::min(first, i);
+            last = std::max(last, i);
+        }
+    if (last < 0)
+        return;
+    beforeWrite(first, last);
+    Entry &e = *current();
+    std::vector<int> shared;
+    for (int i : indices)
+        if (i >= 0 && i < n && !e.owned.contains(e.records->at(i).data()))
+            shared.push_back(i);
+    std::vector<AnaDataPtr> copies(shared.size());
+    const AnaDataConstList &records = *e.records;
+    // An allocation that fails on a worker reaches the caller, as editAnaData's would.
+    std::atomic<bool> outOfMemory{false};
+    auto copy = [&](size_t from, size_t to) {
+        try {
+            for (size_t k = from; k < to && !outOfMemory; ++k) {
+                copies[k] = AnaDataPtr(new _ana_data_info);
+                std::memcpy(copies[k].data(), records.at(shared[k]).data(), sizeof(_ana_data_info));
+            }
+        } catch (const std::bad_alloc &) {
+            outOfMemory = true;
+        }
+    };
+    const size_t threads = std::min<size_t>(4, shared.size() / 64 + 1);
+    if (threads <= 1) {
+        copy(0, shared.size());
+    } else {
+        std::vector<std::thread> pool;
+        const size_t chunk = (shared.size() + threads - 1) / threads;
+        for (size_t t = 0; t < threads; ++t) {
+            const size_t from = t * chunk, to = std::min(shared.size(), from + chunk);
+            if (from < to)
+                pool.emplace_back(copy, from, to);
+        }
+        for (std::thread &t : pool)
+            t.join();
+    }
+    if (outOfMemory)
+        throw std::bad_alloc();
+    for (size_t k = 0; k < shared.size(); ++k) {
+        (*e.records)[shared[k]] = copies[k];
+        e.owned.insert(copies[k].data());
+    }
 }
 
 AnaDataPtr CurrentFileInfo::editAnaData(int index)

@@ -259,6 +259,9 @@ private:
     const Entry *current() const;
     const AnaDataConstList &currentRecords() const;
     AnaDataPtr detachRecord(Entry &e, int index);
+    // editAnaData for many records at once: the copies of shared ones are made on a few threads
+    // side by side (a long recording's copies are mostly the first touches of fresh memory).
+    void detachRecords(const std::vector<int> &indices);
     void applyEntryState(const Entry &e);
     void captureHeaderState();
     void updateGroupRangesFromHeader();

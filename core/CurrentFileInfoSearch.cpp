@@ -179,16 +179,26 @@ int CurrentFileInfo::smartAdjustFirstWavePos()
     }
 
     int unchanged = 0;
+    std::vector<int> changed;
+    for (int i = 0; i < list->size(); ++i) {
+        const _ana_data_info *rec = list->at(i).data();
+        if (!rec)
+            continue;
+        for (int d = 0; d < CHANNEL_COUNT; ++d)
+            if (found[d] && i < int(positions[d].size()) && rec->nFirstWavePos[d] != positions[d][size_t(i)]) {
+                changed.push_back(i);
+                break;
+            }
+    }
+    detachRecords(changed);
     for (int d = 0; d < CHANNEL_COUNT; ++d) {
         if (!found[d]) {
             unchanged |= 1 << d;
             continue;
         }
-        for (int i = 0; i < int(positions[d].size()); ++i) {
-            const AnaDataConstPtr rec = anaData(i);
-            if (rec && rec->nFirstWavePos[d] != positions[d][size_t(i)])
+        for (int i : changed)
+            if (i < int(positions[d].size()))
                 editAnaData(i)->nFirstWavePos[d] = positions[d][size_t(i)];
-        }
     }
     return unchanged;
 }
