@@ -396,7 +396,7 @@ void ExportController::exportToExcel()
     // The table's rows are what gets written: the table is shown first. A shown table holds the
     // current rows already, a hidden one is rebuilt; no other view is refreshed for it.
     setShowDataList(true);
-    m_pWindow->activeViewDataListGraph->setChecked(true);
+    m_pWindow->action(QStringLiteral("activeViewDataListGraph"))->setChecked(true);
     m_pWindow->ckPage()->showDataTable();
 
     auto *overlay = new ShowProgressDialog(m_pWindow);

@@ -58,6 +58,7 @@ QString settingGroup() { return QString::fromLatin1(ConfigKey::GROUP_SETTING); }
 struct MainWindow::ActionDef
 {
     QAction *MainWindow::*member;
+    const char *name; // the member's name: what action() finds it by
     Menu menu;
     bool separatorBefore;
     const char *objectName; // nullptr: the action has no object name
@@ -78,57 +79,57 @@ const QVector<MainWindow::ActionDef> &MainWindow::actionTable()
     using E = SetEffect;
     static const QVector<ActionDef> table = {
         // File
-        {&MainWindow::actionFileOpen, Menu::File, false, "actionFileOpen", QT_TR_NOOP("打开文件"), nullptr, "open_ali.png", "file-open", Key::Open, false, false, true, E::Keep, E::Keep},
-        {&MainWindow::actionFileSave, Menu::File, false, "actionFileSave", QT_TR_NOOP("保存"), QT_TR_NOOP("保存文件"), "save_ali.png", "file-save", Key::Save, false, false, false, E::Keep, E::Keep},
-        {&MainWindow::actionFileSaveAs, Menu::File, false, "actionFileSaveAs", QT_TR_NOOP("另存为"), nullptr, "save_as_ali.png", "file-saveAs", Key::SaveAs, false, false, false, E::Enable, E::Enable},
-        {&MainWindow::actionFilePrintSetup, Menu::File, true, "actionFilePrintSetup", QT_TR_NOOP("打印设置"), nullptr, "print_setup_ali.png", "file-printsetup", Key::None, false, false, false, E::Enable, E::Enable},
-        {&MainWindow::actionFilePrintPreview, Menu::File, false, "actionFilePrintPreview", QT_TR_NOOP("打印预览"), nullptr, "print_preview_ali.png", "file-printpreview", Key::None, false, false, false, E::Enable, E::Enable},
-        {&MainWindow::actionFilePrint, Menu::File, false, "actionFilePrint", QT_TR_NOOP("打印"), nullptr, "print_ali.png", "file-print", Key::None, false, false, false, E::Enable, E::Enable},
-        {&MainWindow::actionFileExportToWord, Menu::File, true, "actionFileExportToWord", QT_TR_NOOP("输出到Word"), nullptr, "export_word_ali.png", "export-word", Key::None, false, false, false, E::Enable, E::Enable},
-        {&MainWindow::actionFileExportToImage, Menu::File, false, "actionFileExportToImage", QT_TR_NOOP("输出到图片"), nullptr, "export_image_ali.png", "export-image", Key::None, false, false, false, E::Enable, E::Enable},
-        {&MainWindow::actionFileExportToExcel, Menu::File, false, "actionFileExportToExcel", QT_TR_NOOP("输出到Excel"), nullptr, "export_excel_ali.png", "export-excel", Key::None, false, false, false, E::Enable, E::Disable},
-        {&MainWindow::actionFileFixupFirstDepth, Menu::File, true, "actionFileFixupFirstDepth", QT_TR_NOOP("修复首测点异常"), nullptr, "", "fixup-firstdepth", Key::None, false, false, true, E::Keep, E::Keep},
-        {&MainWindow::actionFileExit, Menu::File, true, "actionFileExit", QT_TR_NOOP("退出"), nullptr, nullptr, nullptr, Key::None, false, false, true, E::Keep, E::Keep},
+        {&MainWindow::actionFileOpen, "actionFileOpen", Menu::File, false, "actionFileOpen", QT_TR_NOOP("打开文件"), nullptr, "open_ali.png", "file-open", Key::Open, false, false, true, E::Keep, E::Keep},
+        {&MainWindow::actionFileSave, "actionFileSave", Menu::File, false, "actionFileSave", QT_TR_NOOP("保存"), QT_TR_NOOP("保存文件"), "save_ali.png", "file-save", Key::Save, false, false, false, E::Keep, E::Keep},
+        {&MainWindow::actionFileSaveAs, "actionFileSaveAs", Menu::File, false, "actionFileSaveAs", QT_TR_NOOP("另存为"), nullptr, "save_as_ali.png", "file-saveAs", Key::SaveAs, false, false, false, E::Enable, E::Enable},
+        {&MainWindow::actionFilePrintSetup, "actionFilePrintSetup", Menu::File, true, "actionFilePrintSetup", QT_TR_NOOP("打印设置"), nullptr, "print_setup_ali.png", "file-printsetup", Key::None, false, false, false, E::Enable, E::Enable},
+        {&MainWindow::actionFilePrintPreview, "actionFilePrintPreview", Menu::File, false, "actionFilePrintPreview", QT_TR_NOOP("打印预览"), nullptr, "print_preview_ali.png", "file-printpreview", Key::None, false, false, false, E::Enable, E::Enable},
+        {&MainWindow::actionFilePrint, "actionFilePrint", Menu::File, false, "actionFilePrint", QT_TR_NOOP("打印"), nullptr, "print_ali.png", "file-print", Key::None, false, false, false, E::Enable, E::Enable},
+        {&MainWindow::actionFileExportToWord, "actionFileExportToWord", Menu::File, true, "actionFileExportToWord", QT_TR_NOOP("输出到Word"), nullptr, "export_word_ali.png", "export-word", Key::None, false, false, false, E::Enable, E::Enable},
+        {&MainWindow::actionFileExportToImage, "actionFileExportToImage", Menu::File, false, "actionFileExportToImage", QT_TR_NOOP("输出到图片"), nullptr, "export_image_ali.png", "export-image", Key::None, false, false, false, E::Enable, E::Enable},
+        {&MainWindow::actionFileExportToExcel, "actionFileExportToExcel", Menu::File, false, "actionFileExportToExcel", QT_TR_NOOP("输出到Excel"), nullptr, "export_excel_ali.png", "export-excel", Key::None, false, false, false, E::Enable, E::Disable},
+        {&MainWindow::actionFileFixupFirstDepth, "actionFileFixupFirstDepth", Menu::File, true, "actionFileFixupFirstDepth", QT_TR_NOOP("修复首测点异常"), nullptr, "", "fixup-firstdepth", Key::None, false, false, true, E::Keep, E::Keep},
+        {&MainWindow::actionFileExit, "actionFileExit", Menu::File, true, "actionFileExit", QT_TR_NOOP("退出"), nullptr, nullptr, nullptr, Key::None, false, false, true, E::Keep, E::Keep},
         // Parameters
-        {&MainWindow::actionInfoProject, Menu::Info, false, "actionInfoProject", QT_TR_NOOP("工程信息"), QT_TR_NOOP("工程信息设置"), nullptr, nullptr, Key::None, false, false, false, E::Enable, E::Enable},
-        {&MainWindow::actionResultTableParam, Menu::Info, false, "actionResultTableParam", QT_TR_NOOP("数表参数"), QT_TR_NOOP("数表参数设置"), nullptr, nullptr, Key::None, false, false, false, E::Enable, E::Disable},
-        {&MainWindow::actionPrintContent, Menu::Info, false, "actionPrintContent", QT_TR_NOOP("打印内容"), QT_TR_NOOP("打印内容设置"), nullptr, nullptr, Key::None, false, false, false, E::Enable, E::Enable},
+        {&MainWindow::actionInfoProject, "actionInfoProject", Menu::Info, false, "actionInfoProject", QT_TR_NOOP("工程信息"), QT_TR_NOOP("工程信息设置"), nullptr, nullptr, Key::None, false, false, false, E::Enable, E::Enable},
+        {&MainWindow::actionResultTableParam, "actionResultTableParam", Menu::Info, false, "actionResultTableParam", QT_TR_NOOP("数表参数"), QT_TR_NOOP("数表参数设置"), nullptr, nullptr, Key::None, false, false, false, E::Enable, E::Disable},
+        {&MainWindow::actionPrintContent, "actionPrintContent", Menu::Info, false, "actionPrintContent", QT_TR_NOOP("打印内容"), QT_TR_NOOP("打印内容设置"), nullptr, nullptr, Key::None, false, false, false, E::Enable, E::Enable},
         // View
-        {&MainWindow::activeViewWaveListGraph, Menu::View, false, "activeViewWaveListGraph", QT_TR_NOOP("曲线波列"), QT_TR_NOOP("显示曲线波列图"), "wavelist_ali.png", "view-wavelistgraph", Key::None, true, true, false, E::Enable, E::Disable},
-        {&MainWindow::activeViewColorGraph, Menu::View, false, "activeViewColorGraph", QT_TR_NOOP("彩色图"), QT_TR_NOOP("显示彩色图"), "color_image.png", "view-colorgraph", Key::None, true, false, false, E::Enable, E::Disable},
-        {&MainWindow::activeViewGrayGraph, Menu::View, false, "activeViewGrayGraph", QT_TR_NOOP("灰度图"), QT_TR_NOOP("显示灰度图"), "gray_image.png", "view-graygraph", Key::None, true, false, false, E::Enable, E::Disable},
-        {&MainWindow::activeView3DGraph, Menu::View, false, "activeView3DGraph", QT_TR_NOOP("柱状图"), QT_TR_NOOP("显示柱状图"), "emulate_3d.png", "view-3dgraph", Key::None, true, false, false, E::Enable, E::Disable},
-        {&MainWindow::activeViewDataListGraph, Menu::View, false, "activeViewDataListGraph", QT_TR_NOOP("数据表"), QT_TR_NOOP("显示数据表"), "data_list_ali.png", "view-wavelistgraph", Key::None, true, false, false, E::Enable, E::Disable},
-        {&MainWindow::activeViewHDVGraph, Menu::View, false, "activeViewHDVGraph", QT_TR_NOOP("HDV图"), QT_TR_NOOP("显示HDV图"), "hdv.png", "view-hdvgraph", Key::None, true, false, false, E::Enable, E::Disable},
-        {&MainWindow::activeViewFocusWave, Menu::View, false, "activeViewFocusWave", QT_TR_NOOP("聚焦波形"), QT_TR_NOOP("显示聚焦波形"), "", "view-focuswave", Key::None, true, false, true, E::Keep, E::Keep},
-        {&MainWindow::actionShowSection, Menu::View, false, nullptr, QT_TR_NOOP("显示剖面"), nullptr, "show_section.png", "show-sectiontype", Key::None, false, false, false, E::Enable, E::Disable},
-        {&MainWindow::showSectionXX, Menu::Section, false, "showSectionXX", QT_TR_NOOP("剖面1-3"), "", nullptr, nullptr, Key::None, true, false, true, E::Keep, E::Keep},
-        {&MainWindow::showSectionYY, Menu::Section, false, "showSectionYY", QT_TR_NOOP("剖面2-4"), "", nullptr, nullptr, Key::None, true, false, true, E::Keep, E::Keep},
-        {&MainWindow::showSectionXXYY, Menu::Section, false, "showSectionXXYY", QT_TR_NOOP("双剖面"), "", nullptr, nullptr, Key::None, true, true, true, E::Keep, E::Keep},
-        {&MainWindow::zoomUp, Menu::View, true, "zoomUp", QT_TR_NOOP("放大"), nullptr, "zoomup.png", "zoom-up", Key::None, false, false, false, E::Enable, E::Disable},
-        {&MainWindow::zoomDown, Menu::View, false, "zoomDown", QT_TR_NOOP("缩小"), nullptr, "zoomdown.png", "zoom-down", Key::None, false, false, false, E::Enable, E::Disable},
+        {&MainWindow::activeViewWaveListGraph, "activeViewWaveListGraph", Menu::View, false, "activeViewWaveListGraph", QT_TR_NOOP("曲线波列"), QT_TR_NOOP("显示曲线波列图"), "wavelist_ali.png", "view-wavelistgraph", Key::None, true, true, false, E::Enable, E::Disable},
+        {&MainWindow::activeViewColorGraph, "activeViewColorGraph", Menu::View, false, "activeViewColorGraph", QT_TR_NOOP("彩色图"), QT_TR_NOOP("显示彩色图"), "color_image.png", "view-colorgraph", Key::None, true, false, false, E::Enable, E::Disable},
+        {&MainWindow::activeViewGrayGraph, "activeViewGrayGraph", Menu::View, false, "activeViewGrayGraph", QT_TR_NOOP("灰度图"), QT_TR_NOOP("显示灰度图"), "gray_image.png", "view-graygraph", Key::None, true, false, false, E::Enable, E::Disable},
+        {&MainWindow::activeView3DGraph, "activeView3DGraph", Menu::View, false, "activeView3DGraph", QT_TR_NOOP("柱状图"), QT_TR_NOOP("显示柱状图"), "emulate_3d.png", "view-3dgraph", Key::None, true, false, false, E::Enable, E::Disable},
+        {&MainWindow::activeViewDataListGraph, "activeViewDataListGraph", Menu::View, false, "activeViewDataListGraph", QT_TR_NOOP("数据表"), QT_TR_NOOP("显示数据表"), "data_list_ali.png", "view-wavelistgraph", Key::None, true, false, false, E::Enable, E::Disable},
+        {&MainWindow::activeViewHDVGraph, "activeViewHDVGraph", Menu::View, false, "activeViewHDVGraph", QT_TR_NOOP("HDV图"), QT_TR_NOOP("显示HDV图"), "hdv.png", "view-hdvgraph", Key::None, true, false, false, E::Enable, E::Disable},
+        {&MainWindow::activeViewFocusWave, "activeViewFocusWave", Menu::View, false, "activeViewFocusWave", QT_TR_NOOP("聚焦波形"), QT_TR_NOOP("显示聚焦波形"), "", "view-focuswave", Key::None, true, false, true, E::Keep, E::Keep},
+        {&MainWindow::actionShowSection, "actionShowSection", Menu::View, false, nullptr, QT_TR_NOOP("显示剖面"), nullptr, "show_section.png", "show-sectiontype", Key::None, false, false, false, E::Enable, E::Disable},
+        {&MainWindow::showSectionXX, "showSectionXX", Menu::Section, false, "showSectionXX", QT_TR_NOOP("剖面1-3"), "", nullptr, nullptr, Key::None, true, false, true, E::Keep, E::Keep},
+        {&MainWindow::showSectionYY, "showSectionYY", Menu::Section, false, "showSectionYY", QT_TR_NOOP("剖面2-4"), "", nullptr, nullptr, Key::None, true, false, true, E::Keep, E::Keep},
+        {&MainWindow::showSectionXXYY, "showSectionXXYY", Menu::Section, false, "showSectionXXYY", QT_TR_NOOP("双剖面"), "", nullptr, nullptr, Key::None, true, true, true, E::Keep, E::Keep},
+        {&MainWindow::zoomUp, "zoomUp", Menu::View, true, "zoomUp", QT_TR_NOOP("放大"), nullptr, "zoomup.png", "zoom-up", Key::None, false, false, false, E::Enable, E::Disable},
+        {&MainWindow::zoomDown, "zoomDown", Menu::View, false, "zoomDown", QT_TR_NOOP("缩小"), nullptr, "zoomdown.png", "zoom-down", Key::None, false, false, false, E::Enable, E::Disable},
         // Analysis
-        {&MainWindow::manualAdjust, Menu::Tool, false, "manualAdjust", QT_TR_NOOP("人工判读"), nullptr, "pencil.png", "manual-adjust", Key::None, true, false, false, E::Enable, E::Disable},
-        {&MainWindow::autoAdjust, Menu::Tool, false, "autoAdjust", QT_TR_NOOP("自动判读"), nullptr, "", "auto-adjust", Key::None, false, false, false, E::Enable, E::Disable},
-        {&MainWindow::smartAdjust, Menu::Tool, false, "smartAdjust", QT_TR_NOOP("增强自动判读"), nullptr, "", "smart-adjust", Key::None, false, false, false, E::Enable, E::Disable},
-        {&MainWindow::signalAmplify, Menu::Tool, true, "signalAmplify", QT_TR_NOOP("信号增强"), nullptr, "", "signal-amplify", Key::A, false, false, false, E::Enable, E::Disable},
-        {&MainWindow::imageFilter, Menu::Tool, false, "imageFilter", QT_TR_NOOP("图像滤波"), nullptr, "", "image-filter", Key::None, false, false, false, E::Enable, E::Disable},
-        {&MainWindow::zeroFront, Menu::Tool, true, "zeroFront", QT_TR_NOOP("前端清零"), nullptr, "", "zero-front", Key::None, false, false, false, E::Enable, E::Disable},
-        {&MainWindow::zeroEnd, Menu::Tool, false, "zeroEnd", QT_TR_NOOP("后端清零"), nullptr, "", "zero-end", Key::None, false, false, false, E::Enable, E::Disable},
-        {&MainWindow::zeroEndOffset, Menu::Tool, false, "zeroEndOffset", QT_TR_NOOP("平移后端清零"), nullptr, "", "zero-end", Key::None, false, false, false, E::Enable, E::Disable},
-        {&MainWindow::zeroFrontAll, Menu::Tool, false, "zeroFrontAll", QT_TR_NOOP("一键前端清零"), QT_TR_NOOP("一键全部前端清零"), "", "zero-front", Key::None, false, false, false, E::Enable, E::Disable},
-        {&MainWindow::zeroEndAll, Menu::Tool, false, "zeroEndAll", QT_TR_NOOP("一键后端清零"), QT_TR_NOOP("一键全部后端清零"), "", "zero-front", Key::None, false, false, false, E::Enable, E::Disable},
-        {&MainWindow::zeroUpper, Menu::Tool, false, "zeroUpper", QT_TR_NOOP("剖面上端清零"), nullptr, "", "zero-upper", Key::None, false, false, false, E::Enable, E::Disable},
-        {&MainWindow::signalTranslation, Menu::Tool, true, "signalTranslation", QT_TR_NOOP("剖面信号平移"), nullptr, "", "singal-translation", Key::None, false, false, false, E::Enable, E::Disable},
-        {&MainWindow::undoAction, Menu::Tool, true, "undoAction", QT_TR_NOOP("撤销"), nullptr, "undo.png", "undo-action", Key::None, false, false, false, E::Enable, E::Disable},
-        {&MainWindow::redoAction, Menu::Tool, false, "redoAction", QT_TR_NOOP("重做"), nullptr, "redo.png", "redo-action", Key::None, false, false, false, E::Enable, E::Disable},
-        {&MainWindow::invertSection, Menu::Tool, true, "invertSection", QT_TR_NOOP("剖图面上下镜像"), nullptr, "", "invert-section", Key::None, false, false, false, E::Enable, E::Disable},
-        {&MainWindow::activeGainView, Menu::Tool, true, "activeGainView", QT_TR_NOOP("增益设置"), QT_TR_NOOP("显示增益设置"), "setting.png", "view-gainsetting", Key::None, true, true, false, E::Enable, E::Disable},
+        {&MainWindow::manualAdjust, "manualAdjust", Menu::Tool, false, "manualAdjust", QT_TR_NOOP("人工判读"), nullptr, "pencil.png", "manual-adjust", Key::None, true, false, false, E::Enable, E::Disable},
+        {&MainWindow::autoAdjust, "autoAdjust", Menu::Tool, false, "autoAdjust", QT_TR_NOOP("自动判读"), nullptr, "", "auto-adjust", Key::None, false, false, false, E::Enable, E::Disable},
+        {&MainWindow::smartAdjust, "smartAdjust", Menu::Tool, false, "smartAdjust", QT_TR_NOOP("增强自动判读"), nullptr, "", "smart-adjust", Key::None, false, false, false, E::Enable, E::Disable},
+        {&MainWindow::signalAmplify, "signalAmplify", Menu::Tool, true, "signalAmplify", QT_TR_NOOP("信号增强"), nullptr, "", "signal-amplify", Key::A, false, false, false, E::Enable, E::Disable},
+        {&MainWindow::imageFilter, "imageFilter", Menu::Tool, false, "imageFilter", QT_TR_NOOP("图像滤波"), nullptr, "", "image-filter", Key::None, false, false, false, E::Enable, E::Disable},
+        {&MainWindow::zeroFront, "zeroFront", Menu::Tool, true, "zeroFront", QT_TR_NOOP("前端清零"), nullptr, "", "zero-front", Key::None, false, false, false, E::Enable, E::Disable},
+        {&MainWindow::zeroEnd, "zeroEnd", Menu::Tool, false, "zeroEnd", QT_TR_NOOP("后端清零"), nullptr, "", "zero-end", Key::None, false, false, false, E::Enable, E::Disable},
+        {&MainWindow::zeroEndOffset, "zeroEndOffset", Menu::Tool, false, "zeroEndOffset", QT_TR_NOOP("平移后端清零"), nullptr, "", "zero-end", Key::None, false, false, false, E::Enable, E::Disable},
+        {&MainWindow::zeroFrontAll, "zeroFrontAll", Menu::Tool, false, "zeroFrontAll", QT_TR_NOOP("一键前端清零"), QT_TR_NOOP("一键全部前端清零"), "", "zero-front", Key::None, false, false, false, E::Enable, E::Disable},
+        {&MainWindow::zeroEndAll, "zeroEndAll", Menu::Tool, false, "zeroEndAll", QT_TR_NOOP("一键后端清零"), QT_TR_NOOP("一键全部后端清零"), "", "zero-front", Key::None, false, false, false, E::Enable, E::Disable},
+        {&MainWindow::zeroUpper, "zeroUpper", Menu::Tool, false, "zeroUpper", QT_TR_NOOP("剖面上端清零"), nullptr, "", "zero-upper", Key::None, false, false, false, E::Enable, E::Disable},
+        {&MainWindow::signalTranslation, "signalTranslation", Menu::Tool, true, "signalTranslation", QT_TR_NOOP("剖面信号平移"), nullptr, "", "singal-translation", Key::None, false, false, false, E::Enable, E::Disable},
+        {&MainWindow::undoAction, "undoAction", Menu::Tool, true, "undoAction", QT_TR_NOOP("撤销"), nullptr, "undo.png", "undo-action", Key::None, false, false, false, E::Enable, E::Disable},
+        {&MainWindow::redoAction, "redoAction", Menu::Tool, false, "redoAction", QT_TR_NOOP("重做"), nullptr, "redo.png", "redo-action", Key::None, false, false, false, E::Enable, E::Disable},
+        {&MainWindow::invertSection, "invertSection", Menu::Tool, true, "invertSection", QT_TR_NOOP("剖图面上下镜像"), nullptr, "", "invert-section", Key::None, false, false, false, E::Enable, E::Disable},
+        {&MainWindow::activeGainView, "activeGainView", Menu::Tool, true, "activeGainView", QT_TR_NOOP("增益设置"), QT_TR_NOOP("显示增益设置"), "setting.png", "view-gainsetting", Key::None, true, true, false, E::Enable, E::Disable},
         // Language
-        {&MainWindow::actionLanguageChinese, Menu::Language, false, nullptr, QT_TR_NOOP("简体中文"), "", nullptr, nullptr, Key::None, true, false, true, E::Keep, E::Keep},
-        {&MainWindow::actionLanguageEnglish, Menu::Language, false, nullptr, QT_TR_NOOP("英文"), "", nullptr, nullptr, Key::None, true, false, true, E::Keep, E::Keep},
+        {&MainWindow::actionLanguageChinese, "actionLanguageChinese", Menu::Language, false, nullptr, QT_TR_NOOP("简体中文"), "", nullptr, nullptr, Key::None, true, false, true, E::Keep, E::Keep},
+        {&MainWindow::actionLanguageEnglish, "actionLanguageEnglish", Menu::Language, false, nullptr, QT_TR_NOOP("英文"), "", nullptr, nullptr, Key::None, true, false, true, E::Keep, E::Keep},
         // Help
-        {&MainWindow::actionAbout, Menu::Help, false, "actionAbout", QT_TR_NOOP("关于"), QT_TR_NOOP("显示软件相关信息"), "info.png", "help-actionAbout", Key::None, false, false, true, E::Keep, E::Keep},
+        {&MainWindow::actionAbout, "actionAbout", Menu::Help, false, "actionAbout", QT_TR_NOOP("关于"), QT_TR_NOOP("显示软件相关信息"), "info.png", "help-actionAbout", Key::None, false, false, true, E::Keep, E::Keep},
     };
     return table;
 }
@@ -153,6 +154,15 @@ MainWindow::MainWindow(const QString &filePath, QWidget *parent)
     m_pExport = new ExportController(this);
     connectSignals();
     m_pDocument->openStartFile(m_strStartFilePath);
+}
+
+QAction *MainWindow::action(const QString &name) const
+{
+    for (const ActionDef &def : actionTable())
+        if (name == QLatin1String(def.name))
+            return this->*def.member;
+    qFatal("MainWindow::action: the window has no action named %s", qPrintable(name));
+    return nullptr;
 }
 
 MainWindow::~MainWindow()

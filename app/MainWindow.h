@@ -58,6 +58,10 @@ public:
     ShowCkWaveDataWidget *ckPage() const { return m_pCkPage; }
     ShowCzWaveDataWidget *czPage() const { return m_pCzPage; }
     GainSettingWidget *gainSettingWidget() const { return m_pGainSettingWidget; }
+    // The window's action of that member name ("actionFileSave", "undoAction"): the window owns
+    // and connects its actions; a controller or a test that must trigger or read one asks here.
+    // A name the window has no action of is a fault of the caller and ends the program.
+    QAction *action(const QString &name) const;
     SignalProcessWidget *signalProcessWidget() const { return m_pSignalProcessWidget; }
     QSharedPointer<_file_header_info> fileHeader() const;
     DocumentController *document() const { return m_pDocument; }
@@ -160,8 +164,7 @@ private:
     void switchLanguage(const QString &lang);
     void applyCommandSet(bool sediment);
 
-public:
-    // Menus and actions, named as their object names.
+    // Menus and actions, named as their object names; others reach an action through action().
     QMenu *menuFile = nullptr;
     QAction *actionFileOpen = nullptr;
     QAction *actionFileSave = nullptr;

@@ -107,22 +107,22 @@ void runRoad(benchmark::State &state, QAction *action, const QString &target, bo
 
 void BM_RoadWord(benchmark::State &state)
 {
-    runRoad(state, roads().window->actionFileExportToWord, roads().target("road.docx"), false, "budget: 2000 ms");
+    runRoad(state, roads().window->action(QStringLiteral("actionFileExportToWord")), roads().target("road.docx"), false, "budget: 2000 ms");
 }
 
 void BM_RoadImage(benchmark::State &state)
 {
-    runRoad(state, roads().window->actionFileExportToImage, roads().target("road.jpg"), false, "budget: 1000 ms");
+    runRoad(state, roads().window->action(QStringLiteral("actionFileExportToImage")), roads().target("road.jpg"), false, "budget: 1000 ms");
 }
 
 void BM_RoadWorkbook(benchmark::State &state)
 {
-    runRoad(state, roads().window->actionFileExportToExcel, roads().target("road.xlsx"), false, "budget: 300 ms");
+    runRoad(state, roads().window->action(QStringLiteral("actionFileExportToExcel")), roads().target("road.xlsx"), false, "budget: 300 ms");
 }
 
 void BM_RoadPrintPdf(benchmark::State &state)
 {
-    runRoad(state, roads().window->actionFilePrint, roads().target("road.pdf"), true, "budget: 2000 ms");
+    runRoad(state, roads().window->action(QStringLiteral("actionFilePrint")), roads().target("road.pdf"), true, "budget: 2000 ms");
 }
 
 // ---- the writers alone

@@ -58,8 +58,7 @@ void moveHeld(QWidget &w, const QPoint &pos)
 
 // One command of the menu: its action and the model call it stands for.
 struct Command {
-    const char *name;
-    QAction *MainWindow::*action;
+    const char *name; // the window's action
     std::function<void()> coreCall;
 };
 
@@ -119,36 +118,36 @@ private slots:
         ShowCkWaveDataWidget *page = w->ckPage();
         const QList<_ana_data_info> loaded = currentRecords();
         const QImage image = *model()->grayImage(kDirection);
-        QVERIFY(!w->undoAction->isEnabled());
-        QVERIFY(!w->redoAction->isEnabled());
+        QVERIFY(!w->action(QStringLiteral("undoAction"))->isEnabled());
+        QVERIFY(!w->action(QStringLiteral("redoAction"))->isEnabled());
         QSignalSpy announced(CurrentFileInfo::notifier(), &DocumentNotifier::recordsChanged);
         QSignalSpy rebuilt(CurrentFileInfo::notifier(), &DocumentNotifier::imagesRebuilt);
 
-        (w.get()->*command.action)->trigger();
+        w->action(QLatin1String(command.name))->trigger();
         QCoreApplication::processEvents();
         const QList<_ana_data_info> edited = currentRecords();
         QVERIFY2(!sameRecords(edited, loaded), "the command changed no record");
         QCOMPARE(announced.count(), 1); // one announcement (the paints per view: tst_onerepaint)
         QVERIFY(page->waveList() == *model()->anaDataList());
         QVERIFY(w->isModified());
-        QVERIFY(w->actionFileSave->isEnabled());
-        QVERIFY(w->undoAction->isEnabled());
-        QVERIFY(!w->redoAction->isEnabled());
+        QVERIFY(w->action(QStringLiteral("actionFileSave"))->isEnabled());
+        QVERIFY(w->action(QStringLiteral("undoAction"))->isEnabled());
+        QVERIFY(!w->action(QStringLiteral("redoAction"))->isEnabled());
         if (QByteArray(command.name) != "autoAdjust" && QByteArray(command.name) != "smartAdjust")
             QVERIFY(!rebuilt.isEmpty()); // the section images were rebuilt
 
         // One undo takes back the whole command, and the document is clean again.
-        w->undoAction->trigger();
+        w->action(QStringLiteral("undoAction"))->trigger();
         QVERIFY(sameRecords(currentRecords(), loaded));
         QVERIFY(page->waveList() == *model()->anaDataList());
         QVERIFY(!w->isModified());
-        QVERIFY(!w->actionFileSave->isEnabled());
-        QVERIFY(!w->undoAction->isEnabled());
-        QVERIFY(w->redoAction->isEnabled());
+        QVERIFY(!w->action(QStringLiteral("actionFileSave"))->isEnabled());
+        QVERIFY(!w->action(QStringLiteral("undoAction"))->isEnabled());
+        QVERIFY(w->action(QStringLiteral("redoAction"))->isEnabled());
         QCOMPARE(*model()->grayImage(kDirection), image);
-        w->redoAction->trigger();
+        w->action(QStringLiteral("redoAction"))->trigger();
         QVERIFY(sameRecords(currentRecords(), edited));
-        QVERIFY(w->actionFileSave->isEnabled());
+        QVERIFY(w->action(QStringLiteral("actionFileSave"))->isEnabled());
         model()->undo();
 
         // The window called the model's operation with the arguments the command names.
@@ -172,17 +171,17 @@ private slots:
         QFETCH(int, row);
         const Command &command = commands()[row];
         std::unique_ptr<MainWindow> w = openWindow(!QByteArray(command.name).endsWith("Adjust"));
-        (w.get()->*command.action)->trigger();
-        w->actionFileSave->trigger(); // the first run saved: clean again
+        w->action(QLatin1String(command.name))->trigger();
+        w->action(QStringLiteral("actionFileSave"))->trigger(); // the first run saved: clean again
         QVERIFY(!w->isModified());
         const int history = model()->historySize();
         const QList<_ana_data_info> once = currentRecords();
-        (w.get()->*command.action)->trigger();
+        w->action(QLatin1String(command.name))->trigger();
         QCoreApplication::processEvents();
         QVERIFY(sameRecords(currentRecords(), once));
         QCOMPARE(model()->historySize(), history);
         QVERIFY(!w->isModified());
-        QVERIFY(!w->actionFileSave->isEnabled());
+        QVERIFY(!w->action(QStringLiteral("actionFileSave"))->isEnabled());
     }
 
     // The focus holds the section in its upper bits: the upper zeroing reaches the focused
@@ -195,7 +194,7 @@ private slots:
         QCOMPARE(page->focusWaveIndex() & 0xFFFF, kFocus);
         QVERIFY(page->focusWaveIndex() > 0xFFFF);
         const QList<_ana_data_info> loaded = currentRecords();
-        w->zeroUpper->trigger();
+        w->action(QStringLiteral("zeroUpper"))->trigger();
         const QList<_ana_data_info> now = currentRecords();
         for (int i = 0; i < kPoints; ++i) {
             bool silent = true;
@@ -219,18 +218,18 @@ private slots:
         QCoreApplication::processEvents();
         QCOMPARE(records.count(), 0);
         QCOMPARE(images.count(), 0);
-        QVERIFY(!w->actionFileSave->isEnabled());
+        QVERIFY(!w->action(QStringLiteral("actionFileSave"))->isEnabled());
     }
 
     // Closing after an edit asks before the work is lost.
     void closingAfterAnEditAsks()
     {
         std::unique_ptr<MainWindow> w = openWindow(false);
-        w->autoAdjust->trigger();
+        w->action(QStringLiteral("autoAdjust"))->trigger();
         m_messageAnswer = QMessageBox::Cancel;
         QVERIFY(!w->close());
         QCOMPARE(m_dialogs, QStringList({QStringLiteral("当前文件未保存，确实要退出程序吗?")}));
-        w->undoAction->trigger();
+        w->action(QStringLiteral("undoAction"))->trigger();
         QVERIFY(w->close());
         QCOMPARE(m_dialogs.size(), 1);
     }
@@ -264,7 +263,7 @@ private slots:
         }
         const QList<_ana_data_info> before = currentRecords();
 
-        w.smartAdjust->trigger();
+        w.action(QStringLiteral("smartAdjust"))->trigger();
         const QString text = w.statusBar()->currentMessage();
         QVERIFY2(text.endsWith(QStringLiteral("以下方向的首波未改变: ") + named), qPrintable(text));
         for (int i = 0; i < kPoints; ++i)
@@ -289,11 +288,11 @@ private slots:
     void smartAdjustMessageInEnglish()
     {
         std::unique_ptr<MainWindow> w = openWindow(false);
-        w->actionLanguageEnglish->trigger();
+        w->action(QStringLiteral("actionLanguageEnglish"))->trigger();
         QCOMPARE(AnalysisCommands::smartAdjustMessage(0b1001),
                  QStringLiteral("Smart Adjust found no wall echo; first waves left unchanged in: Y', X'"));
         QVERIFY(AnalysisCommands::smartAdjustMessage(0).isEmpty());
-        w->actionLanguageChinese->trigger();
+        w->action(QStringLiteral("actionLanguageChinese"))->trigger();
     }
 
     // ---- display commands
@@ -301,30 +300,30 @@ private slots:
     void zoomStaysWithinOneToFour()
     {
         std::unique_ptr<MainWindow> w = openWindow(true);
-        w->activeViewGrayGraph->trigger();
+        w->action(QStringLiteral("activeViewGrayGraph"))->trigger();
         QCoreApplication::processEvents();
         CkGrayDataWidget *sections = w->ckPage()->waveWidget()->sectionView();
         QSignalSpy zoomed(w.get(), &MainWindow::sigZoomScaleChanged);
         QCOMPARE(model()->zoomScale(), 1.0);
         const int height = sections->content()->height();
 
-        w->zoomDown->trigger();
+        w->action(QStringLiteral("zoomDown"))->trigger();
         QCOMPARE(zoomed.count(), 0);
-        w->zoomUp->trigger();
+        w->action(QStringLiteral("zoomUp"))->trigger();
         QCOMPARE(zoomed.count(), 1);
         QCOMPARE(model()->zoomScale(), 2.0);
         QCOMPARE(sections->content()->height(), 2 * height);
         for (int i = 0; i < 3; ++i)
-            w->zoomUp->trigger();
+            w->action(QStringLiteral("zoomUp"))->trigger();
         QCOMPARE(zoomed.count(), 3);
         QCOMPARE(model()->zoomScale(), 4.0);
         QCOMPARE(sections->content()->height(), 4 * height);
-        w->zoomDown->trigger();
+        w->action(QStringLiteral("zoomDown"))->trigger();
         QCOMPARE(model()->zoomScale(), 3.0);
         QCOMPARE(zoomed.count(), 4);
         QCoreApplication::processEvents();
         QVERIFY(!w->isModified());
-        QVERIFY(!w->actionFileSave->isEnabled());
+        QVERIFY(!w->action(QStringLiteral("actionFileSave"))->isEnabled());
         QVERIFY(!model()->canUndo());
     }
 
@@ -343,9 +342,9 @@ private slots:
         QFETCH(bool, xx);
         QFETCH(bool, yy);
         std::unique_ptr<MainWindow> w = openWindow(true);
-        w->activeViewGrayGraph->trigger();
+        w->action(QStringLiteral("activeViewGrayGraph"))->trigger();
         QCoreApplication::processEvents();
-        QAction *const choices[3] = {w->showSectionXX, w->showSectionYY, w->showSectionXXYY};
+        QAction *const choices[3] = {w->action(QStringLiteral("showSectionXX")), w->action(QStringLiteral("showSectionYY")), w->action(QStringLiteral("showSectionXXYY"))};
         // Start from another choice than the one tested.
         choices[mode % 3]->trigger();
         choices[mode - 1]->trigger();
@@ -370,19 +369,19 @@ private slots:
     {
         std::unique_ptr<MainWindow> w = openWindow(true);
         SignalProcessWidget *panel = w->signalProcessWidget();
-        w->activeViewGrayGraph->trigger();
-        w->signalTranslation->trigger();
+        w->action(QStringLiteral("activeViewGrayGraph"))->trigger();
+        w->action(QStringLiteral("signalTranslation"))->trigger();
         QVERIFY(!panel->isHidden());
-        w->manualAdjust->trigger();
+        w->action(QStringLiteral("manualAdjust"))->trigger();
         QVERIFY(isManualAdjust());
-        QVERIFY(w->manualAdjust->isChecked());
+        QVERIFY(w->action(QStringLiteral("manualAdjust"))->isChecked());
         QVERIFY(panel->isHidden());
         QVERIFY(!isSignalProcessMode());
-        w->signalTranslation->trigger();
+        w->action(QStringLiteral("signalTranslation"))->trigger();
         QVERIFY(panel->isHidden());
-        w->manualAdjust->trigger();
+        w->action(QStringLiteral("manualAdjust"))->trigger();
         QVERIFY(!isManualAdjust());
-        QVERIFY(!w->manualAdjust->isChecked());
+        QVERIFY(!w->action(QStringLiteral("manualAdjust"))->isChecked());
         QVERIFY(!w->isModified());
     }
 
@@ -396,7 +395,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(w.get()));
         w->setWindowState(Qt::WindowNoState);
         w->resize(1800, 1000);
-        w->activeViewGrayGraph->trigger();
+        w->action(QStringLiteral("activeViewGrayGraph"))->trigger();
         QCoreApplication::processEvents();
         CkGrayDataHelperWidget *xx = w->ckPage()->waveWidget()->sectionView()->section(0);
         const SectionLayout lay = xx->layout();
@@ -407,7 +406,7 @@ private slots:
         QTest::mouseRelease(xx, Qt::LeftButton, Qt::NoModifier, QPoint(x, lay.rowTop(40)));
         QCoreApplication::processEvents();
         QVERIFY(!model()->canUndo());
-        QVERIFY(!w->undoAction->isEnabled());
+        QVERIFY(!w->action(QStringLiteral("undoAction"))->isEnabled());
         QVERIFY(!w->isModified());
     }
 
@@ -424,11 +423,11 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(w.get()));
         w->setWindowState(Qt::WindowNoState);
         w->resize(1800, 1000);
-        w->activeViewGrayGraph->trigger();
+        w->action(QStringLiteral("activeViewGrayGraph"))->trigger();
         QCoreApplication::processEvents();
         CkGrayDataHelperWidget *xx = w->ckPage()->waveWidget()->sectionView()->section(0);
 
-        w->manualAdjust->trigger();
+        w->action(QStringLiteral("manualAdjust"))->trigger();
         QVERIFY(isManualAdjust());
         QCOMPARE(xx->cursor().shape(), Qt::BitmapCursor);
         const SectionLayout lay = xx->layout();
@@ -441,20 +440,20 @@ private slots:
         QVERIFY(lay.sampleAt(SectionLayout::LeftColumn, 53, x, &sample));
         const int direction = lay.leftDirection();
         QCOMPARE(model()->anaData(53)->nFirstWavePos[direction], sample);
-        QVERIFY(w->actionFileSave->isEnabled());
-        QVERIFY(w->undoAction->isEnabled());
-        w->manualAdjust->trigger();
+        QVERIFY(w->action(QStringLiteral("actionFileSave"))->isEnabled());
+        QVERIFY(w->action(QStringLiteral("undoAction"))->isEnabled());
+        w->action(QStringLiteral("manualAdjust"))->trigger();
         QVERIFY(!isManualAdjust());
 
-        w->actionFileSave->trigger();
+        w->action(QStringLiteral("actionFileSave"))->trigger();
         QVERIFY(!w->isModified());
-        QVERIFY(!w->actionFileSave->isEnabled());
+        QVERIFY(!w->action(QStringLiteral("actionFileSave"))->isEnabled());
         w.reset();
         // The file holds the correction.
         MainWindow again{path};
         QCOMPARE(model()->anaData(53)->nFirstWavePos[direction], sample);
         QVERIFY(!again.isModified());
-        QVERIFY(!again.undoAction->isEnabled());
+        QVERIFY(!again.action(QStringLiteral("undoAction"))->isEnabled());
     }
 
 private:
@@ -468,16 +467,16 @@ private:
         };
         const int last = kPoints - 1;
         static const QVector<Command> table = {
-            {"zeroFront", &MainWindow::zeroFront, [last] { model()->zeroFront(kDirection, 0, last, true); }},
-            {"zeroEnd", &MainWindow::zeroEnd, [last] { model()->zeroEnd(kDirection, 0, last, true); }},
-            {"zeroFrontAll", &MainWindow::zeroFrontAll, all([last](int d) { model()->zeroFront(d, 0, last, true); })},
-            {"zeroEndAll", &MainWindow::zeroEndAll, all([last](int d) { model()->zeroEnd(d, 0, last, true); })},
-            {"zeroUpper", &MainWindow::zeroUpper, [] { model()->zeroUpper(0, kFocus, 0, kSamples - 1); }},
-            {"invertSection", &MainWindow::invertSection, [] { model()->invertSection(); }},
+            {"zeroFront", [last] { model()->zeroFront(kDirection, 0, last, true); }},
+            {"zeroEnd", [last] { model()->zeroEnd(kDirection, 0, last, true); }},
+            {"zeroFrontAll", all([last](int d) { model()->zeroFront(d, 0, last, true); })},
+            {"zeroEndAll", all([last](int d) { model()->zeroEnd(d, 0, last, true); })},
+            {"zeroUpper", [] { model()->zeroUpper(0, kFocus, 0, kSamples - 1); }},
+            {"invertSection", [] { model()->invertSection(); }},
             // Pseudo-random gains that go on from run to run: not repeatable by a second call.
-            {"signalAmplify", &MainWindow::signalAmplify, nullptr},
-            {"autoAdjust", &MainWindow::autoAdjust, [] { model()->autoAdjustFirstWavePos(kFocus); }},
-            {"smartAdjust", &MainWindow::smartAdjust, [] { model()->smartAdjustFirstWavePos(); }},
+            {"signalAmplify", nullptr},
+            {"autoAdjust", [] { model()->autoAdjustFirstWavePos(kFocus); }},
+            {"smartAdjust", [] { model()->smartAdjustFirstWavePos(); }},
         };
         return table;
     }

@@ -129,7 +129,7 @@ private slots:
             click(d, "okButton");
             return d->result();
         });
-        w->actionResultTableParam->trigger();
+        w->action(QStringLiteral("actionResultTableParam"))->trigger();
         QCOMPARE(m_shown, QStringList({"ResultTableParamDialog:数表参数设置"}));
         const FileHeaderPtr h = CurrentFileInfo::instance()->fileHeader();
         QCOMPARE(int(reinterpret_cast<const uint8_t *>(&h->fyk)[1094]), 1);
@@ -163,7 +163,7 @@ private slots:
             click(d, button.toLatin1().constData());
             return d->result();
         });
-        w->actionResultTableParam->trigger();
+        w->action(QStringLiteral("actionResultTableParam"))->trigger();
         QCOMPARE(m_shown.size(), 1);
         QTest::qWait(0);
         QVERIFY(!w->isModified());
@@ -192,7 +192,7 @@ private slots:
             click(d, "okButton");
             return d->result();
         });
-        w->imageFilter->trigger();
+        w->action(QStringLiteral("imageFilter"))->trigger();
         QCOMPARE(m_shown, QStringList({"ImageFilterDialog:图像滤波参数"}));
         QVERIFY(presetForward);
         QCOMPARE(int16At(h->fyk, 1368), int16_t(150));
@@ -223,7 +223,7 @@ private slots:
             click(d, "cancelButton");
             return d->result();
         });
-        w->imageFilter->trigger();
+        w->action(QStringLiteral("imageFilter"))->trigger();
         QCOMPARE(m_shown.size(), 1);
         QTest::qWait(0);
         QVERIFY(!w->isModified());
@@ -246,13 +246,13 @@ private slots:
     void englishTitles()
     {
         auto w = openWindow();
-        w->actionLanguageEnglish->trigger();
+        w->action(QStringLiteral("actionLanguageEnglish"))->trigger();
         answerWith([](QDialog *) { return int(QDialog::Rejected); });
-        w->actionResultTableParam->trigger();
-        w->imageFilter->trigger();
+        w->action(QStringLiteral("actionResultTableParam"))->trigger();
+        w->action(QStringLiteral("imageFilter"))->trigger();
         QCOMPARE(m_shown, QStringList({"ResultTableParamDialog:Data Table Settings Param",
                                        "ImageFilterDialog:Image Filtering Params"}));
-        w->actionLanguageChinese->trigger();
+        w->action(QStringLiteral("actionLanguageChinese"))->trigger();
     }
 };
 

@@ -151,8 +151,8 @@ private slots:
         QFETCH(int, shape);
         const QString hole = writeHole(QStringLiteral("a.fyk"), synth::Shape(shape), QStringLiteral("ZK-21"));
         MainWindow window(hole);
-        QVERIFY(!window.activeViewDataListGraph->isChecked());
-        window.actionFileExportToExcel->trigger();
+        QVERIFY(!window.action(QStringLiteral("activeViewDataListGraph"))->isChecked());
+        window.action(QStringLiteral("actionFileExportToExcel"))->trigger();
 
         QCOMPARE(m_requests.size(), 1);
         QVERIFY(m_requests[0].save);
@@ -161,7 +161,7 @@ private slots:
         QCOMPARE(m_requests[0].filter, MainWindow::tr("保存Excel文件(*.xlsx)"));
         // The table was shown first.
         QVERIFY(isShowDataList());
-        QVERIFY(window.activeViewDataListGraph->isChecked());
+        QVERIFY(window.action(QStringLiteral("activeViewDataListGraph"))->isChecked());
         QCOMPARE(m_overlayEnds, QStringList{MainWindow::tr("导出完毕")});
         QCOMPARE(m_urls.urls, QList<QUrl>{QUrl::fromLocalFile(m_answer)});
         QCOMPARE(window.exportController()->pendingExports(), 0);
@@ -216,7 +216,7 @@ private slots:
             QVERIFY(QDir(m_out).mkpath(target));
         {
             MainWindow window(hole);
-            window.actionFileExportToExcel->trigger();
+            window.action(QStringLiteral("actionFileExportToExcel"))->trigger();
             QCOMPARE(m_overlayEnds, QStringList{MainWindow::tr("导出失败") + QLatin1Char('\n') + cause});
             QVERIFY(m_urls.urls.isEmpty());
             QCOMPARE(window.exportController()->pendingExports(), 0);
@@ -239,13 +239,13 @@ private slots:
     {
         {
             MainWindow window{QString()};
-            window.actionFileExportToExcel->trigger();
+            window.action(QStringLiteral("actionFileExportToExcel"))->trigger();
             QVERIFY(m_requests.isEmpty());
         }
         const QString hole = writeHole(QStringLiteral("c.fyk"), synth::Shape::Round, QStringLiteral("ZK-23"));
         MainWindow window(hole);
         m_answer.clear();
-        window.actionFileExportToExcel->trigger();
+        window.action(QStringLiteral("actionFileExportToExcel"))->trigger();
         QCOMPARE(m_requests.size(), 1);
         QVERIFY(m_overlayEnds.isEmpty());
         QVERIFY(!isShowDataList());
@@ -261,7 +261,7 @@ private slots:
         m_cancel = true;
         {
             MainWindow window(hole);
-            window.actionFileExportToExcel->trigger();
+            window.action(QStringLiteral("actionFileExportToExcel"))->trigger();
         }
         QVERIFY(QFileInfo::exists(m_answer));
         QVERIFY(m_urls.urls.isEmpty());

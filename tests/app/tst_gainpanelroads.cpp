@@ -193,7 +193,7 @@ private slots:
             QTest::qWait(0);
             QCOMPARE(rebuilds, 1);
 
-            w.actionFileSave->trigger();
+            w.action(QStringLiteral("actionFileSave"))->trigger();
             QVERIFY(!w.isModified());
             // Pressed again: the same values, nothing to save, nothing announced.
             panel->clickCalculate();
@@ -297,7 +297,7 @@ private slots:
         model()->buildAllImages();
         QCOMPARE(*model()->colorImage(1), shown);
         QVERIFY(!w.isModified());
-        QVERIFY(!w.actionFileSave->isEnabled());
+        QVERIFY(!w.action(QStringLiteral("actionFileSave"))->isEnabled());
         const _fyk_file_header &f = model()->fileHeader()->fyk;
         QCOMPARE(f.nWallDistanceMM[0], int16_t(1));
         for (int i = 0; i < truth.points.size(); ++i)
@@ -347,7 +347,7 @@ private slots:
         QTest::keyClicks(panel->qualityEdit(), "!");
         QCOMPARE(Gb18030::decodeField(f.strResult), QStringLiteral("沉渣超标!"));
         QVERIFY(w.isModified());
-        w.actionFileSave->trigger();
+        w.action(QStringLiteral("actionFileSave"))->trigger();
         panel->testStandardCombo()->setCurrentIndex(1);
         QCOMPARE(int(f.nTestStandard), 1);
         QVERIFY(w.isModified());
@@ -361,11 +361,11 @@ private slots:
         MainWindow w{path};
         GainSettingWidget *panel = w.gainSettingWidget();
         const _fyk_file_header before = model()->fileHeader()->fyk;
-        w.actionLanguageEnglish->trigger();
+        w.action(QStringLiteral("actionLanguageEnglish"))->trigger();
         QCoreApplication::processEvents();
         QCOMPARE(panel->holeTypeCombo()->currentText(), QStringLiteral("Groove YY'-X"));
         QCOMPARE(panel->calculateButton()->text(), QStringLiteral("Calculation"));
-        w.actionLanguageChinese->trigger();
+        w.action(QStringLiteral("actionLanguageChinese"))->trigger();
         QCoreApplication::processEvents();
         QCOMPARE(panel->holeTypeCombo()->currentText(), QStringLiteral("成槽YY'-X"));
         QTest::qWait(0);

@@ -110,7 +110,7 @@ private slots:
         w.resize(1600, 1000);
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
-        w.activeView3DGraph->trigger();
+        w.action(QStringLiteral("activeView3DGraph"))->trigger();
         ShowCkWaveDataWidget *page = w.ckPage();
         QCOMPARE(page->viewMode(), 3);
         auto *view = qobject_cast<COpenGLControl *>(page->waveWidget()->modelView());
@@ -188,12 +188,12 @@ private slots:
             w.resize(1600, 1000);
             w.show();
             QVERIFY(QTest::qWaitForWindowExposed(&w));
-            w.activeViewGrayGraph->trigger();
+            w.action(QStringLiteral("activeViewGrayGraph"))->trigger();
             QVERIFY(w.ckPage()->viewMode() != 3);
             const QString snapshot = getHistoImagePath(CurrentFileInfo::instance()->fileHeader());
             QFile::remove(snapshot);
 
-            w.actionFilePrint->trigger();
+            w.action(QStringLiteral("actionFilePrint"))->trigger();
             const QImage model = FYKPrintPreivewWidget::cropToContent(QImage(snapshot));
             QVERIFY2(!model.isNull(), qPrintable(snapshot));
             const QString images = ReadBack::pdfImages(pdf);
@@ -224,7 +224,7 @@ private slots:
                 QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
             }
 
-            w.actionFileExportToWord->trigger();
+            w.action(QStringLiteral("actionFileExportToWord"))->trigger();
             QVERIFY(QFileInfo::exists(docx));
             // The 3D holder's place in the images row, from a page laid out as the picture's.
             setPrintScaleFactor(300 / 96.0);

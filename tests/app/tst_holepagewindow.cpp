@@ -61,13 +61,13 @@ private slots:
         QCOMPARE(page->waveCount(), 60);
         QVERIFY(page->waveList() == *model()->anaDataList());
 
-        w.activeViewWaveListGraph->trigger();
+        w.action(QStringLiteral("activeViewWaveListGraph"))->trigger();
         QCOMPARE(page->viewMode(), 0);
         QCOMPARE(views->stack()->currentWidget(), static_cast<QWidget *>(views->waveListView()));
         QVERIFY(!views->waveListView()->drawing(0)->isHidden());
         QCOMPARE(views->waveListView()->scrollBar()->maximum(), 40);
-        if (!w.activeViewFocusWave->isChecked())
-            w.activeViewFocusWave->trigger();
+        if (!w.action(QStringLiteral("activeViewFocusWave"))->isChecked())
+            w.action(QStringLiteral("activeViewFocusWave"))->trigger();
         QVERIFY(page->isFocusWaveVisible());
         QVERIFY(!views->focusedWaves()->panel(0)->isHidden());
         QVERIFY(!views->focusedWaves()->panel(1)->isHidden());

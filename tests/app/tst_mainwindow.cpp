@@ -67,11 +67,11 @@ bool writeFykFile(const QString &path, const QByteArray &versionText)
 QAction *namedAction(MainWindow &w, const QString &name)
 {
     if (name == "actionShowSection")
-        return w.actionShowSection;
+        return w.action(QStringLiteral("actionShowSection"));
     if (name == "actionLanguageChinese")
-        return w.actionLanguageChinese;
+        return w.action(QStringLiteral("actionLanguageChinese"));
     if (name == "actionLanguageEnglish")
-        return w.actionLanguageEnglish;
+        return w.action(QStringLiteral("actionLanguageEnglish"));
     return w.findChild<QAction *>(name);
 }
 
@@ -120,7 +120,7 @@ private slots:
             menus << a->menu()->objectName() + "=" + a->text();
         QCOMPARE(menus, QStringList({"menuFile=文件(&F)", "menuInfo=参数设置(&P)", "menuView=查看(&V)",
                                      "menuTool=分析(&A)", "menuLanguage=语言(&L)", "menuHelp=帮助(&H)"}));
-        QCOMPARE(w.menuLanguage->statusTip(), QStringLiteral("切换语言"));
+        QCOMPARE(w.findChild<QMenu *>(QStringLiteral("menuLanguage"))->statusTip(), QStringLiteral("切换语言"));
 
         // Toolbar: nineteen buttons in their own order, each group closed by a separator.
         auto *bar = w.findChild<QToolBar *>();
@@ -279,12 +279,12 @@ private slots:
     void shortcuts()
     {
         MainWindow w{QString()};
-        QCOMPARE(w.signalAmplify->shortcut(), QKeySequence(Qt::Key_A));
-        QCOMPARE(w.actionFileOpen->shortcut(), QKeySequence::keyBindings(QKeySequence::Open).value(0));
-        QCOMPARE(w.actionFileSave->shortcut(), QKeySequence::keyBindings(QKeySequence::Save).value(0));
-        QVERIFY(w.actionShowSection->menu());
-        QCOMPARE(w.actionShowSection->menu()->actions(),
-                 QList<QAction *>({w.showSectionXX, w.showSectionYY, w.showSectionXXYY}));
+        QCOMPARE(w.action(QStringLiteral("signalAmplify"))->shortcut(), QKeySequence(Qt::Key_A));
+        QCOMPARE(w.action(QStringLiteral("actionFileOpen"))->shortcut(), QKeySequence::keyBindings(QKeySequence::Open).value(0));
+        QCOMPARE(w.action(QStringLiteral("actionFileSave"))->shortcut(), QKeySequence::keyBindings(QKeySequence::Save).value(0));
+        QVERIFY(w.action(QStringLiteral("actionShowSection"))->menu());
+        QCOMPARE(w.action(QStringLiteral("actionShowSection"))->menu()->actions(),
+                 QList<QAction *>({w.action(QStringLiteral("showSectionXX")), w.action(QStringLiteral("showSectionYY")), w.action(QStringLiteral("showSectionXXYY"))}));
     }
 
     void keyAAmplifiesOnlyWithAFileOpen()
@@ -293,7 +293,7 @@ private slots:
         w.show();
         QApplication::setActiveWindow(&w);
         QVERIFY(QTest::qWaitForWindowActive(&w));
-        QSignalSpy spy(w.signalAmplify, &QAction::triggered);
+        QSignalSpy spy(w.action(QStringLiteral("signalAmplify")), &QAction::triggered);
         QTest::keyClick(&w, Qt::Key_A);
         QCOMPARE(spy.count(), 0);
         w.enableCkFileActions();
@@ -304,27 +304,27 @@ private slots:
     void switchingToEnglishRetranslatesAndBack()
     {
         MainWindow w{QString()};
-        w.actionLanguageEnglish->trigger();
+        w.action(QStringLiteral("actionLanguageEnglish"))->trigger();
         QCoreApplication::processEvents(); // the language change reaches the windows as posted events
         QCOMPARE(readConfig("setting", "lang").toString(), QStringLiteral("en_US"));
-        QVERIFY(w.actionLanguageEnglish->isChecked());
-        QVERIFY(!w.actionLanguageChinese->isChecked());
+        QVERIFY(w.action(QStringLiteral("actionLanguageEnglish"))->isChecked());
+        QVERIFY(!w.action(QStringLiteral("actionLanguageChinese"))->isChecked());
         QCOMPARE(w.windowTitle(), QStringLiteral("Merivo Analysis Software"));
         QStringList menus;
         for (QAction *a : w.menuBar()->actions())
             menus << a->text();
         QCOMPARE(menus, QStringList({"File(&F)", "Params Setting(&P)", "View(&V)", "Analysis(&A)", "Language(&L)",
                                      "Help(&H)"}));
-        QCOMPARE(w.menuLanguage->statusTip(), QStringLiteral("Switch Languages"));
-        QCOMPARE(w.actionFileOpen->text(), QStringLiteral("Open"));
-        QCOMPARE(w.actionFileSave->statusTip(), QStringLiteral("File Save"));
-        QCOMPARE(w.actionFileFixupFirstDepth->text(), QStringLiteral("Initial Point Correction"));
-        QCOMPARE(w.zeroFrontAll->statusTip(), QStringLiteral("Clear Front All"));
-        QCOMPARE(w.activeViewHDVGraph->statusTip(), QStringLiteral("Show HDV Graph"));
-        QCOMPARE(w.showSectionXXYY->text(), QStringLiteral("All Profiles"));
-        QCOMPARE(w.actionAbout->statusTip(), QStringLiteral("Show About Information"));
-        QCOMPARE(w.signalTranslation->text(), QStringLiteral("Signal Parallel Moving"));
-        QCOMPARE(w.signalTranslation->statusTip(), QStringLiteral("Section Signal Translation"));
+        QCOMPARE(w.findChild<QMenu *>(QStringLiteral("menuLanguage"))->statusTip(), QStringLiteral("Switch Languages"));
+        QCOMPARE(w.action(QStringLiteral("actionFileOpen"))->text(), QStringLiteral("Open"));
+        QCOMPARE(w.action(QStringLiteral("actionFileSave"))->statusTip(), QStringLiteral("File Save"));
+        QCOMPARE(w.action(QStringLiteral("actionFileFixupFirstDepth"))->text(), QStringLiteral("Initial Point Correction"));
+        QCOMPARE(w.action(QStringLiteral("zeroFrontAll"))->statusTip(), QStringLiteral("Clear Front All"));
+        QCOMPARE(w.action(QStringLiteral("activeViewHDVGraph"))->statusTip(), QStringLiteral("Show HDV Graph"));
+        QCOMPARE(w.action(QStringLiteral("showSectionXXYY"))->text(), QStringLiteral("All Profiles"));
+        QCOMPARE(w.action(QStringLiteral("actionAbout"))->statusTip(), QStringLiteral("Show About Information"));
+        QCOMPARE(w.action(QStringLiteral("signalTranslation"))->text(), QStringLiteral("Signal Parallel Moving"));
+        QCOMPARE(w.action(QStringLiteral("signalTranslation"))->statusTip(), QStringLiteral("Section Signal Translation"));
         QCOMPARE(w.findChild<QToolBar *>()->windowTitle(), QStringLiteral("Toolbar"));
         auto *gain = w.findChild<GainSettingWidget *>();
         QCOMPARE(qobject_cast<QDockWidget *>(gain->parentWidget())->windowTitle(), QStringLiteral("Gain Settings"));
@@ -338,28 +338,28 @@ private slots:
             for (QAction *a : m->menu()->actions())
                 menuActions << a << (a->menu() ? a->menu()->actions() : QList<QAction *>());
         }
-        QVERIFY(menuActions.contains(w.showSectionXXYY)); // the submenu is walked too
+        QVERIFY(menuActions.contains(w.action(QStringLiteral("showSectionXXYY")))); // the submenu is walked too
         for (QAction *a : menuActions) {
             QVERIFY2(!chinese.match(a->text()).hasMatch(), qPrintable(a->text()));
             QVERIFY2(!chinese.match(a->statusTip()).hasMatch(), qPrintable(a->statusTip()));
         }
 
         // The about box built afterwards speaks English too.
-        w.actionAbout->trigger();
+        w.action(QStringLiteral("actionAbout"))->trigger();
         QCOMPARE(m_dialogs.titles.value(0), QStringLiteral("About the Software"));
 
         // Choosing the current language again keeps it chosen.
-        w.actionLanguageEnglish->trigger();
-        QVERIFY(w.actionLanguageEnglish->isChecked());
+        w.action(QStringLiteral("actionLanguageEnglish"))->trigger();
+        QVERIFY(w.action(QStringLiteral("actionLanguageEnglish"))->isChecked());
 
-        w.actionLanguageChinese->trigger();
+        w.action(QStringLiteral("actionLanguageChinese"))->trigger();
         QCoreApplication::processEvents();
         QCOMPARE(readConfig("setting", "lang").toString(), QStringLiteral("zh_CN"));
-        QVERIFY(w.actionLanguageChinese->isChecked());
-        QVERIFY(!w.actionLanguageEnglish->isChecked());
-        QCOMPARE(w.actionFileOpen->text(), QStringLiteral("打开文件"));
+        QVERIFY(w.action(QStringLiteral("actionLanguageChinese"))->isChecked());
+        QVERIFY(!w.action(QStringLiteral("actionLanguageEnglish"))->isChecked());
+        QCOMPARE(w.action(QStringLiteral("actionFileOpen"))->text(), QStringLiteral("打开文件"));
         QCOMPARE(w.windowTitle(), QStringLiteral("Merivo 成孔成槽数据分析软件"));
-        QCOMPARE(w.signalTranslation->text(), QStringLiteral("信号平移"));
+        QCOMPARE(w.action(QStringLiteral("signalTranslation"))->text(), QStringLiteral("信号平移"));
     }
 
     void englishAtStartComesFromTheConfiguration()
@@ -368,11 +368,11 @@ private slots:
         switchTranslator("en_US");
         {
             MainWindow w{QString()};
-            QVERIFY(w.actionLanguageEnglish->isChecked());
-            QVERIFY(!w.actionLanguageChinese->isChecked());
-            QCOMPARE(w.activeGainView->text(), QStringLiteral("Gain Settings"));
+            QVERIFY(w.action(QStringLiteral("actionLanguageEnglish"))->isChecked());
+            QVERIFY(!w.action(QStringLiteral("actionLanguageChinese"))->isChecked());
+            QCOMPARE(w.action(QStringLiteral("activeGainView"))->text(), QStringLiteral("Gain Settings"));
             // At construction the signal translation action keeps its first text.
-            QCOMPARE(w.signalTranslation->text(), QStringLiteral("Section Signal Translation"));
+            QCOMPARE(w.action(QStringLiteral("signalTranslation"))->text(), QStringLiteral("Section Signal Translation"));
         }
         switchTranslator("zh_CN");
     }
@@ -394,13 +394,13 @@ private slots:
         MainWindow w{QString()};
         const QStringList views = {"activeViewWaveListGraph", "activeViewGrayGraph", "activeViewColorGraph",
                                    "activeView3DGraph", "activeViewHDVGraph"};
-        w.activeViewDataListGraph->setChecked(true);
+        w.action(QStringLiteral("activeViewDataListGraph"))->setChecked(true);
         w.setViewMode(mode);
         QCOMPARE(w.viewMode(), mode);
         QCOMPARE(w.ckPage()->viewMode(), mode);
         for (const QString &v : views)
             QCOMPARE(w.findChild<QAction *>(v)->isChecked(), v == checkedAction);
-        QVERIFY(w.activeViewDataListGraph->isChecked()); // not a view mode
+        QVERIFY(w.action(QStringLiteral("activeViewDataListGraph"))->isChecked()); // not a view mode
 
         // Choosing the view already shown (its action toggles off) keeps the view and its mark.
         w.findChild<QAction *>(checkedAction)->setChecked(false);
@@ -422,18 +422,18 @@ private slots:
         w.enableCkFileActions();
         auto *panel = w.findChild<QDockWidget *>("signalProcessWidget");
         QVERIFY(panel);
-        for (QAction *view : {w.activeViewWaveListGraph, w.activeView3DGraph, w.activeViewHDVGraph,
-                              w.activeViewDataListGraph}) {
+        for (QAction *view : {w.action(QStringLiteral("activeViewWaveListGraph")), w.action(QStringLiteral("activeView3DGraph")), w.action(QStringLiteral("activeViewHDVGraph")),
+                              w.action(QStringLiteral("activeViewDataListGraph"))}) {
             panel->show();
             setSignalProcessMode(true);
             view->trigger();
             QVERIFY2(panel->isHidden(), qPrintable(view->objectName()));
             QVERIFY(!isSignalProcessMode());
         }
-        w.activeViewGrayGraph->trigger();
+        w.action(QStringLiteral("activeViewGrayGraph"))->trigger();
         QCOMPARE(w.viewMode(), 1);
         QVERIFY(w.ckPage()->grayImageMode());
-        w.activeViewColorGraph->trigger();
+        w.action(QStringLiteral("activeViewColorGraph"))->trigger();
         QCOMPARE(w.viewMode(), 2);
         QVERIFY(!w.ckPage()->grayImageMode());
     }
@@ -442,12 +442,12 @@ private slots:
     {
         MainWindow w{QString()};
         w.enableCkFileActions();
-        w.activeViewDataListGraph->trigger();
+        w.action(QStringLiteral("activeViewDataListGraph"))->trigger();
         QVERIFY(isShowDataList());
-        QVERIFY(w.activeViewDataListGraph->isChecked());
-        w.activeViewDataListGraph->trigger();
+        QVERIFY(w.action(QStringLiteral("activeViewDataListGraph"))->isChecked());
+        w.action(QStringLiteral("activeViewDataListGraph"))->trigger();
         QVERIFY(!isShowDataList());
-        QVERIFY(!w.activeViewDataListGraph->isChecked());
+        QVERIFY(!w.action(QStringLiteral("activeViewDataListGraph"))->isChecked());
     }
 
     void sectionChoicesFollowTheOpenFile_data()
@@ -473,14 +473,14 @@ private slots:
         QFETCH(bool, enabled);
         QFETCH(int, mode);
         MainWindow w{QString()};
-        w.showSectionXX->trigger(); // a user choice before the refresh
-        w.showSectionXX->setChecked(false);
+        w.action(QStringLiteral("showSectionXX"))->trigger(); // a user choice before the refresh
+        w.action(QStringLiteral("showSectionXX"))->setChecked(false);
         setSectionMode(3);
         w.fileHeader()->nFileKind = 0;
         w.fileHeader()->fyk.nHoleShape = int16_t(shape);
         w.fileHeader()->fyk.nTrenchType = uint8_t(trenchType);
         w.refreshPages(false);
-        for (QAction *a : {w.showSectionXX, w.showSectionYY, w.showSectionXXYY}) {
+        for (QAction *a : {w.action(QStringLiteral("showSectionXX")), w.action(QStringLiteral("showSectionYY")), w.action(QStringLiteral("showSectionXXYY"))}) {
             QCOMPARE(a->isChecked(), a->objectName() == checked);
             QCOMPARE(a->isEnabled(), enabled);
         }
@@ -493,11 +493,11 @@ private slots:
     void sedimentRefreshLeavesTheSectionChoices()
     {
         MainWindow w{QString()};
-        w.showSectionXX->trigger();
+        w.action(QStringLiteral("showSectionXX"))->trigger();
         w.fileHeader()->nFileKind = 1;
         w.refreshPages(false);
-        QVERIFY(w.showSectionXX->isChecked());
-        QVERIFY(!w.showSectionXXYY->isChecked());
+        QVERIFY(w.action(QStringLiteral("showSectionXX"))->isChecked());
+        QVERIFY(!w.action(QStringLiteral("showSectionXXYY"))->isChecked());
         QCOMPARE(sectionMode(), 1);
     }
 
@@ -508,14 +508,14 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         w.enableCkFileActions();
         auto *dock = qobject_cast<QDockWidget *>(w.findChild<GainSettingWidget *>()->parentWidget());
-        w.activeGainView->trigger();
+        w.action(QStringLiteral("activeGainView"))->trigger();
         QVERIFY(dock->isHidden());
-        QTRY_VERIFY(!w.activeGainView->isChecked());
-        w.activeGainView->trigger();
+        QTRY_VERIFY(!w.action(QStringLiteral("activeGainView"))->isChecked());
+        w.action(QStringLiteral("activeGainView"))->trigger();
         QVERIFY(!dock->isHidden());
-        QTRY_VERIFY(w.activeGainView->isChecked());
+        QTRY_VERIFY(w.action(QStringLiteral("activeGainView"))->isChecked());
         dock->hide(); // hidden by any means
-        QTRY_VERIFY(!w.activeGainView->isChecked());
+        QTRY_VERIFY(!w.action(QStringLiteral("activeGainView"))->isChecked());
     }
 
     void gainPanelEditsReachTheHeader()
@@ -527,7 +527,7 @@ private slots:
         QCOMPARE(int(w.fileHeader()->fyk.nTestStandard), 0);
         emit gain->sigPoleSpeedChanged(12.5f);
         QCOMPARE(w.fileHeader()->cz.fCzStep, 0.0f);
-        QVERIFY(!w.actionFileSave->isEnabled());
+        QVERIFY(!w.action(QStringLiteral("actionFileSave"))->isEnabled());
 
         // The test standard of a hole/trench file and the probe speed of a sediment file are
         // saved with the file: storing another value marks the document.
@@ -541,15 +541,15 @@ private slots:
             auto *panel = h.findChild<GainSettingWidget *>();
             emit panel->sigTestStandardChanged(2);
             QCOMPARE(int(h.fileHeader()->fyk.nTestStandard), 2);
-            QVERIFY(h.actionFileSave->isEnabled());
+            QVERIFY(h.action(QStringLiteral("actionFileSave"))->isEnabled());
         }
         {
             MainWindow c{sediment};
             auto *panel = c.findChild<GainSettingWidget *>();
-            QVERIFY(!c.actionFileSave->isEnabled());
+            QVERIFY(!c.action(QStringLiteral("actionFileSave"))->isEnabled());
             emit panel->sigPoleSpeedChanged(12.5f);
             QCOMPARE(c.fileHeader()->cz.fCzStep, 12.5f);
-            QVERIFY(c.actionFileSave->isEnabled());
+            QVERIFY(c.action(QStringLiteral("actionFileSave"))->isEnabled());
         }
     }
 
@@ -566,11 +566,11 @@ private slots:
         // An edit of the records marks the document.
         w.show();
         QCoreApplication::processEvents();
-        QVERIFY(!w.actionFileSave->isEnabled());
+        QVERIFY(!w.action(QStringLiteral("actionFileSave"))->isEnabled());
         CurrentFileInfo *model = CurrentFileInfo::instance();
         model->pushUndoState();
         model->setFirstWavePos(1, 0, model->anaData(0)->nFirstWavePos[1] == 10 ? 11 : 10);
-        QVERIFY(w.actionFileSave->isEnabled());
+        QVERIFY(w.action(QStringLiteral("actionFileSave"))->isEnabled());
         m_dialogs.answer = QMessageBox::Cancel;
         QVERIFY(!w.close());
         QVERIFY(w.isVisible());
@@ -578,7 +578,7 @@ private slots:
         QCOMPARE(m_dialogs.texts, QStringList({"当前文件未保存，确实要退出程序吗?"}));
 
         m_dialogs.answer = QMessageBox::Ok;
-        w.actionFileExit->trigger();
+        w.action(QStringLiteral("actionFileExit"))->trigger();
         QVERIFY(!w.isVisible());
     }
 
@@ -596,7 +596,7 @@ private slots:
             QCOMPARE(dialog->findChild<QLabel *>("labelSoftwareName")->text(), QString());
             examined = true;
         };
-        w.actionAbout->trigger();
+        w.action(QStringLiteral("actionAbout"))->trigger();
         QVERIFY(examined);
         QCOMPARE(m_dialogs.titles, QStringList({"关于软件"}));
     }
@@ -606,14 +606,14 @@ private slots:
         {
             MainWindow w{QString()};
             QVERIFY(!w.ckPage()->isFocusWaveVisible());
-            w.activeViewFocusWave->trigger();
+            w.action(QStringLiteral("activeViewFocusWave"))->trigger();
             QCOMPARE(readConfig("View", "showFocusWave").toInt(), 1);
             QVERIFY(w.ckPage()->isFocusWaveVisible());
         }
         MainWindow again{QString()};
-        QVERIFY(again.activeViewFocusWave->isChecked());
+        QVERIFY(again.action(QStringLiteral("activeViewFocusWave"))->isChecked());
         QVERIFY(again.ckPage()->isFocusWaveVisible());
-        again.activeViewFocusWave->trigger();
+        again.action(QStringLiteral("activeViewFocusWave"))->trigger();
         QCOMPARE(readConfig("View", "showFocusWave").toInt(), 0);
     }
 
@@ -630,7 +630,7 @@ private slots:
         QFETCH(QVariant, stored);
         writeConfig("View", "showFocusWave", stored);
         MainWindow w{QString()};
-        QCOMPARE(w.ckPage()->isFocusWaveVisible(), w.activeViewFocusWave->isChecked());
+        QCOMPARE(w.ckPage()->isFocusWaveVisible(), w.action(QStringLiteral("activeViewFocusWave"))->isChecked());
     }
 
     void startPathListsItsFolderAndMarksAnalysisFiles()

@@ -83,20 +83,20 @@ private slots:
     void actionsBelongToTheirOwners()
     {
         MainWindow w{QString()};
-        QMenu *sections = w.actionShowSection->menu();
+        QMenu *sections = w.action(QStringLiteral("actionShowSection"))->menu();
         QVERIFY(sections);
         QCOMPARE(sections->parent(), static_cast<QObject *>(&w));
-        QVERIFY(!w.actionShowSection->isCheckable());
-        QVERIFY(w.actionShowSection->objectName().isEmpty());
-        for (QAction *a : {w.showSectionXX, w.showSectionYY, w.showSectionXXYY})
+        QVERIFY(!w.action(QStringLiteral("actionShowSection"))->isCheckable());
+        QVERIFY(w.action(QStringLiteral("actionShowSection"))->objectName().isEmpty());
+        for (QAction *a : {w.action(QStringLiteral("showSectionXX")), w.action(QStringLiteral("showSectionYY")), w.action(QStringLiteral("showSectionXXYY"))})
             QCOMPARE(a->parent(), static_cast<QObject *>(sections));
-        for (QAction *a : {w.actionLanguageChinese, w.actionLanguageEnglish}) {
-            QCOMPARE(a->parent(), static_cast<QObject *>(w.menuLanguage));
+        for (QAction *a : {w.action(QStringLiteral("actionLanguageChinese")), w.action(QStringLiteral("actionLanguageEnglish"))}) {
+            QCOMPARE(a->parent(), static_cast<QObject *>(w.findChild<QMenu *>(QStringLiteral("menuLanguage"))));
             QVERIFY(a->objectName().isEmpty());
         }
         // Every other menu entry is the window's own, so its slot is found by name.
-        for (QMenu *m : {w.menuFile, w.menuInfo, w.menuView, w.menuTool, w.menuHelp}) {
-            for (QAction *a : m->actions()) {
+        for (const char *name : {"menuFile", "menuInfo", "menuView", "menuTool", "menuHelp"}) {
+            for (QAction *a : w.findChild<QMenu *>(QLatin1String(name))->actions()) {
                 if (!a->isSeparator())
                     QVERIFY2(a->parent() == &w, qPrintable(a->text()));
             }

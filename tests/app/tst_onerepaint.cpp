@@ -167,7 +167,7 @@ private slots:
         QVERIFY(!path.isEmpty());
         MainWindow w{path};
         QVERIFY(WindowTestEnv::showLarge(w));
-        (sections ? w.activeViewGrayGraph : w.activeViewWaveListGraph)->trigger();
+        (sections ? w.action(QStringLiteral("activeViewGrayGraph")) : w.action(QStringLiteral("activeViewWaveListGraph")))->trigger();
         settle();
         CkWaveWidget *views = w.ckPage()->waveWidget();
         CkGrayDataHelperWidget *section = views->sectionView()->section(0);
@@ -215,8 +215,8 @@ private slots:
         QVERIFY(!path.isEmpty());
         MainWindow w{path};
         QVERIFY(WindowTestEnv::showLarge(w));
-        w.activeViewGrayGraph->trigger();
-        w.activeViewDataListGraph->trigger();
+        w.action(QStringLiteral("activeViewGrayGraph"))->trigger();
+        w.action(QStringLiteral("activeViewDataListGraph"))->trigger();
         ShowCkWaveDataWidget *page = w.ckPage();
         page->waveViews()->setFocusWaveIndex(kFocus);
         model()->setCurrentSectionIndex(2);
@@ -241,7 +241,7 @@ private slots:
             break;
         case PenStroke: {
             // The press focuses the record under the pen, a change of its own before the stroke.
-            w.manualAdjust->trigger();
+            w.action(QStringLiteral("manualAdjust"))->trigger();
             settle();
             const SectionLayout lay = section->layout();
             QTest::mousePress(section, Qt::LeftButton, Qt::NoModifier, QPoint(lay.xL() + 40, lay.rowTop(30)));
@@ -249,7 +249,7 @@ private slots:
             break;
         }
         case SignalShift:
-            w.signalTranslation->trigger();
+            w.action(QStringLiteral("signalTranslation"))->trigger();
             QVERIFY(!w.signalProcessWidget()->isHidden());
             break;
         default:
@@ -264,13 +264,13 @@ private slots:
         case WallDistance:
             w.gainSettingWidget()->wallEdit(GainSettingWidget::WallX)->setText(QStringLiteral("650"));
             break;
-        case Zeroing: w.zeroEnd->trigger(); break;
+        case Zeroing: w.action(QStringLiteral("zeroEnd"))->trigger(); break;
         case Delete: QVERIFY(model()->deleteGroups(4, 5)); break;
         case Paste: model()->pasteGroups(8); break;
-        case Undo: w.undoAction->trigger(); break;
-        case Redo: w.redoAction->trigger(); break;
-        case AutoAdjust: w.autoAdjust->trigger(); break;
-        case SmartAdjust: w.smartAdjust->trigger(); break;
+        case Undo: w.action(QStringLiteral("undoAction"))->trigger(); break;
+        case Redo: w.action(QStringLiteral("redoAction"))->trigger(); break;
+        case AutoAdjust: w.action(QStringLiteral("autoAdjust"))->trigger(); break;
+        case SmartAdjust: w.action(QStringLiteral("smartAdjust"))->trigger(); break;
         case PenStroke: {
             const SectionLayout lay = section->layout();
             // One move of the held pen is one edit: every row it crosses.

@@ -132,8 +132,8 @@ private slots:
             QCOMPARE(int(r->bFromRaw), 1);
         QCOMPARE(w.ckPage()->waveCount(), 10);
         QCOMPARE(w.ckPage()->filePath(), raw);
-        QVERIFY(w.actionFileSaveAs->isEnabled());
-        QVERIFY(w.autoAdjust->isEnabled());
+        QVERIFY(w.action(QStringLiteral("actionFileSaveAs"))->isEnabled());
+        QVERIFY(w.action(QStringLiteral("autoAdjust"))->isEnabled());
         QCOMPARE(readConfig("App", "fileDir").toString(), dir.path());
         QTRY_COMPARE(itemColour(w, "A.fyk"), QColor(Qt::blue));
         QVERIFY(itemColour(w, "R.fyk") != QColor(Qt::blue));
@@ -156,7 +156,7 @@ private slots:
         QVERIFY(synth::writeFyk(path, small(7), version));
         MainWindow w{QString()};
         m_answers.files << path;
-        w.actionFileOpen->trigger();
+        w.action(QStringLiteral("actionFileOpen"))->trigger();
         QCOMPARE(m_answers.fileRequests.size(), 1);
         QCOMPARE(m_answers.fileRequests.first().filter, QStringLiteral("成孔成渣数据文件 (*.fyk *.tcz)"));
         QCOMPARE(CurrentFileInfo::instance()->groupCount(), 7);
@@ -286,13 +286,13 @@ private slots:
 
         // Declined question: no file dialog at all.
         m_answers.replies << QMessageBox::Cancel;
-        w.actionFileOpen->trigger();
+        w.action(QStringLiteral("actionFileOpen"))->trigger();
         QVERIFY(m_answers.fileRequests.isEmpty());
         QVERIFY(w.isModified());
 
         // Confirmed, then the file dialog is cancelled: still modified.
         m_answers.replies << QMessageBox::Ok;
-        w.actionFileOpen->trigger();
+        w.action(QStringLiteral("actionFileOpen"))->trigger();
         QCOMPARE(m_answers.fileRequests.size(), 1);
         QVERIFY(w.isModified());
         QCOMPARE(m_answers.texts.size(), 2);
@@ -308,7 +308,7 @@ private slots:
         m_answers.texts.clear();
         m_answers.replies << QMessageBox::Ok;
         m_answers.files << other;
-        w.actionFileOpen->trigger();
+        w.action(QStringLiteral("actionFileOpen"))->trigger();
         QCOMPARE(m_answers.texts.size(), 1);
         QCOMPARE(CurrentFileInfo::instance()->groupCount(), 4);
         QVERIFY(!w.isModified());
@@ -335,7 +335,7 @@ private slots:
         const QList<_ana_data_info> shown = shownRecords();
         QVERIFY(itemColour(w, "S.fyk") != QColor(Qt::blue));
 
-        w.actionFileSave->trigger();
+        w.action(QStringLiteral("actionFileSave"))->trigger();
         QVERIFY(m_answers.texts.isEmpty());
         QVERIFY(!w.isModified());
         QCOMPARE(getFykFileVersion(path), int(FykVersionAna20));
@@ -363,7 +363,7 @@ private slots:
         const QList<_ana_data_info> shown = shownRecords();
         QCOMPARE(shown.size(), 6);
 
-        w.actionFileSave->trigger();
+        w.action(QStringLiteral("actionFileSave"))->trigger();
         QVERIFY(!w.isModified());
         QCOMPARE(testenv::readAll(path).size(), FILE_HEAD_SIZE + 6 * (groupSizeFor(MAX_SAMPLE_LEN) + ANA_DATA_SIZE));
         w.ckPage()->setFile(path);
@@ -384,7 +384,7 @@ private slots:
         MainWindow w{path};
         {
             FileSizeLimit limit(FILE_HEAD_SIZE + 3 * groupSizeFor(MAX_SAMPLE_LEN));
-            w.actionFileSave->trigger();
+            w.action(QStringLiteral("actionFileSave"))->trigger();
         }
         // The message says why: the file-size limit (the write failed with EFBIG).
         QCOMPARE(m_answers.texts, QStringList{QStringLiteral("保存文件失败\n文件超过了允许的最大大小。")});
@@ -403,7 +403,7 @@ private slots:
         QVERIFY(synth::writeFyk(path, small(), synth::FileVersion::Raw16));
         QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
         MainWindow w{path};
-        w.actionFileSave->trigger();
+        w.action(QStringLiteral("actionFileSave"))->trigger();
         QCOMPARE(m_answers.texts, QStringList{QStringLiteral("保存文件失败\n文件是只读的。")});
         QVERIFY(w.isModified());
 
@@ -412,7 +412,7 @@ private slots:
         QVERIFY(QDir(dir.path()).mkdir("out.fyk"));
         m_answers.files << dir.filePath("out.fyk");
         m_answers.filterIndex = 2;
-        w.actionFileSaveAs->trigger();
+        w.action(QStringLiteral("actionFileSaveAs"))->trigger();
         const QString kept = dir.filePath("out_V2.fyk");
         QCOMPARE(m_answers.texts, QStringList{QStringLiteral("保存文件失败\n格式转换失败，分析 2.0 版本的文件保存在 %1。").arg(kept)});
         QCOMPARE(getFykFileVersion(kept), int(FykVersionAna20));
@@ -448,16 +448,16 @@ private slots:
         const QByteArray original = testenv::readAll(path);
         MainWindow w{path};
         if (english) {
-            w.actionLanguageEnglish->trigger();
+            w.action(QStringLiteral("actionLanguageEnglish"))->trigger();
             QCoreApplication::processEvents();
         }
         const QList<_ana_data_info> shown = shownRecords();
         const QString target = dir.filePath("out.fyk");
         m_answers.files << target;
         m_answers.filterIndex = entry;
-        w.actionFileSaveAs->trigger();
+        w.action(QStringLiteral("actionFileSaveAs"))->trigger();
         if (english) {
-            w.actionLanguageChinese->trigger();
+            w.action(QStringLiteral("actionLanguageChinese"))->trigger();
             QCoreApplication::processEvents();
         }
         QVERIFY2(m_answers.texts.isEmpty(), qPrintable(m_answers.texts.join('|')));
@@ -494,17 +494,17 @@ private slots:
 
         MainWindow w{fyk};
         m_answers.files << tcz;
-        w.actionFileOpen->trigger();
+        w.action(QStringLiteral("actionFileOpen"))->trigger();
         QCOMPARE(w.findChild<QStackedWidget *>()->currentIndex(), 1);
         QCOMPARE(w.windowTitle(), kTitle + QStringLiteral("  ★C.tcz"));
         QVERIFY(!w.isModified());
-        QVERIFY(!w.autoAdjust->isEnabled());
-        QVERIFY(w.actionFileSaveAs->isEnabled());
+        QVERIFY(!w.action(QStringLiteral("autoAdjust"))->isEnabled());
+        QVERIFY(w.action(QStringLiteral("actionFileSaveAs"))->isEnabled());
         QCOMPARE(CurrentFileInfo::instance()->czData()->size(), 5);
         QCOMPARE(w.fileHeader()->cz.nCzPointCount, 5);
         QCOMPARE(w.czPage()->filePath(), tcz);
 
-        w.actionFileSave->trigger();
+        w.action(QStringLiteral("actionFileSave"))->trigger();
         QVERIFY(m_answers.texts.isEmpty());
         const QByteArray saved = testenv::readAll(tcz);
         QCOMPARE(saved.size(), bytes.size());
@@ -537,7 +537,7 @@ private slots:
         QCOMPARE(int(w.fileHeader()->fyk.nHoleShape), 1);
         QCOMPARE(int(w.fileHeader()->fyk.nTrenchType), 4);
         QVERIFY(w.isModified());
-        w.actionFileSave->trigger();
+        w.action(QStringLiteral("actionFileSave"))->trigger();
         w.ckPage()->setFile(path);
         QCOMPARE(int(w.fileHeader()->fyk.nHoleShape), 1);
         QCOMPARE(int(w.fileHeader()->fyk.nTrenchType), 4);
@@ -567,7 +567,7 @@ private slots:
         MainWindow w{QString()};
         m_answers.files << raw << raw << backedUp << ana << normal;
         for (int i = 0; i < 5; ++i)
-            w.actionFileFixupFirstDepth->trigger();
+            w.action(QStringLiteral("actionFileFixupFirstDepth"))->trigger();
         QCOMPARE(m_answers.texts,
                  QStringList({QStringLiteral("成功修复文件：R.fyk"), QStringLiteral("首测点正常无需处理！"),
                               QStringLiteral("备份文件失败！"),

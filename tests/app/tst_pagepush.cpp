@@ -58,7 +58,7 @@ private slots:
         QVERIFY(synth::writeFyk(path, plan, synth::FileVersion::Ana20));
         MainWindow w{path};
         ShowCkWaveDataWidget *page = w.ckPage();
-        QVERIFY(!w.actionFileSave->isEnabled());
+        QVERIFY(!w.action(QStringLiteral("actionFileSave"))->isEnabled());
 
         // What the road needs before it.
         switch (road) {
@@ -108,10 +108,10 @@ private slots:
         QVERIFY2(now != before, "the road changed no record");
         QVERIFY(page->waveList() == now);
         QCOMPARE(model()->isModified(), modified);
-        QCOMPARE(w.actionFileSave->isEnabled(), modified);
+        QCOMPARE(w.action(QStringLiteral("actionFileSave"))->isEnabled(), modified);
         // The queued notification of the Parts' road changes nothing of it.
         QCoreApplication::processEvents();
-        QCOMPARE(w.actionFileSave->isEnabled(), modified);
+        QCOMPARE(w.action(QStringLiteral("actionFileSave"))->isEnabled(), modified);
     }
 
     // Save makes the current state the clean one: undo leaves it, redo comes back to it.
@@ -124,21 +124,21 @@ private slots:
         QVERIFY(synth::writeFyk(path, plan, synth::FileVersion::Ana20));
         MainWindow w{path};
         model()->zeroSectionFront(1, 0, 2, 63);
-        QVERIFY(w.actionFileSave->isEnabled());
-        w.actionFileSave->trigger();
-        QVERIFY(!w.actionFileSave->isEnabled());
+        QVERIFY(w.action(QStringLiteral("actionFileSave"))->isEnabled());
+        w.action(QStringLiteral("actionFileSave"))->trigger();
+        QVERIFY(!w.action(QStringLiteral("actionFileSave"))->isEnabled());
         model()->undo();
-        QVERIFY(w.actionFileSave->isEnabled());
+        QVERIFY(w.action(QStringLiteral("actionFileSave"))->isEnabled());
         model()->redo();
-        QVERIFY(!w.actionFileSave->isEnabled());
+        QVERIFY(!w.action(QStringLiteral("actionFileSave"))->isEnabled());
         // Save As writes elsewhere: the document still differs from its own file.
         model()->undo();
         const QString copy = dir.filePath("copy.fyk");
         Modal::setFileHandler([&](const Modal::FileRequest &, QString *) { return copy; });
-        w.actionFileSaveAs->trigger();
+        w.action(QStringLiteral("actionFileSaveAs"))->trigger();
         Modal::setFileHandler({});
         QVERIFY(QFileInfo::exists(copy));
-        QVERIFY(w.actionFileSave->isEnabled());
+        QVERIFY(w.action(QStringLiteral("actionFileSave"))->isEnabled());
     }
 
     // A raw recording is converted on load: modified until saved.
@@ -148,11 +148,11 @@ private slots:
         const QString path = dir.filePath("R.fyk");
         QVERIFY(synth::writeFyk(path, synth::smallPlan(4, 64), synth::FileVersion::Raw16));
         MainWindow w{path};
-        QVERIFY(w.actionFileSave->isEnabled());
+        QVERIFY(w.action(QStringLiteral("actionFileSave"))->isEnabled());
         QVERIFY(w.isModified());
-        w.actionFileSave->trigger();
+        w.action(QStringLiteral("actionFileSave"))->trigger();
         QVERIFY(!w.isModified());
-        QVERIFY(!w.actionFileSave->isEnabled());
+        QVERIFY(!w.action(QStringLiteral("actionFileSave"))->isEnabled());
     }
 };
 

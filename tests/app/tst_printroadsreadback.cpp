@@ -227,18 +227,18 @@ private slots:
         }
 
         m_pdf = m_dir.filePath(number + QStringLiteral(".pdf"));
-        window.actionFilePrint->trigger();
+        window.action(QStringLiteral("actionFilePrint"))->trigger();
         checkPdf(m_pdf, texts);
         if (shape == int(synth::Shape::Round))  // a trench prints the sections of its one axis
             checkSectionImages(m_pdf);
 
-        window.actionFilePrintPreview->trigger();
+        window.action(QStringLiteral("actionFilePrintPreview"))->trigger();
         QCOMPARE(m_previewPages, 1);
 
         // A cancelled dialog prints nothing.
         m_cancelPrint = true;
         m_pdf = m_dir.filePath(QStringLiteral("cancelled.pdf"));
-        window.actionFilePrint->trigger();
+        window.action(QStringLiteral("actionFilePrint"))->trigger();
         QVERIFY(!QFileInfo::exists(m_pdf));
     }
 
@@ -257,7 +257,7 @@ private slots:
         const QStringList texts = shownTexts();
         QVERIFY(texts.contains(QStringLiteral("0.15m")));
         m_pdf = m_dir.filePath(QStringLiteral("CZ-07.pdf"));
-        window.actionFilePrint->trigger();
+        window.action(QStringLiteral("actionFilePrint"))->trigger();
         checkPdf(m_pdf, texts);
     }
 
@@ -268,9 +268,9 @@ private slots:
         CurrentFileInfo::instance()->setCzData({});
         MainWindow window(QString{});
         m_pdf = m_dir.filePath(QStringLiteral("empty.pdf"));
-        window.actionFilePrint->trigger();
+        window.action(QStringLiteral("actionFilePrint"))->trigger();
         QVERIFY(!QFileInfo::exists(m_pdf));
-        window.actionFilePrintPreview->trigger();
+        window.action(QStringLiteral("actionFilePrintPreview"))->trigger();
         QCOMPARE(m_previewPages, 0);
     }
 
@@ -303,7 +303,7 @@ private slots:
         if (target.startsWith(QLatin1String("folder")))
             QVERIFY(QDir(out.path()).mkpath(target));
         MainWindow window(writeHole(QStringLiteral("ZK-23")));
-        window.actionFileExportToImage->trigger();
+        window.action(QStringLiteral("actionFileExportToImage"))->trigger();
         QCOMPARE(m_boxes, QStringList{MainWindow::tr("提示") + "|" + MainWindow::tr("保存到图片失败") + "\n" + cause});
         QVERIFY(m_urls.urls.isEmpty());
         if (earlier) {
@@ -324,7 +324,7 @@ private slots:
         allOptions();
         window.adoptImageViewMode(4);
         m_imageAnswer = m_dir.filePath(QStringLiteral("ZK-22.jpg"));
-        window.actionFileExportToImage->trigger();
+        window.action(QStringLiteral("actionFileExportToImage"))->trigger();
         QCOMPARE(m_urls.urls, QList<QUrl>{QUrl::fromLocalFile(m_imageAnswer)});
         QCOMPARE(QImageReader(m_imageAnswer).size(), QSize(2480, 3508));
         QCOMPARE(QImageReader(m_imageAnswer).format(), QByteArray("jpeg"));
@@ -335,7 +335,7 @@ private slots:
 
         window.adoptImageViewMode(1);
         m_imageAnswer = m_dir.filePath(QStringLiteral("missing/ZK-22.jpg"));
-        window.actionFileExportToImage->trigger();
+        window.action(QStringLiteral("actionFileExportToImage"))->trigger();
         QCOMPARE(m_boxes, QStringList{QStringLiteral("提示|保存到图片失败\n目标文件夹不存在")});
         QCOMPARE(m_urls.urls.size(), 1);
         QCOMPARE(int(ReportOptions.bPnt3D), 0);
@@ -344,7 +344,7 @@ private slots:
 
         // No name chosen: nothing written, nothing asked.
         m_imageAnswer.clear();
-        window.actionFileExportToImage->trigger();
+        window.action(QStringLiteral("actionFileExportToImage"))->trigger();
         QCOMPARE(m_boxes.size(), 1);
     }
 };

@@ -91,7 +91,7 @@ class TstPrintSetupRoad : public QObject
             qFatal("copy failed");
         MainWindow w{path};
         w.gainSettingWidget()->clickCalculate();
-        w.actionFileSave->trigger();
+        w.action(QStringLiteral("actionFileSave"))->trigger();
         if (w.isModified())
             qFatal("the calculated file was not saved");
         return path;
@@ -140,7 +140,7 @@ private slots:
             d->okButton()->click();
             return d->result();
         });
-        w.actionFilePrintSetup->trigger();
+        w.action(QStringLiteral("actionFilePrintSetup"))->trigger();
         QCOMPARE(m_shown, QStringList({"PrintOptionDialog:打印选项"}));
         QCOMPARE(int(ReportOptions.bQuality), 0);
         QCOMPARE(int(ReportOptions.nDepthDecimalPlaces), 1);
@@ -160,11 +160,11 @@ private slots:
             d->okButton()->click();
             return d->result();
         });
-        w.actionFilePrintSetup->trigger();
+        w.action(QStringLiteral("actionFilePrintSetup"))->trigger();
         QCOMPARE(m_shown.size(), 1);
         QTest::qWait(0);
         QVERIFY(!w.isModified());
-        QVERIFY(!w.actionFileSave->isEnabled());
+        QVERIFY(!w.action(QStringLiteral("actionFileSave"))->isEnabled());
         QVERIFY(headerBytes() == before);
     }
 
@@ -220,7 +220,7 @@ private slots:
             d->cancelButton()->click();
             return d->result();
         });
-        w.actionFilePrintSetup->trigger();
+        w.action(QStringLiteral("actionFilePrintSetup"))->trigger();
         QVERIFY(!picture.isNull());
         QVERIFY(!w.isModified());
 

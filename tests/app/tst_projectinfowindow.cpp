@@ -58,13 +58,13 @@ private slots:
         auto *dialog = w.findChild<ProjectInfoDialog *>();
         QVERIFY(dialog);
         QVERIFY(dialog->isHidden());
-        w.actionInfoProject->trigger();
+        w.action(QStringLiteral("actionInfoProject"))->trigger();
         QVERIFY(dialog->isVisible());
         QVERIFY(!dialog->isModal());
         QCOMPARE(dialog->edit(ProjectInfoDialog::ProjectName)->text(), QStringLiteral("Project A"));
 
         // Another file opened while the dialog is shown: the dialog shows that file.
-        w.actionFileOpen->trigger();
+        w.action(QStringLiteral("actionFileOpen"))->trigger();
         QCOMPARE(QByteArray(w.fileHeader()->fyk.szProject), QByteArray("Project B"));
         QVERIFY(dialog->isVisible());
         QCOMPARE(dialog->edit(ProjectInfoDialog::ProjectName)->text(), QStringLiteral("Project B"));
@@ -76,16 +76,16 @@ private slots:
         QVERIFY(dialog->isHidden());
         QCOMPARE(QByteArray(reinterpret_cast<const char *>(w.fileHeader().data()), int(sizeof(_file_header_info))), before);
         QVERIFY(!w.isModified());
-        QVERIFY(!w.actionFileSave->isEnabled());
+        QVERIFY(!w.action(QStringLiteral("actionFileSave"))->isEnabled());
 
         // An edit marks the document, and Save keeps it with the encoder spacing as it was.
-        w.actionInfoProject->trigger();
+        w.action(QStringLiteral("actionInfoProject"))->trigger();
         dialog->edit(ProjectInfoDialog::ProjectName)->setText(QStringLiteral("深基坑工程"));
         dialog->okButton()->click();
         QCoreApplication::processEvents();
         QVERIFY(w.isModified());
-        QVERIFY(w.actionFileSave->isEnabled());
-        w.actionFileSave->trigger();
+        QVERIFY(w.action(QStringLiteral("actionFileSave"))->isEnabled());
+        w.action(QStringLiteral("actionFileSave"))->trigger();
         QVERIFY(!w.isModified());
         FileHeaderPtr reread = makeFileHeaderInfo();
         WaveGroupList groups;

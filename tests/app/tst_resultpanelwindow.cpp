@@ -104,7 +104,7 @@ private slots:
             QCOMPARE(panel->nameEdit()->text(), QStringLiteral("SZ-1"));
             // Opening marks nothing and leaves the recording's folder as it was; the orientation
             // picture is the program's own file.
-            QVERIFY(!w.actionFileSave->isEnabled());
+            QVERIFY(!w.action(QStringLiteral("actionFileSave"))->isEnabled());
             QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"A.fyk"});
             QVERIFY(QFile::exists(getInfoPicImagePath(header)));
 
@@ -117,7 +117,7 @@ private slots:
             QCoreApplication::processEvents();
             const _fyk_file_header &h = header->fyk;
             QVERIFY(std::memcmp(&expected->fyk, &h, sizeof h) == 0);
-            QVERIFY(w.actionFileSave->isEnabled());
+            QVERIFY(w.action(QStringLiteral("actionFileSave"))->isEnabled());
             QVERIFY(h.dAvgDiameter > 1000.0f);
             QVERIFY(h.dAvgDiameter != std::round(h.dAvgDiameter));
             QVERIFY(h.fVolume > 0.0f);
@@ -130,7 +130,7 @@ private slots:
 
             // The diameter graph on the HDV page draws the file: one red diameter curve and one
             // blue verticality curve through every record, each inside its plot.
-            w.activeViewHDVGraph->trigger();
+            w.action(QStringLiteral("activeViewHDVGraph"))->trigger();
             CkWaveWidget *views = w.ckPage()->waveWidget();
             CkHDVWidget *graph = views->diameterView();
             QCOMPARE(views->stack()->currentWidget(), static_cast<QWidget *>(graph));
@@ -167,17 +167,17 @@ private slots:
             shoot(*w.ckPage()->infoWidget(), QStringLiteral("panel-result-panel-after-calculate.png"));
 
             // A typed correction marks the document and stays in the header.
-            QVERIFY(w.actionFileSave->isEnabled());
-            w.actionFileSave->trigger();
-            QVERIFY(!w.actionFileSave->isEnabled());
+            QVERIFY(w.action(QStringLiteral("actionFileSave"))->isEnabled());
+            w.action(QStringLiteral("actionFileSave"))->trigger();
+            QVERIFY(!w.action(QStringLiteral("actionFileSave"))->isEnabled());
             panel->averageEdit()->setFocus();
             panel->averageEdit()->selectAll();
             QTest::keyClicks(panel->averageEdit(), QStringLiteral("1250"));
             QCOMPARE(panel->averageEdit()->text(), QStringLiteral("1250"));
             QCOMPARE(h.dAvgDiameter, 1250.0f);
-            QVERIFY(w.actionFileSave->isEnabled());
-            w.actionFileSave->trigger();
-            QVERIFY(!w.actionFileSave->isEnabled());
+            QVERIFY(w.action(QStringLiteral("actionFileSave"))->isEnabled());
+            w.action(QStringLiteral("actionFileSave"))->trigger();
+            QVERIFY(!w.action(QStringLiteral("actionFileSave"))->isEnabled());
             expected->fyk.dAvgDiameter = 1250.0f;
             QVERIFY(std::memcmp(&expected->fyk, &h, sizeof h) == 0);
             typed = h;
@@ -204,7 +204,7 @@ private slots:
         CkResultInfoWidget *panel = panelOf(w);
         QCOMPARE(panel->averageEdit()->text(), QStringLiteral("1250"));
         checkShown(panel, header->fyk);
-        QVERIFY(!w.actionFileSave->isEnabled());
+        QVERIFY(!w.action(QStringLiteral("actionFileSave"))->isEnabled());
     }
 };
 

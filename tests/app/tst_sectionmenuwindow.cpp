@@ -62,12 +62,12 @@ private slots:
 
         MainWindow w{path};
         QVERIFY(WindowTestEnv::showLarge(w));
-        w.activeViewGrayGraph->trigger();
+        w.action(QStringLiteral("activeViewGrayGraph"))->trigger();
         QCoreApplication::processEvents();
         CkGrayDataWidget *sections = w.ckPage()->waveWidget()->sectionView();
         CkGrayDataHelperWidget *xx = sections->section(0), *yy = sections->section(1);
         QVERIFY(xx->isVisible() && yy->isVisible());
-        QVERIFY(!w.actionFileSave->isEnabled());
+        QVERIFY(!w.action(QStringLiteral("actionFileSave"))->isEnabled());
 
         const qint32 depth10 = model()->anaData(10)->nDepthIndex;
         const QByteArray samples13(reinterpret_cast<const char *>(model()->anaData(13)->nData),
@@ -76,28 +76,28 @@ private slots:
         rightClick(yy, 10, QStringLiteral("终点"));
         QCOMPARE(g_nSelectionHeightIdxStart, 10);
         QCOMPARE(g_nSelectionHeightIdxEnd, 12);
-        QVERIFY(!w.actionFileSave->isEnabled());
+        QVERIFY(!w.action(QStringLiteral("actionFileSave"))->isEnabled());
         QVERIFY(WindowTestEnv::picture(w, QStringLiteral("window-section-selection.png")));
 
         rightClick(yy, 40, QStringLiteral("删除"));
         QCOMPARE(model()->groupCount(), 117);
-        QVERIFY(w.actionFileSave->isEnabled());
+        QVERIFY(w.action(QStringLiteral("actionFileSave"))->isEnabled());
         QVERIFY(sections->waveList() == *model()->anaDataList());
         QCOMPARE(sections->content()->height(), 117 * std::max(1, int(model()->zoomScale())));
 
         // 撤销 back to the file's records: clean, the page on them; 重做: marked again.
-        QVERIFY(w.undoAction->isEnabled());
-        w.undoAction->trigger();
+        QVERIFY(w.action(QStringLiteral("undoAction"))->isEnabled());
+        w.action(QStringLiteral("undoAction"))->trigger();
         QCOMPARE(model()->groupCount(), 120);
-        QVERIFY(!w.actionFileSave->isEnabled());
+        QVERIFY(!w.action(QStringLiteral("actionFileSave"))->isEnabled());
         QCOMPARE(sections->content()->height(), 120 * std::max(1, int(model()->zoomScale())));
-        QVERIFY(w.redoAction->isEnabled());
-        w.redoAction->trigger();
+        QVERIFY(w.action(QStringLiteral("redoAction"))->isEnabled());
+        w.action(QStringLiteral("redoAction"))->trigger();
         QCOMPARE(model()->groupCount(), 117);
-        QVERIFY(w.actionFileSave->isEnabled());
+        QVERIFY(w.action(QStringLiteral("actionFileSave"))->isEnabled());
 
-        w.actionFileSave->trigger();
-        QVERIFY(!w.actionFileSave->isEnabled());
+        w.action(QStringLiteral("actionFileSave"))->trigger();
+        QVERIFY(!w.action(QStringLiteral("actionFileSave"))->isEnabled());
         w.ckPage()->setFile(path);
         QCOMPARE(model()->groupCount(), 117);
         // The record after the deleted ones took the first deleted one's place and depth.
@@ -105,15 +105,15 @@ private slots:
                             int(sizeof model()->anaData(10)->nData)),
                  samples13);
         QCOMPARE(model()->anaData(10)->nDepthIndex, depth10);
-        QVERIFY(!w.actionFileSave->isEnabled());
+        QVERIFY(!w.action(QStringLiteral("actionFileSave"))->isEnabled());
 
         // Zeroing the far end of the direction right-clicked (the echo on) marks the document.
         rightClick(xx, 30, QStringLiteral("后端清零"));
         QCOMPARE(model()->currentSectionIndex(), 1);
-        QVERIFY(w.actionFileSave->isEnabled());
+        QVERIFY(w.action(QStringLiteral("actionFileSave"))->isEnabled());
         QVERIFY(sections->waveList() == *model()->anaDataList());
-        w.undoAction->trigger();
-        QVERIFY(!w.actionFileSave->isEnabled());
+        w.action(QStringLiteral("undoAction"))->trigger();
+        QVERIFY(!w.action(QStringLiteral("actionFileSave"))->isEnabled());
     }
 
     // Records copied in one file and pasted into another of fewer samples per trace: the pasted
@@ -131,7 +131,7 @@ private slots:
 
         MainWindow w{a};
         QVERIFY(WindowTestEnv::showLarge(w));
-        w.activeViewGrayGraph->trigger();
+        w.action(QStringLiteral("activeViewGrayGraph"))->trigger();
         QCoreApplication::processEvents();
         CkGrayDataWidget *sections = w.ckPage()->waveWidget()->sectionView();
         rightClick(sections->section(0), 3, QStringLiteral("起点"));
@@ -146,19 +146,19 @@ private slots:
         QList<QByteArray> own;
         for (int i = 0; i < 40; ++i)
             own << QByteArray(reinterpret_cast<const char *>(model()->anaData(i)->nData[0]), 256 * 2);
-        w.activeViewGrayGraph->trigger();
+        w.action(QStringLiteral("activeViewGrayGraph"))->trigger();
         QCoreApplication::processEvents();
         rightClick(sections->section(1), 20, QStringLiteral("剖面底部"));
         QCOMPARE(model()->groupCount(), 43);
-        QVERIFY(w.actionFileSave->isEnabled());
+        QVERIFY(w.action(QStringLiteral("actionFileSave"))->isEnabled());
         QCOMPARE(int(model()->anaData(41)->nSampleLen), 400);
         // Every page draws the longer records.
-        for (QAction *view : {w.activeViewColorGraph, w.activeViewGrayGraph})
+        for (QAction *view : {w.action(QStringLiteral("activeViewColorGraph")), w.action(QStringLiteral("activeViewGrayGraph"))})
             view->trigger();
         QVERIFY(!w.grab().isNull());
 
-        w.actionFileSave->trigger();
-        QVERIFY(!w.actionFileSave->isEnabled());
+        w.action(QStringLiteral("actionFileSave"))->trigger();
+        QVERIFY(!w.action(QStringLiteral("actionFileSave"))->isEnabled());
         w.ckPage()->setFile(b);
         QCOMPARE(model()->groupCount(), 43);
         for (int i = 0; i < 40; ++i)

@@ -62,14 +62,14 @@ private slots:
         CkWaveWidget *views = page->waveWidget();
         CkGrayDataWidget *sections = views->sectionView();
 
-        w.activeViewGrayGraph->trigger();
+        w.action(QStringLiteral("activeViewGrayGraph"))->trigger();
         QCoreApplication::processEvents(); // the page's layout settles
         QCOMPARE(views->stack()->currentWidget(), static_cast<QWidget *>(sections));
         QVERIFY(sections->grayImageMode());
         QVERIFY(sections->section(0)->isVisible() && sections->section(1)->isVisible());
         QCOMPARE(sections->content()->height(), 120 * std::max(1, int(model()->zoomScale())));
         QVERIFY(sections->section(0)->waveList() == *model()->anaDataList());
-        w.activeViewColorGraph->trigger();
+        w.action(QStringLiteral("activeViewColorGraph"))->trigger();
         QCOMPARE(views->stack()->currentWidget(), static_cast<QWidget *>(sections));
         QVERIFY(!sections->grayImageMode());
 
@@ -87,7 +87,7 @@ private slots:
         QMouseEvent hover(QEvent::MouseMove, QPointF(p), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
         QApplication::sendEvent(yy, &hover);
         QVERIFY(w.statusBar()->currentMessage().startsWith(QStringLiteral("Y 深度:")));
-        QVERIFY(!w.actionFileSave->isEnabled());
+        QVERIFY(!w.action(QStringLiteral("actionFileSave"))->isEnabled());
         QVERIFY(WindowTestEnv::picture(w, QStringLiteral("window-sections.png")));
 
         // A hand correction on the Y' image marks the document; its undo cleans it again.
@@ -101,11 +101,11 @@ private slots:
         int sample = 0;
         QVERIFY(drawing.sampleAt(SectionLayout::RightColumn, 42, x, &sample));
         QCOMPARE(model()->anaData(42)->nFirstWavePos[0], sample);
-        QVERIFY(w.actionFileSave->isEnabled());
+        QVERIFY(w.action(QStringLiteral("actionFileSave"))->isEnabled());
         // The page got the new records.
         QVERIFY(sections->section(0)->waveList() == *model()->anaDataList());
         model()->undo();
-        QVERIFY(!w.actionFileSave->isEnabled());
+        QVERIFY(!w.action(QStringLiteral("actionFileSave"))->isEnabled());
         setManualAdjust(false);
 
         // Another file: no selection, current row or marker of the first one.

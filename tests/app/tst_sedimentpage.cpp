@@ -116,7 +116,7 @@ private slots:
         QCOMPARE(g_nSelectedCzPoint, 30);
         QCOMPARE(w.fileHeader()->cz.nCzThickness, 30);
         QVERIFY(w.isModified());
-        QVERIFY(w.actionFileSave->isEnabled());
+        QVERIFY(w.action(QStringLiteral("actionFileSave"))->isEnabled());
 
         // Another file: the question about the unsaved pick, then B without a pick.
         w.czPage()->setFile(b);
@@ -132,10 +132,10 @@ private slots:
         QTest::mouseClick(chart, Qt::LeftButton, {}, QPoint(pb.center().x(), pb.top() + int(std::ceil(pb.height() * 0.25))));
         QCOMPARE(g_nSelectedCzPoint, 20);
         QCOMPARE(w.fileHeader()->cz.nCzThickness, 20);
-        QVERIFY(w.actionFileSave->isEnabled());
-        w.actionFileSave->trigger();
+        QVERIFY(w.action(QStringLiteral("actionFileSave"))->isEnabled());
+        w.action(QStringLiteral("actionFileSave"))->trigger();
         QVERIFY(!w.isModified());
-        QVERIFY(!w.actionFileSave->isEnabled());
+        QVERIFY(!w.action(QStringLiteral("actionFileSave"))->isEnabled());
         QCOMPARE(storedThickness(b), 20);
 
         // A again: no pick (it was never saved); B again: its pick.

@@ -93,7 +93,7 @@ class TstSignalPanelRoads : public QObject
     static void showGray(MainWindow &w)
     {
         QVERIFY(WindowTestEnv::showLarge(w));
-        w.activeViewGrayGraph->trigger();
+        w.action(QStringLiteral("activeViewGrayGraph"))->trigger();
         QCOMPARE(w.ckPage()->viewMode(), 1);
         QCoreApplication::processEvents();
     }
@@ -142,17 +142,17 @@ private slots:
         MainWindow w{path};
         QVERIFY(WindowTestEnv::showLarge(w));
         if (view == QLatin1String("gray"))
-            w.activeViewGrayGraph->trigger();
+            w.action(QStringLiteral("activeViewGrayGraph"))->trigger();
         else if (view == QLatin1String("colour"))
-            w.activeViewColorGraph->trigger();
+            w.action(QStringLiteral("activeViewColorGraph"))->trigger();
         else
-            w.activeViewWaveListGraph->trigger();
+            w.action(QStringLiteral("activeViewWaveListGraph"))->trigger();
         QCoreApplication::processEvents();
         setManualAdjust(manual);
         SignalProcessWidget *panel = w.signalProcessWidget();
         QVERIFY(panel->isHidden());
 
-        (translation ? w.signalTranslation : w.zeroEndOffset)->trigger();
+        (translation ? w.action(QStringLiteral("signalTranslation")) : w.action(QStringLiteral("zeroEndOffset")))->trigger();
 
         QCOMPARE(!panel->isHidden(), shown);
         // The processing mode goes with the open panel only: without it the plain far-end
@@ -191,14 +191,14 @@ private slots:
         SignalProcessWidget *panel = w.signalProcessWidget();
         QSignalSpy closed(panel, &SignalProcessWidget::closeWidget);
 
-        w.zeroEndOffset->trigger();
+        w.action(QStringLiteral("zeroEndOffset"))->trigger();
         QVERIFY(!panel->isHidden());
         QVERIFY(isSignalProcessMode());
-        w.signalTranslation->trigger();
+        w.action(QStringLiteral("signalTranslation"))->trigger();
         QVERIFY(panel->isHidden());
         QVERIFY(!isSignalProcessMode());
         QVERIFY(isSignalTranslation());
-        w.signalTranslation->trigger();
+        w.action(QStringLiteral("signalTranslation"))->trigger();
         QVERIFY(!panel->isHidden());
         QVERIFY(isSignalProcessMode());
         QCOMPARE(panel->windowTitle(), QStringLiteral("剖面信号平移"));
@@ -209,14 +209,14 @@ private slots:
         QCOMPARE(closed.count(), 1);
         QVERIFY(!isSignalProcessMode());
 
-        w.zeroEndOffset->trigger();
+        w.action(QStringLiteral("zeroEndOffset"))->trigger();
         QVERIFY(isSignalProcessMode());
         QCOMPARE(panel->windowTitle(), QStringLiteral("平移后端清零"));
-        w.activeViewWaveListGraph->trigger();
+        w.action(QStringLiteral("activeViewWaveListGraph"))->trigger();
         QVERIFY(panel->isHidden());
         QVERIFY(!isSignalProcessMode());
         // Over the wave list the command leaves the modes as they are.
-        w.zeroEndOffset->trigger();
+        w.action(QStringLiteral("zeroEndOffset"))->trigger();
         QVERIFY(panel->isHidden());
         QVERIFY(!isSignalProcessMode());
         QVERIFY(!w.isModified());
@@ -228,7 +228,7 @@ private slots:
         ModeScope modes;
         MainWindow w{writePlan(QStringLiteral("groups.fyk"), plan())};
         showGray(w);
-        w.zeroEndOffset->trigger();
+        w.action(QStringLiteral("zeroEndOffset"))->trigger();
         SignalProcessWidget *panel = w.signalProcessWidget();
         QVERIFY(!panel->isHidden());
         auto shownGroups = [panel] {
@@ -239,11 +239,11 @@ private slots:
             return out;
         };
         QCOMPARE(shownGroups(), QStringLiteral("0123"));
-        w.showSectionXX->trigger();
+        w.action(QStringLiteral("showSectionXX"))->trigger();
         QCOMPARE(shownGroups(), QStringLiteral("13"));
-        w.showSectionYY->trigger();
+        w.action(QStringLiteral("showSectionYY"))->trigger();
         QCOMPARE(shownGroups(), QStringLiteral("02"));
-        w.showSectionXXYY->trigger();
+        w.action(QStringLiteral("showSectionXXYY"))->trigger();
         QCOMPARE(shownGroups(), QStringLiteral("0123"));
     }
 
@@ -286,7 +286,7 @@ private slots:
         MainWindow w{writePlan(QStringLiteral("shift.fyk"), plan())};
         showGray(w);
         QCOMPARE(int(model()->anaData(0)->nFirstWavePos[direction]), kOnset);
-        (translation ? w.signalTranslation : w.zeroEndOffset)->trigger();
+        (translation ? w.action(QStringLiteral("signalTranslation")) : w.action(QStringLiteral("zeroEndOffset")))->trigger();
         SignalProcessWidget *panel = w.signalProcessWidget();
         QVERIFY(!panel->isHidden());
         child<QLineEdit>(panel, QStringLiteral("shiftEdit_%1").arg(direction))->setText(step);
@@ -335,7 +335,7 @@ private slots:
         ModeScope modes;
         MainWindow w{writePlan(QStringLiteral("process.fyk"), plan())};
         showGray(w);
-        (translation ? w.signalTranslation : w.zeroEndOffset)->trigger();
+        (translation ? w.action(QStringLiteral("signalTranslation")) : w.action(QStringLiteral("zeroEndOffset")))->trigger();
         SignalProcessWidget *panel = w.signalProcessWidget();
         for (int i = 0; i < clicks; ++i)
             QTest::mouseClick(button(panel, right ? "shiftRight_" : "shiftLeft_", direction), Qt::LeftButton);
@@ -378,7 +378,7 @@ private slots:
         // A far end that stays as it was takes no step and leaves nothing to save.
         QCOMPARE(model()->historySize(), steps + (changes ? 1 : 0));
         QCOMPARE(w.isModified(), changes);
-        QCOMPARE(w.actionFileSave->isEnabled(), changes);
+        QCOMPARE(w.action(QStringLiteral("actionFileSave"))->isEnabled(), changes);
         if (!changes)
             return;
 
@@ -416,7 +416,7 @@ private slots:
         ModeScope modes;
         MainWindow w{writePlan(QStringLiteral("hostile_%1.fyk").arg(points), plan(points))};
         showGray(w);
-        w.zeroEndOffset->trigger();
+        w.action(QStringLiteral("zeroEndOffset"))->trigger();
         SignalProcessWidget *panel = w.signalProcessWidget();
         QVERIFY(!panel->isHidden());
         _fyk_file_header &h = model()->fileHeader()->fyk;

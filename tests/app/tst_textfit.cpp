@@ -177,30 +177,30 @@ private slots:
         } else {
             // The window keeps its panels' switches in the configuration: every case starts
             // with the focused waves on and the table off, whatever the case before left.
-            if (!w.activeViewFocusWave->isChecked())
-                w.activeViewFocusWave->trigger();
-            if (w.activeViewDataListGraph->isChecked())
-                w.activeViewDataListGraph->trigger();
+            if (!w.action(QStringLiteral("activeViewFocusWave"))->isChecked())
+                w.action(QStringLiteral("activeViewFocusWave"))->trigger();
+            if (w.action(QStringLiteral("activeViewDataListGraph"))->isChecked())
+                w.action(QStringLiteral("activeViewDataListGraph"))->trigger();
             const struct {
                 QAction *action;
                 const char *name;
-            } views[] = {{w.activeViewWaveListGraph, "wave list"},
-                         {w.activeViewGrayGraph, "section images"},
-                         {w.activeViewHDVGraph, "diameter graph"}};
+            } views[] = {{w.action(QStringLiteral("activeViewWaveListGraph")), "wave list"},
+                         {w.action(QStringLiteral("activeViewGrayGraph")), "section images"},
+                         {w.action(QStringLiteral("activeViewHDVGraph")), "diameter graph"}};
             for (const auto &v : views) {
                 v.action->trigger();
                 QCoreApplication::processEvents();
                 faults << checked(w, QLatin1String(v.name));
             }
-            if (!w.activeViewDataListGraph->isChecked())
-                w.activeViewDataListGraph->trigger();
+            if (!w.action(QStringLiteral("activeViewDataListGraph"))->isChecked())
+                w.action(QStringLiteral("activeViewDataListGraph"))->trigger();
             QCoreApplication::processEvents();
             faults << checked(w, QStringLiteral("result table"));
         }
 
         auto *info = w.findChild<ProjectInfoDialog *>();
         QVERIFY(info);
-        w.actionInfoProject->trigger(); // loads the open file's header and shows the form
+        w.action(QStringLiteral("actionInfoProject"))->trigger(); // loads the open file's header and shows the form
         QVERIFY(info->isVisible());
         QCoreApplication::processEvents();
         faults << checked(*info, QStringLiteral("project information"));

@@ -146,7 +146,7 @@ private slots:
             w.setWindowState(Qt::WindowNoState);
             w.resize(1600, 1000);
             QVERIFY(isMixedHoleFile());
-            w.activeViewDataListGraph->trigger();
+            w.action(QStringLiteral("activeViewDataListGraph"))->trigger();
             QVERIFY(isShowDataList());
             CkDataTableWidget *table = tableOf(w);
             QTRY_VERIFY(table->isVisible());
@@ -171,7 +171,7 @@ private slots:
             QCOMPARE(table->table()->item(row, column)->text(), shown);
             QCOMPARE(qRound(getSampleDistance(model()->fileHeader(), record, sample) * 1000.0), shown.toInt());
             QVERIFY(w.isModified());
-            QVERIFY(w.actionFileSave->isEnabled());
+            QVERIFY(w.action(QStringLiteral("actionFileSave"))->isEnabled());
             QCOMPARE(model()->historySize(), steps + 1);
 
             const QString shots = qEnvironmentVariable("FYK_SHOTS_DIR");
@@ -196,7 +196,7 @@ private slots:
             w.analysisCommands()->manualAdjustedDistance(record, direction, typed.toFloat());
             QCOMPARE(model()->historySize(), stepsNow);
 
-            w.actionFileSave->trigger();
+            w.action(QStringLiteral("actionFileSave"))->trigger();
             QVERIFY(!w.isModified());
         }
 
@@ -205,7 +205,7 @@ private slots:
         QVERIFY(!reopened.isModified());
         QCOMPARE(int(model()->anaData(record)->nFirstWavePos[direction]), sample);
         QCOMPARE(int(model()->anaData(record)->nTravelTime[direction]), travelTime);
-        reopened.activeViewDataListGraph->trigger();
+        reopened.action(QStringLiteral("activeViewDataListGraph"))->trigger();
         CkDataTableWidget *table = tableOf(reopened);
         const int row = rowOfRecord(table, record);
         QVERIFY(row >= 0);
@@ -279,7 +279,7 @@ private slots:
         QVERIFY(*model()->anaDataList() == records);
         QCOMPARE(model()->historySize(), steps);
         QVERIFY(!w.isModified());
-        QVERIFY(!w.actionFileSave->isEnabled());
+        QVERIFY(!w.action(QStringLiteral("actionFileSave"))->isEnabled());
     }
 
     // A distance far past the trace stays a defined sample: the last one of the record.

@@ -99,7 +99,7 @@ private slots:
             window.gainSettingWidget()->clickCalculate();
             written << FykWordOperation::bookmarkValues(DocumentSnapshot::take());
             answer = dir.filePath(c.number + QStringLiteral(".doc"));
-            window.actionFileExportToWord->trigger();
+            window.action(QStringLiteral("actionFileExportToWord"))->trigger();
             docs << dir.filePath(c.number + QStringLiteral(".docx"));
             QCOMPARE(urls.urls.value(docs.size() - 1), QUrl::fromLocalFile(docs.last()));
         }

@@ -198,7 +198,7 @@ private slots:
         const QString hole = writeHole(QStringLiteral("a.fyk"), synth::Shape::Round, QStringLiteral("ZK-07"));
         MainWindow window(hole);
         m_answerName = typed;
-        window.actionFileExportToWord->trigger();
+        window.action(QStringLiteral("actionFileExportToWord"))->trigger();
 
         QCOMPARE(m_requests.size(), 1);
         QVERIFY(m_requests[0].save);
@@ -235,7 +235,7 @@ private slots:
         const QString hole = writeHole(QStringLiteral("b.fyk"), synth::Shape(shape), QStringLiteral("ZK-07"));
         MainWindow window(hole);
         ReportOptions.bReportLanguage = english ? 1 : 0;
-        window.actionFileExportToWord->trigger();
+        window.action(QStringLiteral("actionFileExportToWord"))->trigger();
         const DocxContent::Document doc = DocxContent::read(QDir(m_out).filePath(QStringLiteral("ZK-07.docx")));
         QVERIFY(doc.ok);
         QCOMPARE(doc.table.value(0).value(2).text, numberTitle);
@@ -265,7 +265,7 @@ private slots:
         }
         ScopedEnv env("FYK_TEMPLATE_DIR", templates.path().toUtf8());
         m_answerName = QStringLiteral("ZK-09.docx");
-        window.actionFileExportToWord->trigger();
+        window.action(QStringLiteral("actionFileExportToWord"))->trigger();
         QCOMPARE(m_overlayEnds, QStringList{MainWindow::tr("导出失败") + QLatin1Char('\n') + cause});
         QVERIFY(m_urls.urls.isEmpty());
         QVERIFY(!QFileInfo::exists(QDir(m_out).filePath(m_answerName)));
@@ -288,7 +288,7 @@ private slots:
         QVERIFY(package.saveAs(templates.filePath(QStringLiteral("report.dotm"))));
         ScopedEnv env("FYK_TEMPLATE_DIR", templates.path().toUtf8());
         m_answerName = QStringLiteral("ZK-09.docx");
-        window.actionFileExportToWord->trigger();
+        window.action(QStringLiteral("actionFileExportToWord"))->trigger();
         QCOMPARE(m_overlayEnds, QStringList{MainWindow::tr("导出完毕")});
         QCOMPARE(m_boxes, QStringList{MainWindow::tr("提示") + "|" + MainWindow::tr("模板缺少书签: %1").arg("szProject")});
         QCOMPARE(m_urls.urls.size(), 1);
@@ -302,13 +302,13 @@ private slots:
     {
         {
             MainWindow window{QString()};
-            window.actionFileExportToWord->trigger();
+            window.action(QStringLiteral("actionFileExportToWord"))->trigger();
             QVERIFY(m_requests.isEmpty());
         }
         const QString hole = writeHole(QStringLiteral("d.fyk"), synth::Shape::Round, QStringLiteral("ZK-10"));
         MainWindow window(hole);
         m_answerName.clear();
-        window.actionFileExportToWord->trigger();
+        window.action(QStringLiteral("actionFileExportToWord"))->trigger();
         QCOMPARE(m_requests.size(), 1);
         QVERIFY(m_overlayEnds.isEmpty());
         QVERIFY(m_urls.urls.isEmpty());
@@ -326,7 +326,7 @@ private slots:
         std::thread releaser;
         {
             MainWindow window(hole);
-            window.actionFileExportToWord->trigger();
+            window.action(QStringLiteral("actionFileExportToWord"))->trigger();
             QCOMPARE(window.exportController()->pendingExports(), 1);
             releaser = std::thread([this] {
                 std::this_thread::sleep_for(std::chrono::milliseconds(200));
@@ -350,7 +350,7 @@ private slots:
         m_answerName = QStringLiteral("ZK-12.docx");
         m_cancel = true;
         MainWindow window(first);
-        window.actionFileExportToWord->trigger();
+        window.action(QStringLiteral("actionFileExportToWord"))->trigger();
         QCOMPARE(window.exportController()->pendingExports(), 1);
         window.document()->loadFykFile(m_out, second);
         QCOMPARE(getHoleNumber(CurrentFileInfo::instance()->fileHeader()), QStringLiteral("ZK-13"));
@@ -382,7 +382,7 @@ private slots:
         MainWindow window(hole);
         m_answerName = QStringLiteral("ZK-14.docx");
         window.exportController()->setReportPictureWriter([](FileHeaderPtr, const QString &) { return false; });
-        window.actionFileExportToWord->trigger();
+        window.action(QStringLiteral("actionFileExportToWord"))->trigger();
         DocxContent::Document doc = DocxContent::read(QDir(m_out).filePath(m_answerName));
         QVERIFY(doc.ok);
         QCOMPARE(doc.pictures.size(), 0);
@@ -396,7 +396,7 @@ private slots:
             return header && WordFixtures::writePicture(path, 600, 300, "jpeg", 96);
         });
         m_boxes.clear();
-        window.actionFileExportToWord->trigger();
+        window.action(QStringLiteral("actionFileExportToWord"))->trigger();
         QCOMPARE(writtenTo, cacheDir() + QStringLiteral("images.jpg"));
         doc = DocxContent::read(QDir(m_out).filePath(m_answerName));
         QCOMPARE(doc.pictures.size(), 1);
@@ -413,7 +413,7 @@ private slots:
         QFile::remove(QDir(m_out).filePath(QStringLiteral("images.jpg")));
         MainWindow window(hole);
         m_answerName = QStringLiteral("ZK-15.docx");
-        window.actionFileExportToWord->trigger();
+        window.action(QStringLiteral("actionFileExportToWord"))->trigger();
         QCOMPARE(QImageReader(picture).size(), QSize(2030, 1944));
         QVERIFY(!QFileInfo::exists(QDir(m_out).filePath(QStringLiteral("images.jpg"))));
         const DocxContent::Document doc = DocxContent::read(QDir(m_out).filePath(m_answerName));
