@@ -210,7 +210,7 @@ class TstFaultTable : public QObject
     bool open(const QString &path)
     {
         m_openPath = path;
-        m_window->actionFileOpen->trigger();
+        m_window->action(QStringLiteral("actionFileOpen"))->trigger();
         return m_window->windowTitle().contains(QFileInfo(path).fileName());
     }
 
@@ -236,21 +236,21 @@ class TstFaultTable : public QObject
             const FaultScope scope(fault);
             MainWindow &w = *m_window;
             if (road == "save")
-                w.actionFileSave->trigger();
+                w.action(QStringLiteral("actionFileSave"))->trigger();
             else if (road.startsWith("saveas"))
-                w.actionFileSaveAs->trigger();
+                w.action(QStringLiteral("actionFileSaveAs"))->trigger();
             else if (road == "word")
-                w.actionFileExportToWord->trigger();
+                w.action(QStringLiteral("actionFileExportToWord"))->trigger();
             else if (road == "image")
-                w.actionFileExportToImage->trigger();
+                w.action(QStringLiteral("actionFileExportToImage"))->trigger();
             else if (road == "pdf")
-                w.actionFilePrint->trigger();
+                w.action(QStringLiteral("actionFilePrint"))->trigger();
             else if (road == "workbook")
-                w.actionFileExportToExcel->trigger();
+                w.action(QStringLiteral("actionFileExportToExcel"))->trigger();
             else if (road == "settings")
-                w.actionFilePrintSetup->trigger();
+                w.action(QStringLiteral("actionFilePrintSetup"))->trigger();
             else
-                w.activeViewFocusWave->trigger();
+                w.action(QStringLiteral("activeViewFocusWave"))->trigger();
         }
         if (road == "save")
             m_outcome.success = !m_window->isModified();
