@@ -67,11 +67,15 @@ bool copyToNewFile(const QString &source, const QString &target, const char *fn)
         return false;
     }
     bool ok = true;
+    // One buffer for the whole copy, no larger than the file.
+    QByteArray chunk(int(qBound<qint64>(1, in.size(), 1 << 20)), Qt::Uninitialized);
     for (;;) {
-        const QByteArray chunk = in.read(1 << 20);
-        if (chunk.isEmpty())
+        const qint64 n = in.read(chunk.data(), chunk.size());
+        if (n <= 0) {
+            ok = n == 0;
             break;
-        if (!writeExactly(out, chunk.constData(), chunk.size())) {
+        }
+        if (!writeExactly(out, chunk.constData(), n)) {
             ok = false;
             break;
         }
