@@ -1,5 +1,7 @@
 #pragma once
 // Shared by the fuzz targets: quiet logging and a private folder for files made from the input.
+#include "core/FykRecords.h"
+
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
@@ -48,6 +50,27 @@ inline QString fileFrom(const uint8_t *data, size_t size, const QString &name)
         f.close();
     }
     return path;
+}
+
+// Whether the hole/trench recording at path (as it will be opened: a version 1.0 file already
+// upgraded) is small: every depth point costs some 66 KB in memory and every edit of it a copy
+// and an undo step, whatever its size on disk, so many tiny points make slow runs and teach
+// nothing a few do not. Its header's sample length (offset 124) gives the size of a point.
+inline bool smallRecording(const QString &path, int maxPoints, int maxSamples)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    const qint64 size = f.size();
+    if (size <= FILE_HEAD_SIZE + 128)
+        return true;   // a header at most: refused or opened empty
+    int16_t s = 0;
+    if (!f.seek(124) || f.read(reinterpret_cast<char *>(&s), sizeof s) != qint64(sizeof s))
+        return false;
+    if (s < 1)
+        return true;   // refused by the loader
+    const qint64 points = (size - FILE_HEAD_SIZE) / groupSizeFor(s);
+    return points <= maxPoints && points * s <= qint64(maxPoints) * maxSamples;
 }
 
 // Empties the private folder between inputs.

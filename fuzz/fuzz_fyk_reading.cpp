@@ -10,6 +10,14 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
     return 0;
 }
 
+namespace {
+
+// The reads of a long file repeat those of a short one: at most this many per run keeps runs
+// fast (at least 100 a second is the aim).
+constexpr int kMaxReads = 64;
+
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QString path = fuzzsupport::fileFrom(data, size, QStringLiteral("in.fyk"));
@@ -19,10 +27,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         WaveGroupPtr group = makeWaveGroupData();
         AnaDataPtr rec = makeAnaDataInfo();
         int groups = 0;
-        while (op.readGroup(group) && groups < 100000)
+        while (groups < kMaxReads && op.readGroup(group))
             ++groups;
         int records = 0;
-        while (op.readAnaData(rec) && records < 100000)
+        while (records < kMaxReads && op.readAnaData(rec))
             ++records;
         op.countGroups();
         op.countRecords();
@@ -35,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (blocks.open(path, FileOperation::ModeRead, FileOperation::KindBlock, nullptr)) {
         WaveGroupPtr group = makeWaveGroupData();
         int n = 0;
-        while (blocks.readGroup(group) && n < 100000)
+        while (n < kMaxReads && blocks.readGroup(group))
             ++n;
         blocks.readGroupAt(group, 1);
         blocks.close();

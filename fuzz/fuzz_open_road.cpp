@@ -13,20 +13,6 @@
 
 namespace {
 
-// Every point costs some 66 KB and the searches grow with points x samples: large files teach
-// nothing the small ones do not, and would make runs slow (at least 100 a second is the aim).
-bool smallEnough(const uint8_t *data, size_t size)
-{
-    if (size <= size_t(FILE_HEAD_SIZE) + 128)
-        return true;
-    int16_t s = 0;
-    std::memcpy(&s, data + 124, sizeof s);
-    if (s < 1)
-        return true;
-    const qint64 points = (qint64(size) - FILE_HEAD_SIZE) / groupSizeFor(s);
-    return points <= 8 && points * s <= 8 * 1024;
-}
-
 void computations(const FileHeaderPtr &header, const AnaDataConstList *list)
 {
     const int n = list->size();
@@ -56,6 +42,9 @@ void fykRoad(const uint8_t *data, size_t size)
 {
     const QString path = fuzzsupport::fileFrom(data, size, QStringLiteral("in.fyk"));
     if (getFykFileVersion(path) == FykVersionAna10 && fykAna_1_0_File2AnaFile_2_0(path) != 0)
+        return;
+    // At least 100 runs a second is the aim.
+    if (!fuzzsupport::smallRecording(path, 4, 1024))
         return;
     FileHeaderPtr header = makeFileHeaderInfo();
     WaveGroupList groups;
@@ -91,8 +80,7 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    if (smallEnough(data, size))
-        fykRoad(data, size);
+    fykRoad(data, size);
     tczRoad(data, size);
     fuzzsupport::clear();
     return 0;

@@ -23,16 +23,11 @@ QByteArray stored(const _ana_data_info &r)
 
 void fykRoad(const uint8_t *data, size_t size)
 {
-    // Every point costs some 66 KB in memory whatever its size on disk: many tiny points make
-    // slow runs and teach nothing more than a few do.
-    if (size > size_t(FILE_HEAD_SIZE) + 128) {
-        int16_t s = 0;
-        std::memcpy(&s, data + 124, sizeof s);
-        if (s >= 1 && (qint64(size) - FILE_HEAD_SIZE) / groupSizeFor(s) > 8)
-            return;
-    }
     const QString path = fuzzsupport::fileFrom(data, size, QStringLiteral("in.fyk"));
     if (getFykFileVersion(path) == FykVersionAna10 && fykAna_1_0_File2AnaFile_2_0(path) != 0)
+        return;
+    // At least 100 runs a second is the aim.
+    if (!fuzzsupport::smallRecording(path, 4, 1024))
         return;
     FileHeaderPtr header = makeFileHeaderInfo();
     WaveGroupList groups;

@@ -2,6 +2,9 @@
 // whose body is the input. Loading must refuse cleanly or give a document on which every
 // edit the report makes (bookmark texts, row deletions, merges, alignment) and a save to
 // memory run without fault, leaving a package that loads again.
+#include <QList>
+#include <QPair>
+
 #include <cstdint>
 #include <cstdlib>
 
@@ -13,20 +16,87 @@
 
 namespace {
 
+quint32 crc32Of(const QByteArray &bytes)
+{
+    quint32 crc = 0xFFFFFFFFu;
+    for (const char c : bytes) {
+        crc ^= quint8(c);
+        for (int k = 0; k < 8; ++k)
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+void put16(QByteArray &out, quint32 v)
+{
+    out.append(char(v & 0xFF)).append(char((v >> 8) & 0xFF));
+}
+
+void put32(QByteArray &out, quint32 v)
+{
+    put16(out, v & 0xFFFF);
+    put16(out, v >> 16);
+}
+
+// The parts as a zip archive whose entries are stored, not compressed: the compressor's set-up
+// for each part would cost more than everything the run tests.
+QByteArray storedZip(const QList<QPair<QByteArray, QByteArray>> &parts)
+{
+    QByteArray zip;
+    QByteArray directory;
+    for (const auto &part : parts) {
+        const quint32 crc = crc32Of(part.second);
+        const quint32 offset = quint32(zip.size());
+        QByteArray common;
+        put16(common, 20);      // version needed
+        put16(common, 0);       // flags
+        put16(common, 0);       // stored
+        put16(common, 0);       // time
+        put16(common, 0x21);    // 1 January 1980
+        put32(common, crc);
+        put32(common, quint32(part.second.size()));
+        put32(common, quint32(part.second.size()));
+        put16(common, quint32(part.first.size()));
+        put16(common, 0);       // no extra field
+        put32(zip, 0x04034b50);
+        zip += common + part.first + part.second;
+        put32(directory, 0x02014b50);
+        put16(directory, 20);   // made by
+        directory += common;
+        put16(directory, 0);    // no comment
+        put16(directory, 0);    // disk
+        put16(directory, 0);    // internal attributes
+        put32(directory, 0);    // external attributes
+        put32(directory, offset);
+        directory += part.first;
+    }
+    const quint32 start = quint32(zip.size());
+    zip += directory;
+    put32(zip, 0x06054b50);
+    put16(zip, 0);
+    put16(zip, 0);
+    put16(zip, quint32(parts.size()));
+    put16(zip, quint32(parts.size()));
+    put32(zip, quint32(directory.size()));
+    put32(zip, start);
+    put16(zip, 0);
+    return zip;
+}
+
 QByteArray packageAround(const QByteArray &body)
 {
-    OpcPackage p;
-    p.setPart(QStringLiteral("[Content_Types].xml"),
-              "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
-              "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
-              "<Override PartName=\"/word/document.xml\" ContentType=\"application/vnd.ms-word.template.macroEnabledTemplate.main+xml\"/></Types>");
-    p.setPart(QStringLiteral("_rels/.rels"),
-              "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
-              "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument\" Target=\"word/document.xml\"/></Relationships>");
-    p.setPart(QStringLiteral("word/document.xml"),
-              "<w:document xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"><w:body>" + body
-                  + "</w:body></w:document>");
-    return p.toData();
+    return storedZip({
+        {"[Content_Types].xml",
+         "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
+         "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
+         "<Override PartName=\"/word/document.xml\" ContentType=\"application/vnd.ms-word.template.macroEnabledTemplate.main+xml\"/></Types>"},
+        {"_rels/.rels",
+         "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+         "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument\" Target=\"word/document.xml\"/></Relationships>"},
+        {"word/document.xml",
+         "<w:document xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"><w:body>" + body
+             + "</w:body></w:document>"},
+    });
 }
 
 }
