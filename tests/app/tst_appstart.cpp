@@ -211,7 +211,12 @@ private slots:
 
     void splitterPanesNeverCollapse()
     {
-        MiniSplitter splitter;
+        // The handle is moved as a drag moves it; the mover is protected.
+        struct Probe : MiniSplitter
+        {
+            using MiniSplitter::moveSplitter;
+        };
+        Probe splitter;
         splitter.setOrientation(Qt::Horizontal);
         auto *left = new QWidget;
         auto *right = new QWidget;
@@ -225,17 +230,13 @@ private slots:
         QCOMPARE(splitter.handleWidth(), 1);
         QVERIFY(!splitter.childrenCollapsible());
 
-        struct Probe : MiniSplitter
-        {
-            using MiniSplitter::moveSplitter;
-        };
-        static_cast<Probe &>(splitter).moveSplitter(0, 1);
+        splitter.moveSplitter(0, 1);
         QCOMPARE(left->width(), 40);
-        static_cast<Probe &>(splitter).moveSplitter(400, 1);
+        splitter.moveSplitter(400, 1);
         QCOMPARE(right->width(), 60);
 
         // One black pixel column between the panes.
-        static_cast<Probe &>(splitter).moveSplitter(200, 1);
+        splitter.moveSplitter(200, 1);
         const QImage image = splitter.grab().toImage();
         // The handle is wider for the mouse; only its contents, one pixel, is drawn.
         QSplitterHandle *handle = splitter.handle(1);
