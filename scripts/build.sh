@@ -4,8 +4,13 @@ set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD_DIR="$1"; shift
 LAUNCHER=()
-# A compiler cache only where one is installed; a fresh machine builds without it.
-if command -v ccache >/dev/null 2>&1; then LAUNCHER=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache); fi
+# A compiler cache only where one is installed and not switched off (CCACHE_DISABLE); a fresh
+# machine builds without it.
+if [ -z "${CCACHE_DISABLE:-}" ] && command -v ccache >/dev/null 2>&1; then
+  LAUNCHER=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+else
+  LAUNCHER=(-UCMAKE_CXX_COMPILER_LAUNCHER)
+fi
 cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja "${LAUNCHER[@]}" "$@" >/dev/null
 # FYK_BUILD_TARGETS (space-separated) builds only those targets.
 TARGETS=()
