@@ -4,6 +4,7 @@
 // an event filter on every widget of the hole/trench page, after the events of the road ran.
 #include "app/DocumentController.h"
 #include "app/MainWindow.h"
+#include "common/app/EditRoads.h"
 #include "common/app/WindowTestEnv.h"
 #include "core/CurrentFileInfo.h"
 #include "core/FykGlobals.h"
@@ -30,24 +31,10 @@ namespace {
 
 CurrentFileInfo *model() { return CurrentFileInfo::instance(); }
 
-enum Road {
-    WallDistance,
-    Zeroing,
-    Delete,
-    Paste,
-    Undo,
-    Redo,
-    AutoAdjust,
-    SmartAdjust,
-    PenStroke,
-    TypedDistance,
-    SignalShift,
-    Calculate
-};
+using namespace EditRoads;
 
 constexpr int kPoints = 60;
 constexpr int kSamples = 400;
-constexpr int kFocus = 7;
 
 // Counts the paint events of every widget it watches.
 class PaintCounter : public QObject
@@ -209,9 +196,7 @@ private slots:
         QFETCH(int, road);
         QFETCH(bool, recordsEdited);
         QTemporaryDir dir;
-        synth::HolePlan plan = WindowTestEnv::recordingPlan(kPoints, kSamples);
-        plan.storeTrueFirstWave = road != SmartAdjust;
-        const QString path = WindowTestEnv::writeRecording(dir, QStringLiteral("R.fyk"), plan);
+        const QString path = writeRecording(dir, QStringLiteral("R.fyk"), Road(road), kPoints, kSamples);
         QVERIFY(!path.isEmpty());
         MainWindow w{path};
         QVERIFY(WindowTestEnv::showLarge(w));
@@ -222,23 +207,9 @@ private slots:
         model()->setCurrentSectionIndex(2);
         CkGrayDataHelperWidget *section = page->waveWidget()->sectionView()->section(0);
 
-        // What the road needs before it.
+        // What the road needs before it; the pen and the signal panel need the window.
+        prepare(Road(road), kSamples - 1);
         switch (road) {
-        case Paste:
-            model()->copyGroups(2, 4);
-            break;
-        case Undo:
-        case Redo:
-            model()->zeroSectionFront(1, 0, 5, kSamples - 1);
-            if (road == Redo)
-                model()->undo();
-            break;
-        case AutoAdjust:
-            // One position off its wall: the search puts it back.
-            model()->setCurrentSectionIndex(1);
-            model()->pushUndoState();
-            model()->setFirstWavePos(1, kFocus, model()->anaData(kFocus)->nFirstWavePos[1] + 9);
-            break;
         case PenStroke: {
             // The press focuses the record under the pen, a change of its own before the stroke.
             w.action(QStringLiteral("manualAdjust"))->trigger();

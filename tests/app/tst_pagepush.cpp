@@ -3,6 +3,7 @@
 // it was given would show records that are gone), and the Save action shows the model's
 // modified state. Nobody pushes: the page follows the model's announcements.
 #include "app/MainWindow.h"
+#include "common/app/EditRoads.h"
 #include "common/app/WindowTestEnv.h"
 #include "core/CurrentFileInfo.h"
 #include "dialogs/GainSettingWidget.h"
@@ -18,7 +19,7 @@ namespace {
 
 CurrentFileInfo *model() { return CurrentFileInfo::instance(); }
 
-enum Road { WallDistance, Zeroing, Delete, Paste, Undo, Redo, AutoAdjust, SmartAdjust, HandEdit };
+using namespace EditRoads;
 
 } // namespace
 
@@ -52,35 +53,16 @@ private slots:
         QFETCH(int, road);
         QFETCH(bool, modified);
         QTemporaryDir dir;
-        const QString path = dir.filePath("P.fyk");
-        synth::HolePlan plan = synth::smallPlan(12, 128);
-        plan.storeTrueFirstWave = road != SmartAdjust;
-        QVERIFY(synth::writeFyk(path, plan, synth::FileVersion::Ana20));
+        const QString path = writeRecording(dir, QStringLiteral("P.fyk"), Road(road), 12, 128);
+        QVERIFY(!path.isEmpty());
         MainWindow w{path};
         ShowCkWaveDataWidget *page = w.ckPage();
         QVERIFY(!w.action(QStringLiteral("actionFileSave"))->isEnabled());
 
-        // What the road needs before it.
-        switch (road) {
-        case Paste:
-            model()->copyGroups(2, 4);
-            break;
-        case Undo:
-        case Redo:
-            model()->zeroSectionFront(1, 0, 5, 100);
-            if (road == Redo)
-                model()->undo();
-            break;
-        case AutoAdjust:
-            // One position off its wall, below the start: the search puts it back.
-            model()->setCurrentSectionIndex(1);
-            model()->pushUndoState();
-            model()->setFirstWavePos(1, 7, model()->anaData(7)->nFirstWavePos[1] + 9);
+        // What the road needs before it; the displaced first wave is the saved state.
+        prepare(Road(road), 100);
+        if (road == AutoAdjust)
             model()->markSaved();
-            break;
-        default:
-            break;
-        }
         const AnaDataConstList before = *model()->anaDataList();
         QVERIFY(page->waveList() == before);
 
