@@ -121,6 +121,7 @@ class TstFaultTable : public QObject
     QString m_target;     // what the save dialogs answer
     QString m_openPath;   // what the open dialog answers
     QString m_road;
+    QString m_shot;       // a picture of the overlay when it shows a failure (FYK_SHOTS_DIR)
 
     static QString targetName(const QString &road)
     {
@@ -188,8 +189,11 @@ class TstFaultTable : public QObject
                 while (!overlayText(dialog).startsWith(done) && !overlayText(dialog).startsWith(failed)
                        && timer.elapsed() < 30000)
                     QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-                if (overlayText(dialog).startsWith(failed))
+                if (overlayText(dialog).startsWith(failed)) {
                     m_outcome.told << overlayText(dialog);
+                    if (!m_shot.isEmpty())
+                        WindowTestEnv::picture(*dialog, m_shot);
+                }
                 m_outcome.success = m_outcome.success || overlayText(dialog).startsWith(done);
                 return QDialog::Accepted;
             }
@@ -386,7 +390,9 @@ private slots:
             settings << QStringLiteral("FYK_FAULT_WRITE_LAST=37");
         else
             settings = QStringList{QStringLiteral("FYK_FAULT_RENAME_MATCH=") + name};
+        m_shot = road == "word" && fault == "first" ? QStringLiteral("faulttable-word-diskfull.png") : QString();
         const Outcome out = drive(road, target, settings);
+        m_shot.clear();
 
         QStringList expected = before;
         // A Save As whose conversion failed keeps its analysis 2.0 copy and names it.
