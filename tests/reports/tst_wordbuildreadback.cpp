@@ -24,6 +24,20 @@ QList<int> ints(const QJsonArray &array)
     return out;
 }
 
+// Cells as python-docx lists them, [row, column] each. Spelt out: a braced QJsonArray holding
+// one QJsonArray is a copy to one compiler and a nesting to another.
+QJsonArray cellList(const QList<QPair<int, int>> &cells)
+{
+    QJsonArray out;
+    for (const auto &cell : cells) {
+        QJsonArray pair;
+        pair.append(cell.first);
+        pair.append(cell.second);
+        out.append(pair);
+    }
+    return out;
+}
+
 // EMU of a length in millimetres, as Word stores it (whole twips).
 double emuOfMm(double mm)
 {
@@ -195,9 +209,9 @@ private slots:
             QCOMPARE(ints(cells.at(4).toArray()), QList<int>({9, 9, 9}));
         }
         // The page picture in row 5 of both pages; the side picture in (3, 1) of the second only.
-        QCOMPARE(shapes.at(0).toObject().value(QStringLiteral("pictures")).toArray(), QJsonArray({QJsonArray({4, 0})}));
+        QCOMPARE(shapes.at(0).toObject().value(QStringLiteral("pictures")).toArray(), cellList({{4, 0}}));
         QCOMPARE(shapes.at(1).toObject().value(QStringLiteral("pictures")).toArray(),
-                 QJsonArray({QJsonArray({2, 0}), QJsonArray({4, 0})}));
+                 cellList({{2, 0}, {4, 0}}));
 
         const QJsonArray extra = tables.at(2).toArray();
         QCOMPARE(extra.size(), 4);
@@ -213,7 +227,7 @@ private slots:
         QCOMPARE(extraCells.at(0).toArray().at(3), extraCells.at(1).toArray().at(3));
         QCOMPARE(extraCells.at(1).toArray().at(3), extraCells.at(2).toArray().at(3));
         QCOMPARE(extraCells.at(3).toArray().at(1), extraCells.at(3).toArray().at(2));
-        QCOMPARE(extraShape.value(QStringLiteral("pictures")).toArray(), QJsonArray({QJsonArray({2, 1})}));
+        QCOMPARE(extraShape.value(QStringLiteral("pictures")).toArray(), cellList({{2, 1}}));
         QCOMPARE(read.value(QStringLiteral("shapes")).toArray().size(), 4);
 
         // LibreOffice: three pages, each with its title, texts and pictures.
