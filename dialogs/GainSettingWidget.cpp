@@ -657,7 +657,10 @@ void GainSettingWidget::refreshFromHeader()
         float sediment = f.fCZDepth;
         m_bSedimentDerived = isDerivedSediment(sediment);
         if (m_bSedimentDerived) {
-            sediment = f.fBuildDepthAna - f.fTestDepth;
+            // A recording not yet calculated stores no test depth: the one shown above stands
+            // for it, or the whole drilled depth would read as sediment.
+            const double measured = f.fTestDepth > 0.0f ? double(f.fTestDepth) : testDepth;
+            sediment = float(double(f.fBuildDepthAna) - measured);
             if (!(sediment >= 0.0f))
                 sediment = 0.0f;
         }

@@ -619,6 +619,13 @@ private slots:
         QCOMPARE(w.calculationInputs().sediment, 0.0f);
         QTest::keyClicks(w.sedimentEdit(), "1");
         QCOMPARE(w.calculationInputs().sediment, 5.561f);
+
+        // Not yet calculated: no test depth stored; the sediment is what lies below the test
+        // depth shown (0.07 m), not the whole drilled depth.
+        h->fyk.fTestDepth = 0.0f;
+        w.refreshFromHeader();
+        QCOMPARE(w.testDepthEdit()->text(), QStringLiteral("0.07"));
+        QCOMPARE(w.sedimentEdit()->text(), QStringLiteral("25.48"));
     }
 
     // What "计算" reads from the form, and the sediment text it shows afterwards.
