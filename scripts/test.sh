@@ -30,24 +30,27 @@ summary() {
 }
 trap summary EXIT
 
+# Both test builds use clang when present: it builds this tree in about two thirds of GCC's
+# time and takes the precompiled Qt headers (which gain GCC nothing), and its UBSan checks more
+# (a cast to a type the object is not). The program itself (scripts/run.sh) and the developers'
+# builds use the system compiler, GCC, so the two compilers see every change.
+CLANG=()
+if command -v clang++ >/dev/null 2>&1; then CLANG=(-DCMAKE_CXX_COMPILER=clang++); fi
+
 echo "== Release build (with debug info)"
 STEP_START=$SECONDS
 # The benchmarks are not run here: scripts/bench.sh builds and runs them.
 # Line tables are enough for a failing test's stack; full debug info costs a fifth of the build.
 "$ROOT/scripts/build.sh" "$ROOT/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFYK_BUILD_BENCH=OFF \
-  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG"
+  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" "${CLANG[@]}"
 step_done "release: build"
 (cd "$ROOT/build" && ctest --output-on-failure -j "$JOBS")
 step_done "release: tests"
 
 echo "== AddressSanitizer + UBSan build"
-# clang when present: it builds this tree in two thirds of GCC's time, takes the precompiled Qt
-# headers, and its UBSan checks more (casts to a type the object is not). The read-back tests
-# are not run in this stage (below), so they are not built either.
-SAN_COMPILER=()
-if command -v clang++ >/dev/null 2>&1; then SAN_COMPILER=(-DCMAKE_CXX_COMPILER=clang++); fi
+# The read-back tests are not run in this stage (below), so they are not built either.
 "$ROOT/scripts/build.sh" "$ROOT/build-asan" -DCMAKE_BUILD_TYPE=Debug -DFYK_SANITIZE=ON -DFYK_BUILD_BENCH=OFF \
-  -DFYK_BUILD_READBACK_TESTS=OFF "${SAN_COMPILER[@]}"
+  -DFYK_BUILD_READBACK_TESTS=OFF "${CLANG[@]}"
 step_done "asan+ubsan: build"
 # Read-back tests spend their time in LibreOffice and poppler, which are not instrumented;
 # the code they drive is covered here by the other tests, so this stage leaves them out.
