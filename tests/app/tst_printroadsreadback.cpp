@@ -276,41 +276,63 @@ private slots:
 
     // 输出到图片 onto a place it cannot write: the box says why, nothing is opened, an earlier
     // file of that name is left byte for byte and no temporary stays beside it.
-    void imageFailureSaysWhy_data()
+    // 输出到图片 and 打印 to a PDF file that cannot be written: the failure box names the cause,
+    // an earlier file stays as it was, no temporary is left, nothing is opened.
+    void outputFailureSaysWhy_data()
     {
+        QTest::addColumn<QString>("road");
         QTest::addColumn<QString>("target");
         QTest::addColumn<bool>("earlier");
         QTest::addColumn<QString>("cause");
-        QTest::newRow("missing folder") << "no-such-folder/ZK-23.jpg" << false << MainWindow::tr("目标文件夹不存在");
-        QTest::newRow("read-only target") << "ZK-23.jpg" << true << MainWindow::tr("目标文件为只读");
-        QTest::newRow("a folder as target") << "folder.jpg" << false << MainWindow::tr("目标是一个文件夹");
+        const struct {
+            const char *road;
+            const char *suffix;
+        } roads[] = {{"image", ".jpg"}, {"print", ".pdf"}};
+        for (const auto &r : roads) {
+            const QString suffix = QLatin1String(r.suffix);
+            QTest::addRow("%s, missing folder", r.road)
+                << r.road << "no-such-folder/ZK-23" + suffix << false << MainWindow::tr("目标文件夹不存在");
+            QTest::addRow("%s, read-only target", r.road) << r.road << "ZK-23" + suffix << true << MainWindow::tr("目标文件为只读");
+            QTest::addRow("%s, a folder as target", r.road)
+                << r.road << "folder" + suffix << false << MainWindow::tr("目标是一个文件夹");
+        }
     }
 
-    void imageFailureSaysWhy()
+    void outputFailureSaysWhy()
     {
+        QFETCH(QString, road);
         QFETCH(QString, target);
         QFETCH(bool, earlier);
         QFETCH(QString, cause);
         QTemporaryDir out;
-        m_imageAnswer = out.filePath(target);
-        const QByteArray before("an earlier picture the export must not touch");
+        const QString path = out.filePath(target);
+        const QByteArray before("an earlier file the output must not touch");
         if (earlier) {
-            QFile file(m_imageAnswer);
+            QFile file(path);
             QVERIFY(file.open(QIODevice::WriteOnly) && file.write(before) == before.size());
             file.close();
-            QVERIFY(QFile::setPermissions(m_imageAnswer, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+            QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
         }
         if (target.startsWith(QLatin1String("folder")))
             QVERIFY(QDir(out.path()).mkpath(target));
         MainWindow window(writeHole(QStringLiteral("ZK-23")));
-        window.action(QStringLiteral("actionFileExportToImage"))->trigger();
-        QCOMPARE(m_boxes, QStringList{MainWindow::tr("提示") + "|" + MainWindow::tr("保存到图片失败") + "\n" + cause});
+        QString failed;
+        if (road == QLatin1String("image")) {
+            m_imageAnswer = path;
+            window.action(QStringLiteral("actionFileExportToImage"))->trigger();
+            failed = MainWindow::tr("保存到图片失败");
+        } else {
+            m_pdf = path;
+            window.action(QStringLiteral("actionFilePrint"))->trigger();
+            failed = MainWindow::tr("打印失败");
+        }
+        QCOMPARE(m_boxes, QStringList{MainWindow::tr("提示") + "|" + failed + "\n" + cause});
         QVERIFY(m_urls.urls.isEmpty());
         if (earlier) {
-            QFile file(m_imageAnswer);
+            QFile file(path);
             QVERIFY(file.open(QIODevice::ReadOnly));
             QCOMPARE(file.readAll(), before);
-            QFile::setPermissions(m_imageAnswer, QFile::ReadOwner | QFile::WriteOwner);
+            QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
         }
         for (const QString &name : QDir(out.path()).entryList(QDir::Files | QDir::Hidden))
             QVERIFY2(!name.endsWith(QLatin1String(".part")), qPrintable(name));
