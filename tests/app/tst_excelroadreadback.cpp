@@ -3,6 +3,7 @@
 // file handed to the desktop only after a written workbook; failures (missing folder, read-only
 // target) report "导出失败" and leave an earlier file as it was; a cancel followed by closing the
 // window joins the thread; the folder variant reports the failure it is.
+#include "common/TestEnv.h"
 #include "ReadBack.h"
 #include "app/AppStart.h"
 #include "app/ExportController.h"
@@ -40,12 +41,6 @@ QString overlayText(QDialog *dialog)
 {
     QLabel *label = dialog->findChild<QLabel *>(QStringLiteral("progressText"));
     return label ? label->text() : QString();
-}
-
-QByteArray bytesOf(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 // Sheet1's cells as rows of texts (row 1 the titles), from what openpyxl read; every cell must
@@ -222,7 +217,7 @@ private slots:
             QCOMPARE(window.exportController()->pendingExports(), 0);
         }
         if (earlier)
-            QCOMPARE(bytesOf(m_answer), before);
+            QCOMPARE(testenv::readAll(m_answer), before);
         else
             QVERIFY(!QFileInfo(m_answer).isFile());
         // Nothing half-written is left beside the target.

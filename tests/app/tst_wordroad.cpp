@@ -3,6 +3,7 @@
 // report, the template by shape and language, a cancel followed by closing the window or by
 // opening another file (the report is finished on what it took, and its thread is joined), and
 // the report page's picture, which never comes from an earlier export.
+#include "common/TestEnv.h"
 #include "DocxContent.h"
 #include "WordFixtures.h"
 #include "app/AppStart.h"
@@ -79,12 +80,6 @@ QString overlayText(QDialog *dialog)
 {
     QLabel *label = dialog->findChild<QLabel *>(QStringLiteral("progressText"));
     return label ? label->text() : QString();
-}
-
-QByteArray bytesOf(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 }
@@ -346,7 +341,7 @@ private slots:
                                            [this] { return std::make_shared<GatedApplication>(&m_gate); });
         const QString first = writeHole(QStringLiteral("f.fyk"), synth::Shape::SquarePile, QStringLiteral("ZK-12"));
         const QString second = writeHole(QStringLiteral("g.fyk"), synth::Shape::Round, QStringLiteral("ZK-13"));
-        const QByteArray secondBytes = bytesOf(second);
+        const QByteArray secondBytes = testenv::readAll(second);
         m_answerName = QStringLiteral("ZK-12.docx");
         m_cancel = true;
         MainWindow window(first);
@@ -359,7 +354,7 @@ private slots:
         const DocxContent::Document doc = DocxContent::read(QDir(m_out).filePath(m_answerName));
         QVERIFY(doc.ok);
         QCOMPARE(DocxContent::cellsOf(doc.table.value(0)), QStringList({"工程名称/1", "滨江大桥/4", "方桩编号/1", "ZK-12/4"}));
-        QCOMPARE(bytesOf(second), secondBytes);
+        QCOMPARE(testenv::readAll(second), secondBytes);
         QVERIFY(!window.isModified());
         QVERIFY(m_urls.urls.isEmpty());
     }
@@ -377,7 +372,7 @@ private slots:
             QVERIFY(WordFixtures::writePicture(user, 300, 200, "jpeg", 96));
         QList<QByteArray> userBytes;
         for (const QString &user : users)
-            userBytes << bytesOf(user);
+            userBytes << testenv::readAll(user);
         ReportOptions.bPnt3D = 1;
         MainWindow window(hole);
         m_answerName = QStringLiteral("ZK-14.docx");
@@ -402,7 +397,7 @@ private slots:
         QCOMPARE(doc.pictures.size(), 1);
         QVERIFY(m_boxes.isEmpty());
         for (int i = 0; i < users.size(); ++i)
-            QCOMPARE(bytesOf(users[i]), userBytes[i]);
+            QCOMPARE(testenv::readAll(users[i]), userBytes[i]);
     }
 
     void defaultPictureIsTheImagesRow()

@@ -2,6 +2,7 @@
 // failed saves that must leave an earlier workbook as it was. Also the automation engine where
 // no spreadsheet server is installed.
 
+#include "common/TestEnv.h"
 #include "ReadBack.h"
 #include "UnprivilegedRun.h"
 
@@ -38,12 +39,6 @@ QMap<QString, QPair<QString, QString>> cellsOf(const QJsonObject &book, const QS
                      qMakePair(c.at(2).toVariant().toString(), c.at(3).toString()));
     }
     return cells;
-}
-
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 // Files in the folder other than the expected ones: a temporary workbook left behind shows here.
@@ -183,7 +178,7 @@ void TestExcelReadback::failedSaveKeepsEarlierWorkbook()
 
     QCOMPARE(progressOf(spy), (QList<int>{10, 20, 80, 0}));
     if (earlierFile)
-        QCOMPARE(readAll(path), earlier);
+        QCOMPARE(testenv::readAll(path), earlier);
     else if (!path.isEmpty())
         QVERIFY(QFileInfo(path).isDir() || !QFileInfo::exists(path));
     QCOMPARE(strays(dir.path(), earlierFile ? QStringList{QFileInfo(path).fileName()} : QStringList()), QStringList());
@@ -216,7 +211,7 @@ void TestExcelReadback::readOnlyFolderRefused()
     if (last == -1)
         QSKIP("cannot run as an unprivileged user here");
     QCOMPARE(last, 0);
-    QCOMPARE(readAll(path), QByteArray("earlier"));
+    QCOMPARE(testenv::readAll(path), QByteArray("earlier"));
     QCOMPARE(strays(locked, {"7.xlsx"}), QStringList());
     ::chmod(QFile::encodeName(locked).constData(), 0755);
 }
@@ -236,7 +231,7 @@ void TestExcelReadback::replacesWritableWorkbook()
     op.setFileName(path, false);
     op.writeXlsx();
     QCOMPARE(progressOf(spy).last(), 1);
-    QVERIFY(readAll(path).startsWith("PK"));
+    QVERIFY(testenv::readAll(path).startsWith("PK"));
     QVERIFY(QFileInfo(path).permissions() & QFile::ReadOther);
     QCOMPARE(strays(dir.path(), {"7.xlsx"}), QStringList());
 }

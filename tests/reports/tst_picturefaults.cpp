@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "common/TestEnv.h"
 #include "common/FaultProbe.h"
 #include "core/CurrentFileInfo.h"
 #include "reports/FYKPrintPreivewWidget.h"
@@ -36,12 +37,6 @@ int probeMain(int argc, char **argv)
         written = FYKPrintPreivewWidget::saveImages(header, target);
     std::printf("%d %d\n", written ? 1 : 0, int(failure));
     return 0;
-}
-
-QByteArray bytesOf(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 } // namespace
@@ -78,15 +73,15 @@ private slots:
         QImage earlier(300, 200, QImage::Format_RGB32);
         earlier.fill(Qt::darkCyan);
         QVERIFY(earlier.save(target));
-        const QByteArray before = bytesOf(target);
+        const QByteArray before = testenv::readAll(target);
         QCOMPARE(faultprobe::run(QStringLiteral(FYK_FAULT_SHIM), {kind, target}, faults), outcome);
-        QCOMPARE(bytesOf(target), before);
+        QCOMPARE(testenv::readAll(target), before);
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"ZK-31.jpg"});
 
         // Without the fault the same road replaces the picture.
         QCOMPARE(faultprobe::run(QStringLiteral(FYK_FAULT_SHIM), {kind, target}, {}),
                  QStringLiteral("1 %1").arg(int(platform::WriteFailure::None)));
-        QVERIFY(bytesOf(target) != before);
+        QVERIFY(testenv::readAll(target) != before);
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"ZK-31.jpg"});
     }
 };

@@ -1,5 +1,6 @@
 // Our Word server's pictures: a picture file at a bookmark or in a cell becomes a media
 // part, an image relationship and an inline shape sized to fit where it is placed.
+#include "common/TestEnv.h"
 #include "platform/office/AutomationObject.h"
 #include "platform/office/OpcPackage.h"
 
@@ -36,12 +37,6 @@ QList<Shape> shapesOf(const QString &docx)
                        QString::fromUtf8(pic.child("pic:blipFill").child("a:blip").attribute("r:embed").value())});
     }
     return shapes;
-}
-
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 constexpr double EMU = 12700.0;
@@ -97,7 +92,7 @@ private slots:
         OpcPackage package;
         QVERIFY(package.load(out));
         // The file's bytes, unchanged, as a media part with a content type and a relationship.
-        QCOMPARE(package.part(QStringLiteral("word/media/image1.jpeg")), readAll(m_jpeg));
+        QCOMPARE(package.part(QStringLiteral("word/media/image1.jpeg")), testenv::readAll(m_jpeg));
         QVERIFY(package.part(QStringLiteral("[Content_Types].xml")).contains("<Default Extension=\"jpeg\" ContentType=\"image/jpeg\"/>"));
         QVERIFY(package.part(QStringLiteral("word/_rels/document.xml.rels"))
                     .contains("Id=\"" + s.embed.toUtf8() + "\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/image\" Target=\"media/image1.jpeg\""));
@@ -156,7 +151,7 @@ private slots:
         QCOMPARE(shapes2.size(), 1);
         QCOMPARE(shapes2.first().cx, qRound64(161.2 * EMU));
         QCOMPARE(shapes2.first().cy, qRound64(80.6 * EMU));
-        QVERIFY(OoxmlChecks::check(readAll(out)).isEmpty());
+        QVERIFY(OoxmlChecks::check(testenv::readAll(out)).isEmpty());
     }
 
     void unreadablePictureLeavesTheDocument()

@@ -1,5 +1,6 @@
 // Our Word server's tables: rows deleted and value cells blanked and merged by the report's Word
 // engine on a report-like template; the saved packages pass the package checker.
+#include "common/TestEnv.h"
 #include "platform/office/AutomationObject.h"
 
 #include "OoxmlChecks.h"
@@ -63,12 +64,6 @@ QStringList texts(const QList<Cell> &row)
     return out;
 }
 
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 }
 
 class TestWordTables : public QObject
@@ -83,7 +78,7 @@ class TestWordTables : public QObject
         const QString path = m_dir.filePath(QString::fromLatin1(name));
         if (!saveWordAs(word, path))
             return QString();
-        const QStringList problems = OoxmlChecks::check(readAll(path));
+        const QStringList problems = OoxmlChecks::check(testenv::readAll(path));
         if (!problems.isEmpty())
             qWarning().noquote() << problems.join('\n');
         return problems.isEmpty() ? path : QString();
