@@ -368,9 +368,7 @@ QString ExportController::targetFailureText(const QString &path)
         return MainWindow::tr("目标文件夹不存在");
     if (!platform::canWriteIn(folder.absoluteFilePath()))
         return MainWindow::tr("目标文件夹不可写");
-    // By its permission bits: the administrator may write anything, the user still sees a
-    // read-only file.
-    if (target.exists() && !(target.permissions() & (QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther)))
+    if (platform::AtomicFile::isReadOnlyFile(path))
         return MainWindow::tr("目标文件为只读");
     return MainWindow::tr("文件未能写入");
 }
