@@ -114,12 +114,13 @@ bool orgGroupToAnaData(_ana_data_info &rec, const _wave_group_data &group, const
         const int16_t *in = group.nData[kRawChannelOfDirection[k]];
         int16_t *out = rec.nData[k];
         if (sixteen) {
-            // The same rule as decodeSample16, branch-free so that it runs on vector lanes.
+            // The same rule as decodeSample16 in 16-bit lanes: (u * 2450) >> 15 is the high half
+            // of u * 4900 for every u below 65536, and 65536 - v fits 16 bits when v > 32766.
             for (int j = 0; j < S; ++j) {
-                const int v = uint16_t(in[j]);
-                const int positive = ((65536 - v) * 2450) >> 15;
-                const int x = (v * 2450) >> 15;
-                const int negative = x == 0 ? 0 : 1 - x;
+                const uint16_t v = uint16_t(in[j]);
+                const uint16_t positive = uint16_t((uint32_t(uint16_t(0u - v)) * 4900u) >> 16);
+                const uint16_t x = uint16_t((uint32_t(v) * 4900u) >> 16);
+                const uint16_t negative = x == 0 ? uint16_t(0) : uint16_t(1 - x);
                 out[j] = int16_t(v > 32766 ? positive : negative);
             }
         } else {

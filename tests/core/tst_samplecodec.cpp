@@ -138,6 +138,32 @@ private slots:
         QCOMPARE(int(rec->bFromRaw), 0);
     }
 
+    // The record decoding runs the sample rules on vector lanes: every stored value, in both
+    // sample widths, must decode as the rule for one sample says.
+    void recordDecodingAgreesWithTheSampleRules()
+    {
+        for (const bool sixteen : {true, false}) {
+            FileHeaderPtr h = headerWith(MAX_SAMPLE_LEN, sixteen);
+            const int perGroup = CHANNEL_COUNT * MAX_SAMPLE_LEN;
+            for (int first = 0; first < 65536; first += perGroup) {
+                WaveGroupPtr g = makeWaveGroupData();
+                for (int c = 0; c < CHANNEL_COUNT; ++c)
+                    for (int j = 0; j < MAX_SAMPLE_LEN; ++j)
+                        g->nData[c][j] = int16_t(uint16_t(first + c * MAX_SAMPLE_LEN + j));
+                AnaDataPtr rec = makeAnaDataInfo();
+                QVERIFY(orgGroupToAnaData(rec, g, h));
+                for (int k = 0; k < CHANNEL_COUNT; ++k)
+                    for (int j = 0; j < MAX_SAMPLE_LEN; ++j) {
+                        const uint16_t v = uint16_t(g->nData[kRawChannelOfDirection[k]][j]);
+                        const int expected = sixteen ? decodeSample16(v) : decodeSample14(v);
+                        if (rec->nData[k][j] != expected)
+                            QFAIL(qPrintable(QString("%1-bit value %2 decoded as %3, not %4")
+                                                 .arg(sixteen ? 16 : 14).arg(v).arg(rec->nData[k][j]).arg(expected)));
+                    }
+            }
+        }
+    }
+
     void depthIndexAndHostileValues_data()
     {
         QTest::addColumn<float>("depth");
