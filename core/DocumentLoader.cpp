@@ -35,48 +35,77 @@ QByteArray local8(const QString &s)
     return s.toLocal8Bit();
 }
 
-// Decodes every raw group into a fresh record, spread over a few threads: the decoding is
-// the larger part of opening a long raw recording.
-AnaDataList decodeGroups(const WaveGroupList &groups, const _fyk_file_header &header)
+// Groups read with one system call: about 2 MB of full groups.
+constexpr int kGroupsPerRead = 64;
+
+// Reads every group of the file and, for a raw recording (decodeHeader given), decodes each
+// into its record, on a few threads side by side: each takes the next batch of groups, reads it
+// with one scattered read at its place in the file and decodes it while it is still in the
+// cache. Reading and decoding are the larger part of opening a long recording. False when the
+// file failed to give a batch: then nothing read is the recording.
+bool readAllGroups(const FileOperation &op, const _fyk_file_header *decodeHeader, WaveGroupList *groups,
+                   AnaDataList *records)
 {
-    const int n = groups.size();
-    std::vector<AnaDataPtr> out(static_cast<size_t>(n));
+    const int n = int(std::min<qint64>(op.countGroups(), INT_MAX));
+    if (n <= 0)
+        return true;
+    std::vector<WaveGroupPtr> readGroups(static_cast<size_t>(n));
+    std::vector<AnaDataPtr> decoded(decodeHeader ? static_cast<size_t>(n) : 0);
     const int hw = int(std::thread::hardware_concurrency());
-    const int threads = std::max(1, std::min({hw > 0 ? hw : 1, 8, n / 64 + 1}));
+    const int threads = std::max(1, std::min({hw > 0 ? hw : 1, 8, n / kGroupsPerRead + 1}));
+    std::atomic<int> next{0};
+    std::atomic<bool> failed{false};
     // An allocation that fails in a worker must reach the caller, not end the program.
     std::atomic<bool> outOfMemory{false};
-    auto work = [&](int from, int to) {
+    auto work = [&] {
         try {
-            for (int i = from; i < to && !outOfMemory; ++i) {
-                AnaDataPtr r(new _ana_data_info);
-                orgGroupToAnaData(*r, *groups.at(i), header);
-                r->bFromRaw = 1; // converted from a raw recording in memory
-                out[size_t(i)] = r;
+            _wave_group_data *batch[kGroupsPerRead];
+            for (;;) {
+                const int from = next.fetch_add(kGroupsPerRead);
+                if (from >= n || failed || outOfMemory)
+                    return;
+                const int count = std::min(kGroupsPerRead, n - from);
+                for (int i = 0; i < count; ++i) {
+                    readGroups[size_t(from + i)] = makeWaveGroupForRead();
+                    batch[i] = readGroups[size_t(from + i)].data();
+                }
+                if (!op.readGroupsAt(from, batch, count)) {
+                    failed = true;
+                    return;
+                }
+                if (!decodeHeader)
+                    continue;
+                for (int i = 0; i < count; ++i) {
+                    AnaDataPtr r = makeAnaDataForRead();
+                    orgGroupToAnaData(*r, *batch[i], *decodeHeader);
+                    r->bFromRaw = 1; // converted from a raw recording in memory
+                    decoded[size_t(from + i)] = std::move(r);
+                }
             }
         } catch (const std::bad_alloc &) {
             outOfMemory = true;
         }
     };
     if (threads == 1) {
-        work(0, n);
+        work();
     } else {
         std::vector<std::thread> pool;
-        const int chunk = (n + threads - 1) / threads;
-        for (int t = 0; t < threads; ++t) {
-            const int from = t * chunk, to = std::min(n, from + chunk);
-            if (from < to)
-                pool.emplace_back(work, from, to);
-        }
+        for (int t = 0; t < threads; ++t)
+            pool.emplace_back(work);
         for (std::thread &th : pool)
             th.join();
     }
     if (outOfMemory)
         throw std::bad_alloc();
-    AnaDataList list;
-    list.reserve(n);
-    for (AnaDataPtr &r : out)
-        list.append(std::move(r));
-    return list;
+    if (failed)
+        return false;
+    groups->reserve(n);
+    for (WaveGroupPtr &g : readGroups)
+        groups->append(std::move(g));
+    records->reserve(int(decoded.size()));
+    for (AnaDataPtr &r : decoded)
+        records->append(std::move(r));
+    return true;
 }
 
 // Empties the model and the raw groups, and refills the window's one header record in place
@@ -323,18 +352,30 @@ FykResult loadFykUnguarded(const QString &path, const FileHeaderPtr &header, Wav
         res.status = Status::TooLarge;
         return res;
     }
-    WaveGroupList readGroups;
-    for (;;) {
-        WaveGroupPtr g = makeWaveGroupForRead(f.nSampleLen);
-        if (!op.readGroup(g))
-            break;
-        readGroups.append(g);
+    // Header fix-ups of the fresh record (the decoding reads them).
+    fresh->nFileKind = 0;
+    const QByteArray versionBytes(f.szVersion, 24);
+    f.b16BitSample = (versionBytes.contains("T14") || versionBytes.contains("A14")) ? 0 : 1;
+    if (raw) {
+        // A raw load always yields a hole; the user sets the shape afterwards.
+        f.nHoleType = 1;
+    } else {
+        // The code follows the stored shape, so that every later derivation gives the same shape.
+        f.nHoleType = uint8_t(holeTypeForShape(f.nHoleShape, f.nTrenchType));
     }
+    _fyk_file_header decodeHeader = f;
+    if (raw && isOlderRawText(f.szVersion))
+        for (float &w : decodeHeader.fWallDistance)
+            w = 0.265f;
+
+    WaveGroupList readGroups;
     AnaDataList records;
-    if (!raw) {
+    bool failed = !readAllGroups(op, raw ? &decodeHeader : nullptr, &readGroups, &records);
+    if (!raw && !failed) {
+        failed = !op.seekGroupsEnd();
         for (;;) {
             AnaDataPtr r = makeAnaDataForRead();
-            if (!op.readAnaData(r))
+            if (failed || !op.readAnaData(r))
                 break;
             r->bFromRaw = 0;
             records.append(r);
@@ -342,7 +383,7 @@ FykResult loadFykUnguarded(const QString &path, const FileHeaderPtr &header, Wav
     }
     // A read error is no end of the file: what was read is not the recording, and a later Save
     // would replace the file by it.
-    if (op.readFailed()) {
+    if (failed || op.readFailed()) {
         qWarning("onSelectedFile: reading %s failed; not opened", local8(path).constData());
         res.status = Status::ReadError;
         return res;
@@ -360,24 +401,7 @@ FykResult loadFykUnguarded(const QString &path, const FileHeaderPtr &header, Wav
             readGroups = readGroups.mid(0, records.size());
         }
     }
-
-    // Header fix-ups of the fresh record.
-    fresh->nFileKind = 0;
-    const QByteArray versionBytes(f.szVersion, 24);
-    f.b16BitSample = (versionBytes.contains("T14") || versionBytes.contains("A14")) ? 0 : 1;
     if (raw) {
-        // A raw load always yields a hole; the user sets the shape afterwards.
-        f.nHoleType = 1;
-    } else {
-        // The code follows the stored shape, so that every later derivation gives the same shape.
-        f.nHoleType = uint8_t(holeTypeForShape(f.nHoleShape, f.nTrenchType));
-    }
-    if (raw) {
-        _fyk_file_header decodeHeader = f;
-        if (isOlderRawText(f.szVersion))
-            for (float &w : decodeHeader.fWallDistance)
-                w = 0.265f;
-        records = decodeGroups(readGroups, decodeHeader);
         if (int(f.nGroupCount) != readGroups.size())
             qDebug("onSelectedFile: header count %d, groups in the file %d", int(f.nGroupCount), int(readGroups.size()));
         f.nGroupCount = readGroups.size();

@@ -17,6 +17,7 @@
 #else
 #include <cstdio>
 #include <fcntl.h>
+#include <sys/uio.h>
 #include <unistd.h>
 #endif
 
@@ -504,21 +505,90 @@ bool FileOperation::readBytes(void *data, qint64 size)
 bool FileOperation::readGroup(_wave_group_data *group)
 {
     const int gs = groupSize();
-    if (!group || gs <= 0 || !m_file.isOpen())
+    if (!group || gs <= 0 || gs > int(sizeof(_wave_group_data)) || !m_file.isOpen())
         return false;
     const qint64 pos = m_file.pos();
     if (groupsEnd() - pos < gs)
         return false;
-    m_buffer.resize(size_t(gs));
-    if (!readBytes(m_buffer.data(), gs)) {
+    if (!readBytes(group, gs)) {
         m_file.seek(pos);
         return false;
     }
-    const int s = (gs - 4) / 8; // S; the whole slot for the 32,772-byte blocks
-    std::memcpy(&group->fDepth, m_buffer.data(), sizeof(float));
-    for (int c = 0; c < CHANNEL_COUNT; ++c)
-        std::memcpy(group->nData[c], m_buffer.data() + 4 + size_t(c) * 2 * s, size_t(s) * 2);
+    spreadBlock(group, gs);
     return true;
+}
+
+// A block is read straight into its group (it is never larger) and each channel moved up to
+// its slot, last first, so that no channel is overwritten before it moves: one pass over the
+// group's memory instead of a read into a buffer and a copy.
+void FileOperation::spreadBlock(_wave_group_data *group, int gs)
+{
+    static_assert(offsetof(_wave_group_data, nData) == sizeof(float), "a block is the depth, then the channels");
+    const int s = (gs - 4) / 8; // S; the whole slot for the 32,772-byte blocks
+    const char *bytes = reinterpret_cast<const char *>(group);
+    const size_t used = size_t(s) * 2;
+    for (int c = CHANNEL_COUNT - 1; c > 0; --c)
+        std::memmove(group->nData[c], bytes + 4 + size_t(c) * used, used);
+    // Past S a slot holds no samples; what the block left there is cleared.
+    for (int c = 0; c < CHANNEL_COUNT; ++c)
+        std::memset(group->nData[c] + s, 0, sizeof group->nData[c] - used);
+}
+
+bool FileOperation::readGroupsAt(qint64 first, _wave_group_data *const *groups, int count) const
+{
+    const int gs = groupSize();
+    if (count <= 0 || first < 0 || gs <= 0 || gs > int(sizeof(_wave_group_data)) || !m_file.isOpen())
+        return false;
+    const qint64 pos = FILE_HEAD_SIZE + first * gs;
+    const qint64 total = qint64(count) * gs;
+    if (pos + total > groupsEnd())
+        return false;
+#if defined(Q_OS_WIN)
+    QFile file(m_file.fileName());
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered) || !file.seek(pos))
+        return false;
+    for (int i = 0; i < count; ++i)
+        if (file.read(reinterpret_cast<char *>(groups[i]), gs) != gs)
+            return false;
+#else
+    // One scattered read for all of them: a read per group costs a system call each, which is
+    // more than the copy of its block on a long recording.
+    std::vector<iovec> parts(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i)
+        parts[size_t(i)] = {groups[i], size_t(gs)};
+    qint64 done = 0;
+    size_t next = 0;
+    while (done < total) {
+        const ssize_t got = ::preadv(m_file.handle(), parts.data() + next, int(parts.size() - next), off_t(pos + done));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0) {
+            // The file's size promised these bytes: a failing disk or a file changed underneath.
+            qWarning("FileOperation: reading %s failed at %lld (%lld of %lld bytes): %s",
+                     local8(m_file.fileName()).constData(), pos + done, done, total,
+                     got < 0 ? std::strerror(errno) : "end of file");
+            return false;
+        }
+        done += got;
+        for (qint64 left = got; left > 0;) {
+            iovec &part = parts[next];
+            const qint64 step = std::min<qint64>(left, qint64(part.iov_len));
+            part.iov_base = static_cast<char *>(part.iov_base) + step;
+            part.iov_len -= size_t(step);
+            left -= step;
+            if (part.iov_len == 0)
+                ++next;
+        }
+    }
+#endif
+    for (int i = 0; i < count; ++i)
+        spreadBlock(groups[i], gs);
+    return true;
+}
+
+bool FileOperation::seekGroupsEnd()
+{
+    return m_file.isOpen() && m_file.seek(groupsEnd());
 }
 
 bool FileOperation::readAnaData(_ana_data_info *record)

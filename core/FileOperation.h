@@ -102,6 +102,13 @@ public:
     bool readAnaData(_ana_data_info *record);
     bool readCzData(_cz_point_info *point);
     bool readGroup(const WaveGroupPtr &group) { return readGroup(group.data()); }
+    // Reads groups first..first+count-1 into the given groups with one scattered read at their
+    // place in the file, leaving the read position alone: several threads may read at once.
+    // False (logged) when they do not all lie in the file or the file fails to give them;
+    // readFailed() is not set, the caller tells.
+    bool readGroupsAt(qint64 first, _wave_group_data *const *groups, int count) const;
+    // Moves the read position past the last group, where an analysis file's records begin.
+    bool seekGroupsEnd();
     bool readAnaData(const AnaDataPtr &record) { return readAnaData(record.data()); }
     bool readCzData(const CzPointPtr &point) { return readCzData(point.data()); }
 
@@ -154,6 +161,9 @@ public:
     const _file_header_info &header() const { return m_header; }
 
 private:
+    // Moves each channel of a block read straight into the group to its slot and clears the
+    // slots past S.
+    static void spreadBlock(_wave_group_data *group, int gs);
     qint64 groupsEnd() const;                // where the groups end (an analysis file's records begin)
     qint64 groupCountField() const;          // N of the header copy
     qint64 recordsStart() const;             // where the analysis records begin

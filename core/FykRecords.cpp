@@ -22,14 +22,9 @@ AnaDataPtr makeAnaDataForRead()
     return AnaDataPtr(new _ana_data_info);
 }
 
-WaveGroupPtr makeWaveGroupForRead(int sampleLen)
+WaveGroupPtr makeWaveGroupForRead()
 {
-    WaveGroupPtr group(new _wave_group_data);
-    const int s = sampleLen < 0 ? 0 : (sampleLen > MAX_SAMPLE_LEN ? MAX_SAMPLE_LEN : sampleLen);
-    group->fDepth = 0.0f;
-    for (int c = 0; c < CHANNEL_COUNT; ++c)
-        std::memset(group->nData[c] + s, 0, size_t(MAX_SAMPLE_LEN - s) * sizeof(int16_t));
-    return group;
+    return WaveGroupPtr(new _wave_group_data);
 }
 
 FileHeaderPtr makeFileHeaderInfo()

@@ -331,7 +331,7 @@ WaveGroupPtr makeWaveGroupData();       // all zero
 // For readers that fill a new record at once (the loader): the bytes they overwrite right away
 // are not zeroed first, so each page of a long recording is touched once instead of twice.
 AnaDataPtr makeAnaDataForRead();         // not zeroed: every byte comes from the file
-WaveGroupPtr makeWaveGroupForRead(int sampleLen); // only the slot tails past sampleLen zeroed
+WaveGroupPtr makeWaveGroupForRead();       // not zeroed: the group read writes the block and clears the slot tails
 FileHeaderPtr makeFileHeaderInfo();     // all zero (nFileKind 0)
 
 // ---- compile-time checks of every size and offset the file format fixes

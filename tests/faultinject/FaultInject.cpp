@@ -28,6 +28,7 @@
 #include <limits.h>
 #include <string>
 #include <sys/types.h>
+#include <sys/uio.h>
 #include <unistd.h>
 #include <sys/stat.h>
 
@@ -198,6 +199,32 @@ ssize_t pread64(int fd, void *buf, size_t count, off_t offset)
         return -1;
     }
     return real(fd, buf, count, offset);
+}
+
+// The scattered reads of a recording's groups.
+static ssize_t scatteredRead(const char *name, int fd, const struct iovec *iov, int n, off_t offset)
+{
+    using Real = ssize_t (*)(int, const struct iovec *, int, off_t);
+    static Real realPreadv = next<Real>("preadv");
+    static Real realPreadv64 = next<Real>("preadv64");
+    size_t count = 0;
+    for (int i = 0; i < n; ++i)
+        count += iov[i].iov_len;
+    if (readFails(fd, offset, count)) {
+        errno = EIO;
+        return -1;
+    }
+    return (std::strcmp(name, "preadv") == 0 ? realPreadv : realPreadv64)(fd, iov, n, offset);
+}
+
+ssize_t preadv(int fd, const struct iovec *iov, int n, off_t offset)
+{
+    return scatteredRead("preadv", fd, iov, n, offset);
+}
+
+ssize_t preadv64(int fd, const struct iovec *iov, int n, off_t offset)
+{
+    return scatteredRead("preadv64", fd, iov, n, offset);
 }
 
 ssize_t write(int fd, const void *buf, size_t count)
