@@ -6,6 +6,7 @@
 #include "core/FykGlobals.h"
 #include "core/SysConfig.h"
 #include "platform/FileSizeSignal.h"
+#include "platform/MemoryReuse.h"
 #include "platform/DataDirs.h"
 #include "platform/ui/FontSetup.h"
 #include "platform/ui/SingleInstance.h"
@@ -123,6 +124,8 @@ int runApplication(int argc, char *argv[])
 {
     // A save or log write past the file-size limit fails and is reported; it never ends the program.
     platform::ignoreFileSizeSignal();
+    // Each open reuses the memory the previous recording let go instead of faulting it in anew.
+    platform::keepFreedMemory(platform::kKeptFreedMemory);
     const QString startPath = startPathFromArgs(argc, argv);
     QApplication app(argc, argv);
     fykInitResources();

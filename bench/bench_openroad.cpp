@@ -19,6 +19,7 @@
 
 #include "core/CurrentFileInfo.h"
 #include "core/DocumentLoader.h"
+#include "platform/MemoryReuse.h"
 #include "tools/synth/Synth.h"
 
 namespace {
@@ -192,4 +193,14 @@ BENCHMARK(BM_FloorMemory)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_FloorWarmOpen)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_OpenRawThroughRoad)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-BENCHMARK_MAIN();
+// The program keeps freed memory for its next open from its start; so does the benchmark.
+int main(int argc, char **argv)
+{
+    platform::keepFreedMemory(platform::kKeptFreedMemory);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -25,6 +25,7 @@
 #include "core/CurrentFileInfo.h"
 #include "core/DocumentLoader.h"
 #include "platform/DataDirs.h"
+#include "platform/MemoryReuse.h"
 #include "tools/synth/Synth.h"
 #include "views/CkGrayDataHelperWidget.h"
 #include "views/CkGrayDataWidget.h"
@@ -283,6 +284,8 @@ int main(int argc, char **argv)
         qputenv("FYK_DATA_DIR", home.filePath(QStringLiteral("data/")).toLocal8Bit());
     if (qEnvironmentVariableIsEmpty("FYK_CONFIG_DIR"))
         qputenv("FYK_CONFIG_DIR", home.filePath(QStringLiteral("config/")).toLocal8Bit());
+    // As the program does from its start.
+    platform::keepFreedMemory(platform::kKeptFreedMemory);
     QApplication app(argc, argv);
     fykInitResources();
     if (!createDataDirs())
