@@ -107,9 +107,9 @@ QString runProbe(const QStringList &args, const QStringList &env)
     return faultprobe::run(QStringLiteral(FYK_FAULT_SHIM), args, env);
 }
 
-synth::HolePlan plan()
+synth::HolePlan plan(int points = 20)
 {
-    synth::HolePlan s = synth::smallPlan(20, 64);
+    synth::HolePlan s = synth::smallPlan(points, 64);
     s.storeTrueFirstWave = true;
     return s;
 }
@@ -128,17 +128,24 @@ private slots:
         QTest::addColumn<int>("version");
         QTest::addColumn<qint64>("at");      // -1: no fault
         QTest::addColumn<int>("status");
+        QTest::addColumn<int>("points"); // of the hole and trench files
         const qint64 gs = groupSizeFor(64);
         const int raw = int(synth::FileVersion::Raw16), v20 = int(synth::FileVersion::Ana20);
-        QTest::newRow("raw, no fault") << "fyk" << raw << qint64(-1) << int(Status::Loaded);
-        QTest::newRow("raw, inside point 7") << "fyk" << raw << FILE_HEAD_SIZE + 7 * gs + 10 << int(Status::ReadError);
-        QTest::newRow("raw, in the header") << "fyk" << raw << qint64(5000) << int(Status::ReadError);
+        QTest::newRow("raw, no fault") << "fyk" << raw << qint64(-1) << int(Status::Loaded) << 20;
+        QTest::newRow("raw, inside point 7") << "fyk" << raw << FILE_HEAD_SIZE + 7 * gs + 10 << int(Status::ReadError) << 20;
+        QTest::newRow("raw, in the header") << "fyk" << raw << qint64(5000) << int(Status::ReadError) << 20;
+        // A long recording is read in batches on several threads: a fault in a late batch.
+        QTest::newRow("raw, 400 points, no fault") << "fyk" << raw << qint64(-1) << int(Status::Loaded) << 400;
+        QTest::newRow("raw, 400 points, inside point 333") << "fyk" << raw << FILE_HEAD_SIZE + 333 * gs + 10
+                                                           << int(Status::ReadError) << 400;
         QTest::newRow("2.0, inside a record") << "fyk" << v20 << FILE_HEAD_SIZE + 20 * gs + 3 * ANA_DATA_SIZE + 100
-                                               << int(Status::ReadError);
-        QTest::newRow("2.0, inside a group") << "fyk" << v20 << FILE_HEAD_SIZE + 2 * gs << int(Status::ReadError);
-        QTest::newRow("sediment, no fault") << "tcz" << 0 << qint64(-1) << int(Status::Loaded);
+                                               << int(Status::ReadError) << 20;
+        QTest::newRow("2.0, inside a group") << "fyk" << v20 << FILE_HEAD_SIZE + 2 * gs << int(Status::ReadError) << 20;
+        QTest::newRow("2.0, 400 points, inside group 333") << "fyk" << v20 << FILE_HEAD_SIZE + 333 * gs
+                                                           << int(Status::ReadError) << 400;
+        QTest::newRow("sediment, no fault") << "tcz" << 0 << qint64(-1) << int(Status::Loaded) << 0;
         QTest::newRow("sediment, inside the points") << "tcz" << 0 << qint64(FILE_HEAD_SIZE + 12 * 50 + 4)
-                                                     << int(Status::ReadError);
+                                                     << int(Status::ReadError) << 0;
     }
     void readErrorRefusesTheLoad()
     {
@@ -146,12 +153,13 @@ private slots:
         QFETCH(int, version);
         QFETCH(qint64, at);
         QFETCH(int, status);
+        QFETCH(int, points);
         QTemporaryDir dir;
         const QString good = dir.filePath("good." + kind);
         const QString bad = dir.filePath("bad." + kind);
         if (kind == "fyk") {
             QVERIFY(synth::writeFyk(good, synth::smallPlan(5, 32), synth::FileVersion::Ana20));
-            QVERIFY(synth::writeFyk(bad, plan(), synth::FileVersion(version)));
+            QVERIFY(synth::writeFyk(bad, plan(points), synth::FileVersion(version)));
         } else {
             synth::TczPlan small;
             small.points = 30;
@@ -165,6 +173,8 @@ private slots:
         const QStringList out = runProbe({"load", kind, good, bad}, env).split(' ');
         QCOMPARE(out.size(), 3);
         QCOMPARE(out.at(0).toInt(), status);
+        if (status == int(Status::Loaded) && points > 0)
+            QCOMPARE(out.at(1).toInt(), points);
         if (status != int(Status::Loaded))
             QCOMPARE(out.at(2), QStringLiteral("1"));   // the open document is kept
         QCOMPARE(testenv::readAll(bad), original);

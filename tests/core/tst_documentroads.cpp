@@ -166,10 +166,17 @@ void TestDocumentRoads::loadsEveryVersion_data()
     QTest::addColumn<bool>("raw");
     QTest::addColumn<int>("sample16");
     QTest::addColumn<QByteArray>("versionAfter");
-    QTest::newRow("raw 16-bit") << synth::FileVersion::Raw16 << true << 1 << QByteArray("KAROVLIN FYK VER20240101");
+    QTest::addColumn<int>("points");
+    QTest::newRow("raw 16-bit") << synth::FileVersion::Raw16 << true << 1 << QByteArray("KAROVLIN FYK VER20240101") << 12;
     QTest::newRow("raw 14-bit") << synth::FileVersion::Raw14 << true << 0
-                                << QByteArray("KAROVLIN T14\0\0\0\0" "20240101", 24);
-    QTest::newRow("analysis 2.0") << synth::FileVersion::Ana20 << false << 1 << QByteArray("KAROVLIN FYK VER20240101");
+                                << QByteArray("KAROVLIN T14\0\0\0\0" "20240101", 24) << 12;
+    QTest::newRow("analysis 2.0") << synth::FileVersion::Ana20 << false << 1 << QByteArray("KAROVLIN FYK VER20240101")
+                                  << 12;
+    // Long enough to be read and decoded in batches on several threads.
+    QTest::newRow("raw 16-bit, 300 points") << synth::FileVersion::Raw16 << true << 1
+                                            << QByteArray("KAROVLIN FYK VER20240101") << 300;
+    QTest::newRow("analysis 2.0, 300 points") << synth::FileVersion::Ana20 << false << 1
+                                              << QByteArray("KAROVLIN FYK VER20240101") << 300;
 }
 
 void TestDocumentRoads::loadsEveryVersion()
@@ -178,8 +185,9 @@ void TestDocumentRoads::loadsEveryVersion()
     QFETCH(bool, raw);
     QFETCH(int, sample16);
     QFETCH(QByteArray, versionAfter);
+    QFETCH(int, points);
     QTemporaryDir dir;
-    const synth::HolePlan plan = synth::planFor(small(), version);
+    const synth::HolePlan plan = synth::planFor(small(points), version);
     const synth::HoleTruth truth = synth::computeTruth(plan);
     const QString path = dir.filePath("hole.fyk");
     QVERIFY(synth::writeFyk(path, plan, version));
