@@ -52,6 +52,29 @@ struct GrayTable {
         const unsigned idx = unsigned(int(s) + kHalf);
         return idx < unsigned(2 * kHalf) ? level[idx] : uint8_t(amplitudeToGray(int(s) * gain, threshold));
     }
+    // The levels of n samples, in order or reversed. A row whose samples all lie in the table
+    // (every row of a sound file) is looked up without a check per sample.
+    void levels(const int16_t *amp, int n, bool reversed, uint8_t *out) const
+    {
+        int16_t lo = 0, hi = 0;
+        for (int j = 0; j < n; ++j) {
+            lo = std::min(lo, amp[j]);
+            hi = std::max(hi, amp[j]);
+        }
+        if (lo < -kHalf || hi >= kHalf) {
+            for (int j = 0; j < n; ++j)
+                out[reversed ? n - 1 - j : j] = (*this)(amp[j]);
+            return;
+        }
+        const uint8_t *centre = level + kHalf;
+        if (reversed) {
+            for (int j = 0; j < n; ++j)
+                out[n - 1 - j] = centre[amp[j]];
+        } else {
+            for (int j = 0; j < n; ++j)
+                out[j] = centre[amp[j]];
+        }
+    }
 };
 
 // Writes n pixels of the levels lv as colour (255 - l, |127 - l|, l) and gray (l, l, l).
@@ -268,17 +291,14 @@ void CurrentFileInfo::buildImageWith(int direction, float ratio)
                 for (int off = 0; off < S * 2; off += 64)
                     __builtin_prefetch(next + off);
             }
+            table.levels(amp, m, mirrorRows, levels);
             if (!mirrorRows) {
-                for (int j = 0; j < m; ++j)
-                    levels[j] = table(amp[j]);
                 std::memset(cr, 255, size_t(margin) * 3);
                 std::memset(gr, 255, size_t(margin) * 3);
                 expandLevels(levels, m, cr + size_t(margin) * 3, gr + size_t(margin) * 3, table);
                 std::memset(cr + size_t(margin + m) * 3, 255, size_t(S - m) * 3);
                 std::memset(gr + size_t(margin + m) * 3, 255, size_t(S - m) * 3);
             } else {
-                for (int j = 0; j < m; ++j)
-                    levels[m - 1 - j] = table(amp[j]);
                 std::memset(cr, 255, size_t(S - m) * 3);
                 std::memset(gr, 255, size_t(S - m) * 3);
                 expandLevels(levels, m, cr + size_t(S - m) * 3, gr + size_t(S - m) * 3, table);
