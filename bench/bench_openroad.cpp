@@ -4,7 +4,8 @@
 // and writing as many bytes, in as many blocks, as the road must hold afterwards), and the floor
 // of a warm open (the file read from the page cache and the held bytes written into memory kept
 // from the run before). The first open of the process also reports its peak memory beside the
-// bytes it holds afterwards (budget: 1.3 times).
+// bytes it holds afterwards (budget: 1.3 times). BM_OpenIntoFreshMemory gives the growth of a
+// first open with the number of depth points (500 to 8,000).
 #include <benchmark/benchmark.h>
 
 #include <QElapsedTimer>
@@ -14,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <malloc.h>
 #include <memory>
 #include <vector>
 
@@ -186,12 +188,44 @@ void BM_FloorWarmOpen(benchmark::State &state)
     state.SetBytesProcessed(int64_t(state.iterations()) * h.fileSize);
 }
 
+// Growth of the first open with the length of the recording: each run opens into memory given
+// back to the system before it (as a process's first open does), so every page is faulted in.
+void BM_OpenIntoFreshMemory(benchmark::State &state)
+{
+    synth::HolePlan plan = synth::performancePlan();
+    plan.points = int(state.range(0));
+    QTemporaryDir dir;
+    const QString path = dir.filePath("raw.fyk");
+    if (!synth::writeFyk(path, plan, synth::FileVersion::Raw16)) {
+        state.SkipWithError("cannot write the recording");
+        return;
+    }
+    FileHeaderPtr header = makeFileHeaderInfo();
+    WaveGroupList groups;
+    for (auto _ : state) {
+        state.PauseTiming();
+        CurrentFileInfo::instance()->reset();
+        groups.clear();
+        malloc_trim(0);
+        state.ResumeTiming();
+        if (DocumentLoader::loadFyk(path, header, &groups).status != DocumentLoader::Status::Loaded)
+            state.SkipWithError("load failed");
+    }
+    CurrentFileInfo::instance()->reset();
+    groups.clear();
+    state.counters["points"] = plan.points;
+    state.counters["ms/1000 points"] =
+        benchmark::Counter(double(plan.points) / 1000.0, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
 } // namespace
 
 BENCHMARK(BM_FloorPlainRead)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_FloorMemory)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_FloorWarmOpen)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_OpenRawThroughRoad)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_OpenIntoFreshMemory)->Arg(500)->Arg(1000)->Arg(2000)->Arg(4000)->Arg(8000)->Iterations(3)
+    ->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The program keeps freed memory for its next open from its start; so does the benchmark.
 int main(int argc, char **argv)
