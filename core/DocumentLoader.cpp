@@ -373,9 +373,9 @@ FykResult loadFykUnguarded(const QString &path, const FileHeaderPtr &header, Wav
     bool failed = !readAllGroups(op, raw ? &decodeHeader : nullptr, &readGroups, &records);
     if (!raw && !failed) {
         failed = !op.seekGroupsEnd();
-        for (;;) {
+        while (!failed) {
             AnaDataPtr r = makeAnaDataForRead();
-            if (failed || !op.readAnaData(r))
+            if (!op.readAnaData(r))
                 break;
             r->bFromRaw = 0;
             records.append(r);

@@ -202,11 +202,10 @@ ssize_t pread64(int fd, void *buf, size_t count, off_t offset)
 }
 
 // The scattered reads of a recording's groups.
-static ssize_t scatteredRead(const char *name, int fd, const struct iovec *iov, int n, off_t offset)
+using ScatteredRead = ssize_t (*)(int, const struct iovec *, int, off_t);
+
+static ssize_t scatteredRead(ScatteredRead real, int fd, const struct iovec *iov, int n, off_t offset)
 {
-    using Real = ssize_t (*)(int, const struct iovec *, int, off_t);
-    static Real realPreadv = next<Real>("preadv");
-    static Real realPreadv64 = next<Real>("preadv64");
     size_t count = 0;
     for (int i = 0; i < n; ++i)
         count += iov[i].iov_len;
@@ -214,17 +213,19 @@ static ssize_t scatteredRead(const char *name, int fd, const struct iovec *iov, 
         errno = EIO;
         return -1;
     }
-    return (std::strcmp(name, "preadv") == 0 ? realPreadv : realPreadv64)(fd, iov, n, offset);
+    return real(fd, iov, n, offset);
 }
 
 ssize_t preadv(int fd, const struct iovec *iov, int n, off_t offset)
 {
-    return scatteredRead("preadv", fd, iov, n, offset);
+    static auto real = next<ScatteredRead>("preadv");
+    return scatteredRead(real, fd, iov, n, offset);
 }
 
 ssize_t preadv64(int fd, const struct iovec *iov, int n, off_t offset)
 {
-    return scatteredRead("preadv64", fd, iov, n, offset);
+    static auto real = next<ScatteredRead>("preadv64");
+    return scatteredRead(real, fd, iov, n, offset);
 }
 
 ssize_t write(int fd, const void *buf, size_t count)
