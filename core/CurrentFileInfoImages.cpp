@@ -5,6 +5,7 @@
 
 #include "FykCompute.h"
 #include "FykGlobals.h"
+#include "GrayLevels.h"
 
 #include <QPainter>
 
@@ -22,24 +23,13 @@ namespace {
 const QColor kColorFill(0, 128, 255);
 const QColor kGrayFill(255, 255, 255);
 
-// Gray level of every possible stored sample for one gain and threshold, and the colour and
-// gray pixel of every level packed in four bytes (the fourth is overwritten by the next pixel),
-// so that a sample costs two lookups and two stores.
-struct GrayTable {
-    // Decoded samples lie within +-2450; the table covers a wider band and anything outside it
-    // (only a damaged file holds such samples) is computed directly.
-    static constexpr int kHalf = 4096;
-    uint8_t level[2 * kHalf];
+// The colour and gray pixel of every level packed in four bytes (the fourth is overwritten by
+// the next pixel), so that a pixel costs two lookups and two stores.
+struct PixelTable {
     uint32_t colorPx[256];
     uint32_t grayPx[256];
-    int gain = 1;
-    int threshold = 30;
-    void fill(int g, int t)
+    PixelTable()
     {
-        gain = g;
-        threshold = t;
-        for (int s = -kHalf; s < kHalf; ++s)
-            level[s + kHalf] = uint8_t(amplitudeToGray(s * gain, threshold));
         for (int l = 0; l < 256; ++l) {
             const uint8_t c[4] = {uint8_t(255 - l), uint8_t(l > 127 ? l - 127 : 127 - l), uint8_t(l), 0};
             const uint8_t gr[4] = {uint8_t(l), uint8_t(l), uint8_t(l), 0};
@@ -47,39 +37,18 @@ struct GrayTable {
             std::memcpy(&grayPx[l], gr, 4);
         }
     }
-    uint8_t operator()(int16_t s) const
-    {
-        const unsigned idx = unsigned(int(s) + kHalf);
-        return idx < unsigned(2 * kHalf) ? level[idx] : uint8_t(amplitudeToGray(int(s) * gain, threshold));
-    }
-    // The levels of n samples, in order or reversed. A row whose samples all lie in the table
-    // (every row of a sound file) is looked up without a check per sample.
-    void levels(const int16_t *amp, int n, bool reversed, uint8_t *out) const
-    {
-        int16_t lo = 0, hi = 0;
-        for (int j = 0; j < n; ++j) {
-            lo = std::min(lo, amp[j]);
-            hi = std::max(hi, amp[j]);
-        }
-        if (lo < -kHalf || hi >= kHalf) {
-            for (int j = 0; j < n; ++j)
-                out[reversed ? n - 1 - j : j] = (*this)(amp[j]);
-            return;
-        }
-        const uint8_t *centre = level + kHalf;
-        if (reversed) {
-            for (int j = 0; j < n; ++j)
-                out[n - 1 - j] = centre[amp[j]];
-        } else {
-            for (int j = 0; j < n; ++j)
-                out[j] = centre[amp[j]];
-        }
-    }
 };
 
-// Writes n pixels of the levels lv as colour (255 - l, |127 - l|, l) and gray (l, l, l).
-void expandScalar(const uint8_t *lv, int n, uint8_t *cp, uint8_t *gp, const GrayTable &t)
+const PixelTable &pixelTable()
 {
+    static const PixelTable table;
+    return table;
+}
+
+// Writes n pixels of the levels lv as colour (255 - l, |127 - l|, l) and gray (l, l, l).
+void expandScalar(const uint8_t *lv, int n, uint8_t *cp, uint8_t *gp)
+{
+    const PixelTable &t = pixelTable();
     // Four-byte stores run one byte into the next pixel, which is written next; the last pixel
     // is stored with three bytes.
     for (int j = 0; j + 1 < n; ++j) {
@@ -95,7 +64,7 @@ void expandScalar(const uint8_t *lv, int n, uint8_t *cp, uint8_t *gp, const Gray
 #if defined(__x86_64__) || defined(__i386__)
 // Sixteen pixels at a time: the three channels are computed as vectors and interleaved with
 // byte shuffles.
-__attribute__((target("ssse3"))) void expandSsse3(const uint8_t *lv, int n, uint8_t *cp, uint8_t *gp, const GrayTable &t)
+__attribute__((target("ssse3"))) void expandSsse3(const uint8_t *lv, int n, uint8_t *cp, uint8_t *gp)
 {
     alignas(16) static const struct Masks {
         int8_t ch[3][3][16];   // [output block][channel][byte]
@@ -131,7 +100,7 @@ __attribute__((target("ssse3"))) void expandSsse3(const uint8_t *lv, int n, uint
             _mm_storeu_si128(reinterpret_cast<__m128i *>(go + 16 * k), _mm_shuffle_epi8(l, mgray));
         }
     }
-    expandScalar(lv + j, n - j, cp + 3 * j, gp + 3 * j, t);
+    expandScalar(lv + j, n - j, cp + 3 * j, gp + 3 * j);
 }
 
 bool hasSsse3()
@@ -141,15 +110,15 @@ bool hasSsse3()
 }
 #endif
 
-void expandLevels(const uint8_t *lv, int n, uint8_t *cp, uint8_t *gp, const GrayTable &t)
+void expandLevels(const uint8_t *lv, int n, uint8_t *cp, uint8_t *gp)
 {
 #if defined(__x86_64__) || defined(__i386__)
     if (hasSsse3()) {
-        expandSsse3(lv, n, cp, gp, t);
+        expandSsse3(lv, n, cp, gp);
         return;
     }
 #endif
-    expandScalar(lv, n, cp, gp, t);
+    expandScalar(lv, n, cp, gp);
 }
 
 // An RGB888 image of w x h from one of the two buffers: one that nobody else holds and whose
@@ -256,8 +225,7 @@ void CurrentFileInfo::buildImageWith(int direction, float ratio)
     const AnaDataConstList &list = currentRecords();
     const int n = list.size();
     const int S = std::max(0, std::min(int(f.nSampleLen), MAX_SAMPLE_LEN));
-    GrayTable table;
-    table.fill(f.nGain[direction], f.nGrayThreshold);
+    const GrayLevels toLevel(f.nGain[direction], f.nGrayThreshold);
 
     const bool mirror = direction == 1 || direction == 2;
     const auto dryRange = getDryGroupRange();
@@ -291,17 +259,17 @@ void CurrentFileInfo::buildImageWith(int direction, float ratio)
                 for (int off = 0; off < S * 2; off += 64)
                     __builtin_prefetch(next + off);
             }
-            table.levels(amp, m, mirrorRows, levels);
+            toLevel.levels(amp, m, mirrorRows, levels);
             if (!mirrorRows) {
                 std::memset(cr, 255, size_t(margin) * 3);
                 std::memset(gr, 255, size_t(margin) * 3);
-                expandLevels(levels, m, cr + size_t(margin) * 3, gr + size_t(margin) * 3, table);
+                expandLevels(levels, m, cr + size_t(margin) * 3, gr + size_t(margin) * 3);
                 std::memset(cr + size_t(margin + m) * 3, 255, size_t(S - m) * 3);
                 std::memset(gr + size_t(margin + m) * 3, 255, size_t(S - m) * 3);
             } else {
                 std::memset(cr, 255, size_t(S - m) * 3);
                 std::memset(gr, 255, size_t(S - m) * 3);
-                expandLevels(levels, m, cr + size_t(S - m) * 3, gr + size_t(S - m) * 3, table);
+                expandLevels(levels, m, cr + size_t(S - m) * 3, gr + size_t(S - m) * 3);
                 std::memset(cr + size_t(S) * 3, 255, size_t(margin) * 3);
                 std::memset(gr + size_t(S) * 3, 255, size_t(margin) * 3);
             }
