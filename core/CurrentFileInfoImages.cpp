@@ -103,9 +103,62 @@ __attribute__((target("ssse3"))) void expandSsse3(const uint8_t *lv, int n, uint
     expandScalar(lv + j, n - j, cp + 3 * j, gp + 3 * j);
 }
 
+// Thirty-two pixels at a time. The byte shuffles work within 128-bit lanes, so each 32-byte
+// store takes its two halves from the lanes of a source that holds the right sixteen levels in
+// each: the first sixteen twice, the levels as loaded, the last sixteen twice.
+__attribute__((target("avx2"))) void expandAvx2(const uint8_t *lv, int n, uint8_t *cp, uint8_t *gp)
+{
+    alignas(32) static const struct Masks {
+        int8_t ch[3][3][32];   // [32-byte store][channel][byte]
+        int8_t gray[3][32];
+        Masks()
+        {
+            // The 16-byte blocks of 48 bytes of pixels that each half of a store holds.
+            const int block[3][2] = {{0, 1}, {2, 0}, {1, 2}};
+            for (int k = 0; k < 3; ++k)
+                for (int half = 0; half < 2; ++half)
+                    for (int b = 0; b < 16; ++b) {
+                        const int p = 16 * block[k][half] + b;
+                        for (int c = 0; c < 3; ++c)
+                            ch[k][c][16 * half + b] = int8_t(p % 3 == c ? p / 3 : -128);
+                        gray[k][16 * half + b] = int8_t(p / 3);
+                    }
+        }
+    } masks;
+    const __m256i k127 = _mm256_set1_epi8(127);
+    const __m256i ones = _mm256_set1_epi8(-1);
+    int j = 0;
+    for (; j + 32 <= n; j += 32) {
+        const __m256i loaded = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(lv + j));
+        const __m256i src[3] = {_mm256_permute4x64_epi64(loaded, 0x44), loaded, _mm256_permute4x64_epi64(loaded, 0xEE)};
+        uint8_t *co = cp + 3 * j;
+        uint8_t *go = gp + 3 * j;
+        for (int k = 0; k < 3; ++k) {
+            const __m256i l = src[k];
+            const __m256i r = _mm256_xor_si256(l, ones);
+            const __m256i g = _mm256_or_si256(_mm256_subs_epu8(l, k127), _mm256_subs_epu8(k127, l));
+            const __m256i mr = _mm256_load_si256(reinterpret_cast<const __m256i *>(masks.ch[k][0]));
+            const __m256i mg = _mm256_load_si256(reinterpret_cast<const __m256i *>(masks.ch[k][1]));
+            const __m256i mb = _mm256_load_si256(reinterpret_cast<const __m256i *>(masks.ch[k][2]));
+            const __m256i out = _mm256_or_si256(_mm256_or_si256(_mm256_shuffle_epi8(r, mr), _mm256_shuffle_epi8(g, mg)),
+                                                _mm256_shuffle_epi8(l, mb));
+            _mm256_storeu_si256(reinterpret_cast<__m256i *>(co + 32 * k), out);
+            const __m256i mgray = _mm256_load_si256(reinterpret_cast<const __m256i *>(masks.gray[k]));
+            _mm256_storeu_si256(reinterpret_cast<__m256i *>(go + 32 * k), _mm256_shuffle_epi8(l, mgray));
+        }
+    }
+    expandSsse3(lv + j, n - j, cp + 3 * j, gp + 3 * j);
+}
+
 bool hasSsse3()
 {
     static const bool has = __builtin_cpu_supports("ssse3");
+    return has;
+}
+
+bool hasAvx2()
+{
+    static const bool has = __builtin_cpu_supports("avx2");
     return has;
 }
 #endif
@@ -113,6 +166,10 @@ bool hasSsse3()
 void expandLevels(const uint8_t *lv, int n, uint8_t *cp, uint8_t *gp)
 {
 #if defined(__x86_64__) || defined(__i386__)
+    if (hasAvx2()) {
+        expandAvx2(lv, n, cp, gp);
+        return;
+    }
     if (hasSsse3()) {
         expandSsse3(lv, n, cp, gp);
         return;
