@@ -17,7 +17,6 @@
 #include <QTextCodec>
 
 #include <algorithm>
-#include <atomic>
 #include <memory>
 #include <cstring>
 #include <new>
@@ -579,19 +578,17 @@ void CurrentFileInfo::detachRecords(const std::vector<int> &indices)
     for (int i : indices)
         if (i >= 0 && i < n && !e.owned.contains(e.records->at(i).data()))
             shared.push_back(i);
+    // The copies are allocated here and filled on the workers: memory taken on a worker thread
+    // comes from that thread's own heap, which gives it back to the system when the copies are
+    // freed, so that every later search would fault its pages in again. An allocation that
+    // fails reaches the caller, as editAnaData's would.
     std::vector<AnaDataPtr> copies(shared.size());
+    for (AnaDataPtr &c : copies)
+        c = AnaDataPtr(new _ana_data_info);
     const AnaDataConstList &records = *e.records;
-    // An allocation that fails on a worker reaches the caller, as editAnaData's would.
-    std::atomic<bool> outOfMemory{false};
     auto copy = [&](size_t from, size_t to) {
-        try {
-            for (size_t k = from; k < to && !outOfMemory; ++k) {
-                copies[k] = AnaDataPtr(new _ana_data_info);
-                std::memcpy(copies[k].data(), records.at(shared[k]).data(), sizeof(_ana_data_info));
-            }
-        } catch (const std::bad_alloc &) {
-            outOfMemory = true;
-        }
+        for (size_t k = from; k < to; ++k)
+            std::memcpy(copies[k].data(), records.at(shared[k]).data(), sizeof(_ana_data_info));
     };
     const size_t threads = std::min<size_t>(4, shared.size() / 64 + 1);
     if (threads <= 1) {
@@ -607,8 +604,6 @@ void CurrentFileInfo::detachRecords(const std::vector<int> &indices)
         for (std::thread &t : pool)
             t.join();
     }
-    if (outOfMemory)
-        throw std::bad_alloc();
     for (size_t k = 0; k < shared.size(); ++k) {
         (*e.records)[shared[k]] = copies[k];
         e.owned.insert(copies[k].data());

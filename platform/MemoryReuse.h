@@ -9,7 +9,8 @@
 namespace platform {
 
 // Keeps up to `bytes` of freed memory at the top of the allocator's heaps instead of
-// returning it to the system; 0 leaves the allocator's own policy. Where the allocator
+// returning it to the system, and serves blocks of up to a few megabytes from the heaps
+// rather than mapping each anew; 0 leaves the allocator's own policy. Where the allocator
 // offers no such setting nothing changes.
 void keepFreedMemory(qint64 bytes);
 
