@@ -21,7 +21,7 @@
 
 #include "core/CurrentFileInfo.h"
 #include "core/DocumentLoader.h"
-#include "platform/MemoryReuse.h"
+#include "bench/common/ProgramMemory.h"
 #include "tools/synth/Synth.h"
 
 namespace {
@@ -230,11 +230,5 @@ BENCHMARK(BM_OpenIntoFreshMemory)->Arg(500)->Arg(1000)->Arg(2000)->Arg(4000)->Ar
 // The program keeps freed memory for its next open from its start; so does the benchmark.
 int main(int argc, char **argv)
 {
-    platform::keepFreedMemory(platform::kKeptFreedMemory);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarksWithProgramMemory(argc, argv);
 }

@@ -11,6 +11,7 @@
 
 #include <opencv2/core.hpp>
 
+#include "bench/common/ProgramMemory.h"
 #include "core/CurrentFileInfo.h"
 #include "core/FirstWaveSearch.h"
 #include "core/FykGlobals.h"
@@ -158,4 +159,9 @@ BENCHMARK(BM_AutoAdjust)->Arg(2000)->Unit(benchmark::kMillisecond)->UseRealTime(
 
 } // namespace
 
-BENCHMARK_MAIN();
+// The program keeps freed memory for reuse from its start (the searches' working buffers among
+// it); so does the benchmark.
+int main(int argc, char **argv)
+{
+    return runBenchmarksWithProgramMemory(argc, argv);
+}

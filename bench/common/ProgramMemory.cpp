@@ -1,0 +1,16 @@
+#include "ProgramMemory.h"
+
+#include "platform/MemoryReuse.h"
+
+#include <benchmark/benchmark.h>
+
+int runBenchmarksWithProgramMemory(int argc, char **argv)
+{
+    platform::keepFreedMemory(platform::kKeptFreedMemory);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
