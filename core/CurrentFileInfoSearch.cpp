@@ -169,6 +169,9 @@ int CurrentFileInfo::smartAdjustFirstWavePos()
         for (int d = 0; d < CHANNEL_COUNT; ++d)
             found[d] = smartAdjustDirection(header, *list, d, positions[d], *m_searchWork[d]);
     } else {
+        const int samples = std::min(int(header.nSampleLen), MAX_SAMPLE_LEN);
+        for (auto &work : m_searchWork)
+            work->reserve(list->size(), samples);
         std::thread workers[CHANNEL_COUNT];
         for (int d = 0; d < CHANNEL_COUNT; ++d)
             workers[d] = std::thread([&, d] {

@@ -402,6 +402,14 @@ bool keepsContinuity(int cx, int &lastCx, int cxBest, int maxJump, int half, int
     return true;
 }
 
+// The size of the image the contour analysis runs on: half the bordered image's columns and
+// the whole of its rows, both reduced by 1.5.
+cv::Size reducedSize(cv::Size bordered)
+{
+    const int halfCols = bordered.width / 2;
+    return cv::Size(int(halfCols / 1.5), int(bordered.height / 1.5));
+}
+
 struct Segment {
     bool connector = false;
     int startRow = 0;
@@ -451,6 +459,21 @@ int keptMaskFullSize(const cv::Mat &mask, int keptRight, cv::Size full, cv::Mat 
 
 } // namespace detail
 
+void SearchWorkspace::reserve(int rows, int cols)
+{
+    const int b = kSearchBorder;
+    if (rows <= 0 || cols <= 0)
+        return;
+    framed.create(rows + 2 * b, cols + 2 * b, CV_8UC1);
+    const cv::Size r = reducedSize(framed.size());
+    if (r.width < 1 || r.height < 1)
+        return;
+    reduced.create(r, CV_8UC1);
+    blurred.create(r, CV_8UC1);
+    binary.create(r, CV_8UC1);
+    mask.create(r, CV_8UC1);
+}
+
 cv::Mat SearchWorkspace::frame(int rows, int cols)
 {
     const int b = kSearchBorder;
@@ -470,8 +493,7 @@ int contourSearchBordered(cv::Mat &a, std::vector<cv::Point> &out, SearchWorkspa
         return -1;
 
     // 2: the reduced image the contour analysis runs on.
-    const int halfCols = a.cols / 2;
-    const cv::Size reduced(int(halfCols / 1.5), int(a.rows / 1.5));
+    const cv::Size reduced = reducedSize(a.size());
     if (reduced.width < 1 || reduced.height < 1)
         return -1;
     cv::Mat &p = work.reduced;

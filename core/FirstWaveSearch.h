@@ -69,6 +69,11 @@ struct SearchWorkspace {
     // Makes `framed` (rows + 2 * kSearchBorder) x (cols + 2 * kSearchBorder) with its border
     // white and returns the inner section for the caller to fill.
     cv::Mat frame(int rows, int cols);
+    // Gives the kept images the sizes a search of a rows x cols section uses. A caller that runs
+    // the search on a thread of its own calls this first on the thread that keeps the workspace:
+    // memory taken on a short-lived thread comes from that thread's heap, which can be passed
+    // to another thread next time and fill up, so that buffers were faulted in anew.
+    void reserve(int rows, int cols);
 };
 
 // The same search on an image that already carries the white border on all four sides
