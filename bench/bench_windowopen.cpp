@@ -22,6 +22,7 @@
 #include "app/AppStart.h"
 #include "app/DocumentController.h"
 #include "app/MainWindow.h"
+#include "bench/common/ProgramMemory.h"
 #include "core/CurrentFileInfo.h"
 #include "core/DocumentLoader.h"
 #include "platform/DataDirs.h"
@@ -292,10 +293,5 @@ int main(int argc, char **argv)
         return 1;
     // The benchmark answers nothing: a question would be a fault of the road.
     Modal::setHandler([](QDialog *) { return int(QDialog::Rejected); });
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runRegisteredBenchmarks(argc, argv);
 }

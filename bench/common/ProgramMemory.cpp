@@ -7,6 +7,11 @@
 int runBenchmarksWithProgramMemory(int argc, char **argv)
 {
     platform::keepFreedMemory(platform::kKeptFreedMemory);
+    return runRegisteredBenchmarks(argc, argv);
+}
+
+int runRegisteredBenchmarks(int argc, char **argv)
+{
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
