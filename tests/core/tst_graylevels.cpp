@@ -32,8 +32,11 @@ private slots:
             for (int i = 0; i < 65536; i += 97)
                 if (levels(samples[size_t(i)]) != expected[size_t(i)])
                     QFAIL(qPrintable(QStringLiteral("gain %1 sample %2: one sample").arg(gain).arg(i - 32768)));
-            // Lengths with and without a remainder of the vector width, at shifted starts.
-            for (const auto &[first, n] : {std::pair<int, int>{0, 65536}, {5, 65531}, {1000, 17}, {40000, 15}, {7, 1}}) {
+            // Lengths with and without a remainder of the vector width, at shifted starts; one row
+            // of the band every decoded sample lies in (-4096..4095), which the table takes as a
+            // whole, the others holding values only a damaged file has, which it takes one by one.
+            for (const auto &[first, n] : {std::pair<int, int>{0, 65536}, {5, 65531}, {1000, 17}, {40000, 15}, {7, 1},
+                                           {32768 - 4096, 8192}, {32768 - 100, 203}}) {
                 for (bool reversed : {false, true}) {
                     std::fill(out.begin(), out.end(), uint8_t(77));
                     levels.levels(samples.data() + first, n, reversed, out.data());

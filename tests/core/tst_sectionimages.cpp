@@ -127,8 +127,7 @@ private slots:
             AnaDataPtr r = modelfixture::record(i, 0, counts[i]);
             for (int d = 0; d < 4; ++d)
                 for (int j = 0; j < MAX_SAMPLE_LEN; ++j)
-                    // Decoded-range samples; in every other row some as only a damaged file holds
-                    // them (such rows are looked up sample by sample, the others as a whole).
+                    // Decoded-range samples; in every other row some as only a damaged file holds.
                     r->nData[d][j] = int16_t(i % 2 == 1 && j % 7 == 3 ? fykRand() * 2 - 32768 : fykRand() % 6001 - 3000);
             records << r;
         }
