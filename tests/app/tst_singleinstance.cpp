@@ -1,12 +1,15 @@
 // One instance per user and display: a second start is refused with the message and exit code 0,
-// a lock left behind by a killed instance does not refuse the next start, and another display or
-// another user's runtime folder starts normally.
+// also when it names the same display otherwise (its screen, "unix" as the host); a lock left
+// behind by a killed instance does not refuse the next start, and another display or another
+// user's runtime folder starts normally.
+#include "common/ScopedEnv.h"
 #include "platform/ui/SingleInstance.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -108,6 +111,81 @@ private slots:
         QVERIFY2(QString::fromUtf8(second->readAllStandardError()).contains(message), qPrintable(message));
         // Refused before any directory or log file was made.
         QVERIFY(!QFileInfo::exists(m_work.filePath(name) + "/data"));
+    }
+
+    // X display names: a missing host and "unix" are the local server's socket, the screen is
+    // part of its display, host names do not depend on case; any named host is reached over the
+    // network (ssh forwards "localhost:10") and is another display than the local one.
+    void sameXDisplayByItsHostAndNumber_data()
+    {
+        QTest::addColumn<QString>("a");
+        QTest::addColumn<QString>("b");
+        QTest::addColumn<bool>("same");
+        QTest::newRow("screen 0 of :106") << ":106" << ":106.0" << true;
+        QTest::newRow("screen 1 of :106") << ":106.0" << ":106.1" << true;
+        QTest::newRow("unix host") << ":106" << "unix:106" << true;
+        QTest::newRow("unix host, screen") << "unix:106.0" << ":106" << true;
+        QTest::newRow("unix protocol") << "unix/:106" << ":106" << true;
+        QTest::newRow("leading zero") << ":06" << ":6" << true;
+        QTest::newRow("host name case") << "Site-PC:0" << "site-pc:0.0" << true;
+        QTest::newRow("ssh forwarding") << "localhost:10" << ":10" << false;
+        QTest::newRow("ssh forwarding, screen") << "localhost:10.0" << "localhost:10" << true;
+        QTest::newRow("another number") << ":10" << ":11" << false;
+        QTest::newRow("another host") << "alpha:0" << "beta:0" << false;
+        QTest::newRow("tcp to the local host") << "tcp/:0" << ":0" << false;
+        QTest::newRow("IPv6 host") << "::1:0" << "::1:0.0" << true;
+        QTest::newRow("socket path") << "/tmp/launch-x/org.x:0" << "/tmp/launch-x/org.x:0.0" << true;
+        QTest::newRow("socket path is no local number") << "/tmp/launch-x/org.x:0" << ":0" << false;
+    }
+    void sameXDisplayByItsHostAndNumber()
+    {
+        QFETCH(QString, a);
+        QFETCH(QString, b);
+        QFETCH(bool, same);
+        QCOMPARE(SingleInstanceGuard::xDisplayKey(a) == SingleInstanceGuard::xDisplayKey(b), same);
+    }
+
+    // A Wayland socket named by its full path in the runtime folder is the socket of that name.
+    void waylandSocketByNameOrPath()
+    {
+        QCOMPARE(SingleInstanceGuard::waylandDisplayKey(m_runtime.filePath("wayland-1")),
+                 SingleInstanceGuard::waylandDisplayKey("wayland-1"));
+        QVERIFY(SingleInstanceGuard::waylandDisplayKey("/elsewhere/wayland-1")
+                != SingleInstanceGuard::waylandDisplayKey("wayland-1"));
+    }
+
+    // With an instance on DISPLAY=:106, a start on the same display spelt otherwise is refused;
+    // the same number over the network starts.
+    void sameDisplaySpeltOtherwise_data()
+    {
+        QTest::addColumn<QString>("display");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow(":106.0") << ":106.0" << true;
+        QTest::newRow("unix:106") << "unix:106" << true;
+        QTest::newRow("localhost:106") << "localhost:106" << false;
+    }
+    void sameDisplaySpeltOtherwise()
+    {
+        QFETCH(QString, display);
+        QFETCH(bool, refused);
+        ScopedEnv noWayland("WAYLAND_DISPLAY", QByteArray());
+        ScopedEnv x("DISPLAY", ":106");
+        SingleInstanceGuard running;
+        QVERIFY(running.tryAcquire());
+
+        const QString name = QStringLiteral("display_")
+                             + QString::fromLatin1(QTest::currentDataTag()).replace(QRegularExpression("[^A-Za-z0-9]"), "_");
+        QProcess *other = start(name, "en_US", {{"DISPLAY", display}});
+        if (refused) {
+            QVERIFY(other->waitForFinished(30000));
+            QCOMPARE(other->exitCode(), 0);
+            QVERIFY(QString::fromUtf8(other->readAllStandardError()).contains("One instance is already running!"));
+            QVERIFY(!QFileInfo::exists(m_work.filePath(name) + "/data"));
+        } else {
+            QVERIFY(startedAndRunning(other, logOf(name)));
+            other->kill();
+            QVERIFY(other->waitForFinished(10000));
+        }
     }
 
     void staleLockOfAKilledInstanceDoesNotBlockTheNextStart()
