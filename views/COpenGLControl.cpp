@@ -12,6 +12,8 @@
 #include <QImage>
 #include <QMouseEvent>
 #include <QOpenGLContext>
+#include <QOpenGLFramebufferObject>
+#include <QOpenGLFunctions>
 #include <QOpenGLFunctions_2_0>
 #include <QWheelEvent>
 
@@ -111,18 +113,55 @@ void COpenGLControl::clearData()
 bool COpenGLControl::saveImage(const QString &path)
 {
     ensureModel();
-    m_printLabels.clear();
-    m_bPrintMode = true;
-    QImage image = grabFramebuffer();
-    m_bPrintMode = false;
+    QVector<SnapshotLabels::Label> labels;
+    QImage image = renderPrintPicture(&labels);
     if (image.isNull())
         return false;
-    // GL counts rows from the bottom, the picture from the top.
-    QVector<SnapshotLabels::Label> labels = m_printLabels;
-    for (SnapshotLabels::Label &label : labels)
-        label.anchor.setY(image.height() - label.anchor.y());
     SnapshotLabels::attach(image, labels);
     return platform::writePicture(image, path);
+}
+
+QImage COpenGLControl::renderPrintPicture(QVector<SnapshotLabels::Label> *labels)
+{
+    // A widget that was never shown has no context yet; grabbing its frame makes one.
+    if (!isValid())
+        grabFramebuffer();
+    if (!isValid())
+        return QImage();
+    makeCurrent();
+    if (!m_gl) {
+        doneCurrent();
+        return QImage();
+    }
+    // The picture is drawn into a framebuffer of its own: the widget's holds the frame the
+    // window shows, and keeps it until the view itself paints again. The view's own state
+    // (camera, text height) is put back as it was, so the next screen frame is the one before.
+    const QSize pixels = (QSizeF(size()) * devicePixelRatioF()).toSize().expandedTo(QSize(1, 1));
+    QImage image;
+    {
+        QOpenGLFramebufferObject target(pixels, QOpenGLFramebufferObject::CombinedDepthStencil);
+        if (target.isValid() && target.bind()) {
+            const HoleCamera3D camera = m_camera;
+            const int textHeight = m_nTextHeight;
+            m_printLabels.clear();
+            m_bPrintMode = true;
+            paintGL();
+            m_bPrintMode = false;
+            m_camera = camera;
+            m_nTextHeight = textHeight;
+            image = target.toImage().convertToFormat(QImage::Format_RGB32);
+        }
+    }
+    context()->functions()->glBindFramebuffer(GL_FRAMEBUFFER, defaultFramebufferObject());
+    doneCurrent();
+    if (image.isNull())
+        return image;
+    // GL counts rows from the bottom, the picture from the top.
+    *labels = m_printLabels;
+    m_printLabels.clear();
+    for (SnapshotLabels::Label &label : *labels)
+        label.anchor.setY(image.height() - label.anchor.y());
+    return image;
 }
 
 void COpenGLControl::initializeGL()

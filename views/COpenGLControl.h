@@ -16,6 +16,7 @@
 
 #include <vector>
 
+class QImage;
 class QOpenGLFunctions_2_0;
 
 class COpenGLControl : public QOpenGLWidget
@@ -38,6 +39,7 @@ public:
     // The report picture at the widget's size, saved by the path's suffix; false when there is
     // no GL context or the file cannot be written. Its direction labels are not drawn into it:
     // the file carries their places (SnapshotLabels) for the page to draw them at its own size.
+    // The view on screen stays as it was: its frame, camera and labels.
     bool saveImage(const QString &path);
 
     const HoleModel3D &model() const;
@@ -78,6 +80,8 @@ private:
     void resetViewFromHeader();
     // Builds the model from the open file when it is stale.
     void ensureModel() const;
+    // The report picture at the widget's size and its labels; null without a GL context.
+    QImage renderPrintPicture(QVector<SnapshotLabels::Label> *labels);
 
     QOpenGLFunctions_2_0 *m_gl = nullptr;
     mutable HoleModel3D m_model;

@@ -1,7 +1,8 @@
 // The 3D model in the real window under a display with OpenGL: 柱状图 shows a generated round
 // hole, trench and square pile as the model with its ruler and, under the mouse, the plan view;
 // the page's report picture is written; with 打印柱状图 on, the printout and the Word report's
-// picture carry the model in their 3D column, whichever view is in front. Screenshots of each go
+// picture carry the model in their 3D column, whichever view is in front; an image export and a
+// printout taken from the shown model leave its frame on screen as it was. Screenshots of each go
 // to the shots folder.
 #include "ReadBack.h"
 #include "app/MainWindow.h"
@@ -22,6 +23,8 @@
 
 #include <QAction>
 #include <QDesktopServices>
+#include <QOpenGLContext>
+#include <QOpenGLFunctions>
 #include <QLabel>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -32,6 +35,37 @@
 #include <QtTest>
 
 #include <cmath>
+
+namespace {
+
+// The frame the window composes the view from, read as it stands (a grab would draw it anew).
+QImage frameAsItStands(COpenGLControl *view)
+{
+    view->makeCurrent();
+    const QSize size = view->size() * view->devicePixelRatio();
+    QImage frame(size, QImage::Format_RGBA8888);
+    QOpenGLContext::currentContext()->functions()->glReadPixels(0, 0, size.width(), size.height(), GL_RGBA,
+                                                                 GL_UNSIGNED_BYTE, frame.bits());
+    view->doneCurrent();
+    return frame.mirrored().convertToFormat(QImage::Format_RGB32);
+}
+
+void sendMouse(QWidget *w, QEvent::Type type, QPoint pos, Qt::MouseButton button, Qt::MouseButtons buttons)
+{
+    QMouseEvent event(type, QPointF(pos), w->mapToGlobal(pos), button, buttons, Qt::NoModifier);
+    QCoreApplication::sendEvent(w, &event);
+}
+
+// What the user set on the view and what a frame is drawn from.
+QString cameraText(const HoleCamera3D &c)
+{
+    return QStringLiteral("zoom %1 rotation %2 scroll %3 zoomH %4 zoomV %5 cos %6 first %7 hover %8 viewport %9x%10")
+        .arg(double(c.zoom())).arg(double(c.rotation())).arg(double(c.scrollY())).arg(double(c.zoomH()))
+        .arg(double(c.zoomV())).arg(double(c.cosTilt())).arg(c.firstVisible()).arg(c.hoverSection())
+        .arg(c.viewportWidth()).arg(c.viewportHeight());
+}
+
+} // namespace
 
 class TstGlWindow3D : public QObject
 {
@@ -140,6 +174,85 @@ private slots:
                 QVERIFY(page->save3DImage(shots + QStringLiteral("/window3d-histo.jpg")));
         }
         QVERIFY(page->save3DImage(dir.filePath(QStringLiteral("histo.jpg"))));
+    }
+
+    // The model shown, turned, zoomed and with a section under the mouse: after 输出到图片 and
+    // after 打印 the frame the window shows is the one before (not the report's picture left in
+    // it), and the next frame drawn is that frame again (camera, labels and ruler as they were).
+    void exportsLeaveTheShownModelAsItWas()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("shown.fyk"));
+        synth::HolePlan plan;
+        plan.points = 120;
+        plan.radiusAmplitude = 0.08;
+        plan.radiusPeriod = 3.0;
+        plan.inclinationX = 0.01;
+        plan.storeTrueFirstWave = true;
+        QVERIFY(synth::writeFyk(path, plan, synth::FileVersion::Ana20));
+        const _report_options saved = ReportOptions;
+        const QString jpg = dir.filePath(QStringLiteral("page.jpg"));
+        const QString pdf = dir.filePath(QStringLiteral("page.pdf"));
+        Modal::setFileHandler([&jpg](const Modal::FileRequest &, QString *) { return jpg; });
+        Modal::setHandler([&pdf](QDialog *dialog) -> int {
+            if (auto *print = qobject_cast<QPrintDialog *>(dialog)) {
+                print->printer()->setOutputFormat(QPrinter::PdfFormat);
+                print->printer()->setOutputFileName(pdf);
+                return QDialog::Accepted;
+            }
+            qWarning() << "unexpected dialog" << dialog->windowTitle();
+            return QDialog::Rejected;
+        });
+        QObject sink;
+        QDesktopServices::setUrlHandler(QStringLiteral("file"), &sink, "deleteLater");
+        {
+            MainWindow w{path};
+            w.resize(1600, 1000);
+            w.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&w));
+            w.action(QStringLiteral("activeView3DGraph"))->trigger();
+            auto *view = qobject_cast<COpenGLControl *>(w.ckPage()->waveWidget()->modelView());
+            QVERIFY(view && view->isVisible());
+            QCOMPARE(view->model().sectionCount(), 120);
+            view->grabFramebuffer();
+            const QPoint at(view->width() / 3, view->height() / 3);
+            sendMouse(view, QEvent::MouseMove, at, Qt::NoButton, Qt::NoButton);
+            sendMouse(view, QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
+            sendMouse(view, QEvent::MouseMove, at + QPoint(40, 0), Qt::NoButton, Qt::LeftButton);
+            sendMouse(view, QEvent::MouseButtonRelease, at + QPoint(40, 0), Qt::LeftButton, Qt::NoButton);
+            sendMouse(view, QEvent::MouseButtonPress, at, Qt::RightButton, Qt::RightButton);
+            sendMouse(view, QEvent::MouseMove, at - QPoint(0, 10), Qt::NoButton, Qt::RightButton);
+            sendMouse(view, QEvent::MouseButtonRelease, at - QPoint(0, 10), Qt::RightButton, Qt::NoButton);
+            sendMouse(view, QEvent::MouseMove, at, Qt::NoButton, Qt::NoButton);
+            QCoreApplication::processEvents();
+            const QImage shown = view->grabFramebuffer().convertToFormat(QImage::Format_RGB32);
+            const QString camera = cameraText(view->camera());
+            QVERIFY2(view->camera().hoverSection() > 0 && view->camera().zoom() > 1.0f, qPrintable(camera));
+            QCOMPARE(frameAsItStands(view), shown);
+
+            const struct {
+                const char *action;
+                QString written;
+            } outputs[] = {{"actionFileExportToImage", jpg}, {"actionFilePrint", pdf}};
+            for (const auto &output : outputs) {
+                w.action(QString::fromLatin1(output.action))->trigger();
+                QVERIFY2(QFileInfo(output.written).size() > 0, output.action);
+                QVERIFY(ReportOptions.bPnt3D != 0);
+                QVERIFY2(frameAsItStands(view) == shown, output.action);
+                QCoreApplication::processEvents();
+                QCOMPARE(cameraText(view->camera()), camera);
+                QVERIFY2(view->grabFramebuffer().convertToFormat(QImage::Format_RGB32) == shown, output.action);
+                QCOMPARE(cameraText(view->camera()), camera);
+            }
+            const QString shots = qEnvironmentVariable("FYK_SHOTS_DIR");
+            if (!shots.isEmpty() && QDir().mkpath(shots))
+                w.grab().save(shots + QStringLiteral("/window3d-after-export-and-print.png"));
+        }
+        QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+        Modal::setHandler({});
+        Modal::setFileHandler({});
+        ReportOptions = saved;
+        WindowTestEnv::refuseDialogs();
     }
 
     // 打印柱状图 on while the section view is in front: the printout's page holds the model's
