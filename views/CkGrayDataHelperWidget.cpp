@@ -343,6 +343,15 @@ void CkGrayDataHelperWidget::clearInteraction()
     update();
 }
 
+void CkGrayDataHelperWidget::removeMarkerOffRow(int group)
+{
+    if (m_markerPoint == QPoint(-1, -1) || layout().rowAt(m_markerPoint.y()) == group)
+        return;
+    m_markerTimer.stop();
+    clearMarker();
+    update();
+}
+
 void CkGrayDataHelperWidget::applyModeCursor()
 {
     const bool pen = isManualAdjust();
@@ -392,15 +401,17 @@ void CkGrayDataHelperWidget::drawOverlayLines(QPainter &painter)
     const int n = lay.groupCount();
     const bool manual = isManualAdjust();
     const int w = width();
-    if (focusWaveIndex() != 0 && !manual) {
+    if (focusWaveIndex() != 0) {
         if (!lay.isValid())
             return;
-        // The record part of the focus (a focus without record draws nothing).
+        // The record part of the focus (a focus without record draws nothing). The pen draws
+        // with the focused row in sight: the line stays in manual-adjust mode.
         const qint64 focus = focusWaveIndex();
         if (focus >= 0) {
             const int g = int(focus & 0xFFFF);
             if (g < n) {
                 const int y = lay.rowTop(g);
+                painter.setPen(Qt::black);
                 painter.drawLine(0, y, w - 1, y);
             }
         }

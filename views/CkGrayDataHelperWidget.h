@@ -72,6 +72,8 @@ public:
     QTimer *markerTimer() { return &m_markerTimer; }
     // Marker and pen strokes of the previous file gone.
     void clearInteraction();
+    // The marker gone at once unless it lies on group's row: it marks a depth no longer focused.
+    void removeMarkerOffRow(int group);
     // The draw pen in manual-adjust mode, the arrow otherwise.
     void applyModeCursor();
 

@@ -106,6 +106,18 @@ void CkGrayDataWidget::setFileHeader(FileHeaderPtr header)
 
 void CkGrayDataWidget::setFocusWaveIndex(qint64 index)
 {
+    // A focus from another view makes its row the current one, and the crosshair of the last
+    // click goes: both would stay as black lines at the old depth beside the focus line.
+    const int group = index < 0 ? -1 : int(index & 0xFFFF);
+    if (group >= 0) {
+        if (group != g_nCurrentHeightIdx) {
+            g_nCurrentHeightIdx = group;
+            for (CkGrayDataHelperWidget *w : m_pSections)
+                w->update();
+        }
+        for (CkGrayDataHelperWidget *w : m_pSections)
+            w->removeMarkerOffRow(group);
+    }
     for (CkGrayDataHelperWidget *w : m_pSections)
         w->setFocusWaveIndex(index);
 }

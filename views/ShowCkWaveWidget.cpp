@@ -2,6 +2,7 @@
 
 #include "core/FykGlobals.h"
 #include "views/CkDataTableWidget.h"
+#include "views/CkGrayDataWidget.h"
 #include "views/CkWaveWidget.h"
 #include "widgets/MiniSplitter.h"
 
@@ -144,8 +145,11 @@ QVector<QStringList> ShowCkWaveWidget::dataTableRows() const
 
 void ShowCkWaveWidget::onFocusWaveIndexChanged(qlonglong waveIndex)
 {
-    if (waveIndex == m_nFocusWaveIndex)
+    if (waveIndex == m_nFocusWaveIndex) {
+        // The row focused again after a right click on another row is the current row again.
+        m_pWaveWidget->sectionView()->setFocusWaveIndex(waveIndex);
         return;
+    }
     m_nFocusWaveIndex = waveIndex;
     m_pWaveWidget->setFocusWaveIndex(waveIndex);
     // Only a shown table follows at once (another section rebuilds it); a hidden one takes the

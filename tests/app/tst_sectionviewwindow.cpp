@@ -1,18 +1,28 @@
 // The section view in the real window: the gray and colour view modes show both sections of the
 // opened recording, a click focuses its row in every view and the status bar describes the point,
 // a hand correction marks the document and its undo cleans it, another file starts without the
-// previous file's selection.
+// previous file's selection. Whatever view focuses a depth, the painted sections show one focus
+// line, at that depth, with the pen off and on.
 #include "app/MainWindow.h"
 #include "common/app/WindowTestEnv.h"
 #include "core/CurrentFileInfo.h"
 #include "core/FykGlobals.h"
 #include "tools/synth/Synth.h"
+#include "common/views/GrabProbe.h"
+#include "views/COpenGLControl.h"
+#include "views/CkDataTableWidget.h"
 #include "views/CkFocusedWaveWidget.h"
 #include "views/CkGrayDataHelperWidget.h"
 #include "views/CkGrayDataWidget.h"
+#include "views/CkHDVWidget.h"
 #include "views/CkSingleWaveAssistantWidget.h"
+#include "views/CkWaveListAssistantWidget.h"
+#include "views/CkWaveListWidget.h"
 #include "views/CkWaveWidget.h"
+#include "views/DataTableWidget.h"
 #include "views/ShowCkWaveDataWidget.h"
+#include "views/ShowCkWaveWidget.h"
+#include "widgets/ModalSeam.h"
 
 #include <QAction>
 #include <QDir>
@@ -31,6 +41,22 @@ void moveHeld(QWidget &w, const QPoint &pos)
     QMouseEvent e(QEvent::MouseMove, QPointF(pos), QPointF(w.mapToGlobal(pos)), Qt::NoButton, Qt::LeftButton,
                   Qt::NoModifier);
     QApplication::sendEvent(&w, &e);
+}
+
+// The pixel rows of a painted section drawn black across the images: the focus line, the
+// current row and the measuring marker's crosshair. Three quarters of the row's pixels over the
+// images, so that the marker's depth label on the line does not hide it; the images' own dark
+// stripes run down the rows and fill far less of one.
+QVector<int> blackRows(CkGrayDataHelperWidget *section)
+{
+    const QImage img = grabprobe::grab(*section);
+    const SectionLayout lay = section->layout();
+    const int width = lay.imageEnd() - lay.xL() + 1;
+    QVector<int> rows;
+    for (int y = 0; y < img.height(); ++y)
+        if (grabprobe::countColour(img, QRect(lay.xL(), y, width, 1), Qt::black) * 4 >= width * 3)
+            rows << y;
+    return rows;
 }
 
 } // namespace
@@ -118,6 +144,123 @@ private slots:
         QCOMPARE(yy->markerPoint(), QPoint(-1, -1));
         QCOMPARE(sections->content()->height(), 80 * std::max(1, int(model()->zoomScale())));
         QCOMPARE(sections->section(1)->focusWaveIndex(), 0);
+    }
+
+    // Each view that focuses a depth leaves one focus line in both sections, at the focused row:
+    // no black row of an earlier click at the old depth, and the line stays while the pen is on.
+    void oneFocusLineAfterEveryRoad()
+    {
+        QTemporaryDir dir;
+        const QString a = WindowTestEnv::writeRecording(dir, "A.fyk", WindowTestEnv::recordingPlan(120, 400));
+        QVERIFY(!a.isEmpty());
+        MainWindow w{a};
+        QVERIFY(WindowTestEnv::showLarge(w));
+        ShowCkWaveDataWidget *page = w.ckPage();
+        CkWaveWidget *views = page->waveWidget();
+        CkGrayDataWidget *sections = views->sectionView();
+        const auto showSections = [&] {
+            w.action(QStringLiteral("activeViewGrayGraph"))->trigger();
+            QCoreApplication::processEvents();
+        };
+        // What differs from the focus of every view on group and one line at its row in both
+        // painted sections; empty when nothing does.
+        const auto oneLineAt = [&](int group, const char *road) -> QString {
+            showSections();
+            QStringList faults;
+            if (int(page->focusWaveIndex() & 0xFFFF) != group)
+                faults << QStringLiteral("page focus %1").arg(page->focusWaveIndex() & 0xFFFF);
+            for (int i = 0; i < 2; ++i) {
+                CkGrayDataHelperWidget *section = sections->section(i);
+                const int want = section->layout().rowTop(group);
+                const QVector<int> rows = blackRows(section);
+                if (rows != QVector<int>{want}) {
+                    QStringList ys;
+                    for (int y : rows)
+                        ys << QString::number(y);
+                    faults << QStringLiteral("section %1: black rows {%2}, focus row %3").arg(i).arg(ys.join(',')).arg(want);
+                }
+            }
+            return faults.isEmpty() ? QString() : QLatin1String(road) + QStringLiteral(": ") + faults.join(QStringLiteral("; "));
+        };
+
+        QString fault;
+        // The section itself.
+        showSections();
+        CkGrayDataHelperWidget *xx = sections->section(0);
+        QTest::mouseClick(xx, Qt::LeftButton, Qt::NoModifier, QPoint(xx->layout().xL() + 60, xx->layout().rowTop(30)));
+        fault = oneLineAt(30, "section click");
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
+
+        // The diameter graph: a click at the height of group 70 of its plot.
+        w.action(QStringLiteral("activeViewHDVGraph"))->trigger();
+        QCoreApplication::processEvents();
+        CkHDVWidget *graph = views->diameterView();
+        QWidget *plot = graph->diameterWidget();
+        const QRect plotArea(plot->mapTo(graph, QPoint(0, 0)), plot->size());
+        QVERIFY(plotArea.height() > 120);
+        QTest::mouseClick(graph, Qt::LeftButton, Qt::NoModifier,
+                          QPoint(plotArea.center().x(), plotArea.top() + int((70 + 0.5) * plotArea.height() / 120.0)));
+        fault = oneLineAt(70, "diameter graph");
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
+
+        // The wave list: a click on its third row.
+        w.action(QStringLiteral("activeViewWaveListGraph"))->trigger();
+        QCoreApplication::processEvents();
+        CkWaveListAssistantWidget *drawing = views->waveListView()->drawing(0);
+        const QRectF area = drawing->drawArea();
+        QVERIFY(drawing->rowHeight() > 0 && drawing->showRows() > 3);
+        const int listGroup = drawing->startWaveIndex() + 2;
+        QTest::mouseClick(drawing, Qt::LeftButton, Qt::NoModifier,
+                          QPoint(int(area.center().x()), int(area.top() + 2.5 * drawing->rowHeight())));
+        fault = oneLineAt(listGroup, "wave list");
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
+
+        // The result table: a click on a row below the focused one.
+        w.action(QStringLiteral("activeViewDataListGraph"))->trigger();
+        QCoreApplication::processEvents();
+        DataTableWidget *table = page->waveViews()->dataTable()->table();
+        QVERIFY(table->isVisible() && table->rowCount() > 6);
+        const qint64 before = page->focusWaveIndex();
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualItemRect(table->item(6, 0)).center());
+        QVERIFY(page->focusWaveIndex() != before);
+        fault = oneLineAt(int(page->focusWaveIndex() & 0xFFFF), "table");
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
+
+        // The 3D model: a click on a hovered section (the hover needs a drawn model; its signal
+        // carries the section).
+        auto *model3d = qobject_cast<COpenGLControl *>(views->modelView());
+        QVERIFY(model3d);
+        emit model3d->focusWaveIndexChanged(90);
+        fault = oneLineAt(90, "3D model");
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
+
+        // A right click elsewhere marks the row the menu works on; the same depth focused again
+        // takes the mark back to it.
+        Modal::setMenuHandler([](QMenu *, const QPoint &) -> QAction * { return nullptr; });
+        QTest::mouseClick(xx, Qt::RightButton, Qt::NoModifier, QPoint(xx->layout().xL() + 60, xx->layout().rowTop(50)));
+        Modal::setMenuHandler({});
+        QCOMPARE(g_nCurrentHeightIdx, 50);
+        emit model3d->focusWaveIndexChanged(90);
+        fault = oneLineAt(90, "3D model again");
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
+
+        // The pen on: the rows move between the drawing margins, the line stays at the focus; a
+        // pen stroke's press focuses its row.
+        w.action(QStringLiteral("manualAdjust"))->trigger();
+        QVERIFY(isManualAdjust());
+        fault = oneLineAt(90, "pen on");
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
+        QVERIFY(WindowTestEnv::picture(w, QStringLiteral("window-sections-pen-focus.png")));
+        const SectionLayout drawingLay = xx->layout();
+        const QPoint p(drawingLay.xL() + 60, drawingLay.rowTop(100));
+        QTest::mousePress(xx, Qt::LeftButton, Qt::NoModifier, p);
+        QTest::mouseRelease(xx, Qt::LeftButton, Qt::NoModifier, p);
+        // Rows are less than a pixel high between the margins: the last group starting there.
+        fault = oneLineAt(drawingLay.rowAt(p.y()), "pen press");
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
+        w.action(QStringLiteral("manualAdjust"))->trigger();
+        QVERIFY(!isManualAdjust());
+        model()->markSaved();
     }
 };
 
