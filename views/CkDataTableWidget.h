@@ -2,7 +2,7 @@
 // The result table of the hole/trench page: per depth point the depth, the four wall distances,
 // the diameter (trench width, square-pile sides) and the verticality, values outside the
 // tolerances in red. A typed wall distance is reported as sigManualAdjustedDistance (the model
-// edit rebuilds the table through the page's next push); a selected row as
+// edit's announcement rebuilds the table through the page); a selected row as
 // sigFocusedWaveChanged. The same texts feed the workbook export. GUI thread only.
 
 #include "views/CkWaveWidgetBase.h"

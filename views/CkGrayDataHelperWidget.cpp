@@ -697,7 +697,7 @@ void CkGrayDataHelperWidget::onPasteSelectionHeightDataAtBottom()
 
 void CkGrayDataHelperWidget::onZeroFront()
 {
-    // The undo step marks the document and the model's announcement re-pushes the records.
+    // The undo step marks the document and the model's announcement hands the page the records.
     SectionEdits::zeroFront(CurrentFileInfo::instance()->currentSectionIndex());
     update();
 }

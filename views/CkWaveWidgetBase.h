@@ -4,8 +4,9 @@
 // the last push, the focus index, the drawing rectangle with its margins, the horizontal value
 // range and the last mouse position. The paint event runs four stages the subclasses override.
 //
-// The record list is only what the page pushed last: the model re-pushes after every edit, so a
-// view never holds records beyond the next push. GUI thread only.
+// The record list is only what the page handed over last: the page hands over the model's list on
+// each of the model's announcements, so a view never holds records past the next one. GUI thread
+// only.
 
 #include "core/CurrentFileInfo.h"
 #include "core/FykRecords.h"

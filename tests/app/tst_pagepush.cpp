@@ -91,7 +91,7 @@ private slots:
         QVERIFY(page->waveList() == now);
         QCOMPARE(model()->isModified(), modified);
         QCOMPARE(w.action(QStringLiteral("actionFileSave"))->isEnabled(), modified);
-        // The queued notification of the Parts' road changes nothing of it.
+        // An announcement the road left queued changes nothing of it.
         QCoreApplication::processEvents();
         QCOMPARE(w.action(QStringLiteral("actionFileSave"))->isEnabled(), modified);
     }

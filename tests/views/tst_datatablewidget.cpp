@@ -389,8 +389,8 @@ private slots:
         QCOMPARE(edits.at(0).at(2).toFloat(), value);
     }
 
-    // The table is rebuilt inside the edit's own change (the model edit re-pushes at once); a refill
-    // raises no edit of its own.
+    // The table is rebuilt inside the edit's own signal (in the window the model announces the edit
+    // before the signal returns, and the page rebuilds the table); a refill raises no edit of its own.
     void rebuildInsideTheEditAndRefillsAreNotEdits()
     {
         GroupRangesScope globals;
