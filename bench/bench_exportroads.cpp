@@ -10,6 +10,7 @@
 #include "app/ExportController.h"
 #include "app/MainWindow.h"
 #include "bench/common/LongRecording.h"
+#include "bench/common/ProgramMemory.h"
 #include "core/CurrentFileInfo.h"
 #include "core/DocumentSnapshot.h"
 #include "dialogs/ShowProgressDialog.h"
@@ -83,10 +84,12 @@ struct Roads {
     QString target(const char *name) const { return recording.dir.filePath(QLatin1String(name)); }
 };
 
+// Owned by main, so that the window goes before the application object does.
+Roads *g_roads = nullptr;
+
 Roads &roads()
 {
-    static Roads r;
-    return r;
+    return *g_roads;
 }
 
 // One road: the target removed (outside the timing), the action triggered, the file checked.
@@ -221,20 +224,20 @@ int main(int argc, char **argv)
     QTemporaryDir home;
     for (const char *name : {"FYK_DATA_DIR", "FYK_CONFIG_DIR", "FYK_CACHE_DIR"})
         qputenv(name, (home.path() + QLatin1Char('/') + QLatin1String(name) + QLatin1Char('/')).toUtf8());
+    setProgramMemory();
     QApplication app(argc, argv);
     fykInitResources();
     if (!createDataDirs())
         return 1;
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    roads(); // the recording written and opened in the window once, before any timing
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    // The recording written and opened in the window once, before any timing.
+    Roads r;
+    g_roads = &r;
+    const int status = runRegisteredBenchmarks(argc, argv);
     Modal::setHandler({});
     Modal::setFileHandler({});
     QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
-    return 0;
+    g_roads = nullptr;
+    return status;
 }
 
 #include "bench_exportroads.moc"

@@ -10,6 +10,8 @@
 // Compare ReadDecode and Conversions with Floor (the ratios the file work is judged by).
 #include <benchmark/benchmark.h>
 
+#include "bench/common/ProgramMemory.h"
+
 #include <QFile>
 #include <QSaveFile>
 #include <QTemporaryDir>
@@ -222,4 +224,7 @@ BENCHMARK(BM_Step10ToRaw)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char **argv)
+{
+    return runBenchmarksWithProgramMemory(argc, argv);
+}

@@ -3,6 +3,8 @@
 // the same file and the plain write of its bytes, committed the way every save commits.
 #include <benchmark/benchmark.h>
 
+#include "bench/common/ProgramMemory.h"
+
 #include <QFile>
 #include <QSaveFile>
 #include <QTemporaryDir>
@@ -137,4 +139,7 @@ BENCHMARK(BM_FloorPlainWrite)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char **argv)
+{
+    return runBenchmarksWithProgramMemory(argc, argv);
+}

@@ -9,6 +9,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/common/LongRecording.h"
+#include "bench/common/ProgramMemory.h"
 #include "core/CurrentFileInfo.h"
 #include "views/COpenGLControl.h"
 
@@ -125,12 +126,8 @@ BENCHMARK(BM_Model3DReportPicture)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
+    setProgramMemory();
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    static LongRecording hole(true); // the recording is written and opened once, before any timing
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    LongRecording hole(true); // the recording is written and opened once, before any timing
+    return runRegisteredBenchmarks(argc, argv);
 }

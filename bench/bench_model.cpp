@@ -4,6 +4,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/common/ProgramMemory.h"
+
 #include "core/CurrentFileInfo.h"
 #include "core/FykCompute.h"
 #include "core/FykGlobals.h"
@@ -113,15 +115,20 @@ void BM_ImageMemsetFloor(benchmark::State &state)
     }
 }
 
-// The floor when the buffers are kept between runs (as the model's rebuild does).
+// The floor when the buffers are kept between runs (as the model's rebuild does): allocated and
+// written once, before the timing, so that every timed run writes memory already mapped.
 void BM_ImageMemsetFloorReused(benchmark::State &state)
 {
     ensureLoaded();
     const int w = model()->imageWidth(0), h = model()->grayImageSize(0).height();
     static QImage a[4], b[4];
-    for (int d = 0; d < 4; ++d) {
-        a[d] = QImage(w, h, QImage::Format_RGB888);
-        b[d] = QImage(w, h, QImage::Format_RGB888);
+    if (a[0].width() != w || a[0].height() != h) {
+        for (int d = 0; d < 4; ++d) {
+            a[d] = QImage(w, h, QImage::Format_RGB888);
+            b[d] = QImage(w, h, QImage::Format_RGB888);
+            std::memset(a[d].bits(), 1, size_t(a[d].sizeInBytes()));
+            std::memset(b[d].bits(), 1, size_t(b[d].sizeInBytes()));
+        }
     }
     for (auto _ : state) {
         std::thread t[4];
@@ -151,6 +158,9 @@ void BM_ImageMemsetOneDirection(benchmark::State &state)
     ensureLoaded();
     const int w = model()->imageWidth(0), h = model()->grayImageSize(0).height();
     QImage a(w, h, QImage::Format_RGB888), b(w, h, QImage::Format_RGB888);
+    // Mapped before the timing, as the model's kept images are.
+    std::memset(a.bits(), 1, size_t(a.sizeInBytes()));
+    std::memset(b.bits(), 1, size_t(b.sizeInBytes()));
     for (auto _ : state) {
         std::memset(a.bits(), 200, size_t(a.sizeInBytes()));
         std::memset(b.bits(), 100, size_t(b.sizeInBytes()));
@@ -217,10 +227,13 @@ BENCHMARK(BM_HistoryMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_SectionImages)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_SectionImagesWhileHeld)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ImageMemsetFloor)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_ImageMemsetFloorReused)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ImageMemsetFloorReused)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
 BENCHMARK(BM_SectionImageOneDirection)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ImageMemsetOneDirection)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_UndoSnapshotAndEdit)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ComputationSet)->Unit(benchmark::kMillisecond);
 
-BENCHMARK_MAIN();
+int main(int argc, char **argv)
+{
+    return runBenchmarksWithProgramMemory(argc, argv);
+}

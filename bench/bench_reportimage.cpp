@@ -7,6 +7,7 @@
 
 
 #include "bench/common/LongRecording.h"
+#include "bench/common/ProgramMemory.h"
 #include "core/CurrentFileInfo.h"
 #include "reports/FYKPrintPreivewWidget.h"
 
@@ -56,12 +57,8 @@ int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    setProgramMemory();
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
     hole(); // the recording is written and opened once, before any timing
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runRegisteredBenchmarks(argc, argv);
 }

@@ -1,6 +1,8 @@
 // The automatic first-wave searches on a long recording: smart adjust of all four directions
 // (one worker thread each) against the same work on one core, its growth with the number of
-// depth points, and auto adjust of one direction over the whole hole.
+// depth points with the first run at each size (first_ms: right after the recording is installed,
+// as a user's first run after an open) beside the later ones, and auto adjust of one direction
+// over the whole hole.
 //
 // One core: BM_SmartAdjustOneCore runs the four directions one after another on the calling
 // thread with OpenCV's own threads switched off. For a hard limit run the whole program under
@@ -11,6 +13,7 @@
 
 #include <opencv2/core.hpp>
 
+#include "bench/common/FirstRun.h"
 #include "bench/common/ProgramMemory.h"
 #include "core/CurrentFileInfo.h"
 #include "core/FirstWaveSearch.h"
@@ -88,15 +91,19 @@ double hitRate(int points, int tolerance)
 // (outside the timing), so every run writes all positions again, as a user's run does.
 void BM_SmartAdjust(benchmark::State &state)
 {
+    static FirstRun first;
     const int points = int(state.range(0));
     load(points);
     CurrentFileInfo *model = CurrentFileInfo::instance();
     for (auto _ : state) {
+        first.start();
         model->smartAdjustFirstWavePos();
         state.PauseTiming();
+        first.stop(state);
         model->undo();
         state.ResumeTiming();
     }
+    state.counters["first_ms"] = first.ms(state);
     model->smartAdjustFirstWavePos();
     state.counters["within5"] = hitRate(points, 5);
     model->undo();

@@ -18,6 +18,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/common/LongRecording.h"
+#include "bench/common/ProgramMemory.h"
 #include "core/CurrentFileInfo.h"
 #include "core/FykCompute.h"
 #include "core/FykGlobals.h"
@@ -354,12 +355,8 @@ int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    setProgramMemory();
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
     hole(); // the recording is written and opened once, before any timing
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runRegisteredBenchmarks(argc, argv);
 }

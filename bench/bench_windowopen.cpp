@@ -1,10 +1,11 @@
 // What the user waits for when a long raw recording (4,096 samples per channel) opens in the
 // main window: the document controller's load road on the offscreen platform until the section
-// images the page opens on have painted, beside the core's opening road of the same file timed in the
-// same iteration; at 2,000 and at 8,000 depth points. The memory the process holds after the
-// open is reported beside the bytes the recording needs (records, raw groups and the eight
-// section images: held_MB). Then one edit of the long recording, zeroing one record, until the
-// section view has painted it.
+// images the page opens on have painted, beside its floor, the core's opening road of the same file
+// from no document (BM_CoreOpen); at 2,000 and at 8,000 depth points, the first open of each
+// beside the later ones (first_ms). The memory the process holds after the open is reported
+// beside the bytes the recording needs (records, raw groups and the eight section images:
+// held_MB). Then one edit of the long recording, zeroing one record, until the section view has
+// painted it.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -22,11 +23,11 @@
 #include "app/AppStart.h"
 #include "app/DocumentController.h"
 #include "app/MainWindow.h"
+#include "bench/common/FirstRun.h"
 #include "bench/common/ProgramMemory.h"
 #include "core/CurrentFileInfo.h"
 #include "core/DocumentLoader.h"
 #include "platform/DataDirs.h"
-#include "platform/MemoryReuse.h"
 #include "tools/synth/Synth.h"
 #include "views/CkGrayDataHelperWidget.h"
 #include "views/CkGrayDataWidget.h"
@@ -178,25 +179,35 @@ void showWindow(MainWindow &w)
     w.resize(1600, 900);
 }
 
+// The floor: the core's opening road of the same file from no document (header record, records,
+// groups and section images; no window).
+void BM_CoreOpen(benchmark::State &state)
+{
+    static FirstRun first;
+    Opening &o = opening(int(state.range(0)));
+    for (auto _ : state) {
+        first.start();
+        FileHeaderPtr header = makeFileHeaderInfo();
+        WaveGroupList groups;
+        if (DocumentLoader::loadFyk(o.path, header, &groups).status != DocumentLoader::Status::Loaded)
+            state.SkipWithError("core load failed");
+        state.PauseTiming();
+        first.stop(state);
+        CurrentFileInfo::instance()->reset();
+        state.ResumeTiming();
+    }
+    state.counters["first_ms"] = first.ms(state);
+}
+BENCHMARK(BM_CoreOpen)->Arg(2000)->Arg(8000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
 void BM_WindowOpen(benchmark::State &state)
 {
+    static FirstRun first;
     Opening &o = opening(int(state.range(0)));
-    double coreMs = 0.0;
     double heldByOpenMB = 0.0;
     double peakMB = 0.0;
     for (auto _ : state) {
         state.PauseTiming();
-        {
-            // The core's opening road of the same file, in the same iteration.
-            FileHeaderPtr header = makeFileHeaderInfo();
-            WaveGroupList groups;
-            QElapsedTimer core;
-            core.start();
-            if (DocumentLoader::loadFyk(o.path, header, &groups).status != DocumentLoader::Status::Loaded)
-                state.SkipWithError("core load failed");
-            coreMs += double(core.nsecsElapsed()) / 1e6;
-            CurrentFileInfo::instance()->reset();
-        }
         // A shown window without a document, as the program stands before the user picks a file.
         auto w = std::make_unique<MainWindow>(QString());
         showWindow(*w);
@@ -206,6 +217,7 @@ void BM_WindowOpen(benchmark::State &state)
         const double baseAllocated = allocatedMB();
         resetPeak();
         state.ResumeTiming();
+        first.start();
 
         // The file picked in the folder list, through the document controller, until the
         // section images the page opens on are painted.
@@ -218,6 +230,7 @@ void BM_WindowOpen(benchmark::State &state)
         }
 
         state.PauseTiming();
+        first.stop(state);
         heldByOpenMB += allocatedMB() - baseAllocated;
         peakMB = std::max(peakMB, statusMB("VmHWM") - baseRss);
         CurrentFileInfo::instance()->markSaved();
@@ -226,13 +239,18 @@ void BM_WindowOpen(benchmark::State &state)
         state.ResumeTiming();
     }
     const double n = double(state.iterations());
-    state.counters["core_open_ms"] = coreMs / n;
+    state.counters["first_ms"] = first.ms(state);
     state.counters["held_MB"] = o.heldMB;
     // What the open document and its window hold once shown, and the resident peak the open
     // added (memory freed by earlier opens is reused, so the peak reads low after the first).
     state.counters["after_open_MB"] = heldByOpenMB / n;
     state.counters["peak_MB"] = peakMB;
-    state.SetLabel("floor: core_open_ms (<= 1.5x); 8000 <= 4.4x 2000; after_open_MB <= 1.3x held_MB");
+    const QString points = QString::number(o.points);
+    QString label = QStringLiteral("floor: BM_CoreOpen/%1 (<= 1.5x)").arg(points);
+    if (o.points == 8000)
+        label += QStringLiteral(", BM_WindowOpen/2000 (<= 4.4x)");
+    label += QStringLiteral("; ratio: after_open_MB / held_MB <= 1.3");
+    state.SetLabel(label.toStdString());
 }
 BENCHMARK(BM_WindowOpen)->Arg(2000)->Arg(8000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
@@ -286,7 +304,7 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("FYK_CONFIG_DIR"))
         qputenv("FYK_CONFIG_DIR", home.filePath(QStringLiteral("config/")).toLocal8Bit());
     // As the program does from its start.
-    platform::keepFreedMemory(platform::kKeptFreedMemory);
+    setProgramMemory();
     QApplication app(argc, argv);
     fykInitResources();
     if (!createDataDirs())

@@ -13,6 +13,7 @@
 #include <cstdlib>
 
 #include "bench/common/LongRecording.h"
+#include "bench/common/ProgramMemory.h"
 #include "core/CurrentFileInfo.h"
 #include "core/DocumentSnapshot.h"
 #include "reports/FykWordOperation.h"
@@ -74,12 +75,8 @@ int main(int argc, char **argv)
     // The templates the build writes, unless the caller points elsewhere.
     if (qEnvironmentVariableIsEmpty("FYK_TEMPLATE_DIR"))
         qputenv("FYK_TEMPLATE_DIR", FYK_BENCH_TEMPLATE_DIR);
+    setProgramMemory();
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
     hole(); // the recording is written and opened once, before any timing
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runRegisteredBenchmarks(argc, argv);
 }

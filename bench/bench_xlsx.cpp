@@ -1,6 +1,7 @@
 // The result-table workbook: 2,000 table rows of eight columns, from setRows to the renamed
 // file. Budget 0.3 s.
 
+#include "bench/common/ProgramMemory.h"
 #include "reports/FykExcelOperation.h"
 
 #include <QCoreApplication>
@@ -39,8 +40,7 @@ BENCHMARK(BM_Workbook2000Rows)->Arg(2000)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
+    setProgramMemory();
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
+    return runRegisteredBenchmarks(argc, argv);
 }

@@ -2,12 +2,15 @@
 """Prints the figures of Google Benchmark JSON files, each beside its floor.
 
 A benchmark names what it is judged against in its label, in parts separated by ";":
-"floor: BM_A, BM_B" names floors measured by the same program in the same run, "budget: 5 ms"
-a fixed target. Each line shows the figure, every floor with the ratio figure / floor, the
-budget with "within" or "OVER", and the benchmark's counters. With repetitions, the medians
-are shown.
+"floor: BM_A, BM_B/2000 (<= 1.5x)" names floors measured by the same program in the same run
+(with the ratio figure / floor allowed, if any), "budget: 5 ms" a fixed target, and
+"ratio: a_MB / b_MB <= 1.3" a bound on two of its own counters. Each line shows the figure,
+every floor with the ratio figure / floor, the budget and the bounds with "within" or "OVER",
+the first run (counter first_ms) beside the figure, and the other counters. With
+repetitions, the medians are shown.
 """
 import json
+import re
 import sys
 
 UNIT_TO_MS = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}
@@ -28,9 +31,19 @@ def runs_of(path):
     return [r for r in runs if r.get("run_type", "iteration") == "iteration"]
 
 
+# What Google Benchmark appends to a name for the run's settings (UseRealTime(), Iterations(n),
+# MinTime(t), Repetitions(n), MeasureProcessCPUTime()).
+SETTINGS = re.compile(r"/(real_time|manual_time|process_time|iterations:\d+|min_time:[0-9.]+|"
+                      r"min_warmup_time:[0-9.]+|repeats:\d+)$")
+
+
 def key(name):
-    """The name a label refers to: without the /real_time that UseRealTime() appends."""
-    return name[: -len("/real_time")] if name.endswith("/real_time") else name
+    """The name a label refers to: without the run's settings."""
+    while True:
+        stripped = SETTINGS.sub("", name)
+        if stripped == name:
+            return name
+        name = stripped
 
 
 def ms(run):
@@ -46,8 +59,33 @@ def label_part(run, key):
 
 
 def floors_of(run):
+    """[(name, largest ratio or None)] of the label's floor part."""
     names = label_part(run, "floor")
-    return [name.strip() for name in names.split(",") if name.strip()] if names else []
+    floors = []
+    for part in (names.split(",") if names else []):
+        m = re.match(r"\s*(\S+)\s*(?:\(\s*<=\s*([0-9.]+)\s*x\s*\))?\s*$", part)
+        if m:
+            floors.append((m.group(1), float(m.group(2)) if m.group(2) else None))
+        elif part.strip():
+            floors.append((part.strip(), None))
+    return floors
+
+
+def ratios_of(run):
+    """[(text, value or None, bound)] of the label's "ratio: a / b <= n" parts."""
+    found = []
+    for part in run.get("label", "").split(";"):
+        m = re.match(r"\s*ratio:\s*(\S+)\s*/\s*(\S+)\s*<=\s*([0-9.]+)\s*$", part)
+        if not m:
+            continue
+        a, b, bound = run.get(m.group(1)), run.get(m.group(2)), float(m.group(3))
+        value = a / b if isinstance(a, (int, float)) and isinstance(b, (int, float)) and b else None
+        found.append(("%s / %s" % (m.group(1), m.group(2)), value, bound, {m.group(1), m.group(2)}))
+    return found
+
+
+def verdict(value, bound):
+    return "within" if value <= bound else "OVER"
 
 
 def budget_ms(run):
@@ -68,7 +106,7 @@ def counters_of(run):
     skip = {"name", "run_name", "run_type", "repetitions", "repetition_index", "threads", "iterations",
             "real_time", "cpu_time", "time_unit", "label", "family_index", "per_family_instance_index",
             "aggregate_name", "aggregate_unit", "error_occurred", "error_message", "bytes_per_second",
-            "items_per_second"}
+            "items_per_second", "first_ms"}
     parts = []
     for key, value in run.items():
         if key in skip or not isinstance(value, (int, float)):
@@ -89,7 +127,7 @@ def main(paths):
         if not runs:
             continue
         by_name = {key(r["name"]): r for r in runs}
-        named_floors = {f for r in runs for f in floors_of(r)}
+        named_floors = {f for r in runs for f, _ in floors_of(r)}
         program = path.rsplit("/", 1)[-1].rsplit(".", 1)[0]
         print("\n%s" % program)
         print("  %-36s %12s   %s" % ("benchmark", "figure (ms)", "floors (ms, figure / floor) or budget (ms)"))
@@ -100,17 +138,30 @@ def main(paths):
                 continue
             figure = ms(run)
             beside = []
-            for floor in floors_of(run):
+            if isinstance(run.get("first_ms"), (int, float)):
+                beside.append("first run %.4f (x%.2f)" % (run["first_ms"], run["first_ms"] / figure if figure > 0 else float("inf")))
+            for floor, most in floors_of(run):
                 f = by_name.get(floor)
                 if f is None or f.get("error_occurred"):
                     beside.append("%s: not measured" % floor)
-                else:
-                    beside.append("%s %.4f (x%.2f)" % (floor, ms(f), figure / ms(f) if ms(f) > 0 else float("inf")))
+                    continue
+                ratio = figure / ms(f) if ms(f) > 0 else float("inf")
+                text = "%s %.4f (x%.2f" % (floor, ms(f), ratio)
+                if most is not None:
+                    text += " <= %.2g: %s" % (most, verdict(ratio, most))
+                beside.append(text + ")")
             budget = budget_ms(run)
             if budget is not None:
-                beside.append("budget %.4f (%s)" % (budget, "within" if figure <= budget else "OVER"))
+                beside.append("budget %.4f (%s)" % (budget, verdict(figure, budget)))
+            for text, value, bound, _ in ratios_of(run):
+                if value is None:
+                    beside.append("%s: not measured" % text)
+                else:
+                    beside.append("%s %.2f (<= %.2g: %s)" % (text, value, bound, verdict(value, bound)))
+            if key(run["name"]) in named_floors:
+                beside.insert(0, "(a floor)")
             if not beside:
-                beside.append("(a floor)" if key(run["name"]) in named_floors else "no floor")
+                beside.append("no floor")
             line = "  %-36s %12.4f   %s" % (key(run["name"]), figure, "; ".join(beside))
             counters = counters_of(run)
             if counters:

@@ -4,9 +4,14 @@
 
 #include <benchmark/benchmark.h>
 
-int runBenchmarksWithProgramMemory(int argc, char **argv)
+void setProgramMemory()
 {
     platform::keepFreedMemory(platform::kKeptFreedMemory);
+}
+
+int runBenchmarksWithProgramMemory(int argc, char **argv)
+{
+    setProgramMemory();
     return runRegisteredBenchmarks(argc, argv);
 }
 

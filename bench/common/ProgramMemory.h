@@ -1,9 +1,14 @@
 #pragma once
-// Runs the registered benchmarks, for the benchmark programs that need a main of their own.
+// The allocator as the program sets it, and a main for the benchmark programs. Every benchmark
+// process sets the allocator first thing, so that what it measures is what the program meets.
 
-// With the allocator set up as the program sets it at its start (freed memory kept for reuse),
-// for the benchmarks that measure the program's own roads.
+// Sets the allocator up as the program does at its start (freed memory kept for reuse). Called
+// before anything is allocated that the benchmarks measure.
+void setProgramMemory();
+
+// setProgramMemory, then every registered benchmark.
 int runBenchmarksWithProgramMemory(int argc, char **argv);
 
-// As they are set up, for a main that has made its own preparations.
+// The registered benchmarks as they are set up, for a main that has made its own preparations
+// (setProgramMemory among them).
 int runRegisteredBenchmarks(int argc, char **argv);
