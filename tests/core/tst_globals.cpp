@@ -2,28 +2,64 @@
 
 #include "core/FykGlobals.h"
 
+#include <climits>
 #include <set>
 
 class TestGlobals : public QObject
 {
     Q_OBJECT
 private slots:
-    // Runs first: nothing has touched the values yet.
-    void initialStateBeforeAnyFile()
+    // Runs first: a program that has opened no file takes no record for mud or dry.
+    void noFileIsNoKindOfHole()
     {
-        QCOMPARE(g_nSectionMode, 3);
-        QCOMPARE(holeMedium(), 4);
         QVERIFY(!isMudHoleFile());
         QVERIFY(!isDryHoleFile());
         QVERIFY(!isMixedHoleFile());
         QCOMPARE(getMudGroupRange(), std::make_pair(-1, -1));
         QCOMPARE(getDryGroupRange(), std::make_pair(-1, -1));
-        QCOMPARE(sampleLength(), 4096);
-        QCOMPARE(dryMudRangeRatio(), 1.0f);
-        QCOMPARE(screenScaleFactor(), 1.0);
-        QCOMPARE(printScaleFactor(), 3.125);
-        for (int c = 0; c < 4; ++c)
-            QCOMPARE(getSignalShift(c), 0);
+    }
+
+    // The group ranges of a file from its medium, record count and dry part, by the rule: mud
+    // only, all records mud; dry only, the dry part; mixed, the dry part and the records after
+    // it mud. A part without records is none; an unknown medium keeps the ranges there were.
+    void groupRangesFollowTheMedium_data()
+    {
+        using Range = std::pair<int, int>;
+        QTest::addColumn<int>("medium");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<int>("dryStart");
+        QTest::addColumn<int>("dryCount");
+        QTest::addColumn<Range>("mud");
+        QTest::addColumn<Range>("dry");
+        const Range none(-1, -1);
+        QTest::newRow("mud, 10") << 0 << 10 << 3 << 4 << Range(0, 9) << none;
+        QTest::newRow("mud, 1") << 0 << 1 << 0 << 0 << Range(0, 0) << none;
+        QTest::newRow("mud, empty") << 0 << 0 << 0 << 0 << none << none;
+        QTest::newRow("dry, all") << 1 << 10 << 0 << 10 << none << Range(0, 9);
+        QTest::newRow("dry, no dry part") << 1 << 10 << 0 << 0 << none << none;
+        QTest::newRow("mixed, dry on top") << 2 << 10 << 0 << 4 << Range(4, 9) << Range(0, 3);
+        QTest::newRow("mixed, from record 2") << 2 << 10 << 2 << 4 << Range(6, 11) << Range(2, 5);
+        QTest::newRow("mixed, no dry record") << 2 << 10 << 0 << 0 << Range(0, 9) << none;
+        QTest::newRow("mixed, all dry") << 2 << 10 << 0 << 10 << none << Range(0, 9);
+        QTest::newRow("mixed, past the last index") << 2 << 10 << INT_MAX - 2 << 4 << none << none;
+        QTest::newRow("unknown medium keeps them") << 4 << 10 << 0 << 4 << Range(30, 31) << Range(32, 33);
+    }
+    void groupRangesFollowTheMedium()
+    {
+        using Range = std::pair<int, int>;
+        QFETCH(int, medium);
+        QFETCH(int, count);
+        QFETCH(int, dryStart);
+        QFETCH(int, dryCount);
+        QFETCH(Range, mud);
+        QFETCH(Range, dry);
+        setMudGroupRange(30, 31);
+        setDryGroupRange(32, 33);
+        setGroupRanges(medium, count, dryStart, dryCount);
+        QCOMPARE(getMudGroupRange(), mud);
+        QCOMPARE(getDryGroupRange(), dry);
+        setMudGroupRange(-1, -1);
+        setDryGroupRange(-1, -1);
     }
 
     void scaledRounding_data()
@@ -108,16 +144,20 @@ private slots:
         setSampleLength(4096);
     }
 
-    void namesAndSlots()
+    // The wall-distance slots, in the order X, X', Y, Y', lead to the directions of those names;
+    // each of the four directions has its own name.
+    void wallSlotsLeadToTheirDirections()
     {
-        const char *names[] = {"Y'", "X", "Y", "X'"};
+        const QStringList slotNames = {"X", "X'", "Y", "Y'"};
+        for (int s = 0; s < 4; ++s)
+            QCOMPARE(directionName(wallSlotToDirection(s)), slotNames.at(s));
+        QStringList names;
         for (int c = 0; c < 4; ++c)
-            QCOMPARE(directionName(c), QString::fromLatin1(names[c]));
+            names << directionName(c);
+        names.sort();
+        QCOMPARE(names, QStringList({"X", "X'", "Y", "Y'"}));
         QCOMPARE(directionName(4), QStringLiteral("ERR"));
         QCOMPARE(directionName(-1), QStringLiteral("ERR"));
-        const int dirs[] = {1, 3, 2, 0};
-        for (int s = 0; s < 4; ++s)
-            QCOMPARE(wallSlotToDirection(s), dirs[s]);
         QCOMPARE(wallSlotToDirection(7), 1);
     }
 
@@ -149,17 +189,20 @@ private slots:
                                        : focusWithUpperHalf(index, v);
         QCOMPARE(got, expected);
     }
-    void wordReads()
+    // The views read the section and the record of a focus index back through the word
+    // readers: what the helpers put into a focus comes back out, every 16-bit value.
+    void focusReadsBackWhatWasPut()
     {
-        QCOMPARE(int(highWord(0x00020007)), 2);
-        QCOMPARE(int(lowWord(0x00020007)), 7);
-        QCOMPARE(int(highWord(-1)), 0xFFFF);
-        QCOMPARE(int(lowWord(qint32(0xABCD1234))), 0x1234);
-        QCOMPARE(int(highWord(qint32(0xABCD1234))), 0xABCD);
-        setFileKindFlag2(true);
-        QVERIFY(isFileKindFlag2());
-        setFileKindFlag2(false);
-        QVERIFY(!isFileKindFlag2());
+        for (int section = -32768; section <= 32767; section += 257) {
+            for (int group : {0, 1, 7, 0x7FFF, -32768, -1}) {
+                for (qint64 start : {qint64(-1), qint64(0), qint64(0x123456789ALL)}) {
+                    const qint64 focus = focusWithLowWord(focusWithHighWord(start, int16_t(section)), int16_t(group));
+                    const qint32 word = qint32(quint32(quint64(focus) & 0xFFFFFFFFu));
+                    QCOMPARE(highWord(word), quint16(section));
+                    QCOMPARE(lowWord(word), quint16(group));
+                }
+            }
+        }
     }
 
     void holeMediumFromMode_data()

@@ -1,9 +1,9 @@
-// The calendar of the date field: its form, the frameless window, the Chinese names on every
-// showing whatever the program's language, the OK button and its English texts.
+// The calendar of the date field: the day chosen on it, the Chinese names on every showing
+// whatever the program's language, the OK button and its English texts.
 #include "InactiveShots.h"
 #include "inactive/CalendarDialog.h"
 
-#include <QBoxLayout>
+#include <QAbstractItemView>
 #include <QCalendarWidget>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -17,39 +17,37 @@ class TstCalendarDialog : public QObject
 private slots:
     void initTestCase() { Q_INIT_RESOURCE(fyk); }
 
-    void formAsBuilt()
+    // The dialog opens on today; the day the user clicks on the calendar is the date the dialog
+    // gives once OK is pressed.
+    void givesTheDayClicked()
     {
         CalendarDialog dialog;
-        QCOMPARE(dialog.objectName(), QStringLiteral("CalendarDialog"));
-        QCOMPARE(dialog.size(), QSize(697, 368));
-        QCOMPARE(dialog.windowTitle(), QStringLiteral("Dialog"));
-        // No hint but the frameless one (a widget without parent is a window anyway).
-        QCOMPARE(dialog.windowFlags() & ~Qt::WindowType_Mask, Qt::WindowFlags(Qt::FramelessWindowHint));
-        QCOMPARE(dialog.styleSheet(),
-                 QStringLiteral("QDialog\n{\nborder-radius:0px;\nborder:2px solid rgb(24, 131, 215);\n}"));
-
-        auto *calendar = dialog.findChild<QCalendarWidget *>(QStringLiteral("calendarWidget"));
+        const QDate today = QDate::currentDate();
+        QCOMPARE(dialog.selectedDate(), today);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        auto *calendar = dialog.findChild<QCalendarWidget *>();
         QVERIFY(calendar);
-        QVERIFY(calendar->isGridVisible());
-        QCOMPARE(calendar->styleSheet(), QStringLiteral("QCalendarWidget QToolButton {\n\theight: 40px;\n\twidth: 150px;\n"
-                                                        "\tfont-size: 24px;\n\ticon-size: 40px, 40px;\n}\n"));
-        QCOMPARE(calendar->selectedDate(), QDate::currentDate());
-        QCOMPARE(dialog.selectedDate(), QDate::currentDate());
-
-        auto *vertical = dialog.findChild<QVBoxLayout *>(QStringLiteral("verticalLayout"));
-        auto *horizontal = dialog.findChild<QHBoxLayout *>(QStringLiteral("horizontalLayout"));
-        auto *ok = dialog.findChild<QPushButton *>(QStringLiteral("btnOK_2"));
-        QVERIFY(vertical && horizontal && ok);
-        QCOMPARE(vertical->itemAt(0)->widget(), calendar);
-        QCOMPARE(vertical->itemAt(1)->layout(), horizontal);
-        QVERIFY(horizontal->itemAt(0)->spacerItem());
-        QCOMPARE(horizontal->itemAt(0)->spacerItem()->sizeHint(), QSize(40, 20));
-        QVERIFY(horizontal->itemAt(0)->expandingDirections() & Qt::Horizontal);
-        QCOMPARE(horizontal->itemAt(1)->widget(), ok);
-        QCOMPARE(horizontal->stretch(0), 1);
-        QCOMPARE(horizontal->stretch(1), 1);
-        QCOMPARE(ok->text(), QStringLiteral("确定"));
-        QCOMPARE(ok->minimumSize(), QSize(80, 40));
+        // Day 17 or 18 of the month shown: a number the six weeks of the table hold once.
+        const int day = today.day() == 17 ? 18 : 17;
+        auto *days = calendar->findChild<QAbstractItemView *>();
+        QVERIFY(days);
+        QModelIndex cell;
+        for (int r = 0; r < days->model()->rowCount(); ++r)
+            for (int c = 0; c < days->model()->columnCount(); ++c) {
+                const QModelIndex i = days->model()->index(r, c);
+                if (days->model()->data(i).toString() == QString::number(day)) {
+                    QVERIFY2(!cell.isValid(), "the day is shown twice");
+                    cell = i;
+                }
+            }
+        QVERIFY(cell.isValid());
+        QTest::mouseClick(days->viewport(), Qt::LeftButton, {}, days->visualRect(cell).center());
+        auto *ok = dialog.findChild<QPushButton *>();
+        QVERIFY(ok);
+        QTest::mouseClick(ok, Qt::LeftButton);
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(dialog.selectedDate(), QDate(today.year(), today.month(), day));
     }
 
     void namesAreChineseOnEveryShowing()

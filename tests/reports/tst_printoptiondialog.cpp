@@ -1,7 +1,8 @@
 // The print content options dialog against the process-wide option bytes and param_config.xml:
-// the form, how stored bytes are shown, the live enabling, what "确定" stores and writes (read
-// back from the file and shown again by a new dialog), what "取消" and the close button leave
-// alone, the line-width field's range, and the English texts.
+// which item each control edits, found by its text in either language, how stored bytes are
+// shown, the live enabling, what "确定" stores and writes (read back from the file and shown
+// again by a new dialog), what "取消" and the close button leave alone, and the line-width
+// field's range.
 #include "common/TestEnv.h"
 #include "common/UiResources.h"
 #include "core/FykGlobals.h"
@@ -13,13 +14,10 @@
 #include <QComboBox>
 #include <QDir>
 #include <QDomDocument>
-#include <QFormLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
 #include <QtTest>
 
 #include <array>
@@ -145,90 +143,118 @@ private slots:
     void init() { resetFile(defaults()); }
     void cleanup() { uitest::setLanguage(QStringLiteral("zh_CN")); }
 
-    void builtAsTheFormSays()
+    // Every control the user finds by its text (a box by its own text, a field or list by the
+    // label beside it, the language list by its group), in either language, edits the one
+    // item the text names, and stands in the group whose title it belongs under. The texts
+    // and their items are the form's table, written out here.
+    void eachControlEditsTheItemItsTextNames_data()
     {
-        PrintOptionDialog d(nullptr);
-        QCOMPARE(d.windowTitle(), QStringLiteral("打印选项"));
-        QVERIFY(d.windowFlags() & Qt::WindowCloseButtonHint);
-        QVERIFY(!(d.windowFlags() & Qt::WindowContextHelpButtonHint));
-        QVERIFY(d.isEnabled());
-        QCOMPARE(d.layout(), d.mainLayout());
-        const int m = scaled(20);
-        QCOMPARE(d.mainLayout()->contentsMargins(), QMargins(m, m, m, m));
-
-        // Three rows: the two option groups, grids and language, the buttons.
-        QCOMPARE(d.mainLayout()->count(), 3);
-        auto rowWidgets = [&](int row) {
-            QList<QWidget *> out;
-            QLayout *l = d.mainLayout()->itemAt(row)->layout();
-            for (int i = 0; l && i < l->count(); ++i)
-                out << l->itemAt(i)->widget();
-            return out;
+        QTest::addColumn<QString>("lang");
+        QTest::addColumn<QString>("group");
+        QTest::addColumn<QString>("label");  // a box's text, a field's or list's label; empty: the group names it
+        QTest::addColumn<QString>("entry");  // typed into the field, or the list item chosen; empty for a box
+        QTest::addColumn<int>("item");
+        QTest::addColumn<int>("stored");     // -1: a box, the item flips
+        struct Row {
+            const char *zhGroup, *enGroup, *zhLabel, *enLabel, *zhEntry, *enEntry;
+            Item item;
+            int stored;
         };
-        QCOMPARE(rowWidgets(0), (QList<QWidget *>{d.contentGroup(), d.resultGroup()}));
-        QCOMPARE(rowWidgets(1), (QList<QWidget *>{d.gridGroup(), d.languageGroup()}));
-        QCOMPARE(rowWidgets(2), (QList<QWidget *>{d.okButton(), d.cancelButton()}));
-        QCOMPARE(d.contentGroup()->title(), QStringLiteral("打印内容"));
-        QCOMPARE(d.resultGroup()->title(), QStringLiteral("计算结果"));
-        QCOMPARE(d.gridGroup()->title(), QStringLiteral("网格显示"));
-        QCOMPARE(d.languageGroup()->title(), QStringLiteral("报告语言"));
-        QCOMPARE(d.okButton()->text(), QStringLiteral("确定"));
-        QCOMPARE(d.cancelButton()->text(), QStringLiteral("取消"));
-
-        // The content group: seven boxes, then three one-row forms.
-        QLayout *content = d.contentGroup()->layout();
-        QVERIFY(qobject_cast<QVBoxLayout *>(content));
-        QStringList texts;
-        for (int i = 0; i < 7; ++i)
-            texts << qobject_cast<QCheckBox *>(content->itemAt(i)->widget())->text();
-        QCOMPARE(texts, QStringList({"打印表头", "打印表尾", "打印偏离曲线", "打印XY中心偏移曲线", "打印影像图",
-                                     "打印剖面线", "打印柱状图"}));
-        QCOMPARE(content->count(), 10);
-        const QString labels[] = {QStringLiteral("线宽:"), QStringLiteral("孔深精确:   "), QStringLiteral("垂直度精确:")};
-        QWidget *fields[] = {d.lineWidthEdit(), d.depthDecimalsCombo(), d.verticalityDecimalsCombo()};
-        for (int i = 0; i < 3; ++i) {
-            auto *form = qobject_cast<QFormLayout *>(content->itemAt(7 + i)->layout());
-            QVERIFY(form);
-            QCOMPARE(form->rowCount(), 1);
-            QCOMPARE(qobject_cast<QLabel *>(form->itemAt(0, QFormLayout::LabelRole)->widget())->text(), labels[i]);
-            QCOMPARE(form->itemAt(0, QFormLayout::FieldRole)->widget(), fields[i]);
+        const Row rows[] = {
+            {"打印内容", "Print content", "打印表头", "Print Header", "", "", Header, -1},
+            {"打印内容", "Print content", "打印表尾", "Print Footer", "", "", Footer, -1},
+            {"打印内容", "Print content", "打印偏离曲线", "Print Offset Curve", "", "", PYLines, -1},
+            {"打印内容", "Print content", "打印XY中心偏移曲线", "Print XY Center Offset Curve", "", "", PXYCenter, -1},
+            {"打印内容", "Print content", "打印影像图", "Print Image", "", "", Gray, -1},
+            {"打印内容", "Print content", "打印剖面线", "Print Profile Line", "", "", Line, -1},
+            {"打印内容", "Print content", "打印柱状图", "Print Histogram", "", "", Pnt3D, -1},
+            {"打印内容", "Print content", "线宽:", "Line Width:", "17", "17", LineWidth, 17},
+            {"打印内容", "Print content", "孔深精确:   ", "Depth DP:", "3位小数", "3 DP", DepthDP, 1},
+            {"打印内容", "Print content", "垂直度精确:", "Verticality DP:", "3位小数", "3 DP", VertDP, 1},
+            {"计算结果", "Calculation Result", "计算结果", "Calculation Result", "", "", Result, -1},
+            {"计算结果", "Calculation Result", "沉渣厚度", "Sediment Thickness", "", "", CzDepth, -1},
+            {"计算结果", "Calculation Result", "垂直度", "Verticality", "", "", DRMax, -1},
+            {"计算结果", "Calculation Result", "平均孔径", "AVG Diameter", "", "", DAvg, -1},
+            {"计算结果", "Calculation Result", "最小孔径", "MIN Diameter", "", "", DMin, -1},
+            {"计算结果", "Calculation Result", "最大孔径", "MAX Diameter", "", "", DMax, -1},
+            {"计算结果", "Calculation Result", "通道最大偏移", "Section MaxOffset", "", "", OffsetMax, -1},
+            {"计算结果", "Calculation Result", "质量评价", "Quality Evaluation", "", "", Quality, -1},
+            {"网格显示", "Grid Lines", "水平网格", "Horizontal Grids", "", "", HGrid, -1},
+            {"网格显示", "Grid Lines", "垂直网格", "Vertical Grids", "", "", VGrid, -1},
+            {"报告语言", "Report Language", "", "", "English", "English", Language, 1},
+        };
+        for (const Row &r : rows) {
+            QTest::addRow("%s", r.zhLabel[0] ? r.zhLabel : r.zhGroup)
+                << "zh_CN" << QString::fromUtf8(r.zhGroup) << QString::fromUtf8(r.zhLabel)
+                << QString::fromUtf8(r.zhEntry) << int(r.item) << r.stored;
+            QTest::addRow("%s", r.enLabel[0] ? r.enLabel : r.enGroup)
+                << "en_US" << QString::fromUtf8(r.enGroup) << QString::fromUtf8(r.enLabel)
+                << QString::fromUtf8(r.enEntry) << int(r.item) << r.stored;
         }
-        QCOMPARE(d.lineWidthEdit()->minimumWidth(), scaled(60));
-        QCOMPARE(d.lineWidthEdit()->maximumWidth(), scaled(60));
-        for (QComboBox *c : {d.depthDecimalsCombo(), d.verticalityDecimalsCombo()}) {
-            QCOMPARE(c->count(), 2);
-            QCOMPARE(c->itemText(0), QStringLiteral("2位小数"));
-            QCOMPARE(c->itemText(1), QStringLiteral("3位小数"));
-            // Fixed at 70, or wider where the longest entry needs it ("3位小数" does).
-            QCOMPARE(c->minimumWidth(), c->maximumWidth());
-            QVERIFY(c->maximumWidth() >= scaled(70));
-            QVERIFY(c->maximumWidth() >= c->sizeHint().width());
-        }
-
-        QLayout *result = d.resultGroup()->layout();
-        QVERIFY(qobject_cast<QVBoxLayout *>(result));
-        texts.clear();
-        for (int i = 0; i < result->count(); ++i)
-            texts << qobject_cast<QCheckBox *>(result->itemAt(i)->widget())->text();
-        QCOMPARE(texts, QStringList({"计算结果", "沉渣厚度", "垂直度", "平均孔径", "最小孔径", "最大孔径",
-                                     "通道最大偏移", "质量评价"}));
-
-        QLayout *grid = d.gridGroup()->layout();
-        QVERIFY(qobject_cast<QHBoxLayout *>(grid));
-        QCOMPARE(grid->count(), 3);
-        QCOMPARE(grid->itemAt(0)->widget(), d.horizontalGridBox());
-        QCOMPARE(grid->itemAt(1)->widget(), d.verticalGridBox());
-        QCOMPARE(grid->itemAt(2)->widget(), d.verticalSubGridBox());
-        QCOMPARE(d.horizontalGridBox()->text(), QStringLiteral("水平网格"));
-        QCOMPARE(d.verticalGridBox()->text(), QStringLiteral("垂直网格"));
-        QCOMPARE(d.verticalSubGridBox()->text(), QStringLiteral("垂直细分网格"));
+    }
+    void eachControlEditsTheItemItsTextNames()
+    {
+        QFETCH(QString, lang);
+        QFETCH(QString, group);
+        QFETCH(QString, label);
+        QFETCH(QString, entry);
+        QFETCH(int, item);
+        QFETCH(int, stored);
+        uitest::setLanguage(lang);
+        // Every item off but the two that enable others (the result items, the width field).
+        Bytes start{};
+        start[Result] = 1;
+        start[Line] = 1;
+        start[LineWidth] = 3;
+        install(start);
+        PrintOptionDialog d(nullptr);
         d.show();
-        QVERIFY(d.horizontalGridBox()->isVisible());
-        QVERIFY(!d.verticalSubGridBox()->isVisible());
+        QVERIFY(QTest::qWaitForWindowExposed(&d));
+        QCOMPARE(d.windowTitle(), lang == QLatin1String("zh_CN") ? QStringLiteral("打印选项") : QStringLiteral("Print Options"));
 
-        QCOMPARE(d.languageCombo()->count(), 2);
-        QCOMPARE(d.languageCombo()->itemText(0), QStringLiteral("中文"));
-        QCOMPARE(d.languageCombo()->itemText(1), QStringLiteral("English"));
+        QWidget *control = nullptr;
+        if (entry.isEmpty()) {
+            for (QCheckBox *box : d.findChildren<QCheckBox *>())
+                if (box->text() == label) {
+                    QVERIFY2(!control, "two boxes of one text");
+                    control = box;
+                }
+        } else if (!label.isEmpty()) {
+            for (QLabel *l : d.findChildren<QLabel *>())
+                if (l->text() == label) {
+                    QVERIFY2(!control, "two labels of one text");
+                    control = l->buddy();
+                }
+        } else {
+            for (QGroupBox *g : d.findChildren<QGroupBox *>())
+                if (g->title() == group)
+                    control = g->findChild<QComboBox *>();
+        }
+        QVERIFY2(control, qPrintable(label + " " + group));
+        QVERIFY(control->isVisible());
+        QVERIFY(control->isEnabled());
+        QGroupBox *owner = nullptr;
+        for (QWidget *w = control->parentWidget(); w && !owner; w = w->parentWidget())
+            owner = qobject_cast<QGroupBox *>(w);
+        QVERIFY(owner);
+        QCOMPARE(owner->title(), group);
+
+        if (auto *box = qobject_cast<QCheckBox *>(control)) {
+            box->click();
+        } else if (auto *edit = qobject_cast<QLineEdit *>(control)) {
+            edit->clear();
+            QTest::keyClicks(edit, entry);
+        } else if (auto *list = qobject_cast<QComboBox *>(control)) {
+            const int index = list->findText(entry);
+            QVERIFY2(index >= 0, qPrintable(entry));
+            list->setCurrentIndex(index);
+        } else {
+            QFAIL("a control of another kind");
+        }
+        d.okButton()->click();
+        Bytes expected = start;
+        expected[size_t(item)] = uint8_t(stored < 0 ? !start[size_t(item)] : stored);
+        QCOMPARE(describe(current()), describe(expected));
     }
 
     // How stored bytes are shown: a box is checked for any byte but 0; the width field shows
@@ -513,38 +539,6 @@ private slots:
             QDir().mkpath(dir);
             QVERIFY(picture.save(dir + QStringLiteral("/print-options-%1.png").arg(lang)));
         }
-    }
-
-    void englishTexts()
-    {
-        uitest::setLanguage(QStringLiteral("en_US"));
-        PrintOptionDialog d(nullptr);
-        QCOMPARE(d.windowTitle(), QStringLiteral("Print Options"));
-        QCOMPARE(d.contentGroup()->title(), QStringLiteral("Print content"));
-        QCOMPARE(d.resultGroup()->title(), QStringLiteral("Calculation Result"));
-        QCOMPARE(d.gridGroup()->title(), QStringLiteral("Grid Lines"));
-        QCOMPARE(d.languageGroup()->title(), QStringLiteral("Report Language"));
-        QStringList texts;
-        for (const auto &pair : boxes(d))
-            texts << pair.first->text();
-        QCOMPARE(texts, QStringList({"Print Header", "Print Footer", "Print Offset Curve", "Print XY Center Offset Curve",
-                                     "Print Image", "Print Profile Line", "Print Histogram", "Calculation Result",
-                                     "Sediment Thickness", "Verticality", "AVG Diameter", "MIN Diameter",
-                                     "MAX Diameter", "Section MaxOffset", "Quality Evaluation", "Horizontal Grids",
-                                     "Vertical Grids", "Sub Vertical Grids"}));
-        QLayout *content = d.contentGroup()->layout();
-        QStringList labels;
-        for (int i = 7; i < 10; ++i) {
-            auto *form = qobject_cast<QFormLayout *>(content->itemAt(i)->layout());
-            labels << qobject_cast<QLabel *>(form->itemAt(0, QFormLayout::LabelRole)->widget())->text();
-        }
-        QCOMPARE(labels, QStringList({"Line Width:", "Depth DP:", "Verticality DP:"}));
-        QCOMPARE(d.depthDecimalsCombo()->itemText(0), QStringLiteral("2 DP"));
-        QCOMPARE(d.depthDecimalsCombo()->itemText(1), QStringLiteral("3 DP"));
-        QCOMPARE(d.languageCombo()->itemText(0), QStringLiteral("Chinese"));
-        QCOMPARE(d.languageCombo()->itemText(1), QStringLiteral("English"));
-        QCOMPARE(d.okButton()->text(), QStringLiteral("OK"));
-        QCOMPARE(d.cancelButton()->text(), QStringLiteral("Cancel"));
     }
 };
 

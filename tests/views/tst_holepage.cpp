@@ -1,6 +1,7 @@
 // The hole/trench page: its tree of views, the view modes, the focus kept by the page and spread
-// to every view, the per-file reset of that focus, the result-table switch, the relays between the
-// views and the window, the file size check and the folder list's filter under English.
+// to every view, the per-file reset of that focus, the page following the open document, the
+// result-table switch, the relays between the views and the window, the file size check and the
+// folder list's filter under English.
 
 #include "common/views/Retranslation.h"
 #include "common/views/ViewFixture.h"
@@ -12,6 +13,7 @@
 #include "views/CkSingleWaveAssistantWidget.h"
 #include "views/CkWaveListAssistantWidget.h"
 #include "views/CkWaveListWidget.h"
+#include "views/CkWaveWidgetBase.h"
 #include "views/CkWaveWidget.h"
 #include "views/KCDirectionWidget.h"
 #include "views/ShowCkFileInfoWidget.h"
@@ -55,6 +57,36 @@ FocusState focusOf(const ShowCkWaveDataWidget &page)
 }
 
 FocusState all(qint64 index) { return {index, index, index, index, index}; }
+
+// Counts the paints of the shown widgets under one.
+class PaintCount : public QObject
+{
+public:
+    explicit PaintCount(QWidget *top)
+    {
+        for (QWidget *w : top->findChildren<QWidget *>())
+            if (w->isVisible())
+                w->installEventFilter(this);
+    }
+    int take()
+    {
+        QCoreApplication::processEvents();
+        const int n = m_paints;
+        m_paints = 0;
+        return n;
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() == QEvent::Paint)
+            ++m_paints;
+        return false;
+    }
+
+private:
+    int m_paints = 0;
+};
 
 // A click on a row of the X-X' list drawing, as the drawing reports it.
 void clickRecord(ShowCkWaveDataWidget &page, int record)
@@ -285,6 +317,70 @@ private slots:
         // Down: the window's section focus marks its direction on the result panel's sketch.
         page.setFocusSectionIndex(2);
         QCOMPARE(page.infoWidget()->fileInfo()->resultInfo()->directionSketch()->highlightIndex(), 2);
+    }
+
+    // Once a file is pushed the page follows the open document by itself: after an edit of some
+    // records, a deletion, undo, a header edit and another load, the page and every view in it
+    // hold the model's current records and header, show what the edit made of the recording, and
+    // the shown wave views paint again.
+    void pageFollowsTheOpenDocument()
+    {
+        CurrentFileInfo *model = CurrentFileInfo::instance();
+        ShowCkWaveDataWidget page;
+        page.resize(1400, 900);
+        const Hole hole = m_fixture.loadHole(defaultPlan(14));
+        QVERIFY(hole.ok());
+        pushToPage(page, hole);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        PaintCount paints(page.waveWidget());
+        paints.take();
+        const QList<CkWaveWidgetBase *> views = page.findChildren<CkWaveWidgetBase *>();
+        QVERIFY(views.size() >= 3);
+        auto followsModel = [&]() -> QString {
+            const AnaDataConstList &list = *model->anaDataList();
+            if (!(page.waveList() == list) || page.fileHeader() != model->fileHeader())
+                return QStringLiteral("the page");
+            for (CkWaveWidgetBase *v : views)
+                if (!(v->waveList() == list) || v->fileHeader() != model->fileHeader())
+                    return QString::fromLatin1(v->metaObject()->className());
+            return QString();
+        };
+        // A sample inside the echo of record 2 and of record 9 in direction 1 (the generator's onsets).
+        const int echo2 = hole.truth.points[2].onset[1] + 2;
+        const int echo9 = hole.truth.points[9].onset[1] + 2;
+        QVERIFY(echo2 < 400 && echo9 < 400);
+        QVERIFY(page.wave(2)->nData[1][echo2] != 0);
+        QVERIFY(page.wave(9)->nData[1][echo9] != 0);
+
+        model->zeroSectionFront(1, 0, 5, 399);
+        QCOMPARE(followsModel(), QString());
+        QVERIFY(paints.take() > 0);
+        QCOMPARE(page.wave(2)->nData[1][echo2], int16_t(0));
+        QVERIFY(page.wave(9)->nData[1][echo9] != 0);
+
+        QVERIFY(model->deleteGroups(2, 3));
+        QCOMPARE(followsModel(), QString());
+        QVERIFY(paints.take() > 0);
+        QCOMPARE(page.waveCount(), 12);
+
+        model->undo();
+        QCOMPARE(page.waveCount(), 14);
+        model->undo();
+        QCOMPARE(followsModel(), QString());
+        QVERIFY(paints.take() > 0);
+        QVERIFY(page.wave(2)->nData[1][echo2] != 0);
+
+        QVERIFY(model->editFileHeader([](_file_header_info &h) { h.fyk.fSoundSpeed = 1490.0f; }));
+        QCOMPARE(followsModel(), QString());
+        QVERIFY(paints.take() > 0);
+        QCOMPARE(page.waveWidget()->waveListView()->fileHeader()->fyk.fSoundSpeed, 1490.0f);
+
+        const Hole second = m_fixture.loadHole(defaultPlan(7), synth::FileVersion::Ana20, QStringLiteral("second.fyk"));
+        QVERIFY(second.ok());
+        QCOMPARE(followsModel(), QString());
+        QVERIFY(paints.take() > 0);
+        QCOMPARE(page.waveCount(), 7);
     }
 
     void nullHeaderKeepsThePreviousOne()

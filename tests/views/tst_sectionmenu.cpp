@@ -92,7 +92,6 @@ class TstSectionMenu : public QObject
 
     ViewFixture m_fx;
     std::unique_ptr<ShowCkWaveDataWidget> m_page;
-    std::unique_ptr<ModelFollower> m_follower;
     // What the menu handler saw and answers.
     QString m_choice;
     QStringList m_entries;
@@ -200,12 +199,10 @@ private slots:
         m_page->resize(1400, 900);
         m_page->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_page.get()));
-        m_follower.reset(new ModelFollower(*m_page));
     }
 
     void cleanupTestCase()
     {
-        m_follower.reset();
         m_page.reset();
         Modal::setMenuHandler({});
     }

@@ -423,20 +423,17 @@ private slots:
         QCOMPARE(second.header, hole.header);
     }
 
-    // The follower keeps a page and a view on the model's current records through edits, undo,
-    // header edits and another load, as the controller keeps the window's pages.
+    // The follower keeps a view outside a page on the model's current records through edits,
+    // undo, header edits and another load, as a page keeps its views.
     void followerRepushesAfterEveryAnnouncedChange()
     {
         viewfixture::ViewFixture fx;
         const viewfixture::Hole hole = fx.loadHole(viewfixture::defaultPlan(12));
         QVERIFY(hole.ok());
         CurrentFileInfo *model = CurrentFileInfo::instance();
-        ShowCkWaveDataWidget page;
-        viewfixture::pushToPage(page, hole);
         CkWaveWidgetBase view;
         viewfixture::pushToView(view, hole.header);
         {
-            viewfixture::ModelFollower followPage(page);
             viewfixture::ModelFollower followView(view);
 
             const AnaDataConstList before = *model->anaDataList();
@@ -444,23 +441,19 @@ private slots:
             QVERIFY(view.wave(2)->nData[1][echo] != 0);
             model->zeroSectionFront(1, 0, 5, 399);
             QVERIFY(*model->anaDataList() != before);
-            QVERIFY(page.waveList() == *model->anaDataList());
             QVERIFY(view.waveList().isSharedWith(*model->anaDataList()));
             QCOMPARE(view.wave(2)->nData[1][echo], int16_t(0));
             QVERIFY(followView.pushes() > 0);
 
             model->undo();
             QVERIFY(view.waveList() == before);
-            QVERIFY(page.waveList() == before);
 
             QVERIFY(model->editFileHeader([](_file_header_info &h) { h.fyk.fSoundSpeed = 1480.0f; }));
-            QCOMPARE(page.fileHeader(), model->fileHeader());
             QCOMPARE(view.fileHeader()->fyk.fSoundSpeed, 1480.0f);
 
             const viewfixture::Hole second = fx.loadHole(viewfixture::defaultPlan(7), synth::FileVersion::Ana20,
                                                          QStringLiteral("second.fyk"));
             QVERIFY(second.ok());
-            QCOMPARE(page.waveCount(), 7);
             QCOMPARE(view.waveCount(), 7);
         }
         // A follower that is gone pushes nothing.

@@ -77,12 +77,6 @@ void ModelFollower::follow(Push push, Header header)
                   << QObject::connect(n, &DocumentNotifier::headerChanged, [header] { header(); });
 }
 
-ModelFollower::ModelFollower(ShowCkWaveDataWidget &page)
-{
-    ShowCkWaveDataWidget *p = &page;
-    follow([p] { repushToPage(*p); }, [p] { p->setFileHeader(CurrentFileInfo::instance()->fileHeader()); });
-}
-
 ModelFollower::ModelFollower(CkWaveWidgetBase &view)
 {
     CkWaveWidgetBase *v = &view;

@@ -58,21 +58,21 @@ private:
 // record list, 3D model, section mask, image kind, view mode, refresh with the focus reset.
 void pushToPage(ShowCkWaveDataWidget &page, const Hole &hole);
 
-// The re-push the controller makes after the model announced a change: the model's header and
-// current list, then a refresh that keeps the focus.
+// The model's header and current list handed to the page again, then a refresh that keeps the
+// focus (what the page does itself on the model's announcements), without a change of the model.
 void repushToPage(ShowCkWaveDataWidget &page);
 
 // What the page hands each view it holds: the header, then the model's current record list,
 // then the focus of a fresh file (record 0).
 void pushToView(CkWaveWidgetBase &view, const FileHeaderPtr &header);
 
-// Follows the model's announcements for one page or one view as the controller does for the
-// window's pages: records changed, images rebuilt or another document → the re-push; header
-// changed → the header alone. Stops when destroyed.
+// Follows the model's announcements for one view outside a page, as its page would: records
+// changed, images rebuilt or another document → the model's header and list handed over and a
+// repaint; header changed → the header alone. Stops when destroyed. (A page follows the model
+// itself.)
 class ModelFollower
 {
 public:
-    explicit ModelFollower(ShowCkWaveDataWidget &page);
     explicit ModelFollower(CkWaveWidgetBase &view);
     ~ModelFollower();
     ModelFollower(const ModelFollower &) = delete;
