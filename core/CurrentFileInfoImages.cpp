@@ -3,6 +3,7 @@
 
 #include "CurrentFileInfo.h"
 
+#include "CpuLevel.h"
 #include "FykCompute.h"
 #include "FykGlobals.h"
 #include "GrayLevels.h"
@@ -149,30 +150,15 @@ __attribute__((target("avx2"))) void expandAvx2(const uint8_t *lv, int n, uint8_
     }
     expandSsse3(lv + j, n - j, cp + 3 * j, gp + 3 * j);
 }
-
-bool hasSsse3()
-{
-    static const bool has = __builtin_cpu_supports("ssse3");
-    return has;
-}
-
-bool hasAvx2()
-{
-    static const bool has = __builtin_cpu_supports("avx2");
-    return has;
-}
 #endif
 
 void expandLevels(const uint8_t *lv, int n, uint8_t *cp, uint8_t *gp)
 {
 #if defined(__x86_64__) || defined(__i386__)
-    if (hasAvx2()) {
-        expandAvx2(lv, n, cp, gp);
-        return;
-    }
-    if (hasSsse3()) {
-        expandSsse3(lv, n, cp, gp);
-        return;
+    switch (cpu::level()) {
+    case cpu::Level::Avx2: expandAvx2(lv, n, cp, gp); return;
+    case cpu::Level::Ssse3: expandSsse3(lv, n, cp, gp); return;
+    case cpu::Level::Scalar: break;
     }
 #endif
     expandScalar(lv, n, cp, gp);

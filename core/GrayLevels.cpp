@@ -1,5 +1,6 @@
 #include "GrayLevels.h"
 
+#include "CpuLevel.h"
 #include "FykCompute.h"
 
 #if defined(__x86_64__) || defined(__i386__)
@@ -15,12 +16,6 @@ namespace {
 constexpr int kFullScale = 2450;
 
 #if defined(__x86_64__) || defined(__i386__)
-bool hasAvx2()
-{
-    static const bool has = __builtin_cpu_supports("avx2");
-    return has;
-}
-
 // For a threshold of 0 to 99 percent, amplitudeToGray(v) is 255 while |v| <= band, else
 // trunc(max(0, 2450 - |v|) * 255 / slope) with slope = 2450 - band: the one formula
 // floor(min(max(0, 2450 - |v|), slope) * 255 / slope). The quotient is taken in float as
@@ -66,7 +61,7 @@ GrayLevels::GrayLevels(int gain, int threshold)
     for (int s = -kHalf; s < kHalf; ++s)
         m_level[s + kHalf] = uint8_t(amplitudeToGray(s * gain, threshold));
 #if defined(__x86_64__) || defined(__i386__)
-    m_vector = threshold >= 0 && threshold <= 99 && gain >= -32768 && gain <= 32768 && hasAvx2();
+    m_vector = threshold >= 0 && threshold <= 99 && gain >= -32768 && gain <= 32768 && cpu::has(cpu::Level::Avx2);
 #endif
     if (m_vector)
         m_band = threshold * kFullScale / 100;

@@ -1,6 +1,7 @@
 #include <QtTest>
 
 #include "common/ModelFixture.h"
+#include "core/CpuLevel.h"
 #include "core/CurrentFileInfo.h"
 #include "core/FykCompute.h"
 #include "core/FykGlobals.h"
@@ -72,6 +73,18 @@ class TestSectionImages : public QObject
 {
     Q_OBJECT
 private slots:
+    // The test also runs with the pixel writers capped (FYK_CPU_LEVEL): the cap must hold, or
+    // that run would check the same writer again.
+    void initTestCase()
+    {
+        const QByteArray cap = qgetenv("FYK_CPU_LEVEL");
+        if (cap == "scalar")
+            QCOMPARE(int(cpu::level()), int(cpu::Level::Scalar));
+        else if (cap == "ssse3")
+            QVERIFY(int(cpu::level()) <= int(cpu::Level::Ssse3));
+        qInfo("pixel writer: %s", cpu::level() == cpu::Level::Avx2 ? "avx2" : cpu::level() == cpu::Level::Ssse3 ? "ssse3" : "scalar");
+    }
+
     void pixelsAtKnownSamples_data()
     {
         QTest::addColumn<int>("amplitude");
