@@ -351,6 +351,8 @@ QString ExportController::writeFailureText(platform::WriteFailure failure, const
         return MainWindow::tr("目标是一个文件夹");
     case platform::WriteFailure::FolderMissing:
         return MainWindow::tr("目标文件夹不存在");
+    case platform::WriteFailure::TargetExists:
+        return MainWindow::tr("目标文件已存在");
     case platform::WriteFailure::None:
     case platform::WriteFailure::Other:
         break;

@@ -3,6 +3,7 @@
 #include "FileOperation.h"
 #include "FykFileConverter.h"
 #include "SampleCodec.h"
+#include "platform/AtomicFile.h"
 #include "platform/FileSizeSignal.h"
 
 #include <QDir>
@@ -10,13 +11,8 @@
 #include <QFileInfo>
 
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 #include <vector>
-
-#if !defined(Q_OS_WIN)
-#include <unistd.h>
-#endif
 
 namespace DocumentWriter {
 
@@ -84,20 +80,20 @@ bool readFloatAt(QFile &f, qint64 pos, float *value)
     return f.seek(pos) && f.read(reinterpret_cast<char *>(value), 4) == 4;
 }
 
-bool writeFloatAt(QFile &f, qint64 pos, float value)
+bool writeFloatAt(QIODevice &f, qint64 pos, float value)
 {
     return f.seek(pos) && f.write(reinterpret_cast<const char *>(&value), 4) == 4;
 }
 
-} // namespace
-
-Status write(const QString &path, const Document &doc, Reason *reason)
+// The document to path; with newOnly a file of that name is never replaced.
+Status writeDocument(const QString &path, const Document &doc, bool newOnly, Reason *reason)
 {
     if (reason)
         *reason = Reason::None;
     if (!doc.header || path.isEmpty())
         return Status::NoDocument;
     FileOperation op;
+    op.setNewFileOnly(newOnly);
     Status st = Status::NoDocument;
     switch (doc.header->nFileKind) {
     case 0:
@@ -114,6 +110,13 @@ Status write(const QString &path, const Document &doc, Reason *reason)
     if (reason && st != Status::Saved && st != Status::NoDocument)
         *reason = op.writeFailure();
     return st;
+}
+
+} // namespace
+
+Status write(const QString &path, const Document &doc, Reason *reason)
+{
+    return writeDocument(path, doc, false, reason);
 }
 
 QString proposedName(const QString &source, const QString &suffix)
@@ -147,13 +150,23 @@ Status saveAs(const QString &target, Version version, const Document &doc, QStri
             *reason = Reason::ReadOnlyTarget;
         return Status::OpenFailed;
     }
-    // The 2.0 file goes beside the target first; the target is only written by the converter,
-    // which replaces it when its file is complete.
-    const QString intermediate = intermediatePath(target);
-    const Status st = write(intermediate, doc, reason);
-    if (st != Status::Saved)
-        return st;
+    // The 2.0 file goes beside the target first, under a name of its own: it is only created,
+    // so another save choosing the same free name at the same moment takes the next one. The
+    // target is only written by the converter, which replaces it when its file is complete.
+    QString intermediate;
+    Status st = Status::WriteFailed;
     Reason cause = Reason::None;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        intermediate = intermediatePath(target);
+        st = writeDocument(intermediate, doc, true, &cause);
+        if (st == Status::Saved || cause != Reason::TargetExists)
+            break;
+    }
+    if (st != Status::Saved) {
+        if (reason)
+            *reason = cause;
+        return st;
+    }
     const int rc = version == Version::Ana10 ? fykAna_2_0_File2AnaFile_1_0(intermediate, target, &cause)
                                              : fykAna_2_0_File2OrgFile(intermediate, target, &cause);
     if (rc != 0) {
@@ -196,10 +209,11 @@ Fixup fixupFirstDepth(const QString &path, QString *backupPath)
             return Fixup::NotRaw;
     }
     platform::ignoreFileSizeSignal();
+    // The repaired file replaces this one through the write road, which keeps a read-only file.
     QFile file(path);
-    if (!file.open(QIODevice::ReadWrite)) {
+    if (!file.open(QIODevice::ReadOnly) || platform::AtomicFile::isReadOnlyFile(path)) {
         qWarning("fixup: %s cannot be opened for writing: %s", local8(path).constData(),
-                 qPrintable(file.errorString()));
+                 file.isOpen() ? "it is read-only" : qPrintable(file.errorString()));
         return Fixup::NotWritable;
     }
     const qint64 size = file.size();
@@ -222,36 +236,27 @@ Fixup fixupFirstDepth(const QString &path, QString *backupPath)
             patches.push_back({pos, float(2 * i + 1)});
         }
     }
-    file.close();
 
     const QFileInfo info(path);
     const QString backup = info.absolutePath() + QLatin1Char('/') + info.baseName() + QLatin1String("_org.fyk");
     if (backupPath)
         *backupPath = backup;
-    if (QFileInfo::exists(backup) || !QFile::copy(path, backup)) {
-        qWarning("fixup: backup %s cannot be made", local8(backup).constData());
+    // An existing backup (an earlier repair's, or the user's own file) is never replaced.
+    QString detail;
+    if (!platform::AtomicFile::copyFile(path, backup, true, nullptr, &detail)) {
+        qWarning("fixup: backup %s cannot be made: %s", local8(backup).constData(), qPrintable(detail));
         return Fixup::BackupFailed;
     }
 
-    // The repair is written into a copy that replaces the file in one step.
-    const QString temp = info.absolutePath() + QLatin1String("/.") + info.fileName() + QLatin1String(".fixup");
-    QFile::remove(temp);
-    bool ok = QFile::copy(path, temp);
-    if (ok) {
-        QFile t(temp);
-        ok = t.open(QIODevice::ReadWrite);
-        for (const auto &p : patches)
-            ok = ok && writeFloatAt(t, p.first, p.second);
-        ok = ok && t.flush();
-#if !defined(Q_OS_WIN)
-        ok = ok && ::fsync(t.handle()) == 0;
-#endif
-        t.close();
-    }
-    ok = ok && std::rename(local8(temp).constData(), local8(info.absoluteFilePath()).constData()) == 0;
-    if (!ok) {
-        QFile::remove(temp);
-        qWarning("fixup: %s could not be rewritten; it is left as it was", local8(path).constData());
+    // The repaired copy replaces the file in one step.
+    platform::AtomicFile repaired(path);
+    bool ok = file.seek(0) && repaired.open() && repaired.copyFrom(file);
+    for (const auto &p : patches)
+        ok = ok && writeFloatAt(repaired, p.first, p.second);
+    file.close();
+    if (!ok || !repaired.commit()) {
+        qWarning("fixup: %s could not be rewritten (%s); it is left as it was", local8(path).constData(),
+                 qPrintable(repaired.detail()));
         return Fixup::WriteFailed;
     }
     return Fixup::Repaired;

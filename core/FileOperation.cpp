@@ -11,12 +11,7 @@
 #include <cerrno>
 #include <cstring>
 
-#if defined(Q_OS_WIN)
-#include <io.h>
-#include <windows.h>
-#else
-#include <cstdio>
-#include <fcntl.h>
+#if !defined(Q_OS_WIN)
 #include <sys/uio.h>
 #include <unistd.h>
 #endif
@@ -25,50 +20,12 @@ static_assert(Q_BYTE_ORDER == Q_LITTLE_ENDIAN, "the data files are little-endian
 
 namespace {
 
-const char *const kTempSuffix = ".tempwavedata";
 constexpr int kVersionBytes = 24;
 
 // File names in log lines, in the local 8-bit encoding.
 QByteArray local8(const QString &name)
 {
     return QFile::encodeName(name);
-}
-
-bool syncToDisk(QFile &file)
-{
-    if (!file.flush())
-        return false;
-#if defined(Q_OS_WIN)
-    return ::_commit(file.handle()) == 0;
-#else
-    return ::fsync(file.handle()) == 0;
-#endif
-}
-
-// Replaces to by from in one step; to may exist. Both lie in the same folder.
-bool replaceFile(const QString &from, const QString &to)
-{
-#if defined(Q_OS_WIN)
-    return ::MoveFileExW(reinterpret_cast<const wchar_t *>(QDir::toNativeSeparators(from).utf16()),
-                         reinterpret_cast<const wchar_t *>(QDir::toNativeSeparators(to).utf16()),
-                         MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
-#else
-    return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
-#endif
-}
-
-// Makes a finished rename durable; a failure here does not undo the replace.
-void syncFolder(const QString &folder)
-{
-#if !defined(Q_OS_WIN)
-    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
-#else
-    Q_UNUSED(folder);
-#endif
 }
 
 bool validSampleLen(int s)
@@ -109,10 +66,37 @@ FileOperation::~FileOperation()
 {
     if (!m_file.isOpen())
         return;
-    if (m_nMode == ModeWrite || m_nMode == ModeWriteRaw)
+    if (m_nMode == ModeReadWrite)
+        close(); // changes made in place are kept, as closing keeps them
+    else if (m_nMode == ModeWrite || m_nMode == ModeWriteRaw)
         abandonTemp(); // never finished: the target stays as it was
     else
         m_file.close();
+}
+
+bool FileOperation::openWriteCopy(const QString &path, bool copyTarget)
+{
+    m_out.reset(new platform::AtomicFile(path));
+    // The temporaries of the recordings are named as such, beside the target.
+    m_out->setTempTag(QStringLiteral("tempwavedata"));
+    m_out->setNewOnly(m_bNewFileOnly);
+    bool ok = m_out->open(QIODevice::ReadWrite);
+    m_strTempPath = m_out->tempPath();
+    if (ok && copyTarget) {
+        QFile in(path);
+        ok = in.open(QIODevice::ReadOnly);
+        if (!ok)
+            qWarning("open: %s cannot be opened: %s", local8(path).constData(), qPrintable(in.errorString()));
+        ok = ok && m_out->copyFrom(in) && m_out->seek(0);
+    }
+    // The descriptor stays the write road's: it syncs, closes and renames it.
+    m_file.setFileName(m_strTempPath);
+    ok = ok && m_file.open(m_out->handle(), QIODevice::ReadWrite | QIODevice::Unbuffered, QFileDevice::DontCloseHandle);
+    if (!ok) {
+        noteWriteFailure(m_out->failure() != WriteFailure::None ? m_out->failure() : WriteFailure::Other);
+        m_out.reset();
+    }
+    return ok;
 }
 
 bool FileOperation::open(const QString &path, int mode, int kind, _file_header_info *record)
@@ -140,19 +124,26 @@ bool FileOperation::open(const QString &path, int mode, int kind, _file_header_i
             qWarning("%s is not exist\r\n", local8(path).constData());
             return false;
         }
-        m_file.setFileName(path);
-        if (mode == ModeReadWrite)
+        if (mode == ModeReadWrite) {
+            // Changes in place go to a copy that replaces the file when closed: the file is
+            // never left half changed.
             platform::ignoreFileSizeSignal();
-        const QIODevice::OpenMode flags = (mode == ModeRead ? QIODevice::ReadOnly : QIODevice::ReadWrite);
-        if (!m_file.open(flags | QIODevice::Unbuffered)) {
-            qWarning("open: %s cannot be opened: %s", local8(path).constData(),
-                     qPrintable(m_file.errorString()));
-            return false;
+            if (!openWriteCopy(path, true))
+                return false;
+        } else {
+            m_file.setFileName(path);
+            if (!m_file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+                qWarning("open: %s cannot be opened: %s", local8(path).constData(),
+                         qPrintable(m_file.errorString()));
+                return false;
+            }
         }
         std::memset(&m_header, 0, sizeof(m_header));
         if (kind == KindFyk || kind == KindCz) {
             m_header.nFileKind = kind;
             if (!readFileHeader(&m_header) || !checkReadHeader(m_file.size())) {
+                if (mode == ModeReadWrite)
+                    abandonTemp();
                 m_file.close();
                 std::memset(&m_header, 0, sizeof(m_header));
                 refreshRawFlag();
@@ -174,24 +165,10 @@ bool FileOperation::open(const QString &path, int mode, int kind, _file_header_i
         }
         if (record && kind == KindFyk && !checkWriteHeader(*record))
             return false;
-        // A link is followed; a read-only file is refused, as replacing it by a rename would
-        // pass over its protection.
-        const QFileInfo target(platform::AtomicFile::resolvedTarget(path));
-        if (target.isDir()) {
-            qWarning("open: %s is a folder, not a file", local8(path).constData());
-            return false;
-        }
-        if (platform::AtomicFile::isReadOnlyFile(target.filePath())) {
-            qWarning("open: %s is read-only; it is not replaced", local8(target.filePath()).constData());
-            m_writeFailure = WriteFailure::ReadOnlyTarget;
-            return false;
-        }
-        m_strTempPath = target.absolutePath() + QLatin1String("/.") + target.fileName() + QLatin1String(kTempSuffix);
-        m_file.setFileName(m_strTempPath);
-        errno = 0;
-        if (!m_file.open(QIODevice::ReadWrite | QIODevice::Truncate | QIODevice::Unbuffered)) {
-            noteWriteFailure(errno);
-            const QString msg = QStringLiteral("Open file ") + m_strTempPath + QStringLiteral(" error!");
+        // A temporary of its own beside the target (a link is followed; a folder or a
+        // read-only file is refused, as replacing it would pass over its protection).
+        if (!openWriteCopy(path, false)) {
+            const QString msg = QStringLiteral("Open file ") + path + QStringLiteral(" error!");
             qWarning("strMsg ... %s\r\n", local8(msg).constData());
             return false;
         }
@@ -643,11 +620,10 @@ bool FileOperation::readCzData(_cz_point_info *point)
     return true;
 }
 
-void FileOperation::noteWriteFailure(int err)
+void FileOperation::noteWriteFailure(WriteFailure failure)
 {
-    if (m_writeFailure != WriteFailure::None)
-        return; // the first failure is the cause
-    m_writeFailure = platform::AtomicFile::failureOf(err);
+    if (m_writeFailure == WriteFailure::None)
+        m_writeFailure = failure; // the first failure is the cause
 }
 
 bool FileOperation::writeBytes(const void *data, qint64 size, const char *what)
@@ -661,7 +637,7 @@ bool FileOperation::writeBytes(const void *data, qint64 size, const char *what)
         const qint64 n = m_file.write(p, left);
         if (n <= 0) {
             const int err = errno;
-            noteWriteFailure(m_file.error() == QFileDevice::ResourceError ? ENOSPC : err);
+            noteWriteFailure(platform::AtomicFile::failureOf(m_file.error() == QFileDevice::ResourceError ? ENOSPC : err));
             qWarning("FileOperation: writing %s to %s failed: %s", what, local8(m_file.fileName()).constData(),
                      qPrintable(err != 0 ? QString::fromLocal8Bit(std::strerror(err)) : m_file.errorString()));
             m_bWriteFailed = true;
@@ -729,37 +705,31 @@ bool FileOperation::isWritable() const
 void FileOperation::abandonTemp()
 {
     m_file.close();
-    if (!m_strTempPath.isEmpty())
-        QFile::remove(m_strTempPath);
+    if (m_out)
+        m_out->abandon();
+    m_out.reset();
 }
 
 bool FileOperation::commitTemp()
 {
-    errno = 0;
-    bool ok = !m_bWriteFailed && syncToDisk(m_file);
-    const int syncErr = errno;
+    // Unbuffered, the file holds nothing back; its descriptor is closed by the write road.
+    const bool flushed = m_file.flush();
     m_file.close();
-    const QString target = platform::AtomicFile::resolvedTarget(m_strTargetPath);
+    const QString target = m_out ? m_out->target() : m_strTargetPath;
+    if (!m_out || m_bWriteFailed || !flushed) {
+        qWarning("close: %s was not written completely; %s is left as it was", local8(m_strTempPath).constData(),
+                 local8(target).constData());
+        abandonTemp();
+        return false;
+    }
+    const bool ok = m_out->commit();
     if (!ok) {
-        if (!m_bWriteFailed)
-            noteWriteFailure(syncErr);
-        QFile::remove(m_strTempPath);
-        qWarning("close: %s was not written completely (%s); %s is left as it was", local8(m_strTempPath).constData(),
-                 m_bWriteFailed ? "a write failed" : std::strerror(syncErr), local8(target).constData());
-        return false;
+        noteWriteFailure(m_out->failure());
+        qWarning("close: %s did not replace %s (%s); the target is left as it was", local8(m_strTempPath).constData(),
+                 local8(target).constData(), qPrintable(m_out->detail()));
     }
-    if (QFileInfo::exists(target))
-        QFile::setPermissions(m_strTempPath, QFile::permissions(target));
-    errno = 0;
-    if (!replaceFile(m_strTempPath, target)) {
-        noteWriteFailure(errno);
-        qWarning("close: %s cannot replace %s (%s); the target is left as it was",
-                 local8(m_strTempPath).constData(), local8(target).constData(), std::strerror(errno));
-        QFile::remove(m_strTempPath);
-        return false;
-    }
-    syncFolder(QFileInfo(target).absolutePath());
-    return true;
+    m_out.reset();
+    return ok;
 }
 
 bool FileOperation::close()
@@ -770,11 +740,7 @@ bool FileOperation::close()
     case ModeRead:
         m_file.close();
         return true;
-    case ModeReadWrite: {
-        const bool ok = !m_bWriteFailed && syncToDisk(m_file);
-        m_file.close();
-        return ok;
-    }
+    case ModeReadWrite:
     case ModeWriteRaw:
         return commitTemp();
     default: {
@@ -850,7 +816,7 @@ bool FileOperation::readAnaDataAt(_ana_data_info *record, qint64 index)
 bool FileOperation::discard()
 {
     const bool wasOpen = m_file.isOpen();
-    const bool temp = m_nMode == ModeWrite || m_nMode == ModeWriteRaw;
+    const bool temp = m_nMode != ModeRead;
     m_nMode = ModeWrite;
     std::memset(&m_header, 0, sizeof(m_header));
     refreshRawFlag();
@@ -860,7 +826,7 @@ bool FileOperation::discard()
         abandonTemp();
         return !QFileInfo::exists(m_strTempPath);
     }
-    m_file.close(); // a file opened for reading or in place is the user's: never deleted
+    m_file.close(); // a file opened for reading is the user's: never deleted
     return true;
 }
 

@@ -4,16 +4,17 @@
 // read groups, analysis records and sediment points in order, write them by index, and on
 // closing a write replace the target atomically.
 //
-// Writing never touches the target until everything is on disk: modes 1 and 2 write a
-// temporary file beside the target (same folder, so the final rename never crosses file
-// systems) and only a complete, flushed temporary replaces the target, in one rename.
-// Any failed write makes close() return false, removes the temporary and leaves the target
-// byte for byte as it was.
+// Writing goes through the program's one write road (platform::AtomicFile): modes 1 and 2
+// write a temporary of their own beside the target, mode 3 a copy of the target, and only a
+// complete temporary, synced and closed, replaces the target at close(), in one rename. Any
+// failed write makes close() return false, removes the temporary and leaves the target byte
+// for byte as it was.
 
 #include <QFile>
 #include <QObject>
 #include <QString>
 
+#include <memory>
 #include <vector>
 
 #include "FykRecords.h"
@@ -28,7 +29,7 @@ public:
         ModeRead = 0,      // read the target
         ModeWrite = 1,     // write a temporary, recount the groups and replace the target on close
         ModeWriteRaw = 2,  // write a temporary and replace the target on close
-        ModeReadWrite = 3, // read and write the existing target in place
+        ModeReadWrite = 3, // read and change the existing target; the changes replace it on close
     };
     // File kinds.
     enum : int {
@@ -78,6 +79,10 @@ public:
 
     explicit FileOperation(QObject *parent = nullptr);
     ~FileOperation() override;
+
+    // Before open() in mode 1 or 2: the target is only created, never replaced (close() then
+    // fails with TargetExists when a file of that name exists).
+    void setNewFileOnly(bool on) { m_bNewFileOnly = on; }
 
     // Opens path in mode 0..3 for kind; the header goes from the file into record (modes 0, 3)
     // or from record into the file (modes 1, 2). False, with a log line, on any failure; the
@@ -140,8 +145,8 @@ public:
     bool readAnaDataAt(_ana_data_info *record, qint64 index);
     bool readGroupAt(const WaveGroupPtr &group, qint64 index) { return readGroupAt(group.data(), index); }
     bool readAnaDataAt(const AnaDataPtr &record, qint64 index) { return readAnaDataAt(record.data(), index); }
-    // Abandons the use: a temporary (modes 1, 2) is deleted, a file opened for reading or in
-    // place is only closed. Mode 1, zeroed header copy afterwards.
+    // Abandons the use: a temporary (modes 1 to 3) is deleted and the target left as it was; a
+    // file opened for reading is only closed. Mode 1, zeroed header copy afterwards.
     bool discard();
     static bool isLongerThanHeader(const QString &path, int kind);
     // Whether a write to path would replace a read-only file (the writes refuse that).
@@ -156,7 +161,7 @@ public:
     int mode() const { return m_nMode; }
     int kind() const { return m_nKind; }
     QString targetPath() const { return m_strTargetPath; }
-    // The temporary of modes 1 and 2 (beside the target); empty before such an open.
+    // The temporary of modes 1 to 3 (beside the target); empty before such an open.
     QString tempPath() const { return m_strTempPath; }
     const _file_header_info &header() const { return m_header; }
 
@@ -170,14 +175,19 @@ private:
     bool checkReadHeader(qint64 fileSize);   // validation after a read-open
     bool checkWriteHeader(const _file_header_info &header) const;
     bool writeBytes(const void *data, qint64 size, const char *what);
-    void noteWriteFailure(int err);
+    void noteWriteFailure(WriteFailure failure);
     bool readBytes(void *data, qint64 size);
     void packGroup(const _wave_group_data *group, int gs); // on-disk form into m_buffer
     void refreshRawFlag();
+    // Opens the write road's temporary for path (with the target's bytes when copyTarget) and
+    // m_file on its descriptor.
+    bool openWriteCopy(const QString &path, bool copyTarget);
     void abandonTemp();
     bool commitTemp();
 
     QFile m_file;
+    std::unique_ptr<platform::AtomicFile> m_out; // modes 1 to 3: the temporary that replaces the target
+    bool m_bNewFileOnly = false;
     int m_nMode = ModeWrite;
     int m_nKind = KindNone;
     _file_header_info m_header;

@@ -10,11 +10,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
 #include <QtDebug>
 
 #include <cstring>
-#include <unistd.h>
 #include <memory>
 #include <vector>
 
@@ -40,54 +38,18 @@ bool writeExactly(QIODevice &f, const void *data, qint64 size)
     return f.write(static_cast<const char *>(data), size) == size;
 }
 
-// Everything written so far reaches the disk before the file is renamed or reported done.
-bool syncToDisk(QFileDevice &f)
-{
-    return f.flush() && ::fsync(f.handle()) == 0;
-}
-
 // Copies a file to a target that must not exist yet, as QFile::copy does: an existing file of
-// that name (an earlier "-new" or "-org" copy, a backup, the user's own file) is never replaced.
-// A copy that fails part-way is removed again.
-bool copyToNewFile(const QString &source, const QString &target, const char *fn)
+// that name (an earlier "-new" or "-org" copy, a backup, the user's own file) is never replaced,
+// even when it appears while the copy is written. A copy that fails part-way leaves nothing.
+bool copyToNewFile(const QString &source, const QString &target, const char *fn,
+                   platform::WriteFailure *failure = nullptr)
 {
-    if (QFileInfo::exists(target) || QFileInfo(target).isSymLink()) {
-        qWarning("%s: %s exists already; it is left as it is", fn, qUtf8Printable(target));
-        return false;
-    }
-    QFile in(source);
-    if (!in.open(QIODevice::ReadOnly)) {
-        qWarning("%s: cannot open %s: %s", fn, qUtf8Printable(source), qUtf8Printable(in.errorString()));
-        return false;
-    }
-    QFile out(target);
-    // NewOnly: the file is created here or not at all, even when another one appears meanwhile.
-    if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
-        qWarning("%s: cannot create %s: %s", fn, qUtf8Printable(target), qUtf8Printable(out.errorString()));
-        return false;
-    }
-    bool ok = true;
-    // One buffer for the whole copy, no larger than the file.
-    QByteArray chunk(int(qBound<qint64>(1, in.size(), 1 << 20)), Qt::Uninitialized);
-    for (;;) {
-        const qint64 n = in.read(chunk.data(), chunk.size());
-        if (n <= 0) {
-            ok = n == 0;
-            break;
-        }
-        if (!writeExactly(out, chunk.constData(), n)) {
-            ok = false;
-            break;
-        }
-    }
-    ok = ok && in.error() == QFileDevice::NoError && syncToDisk(out);
-    out.close();
-    if (!ok || out.error() != QFileDevice::NoError) {
-        qWarning("%s: copying %s to %s failed; the copy is removed", fn, qUtf8Printable(source), qUtf8Printable(target));
-        out.remove();
-        return false;
-    }
-    return true;
+    QString detail;
+    if (platform::AtomicFile::copyFile(source, target, true, failure, &detail))
+        return true;
+    qWarning("%s: copying %s to %s failed: %s", fn, qUtf8Printable(source), qUtf8Printable(target),
+             qUtf8Printable(detail));
+    return false;
 }
 
 // Re-encodes one 1.0 point record (depth index, four channel headers and amplitudes) into the
@@ -228,12 +190,16 @@ int fykAna_1_0_File2AnaFile_2_0(const QString &path)
     // Record offsets in the new file follow from this count: it must be the points written.
     header.nGroupCount = int32_t(points);
 
-    // The converted file goes to a temporary name beside the original and takes its place
-    // only when complete.
-    QTemporaryFile tmp(QFileInfo(path).dir().filePath(QStringLiteral(".%1-XXXXXX.tmp").arg(QFileInfo(path).completeBaseName())));
-    tmp.setAutoRemove(true);
+    // The converted file goes through the write road and takes the original's place only when
+    // complete; the original then stays under the backup name.
+    const QString backup = freeBackupPath(path);
+    if (backup.isEmpty()) {
+        qWarning("%s: no free backup name beside %s; nothing changed", fn, qUtf8Printable(path));
+        return -1;
+    }
+    platform::AtomicFile tmp(path);
     if (!tmp.open()) {
-        qWarning("%s: cannot create a temporary file beside %s", fn, qUtf8Printable(path));
+        qWarning("%s: cannot write beside %s: %s", fn, qUtf8Printable(path), qUtf8Printable(tmp.detail()));
         return -1;
     }
     bool ok = writeExactly(tmp, &header, sizeof header);
@@ -273,27 +239,16 @@ int fykAna_1_0_File2AnaFile_2_0(const QString &path)
         }
         ok = writeExactly(tmp, rec.data(), sizeof(_ana_data_info));
     }
-    ok = ok && syncToDisk(tmp);
     in.close();
     if (!ok) {
-        qWarning("%s: reading %s or writing the converted file failed", fn, qUtf8Printable(path));
+        qWarning("%s: reading %s or writing the converted file failed; nothing changed", fn, qUtf8Printable(path));
         return -1;
     }
-    tmp.close();
-    tmp.setPermissions(QFileInfo(path).permissions());
-
-    const QString backup = freeBackupPath(path);
-    if (backup.isEmpty() || !QFile::rename(path, backup)) {
-        qWarning("%s: cannot keep %s as its backup; nothing changed", fn, qUtf8Printable(path));
+    if (!tmp.commit(backup)) {
+        qWarning("%s: the converted file did not replace %s (%s); nothing changed", fn, qUtf8Printable(path),
+                 qUtf8Printable(tmp.detail()));
         return -1;
     }
-    if (!QFile::rename(tmp.fileName(), path)) {
-        const bool restored = QFile::rename(backup, path);
-        qWarning("%s: cannot put the converted file at %s; original %s", fn, qUtf8Printable(path),
-                 restored ? "restored" : qUtf8Printable(QStringLiteral("kept at ") + backup));
-        return -1;
-    }
-    tmp.setAutoRemove(false);
     return 0;
 }
 
@@ -320,7 +275,7 @@ int fykAna_2_0_File2OrgFile(const QString &source, const QString &target, platfo
     if (VersionText::isRaw(src->szVersion)) {
         qDebug("%s: 输入为原始文件，直接复制即可！", fn);
         in.close();
-        return copyToNewFile(source, target, fn) ? 0 : -1;
+        return copyToNewFile(source, target, fn, failure) ? 0 : -1;
     }
     if (getFykFileVersion(source) != FykVersionAna20) {
         qWarning("%s: %s is no version 2.0 analysis file", fn, qUtf8Printable(source));
@@ -379,7 +334,7 @@ int fykAna_2_0_File2AnaFile_1_0(const QString &source, const QString &target, pl
         return -1;
     const int version = getFykFileVersion(source);
     if (version == FykVersionAna10)
-        return copyToNewFile(source, target, fn) ? 0 : -1;
+        return copyToNewFile(source, target, fn, failure) ? 0 : -1;
     if (version != FykVersionAna20) {
         qWarning("%s: %s is no analysis file (version %d)", fn, qUtf8Printable(source), version);
         return -1;
@@ -477,11 +432,8 @@ int fykAnaFykFile2OrgFile(const QString &path)
     raw->nGroupCount = int32_t(points);
 
     // The raw copy beside the file is made once: an earlier one is the user's and stays.
-    if (QFileInfo::exists(target) || QFileInfo(target).isSymLink()) {
-        qWarning("%s: %s exists already; it is left as it is", fn, qUtf8Printable(target));
-        return -1;
-    }
     platform::AtomicFile out(target);
+    out.setNewOnly(true);
     if (!out.open()) {
         qWarning("%s: cannot write %s", fn, qUtf8Printable(target));
         return -1;

@@ -1214,6 +1214,10 @@
         <source>目标文件正被占用</source>
         <translation>The target file is in use</translation>
     </message>
+    <message>
+        <source>目标文件已存在</source>
+        <translation>The target file exists already</translation>
+    </message>
 </context>
 <context>
     <name>PrintOptionDialog</name>

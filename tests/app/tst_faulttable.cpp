@@ -2,8 +2,9 @@
 // the three versions, the Word report, the report image, the printout to a PDF file, the
 // workbook, the print options (param_config.xml) and the settings file (config.ini). The fault
 // comes at the first byte, in the middle, in the last bytes (a disk that took every write into
-// its cache and cannot place the end), or at the final rename (the target held by another
-// program). Each time the earlier file stays byte for byte, no temporary is left, the user is
+// its cache and cannot place the end), at the close of the synced file (a network file system
+// that reports the failed write-back only then), or at the final rename (the target held by
+// another program). Each time the earlier file stays byte for byte, no temporary is left, the user is
 // told why, and nothing reports success.
 //
 // The test runs with the disk fault injector preloaded into its own process (it starts itself
@@ -35,6 +36,7 @@
 #include <QUrl>
 #include <QtTest>
 
+#include <cerrno>
 #include <memory>
 
 namespace {
@@ -350,10 +352,10 @@ private slots:
     void faultLeavesTheEarlierFile_data()
     {
         QTest::addColumn<QString>("road");
-        QTest::addColumn<QString>("fault");   // first, middle, last, rename
+        QTest::addColumn<QString>("fault");   // first, middle, last, close, rename
         for (const char *road :
              {"save", "saveas20", "saveas10", "saveasraw", "word", "image", "pdf", "workbook", "settings", "config"})
-            for (const char *fault : {"first", "middle", "last", "rename"})
+            for (const char *fault : {"first", "middle", "last", "close", "rename"})
                 QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(QLatin1String(road), QLatin1String(fault))))
                     << QString::fromLatin1(road) << QString::fromLatin1(fault);
     }
@@ -388,6 +390,10 @@ private slots:
             settings << QStringLiteral("FYK_FAULT_WRITE_AT=%1").arg(cleanSize / 2);
         else if (fault == "last")
             settings << QStringLiteral("FYK_FAULT_WRITE_LAST=37");
+        else if (fault == "close")
+            // Only the file that would replace the target (named after it) loses its write.
+            settings = QStringList{QStringLiteral("FYK_FAULT_CLOSE_MATCH=/.") + name + QLatin1Char('.'),
+                                   QStringLiteral("FYK_FAULT_CLOSE_ERRNO=%1").arg(ENOSPC)};
         else
             settings = QStringList{QStringLiteral("FYK_FAULT_RENAME_MATCH=") + name};
         m_shot = road == "word" && fault == "first" ? QStringLiteral("faulttable-word-diskfull.png") : QString();

@@ -8,6 +8,8 @@
 
 #include "common/FaultProbe.h"
 #include "common/TestEnv.h"
+#include "platform/DataDirs.h"
+#include "core/ConfigIni.h"
 #include "core/CurrentFileInfo.h"
 #include "core/DocumentLoader.h"
 #include "core/DocumentWriter.h"
@@ -62,6 +64,24 @@ int probeSave(const QString &path)
     return 0;
 }
 
+// Save As of the recording at source to target in version (0 analysis 2.0, 1 analysis 1.0, 2 raw).
+int probeSaveAs(const QString &source, const QString &target, int version)
+{
+    FileHeaderPtr header = makeFileHeaderInfo();
+    WaveGroupList groups;
+    if (DocumentLoader::loadFyk(source, header, &groups).status != Status::Loaded)
+        return 3;
+    CurrentFileInfo *model = CurrentFileInfo::instance();
+    DocumentWriter::Document doc;
+    doc.header = header;
+    doc.records = model->anaDataList();
+    doc.groups = model->waveGroupList();
+    DocumentWriter::Reason reason = DocumentWriter::Reason::None;
+    const DocumentWriter::Status st = DocumentWriter::saveAs(target, DocumentWriter::Version(version), doc, nullptr, &reason);
+    std::printf("%d %d\n", int(st), int(reason));
+    return 0;
+}
+
 // Opens path under a data-size limit of `mb` MB beyond what the process already uses, as a
 // machine with little memory left would: the status, or a crash the parent sees.
 int probeLimited(const QString &path, int mb)
@@ -94,6 +114,16 @@ int probeMain(int argc, char **argv)
         return probeSave(a.at(3));
     if (a.size() >= 4 && a.at(2) == QLatin1String("upgrade")) {
         std::printf("%d\n", fykAna_1_0_File2AnaFile_2_0(a.at(3)));
+        return 0;
+    }
+    if (a.size() >= 6 && a.at(2) == QLatin1String("saveas"))
+        return probeSaveAs(a.at(3), a.at(4), a.at(5).toInt());
+    if (a.size() >= 4 && a.at(2) == QLatin1String("fixup")) {
+        std::printf("%d\n", int(DocumentWriter::fixupFirstDepth(a.at(3))));
+        return 0;
+    }
+    if (a.size() >= 3 && a.at(2) == QLatin1String("config")) {
+        std::printf("%d\n", writeConfig(QStringLiteral("setting"), QStringLiteral("lang"), QStringLiteral("en_US")) ? 1 : 0);
         return 0;
     }
     return 2;
@@ -222,31 +252,81 @@ private slots:
         QCOMPARE(runProbe({"limited", fits, "200"}, {}), QString::number(int(Status::Loaded)));
     }
 
-    // The upgrade and Save must have their new file on the disk before it replaces the old one:
-    // when the disk cannot confirm that (fsync fails), the old file stays and no copy is left.
-    void unsyncedFileNeverReplacesTheOriginal_data()
+    // Every road that replaces a file must have the new file whole on the disk before the
+    // replace: when the disk cannot confirm that (fsync fails), or reports a lost write only
+    // when the file is closed (a network file system), the earlier file stays byte for byte,
+    // no temporary is left, and the road says it failed.
+    void unfinishedFileNeverReplacesTheOriginal_data()
     {
         QTest::addColumn<QString>("road");
-        QTest::addColumn<QString>("expected");
-        QTest::newRow("1.0 upgrade") << "upgrade" << "-1";
-        QTest::newRow("save") << "save" << QStringLiteral("%1 %2").arg(int(DocumentWriter::Status::WriteFailed))
-                                                .arg(int(DocumentWriter::Reason::Other));
+        QTest::addColumn<QString>("fault");       // sync, close
+        QTest::addColumn<QString>("failed");      // the road's answer under the fault
+        QTest::addColumn<QString>("done");        // and without it
+        QTest::addColumn<QStringList>("left");    // the folder afterwards, besides the target
+        using St = DocumentWriter::Status;
+        const QString saveFailed = QStringLiteral("%1 %2").arg(int(St::WriteFailed)).arg(int(DocumentWriter::Reason::Other));
+        const QString convertFailed = QStringLiteral("%1 %2").arg(int(St::ConvertFailed)).arg(int(DocumentWriter::Reason::Other));
+        const QString saved = QStringLiteral("%1 0").arg(int(St::Saved));
+        const QString fixupFailed = QString::number(int(DocumentWriter::Fixup::WriteFailed));
+        const QString repaired = QString::number(int(DocumentWriter::Fixup::Repaired));
+        for (const char *fault : {"sync", "close"}) {
+            const QString f = QLatin1String(fault);
+            QTest::addRow("1.0 upgrade, %s", fault) << "upgrade" << f << "-1" << "0" << QStringList();
+            QTest::addRow("save, %s", fault) << "save" << f << saveFailed << saved << QStringList();
+            // The down-conversion fails: its analysis 2.0 copy is kept, named for the user.
+            QTest::addRow("save as 1.0, %s", fault) << "saveas1" << f << convertFailed << saved << QStringList{"hole_V2.fyk"};
+            QTest::addRow("save as raw, %s", fault) << "saveas2" << f << convertFailed << saved << QStringList{"hole_V2.fyk"};
+            // The backup is made first, as a copy of its own.
+            QTest::addRow("first-depth fix-up, %s", fault) << "fixup" << f << fixupFailed << repaired << QStringList{"hole_org.fyk"};
+            QTest::addRow("config.ini, %s", fault) << "config" << f << "0" << "1" << QStringList();
+        }
     }
-    void unsyncedFileNeverReplacesTheOriginal()
+    void unfinishedFileNeverReplacesTheOriginal()
     {
         QFETCH(QString, road);
-        QFETCH(QString, expected);
+        QFETCH(QString, fault);
+        QFETCH(QString, failed);
+        QFETCH(QString, done);
+        QFETCH(QStringList, left);
         QTemporaryDir dir;
-        const QString path = dir.filePath("hole.fyk");
-        QVERIFY(synth::writeFyk(path, plan(), road == "upgrade" ? synth::FileVersion::Ana10 : synth::FileVersion::Raw16));
+        QString path = dir.filePath("hole.fyk");
+        QStringList args{road, path};
+        if (road == "config") {
+            QDir().mkpath(configDir());
+            path = configFilePath();
+            QVERIFY(testenv::writeAll(path, "[setting]\nlang=zh_CN\n"));
+            args = QStringList{road};
+        } else if (road.startsWith("saveas")) {
+            // The recording is saved onto an earlier file of the user's under the target's name.
+            const QString source = dir.filePath("source.fyk");
+            QVERIFY(synth::writeFyk(source, plan(), synth::FileVersion::Ana20));
+            QVERIFY(testenv::writeAll(path, "an earlier file of the user"));
+            args = QStringList{"saveas", source, path, road.mid(6)};
+            left << "source.fyk";
+        } else {
+            QVERIFY(synth::writeFyk(path, plan(), road == "upgrade" ? synth::FileVersion::Ana10 : synth::FileVersion::Raw16));
+        }
+        const QString folder = QFileInfo(path).absolutePath();
         const QByteArray original = testenv::readAll(path);
-        // Every file of the folder (a temporary may have no name of its own while it is written).
-        QCOMPARE(runProbe({road, path}, {"FYK_FAULT_SYNC_MATCH=" + dir.path()}), expected);
+        const QStringList before = QDir(folder).entryList(QDir::Files | QDir::Hidden);
+        // The temporaries that would replace the target (they are named after it).
+        const QString match = QStringLiteral("/.") + QFileInfo(path).fileName() + QLatin1Char('.');
+        const QStringList env{(fault == "sync" ? QStringLiteral("FYK_FAULT_SYNC_MATCH=") : QStringLiteral("FYK_FAULT_CLOSE_MATCH="))
+                              + match};
+        QCOMPARE(runProbe(args, env), failed);
         QCOMPARE(testenv::readAll(path), original);
-        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"hole.fyk"});
-        // Without the fault the same road succeeds.
-        QCOMPARE(runProbe({road, path}, {}), road == "upgrade" ? QStringLiteral("0")
-                                                               : QStringLiteral("%1 0").arg(int(DocumentWriter::Status::Saved)));
+        QStringList expected = before;
+        for (const QString &name : left)
+            if (!expected.contains(name))
+                expected << name;
+        expected.sort();
+        QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name), expected);
+        // Without the fault the same road succeeds (after what the failed one left is cleared).
+        for (const QString &name : left)
+            if (name != "source.fyk")
+                QFile::remove(QDir(folder).filePath(name));
+        QCOMPARE(runProbe(args, {}), done);
+        QVERIFY(testenv::readAll(path) != original);
     }
 
     // A disk that fills up during Save: the file stays, no temporary is left, and the reason

@@ -8,6 +8,10 @@
 //                                            place the last N bytes: the first fsync, fdatasync or
 //                                            close of the file cuts them off and fails with ENOSPC
 //                                            (as a delayed-allocation or network file system does)
+//   FYK_FAULT_CLOSE_MATCH                    closing a file open for writing reports the errno
+//                                            FYK_FAULT_CLOSE_ERRNO (default EIO) after every write
+//                                            and the sync succeeded (a network file system that
+//                                            reports a failed write-back only at close)
 //   FYK_FAULT_OPEN_MATCH                     opening fails with EACCES
 //   FYK_FAULT_RENAME_MATCH                   a rename from or onto such a path fails with the errno
 //                                            FYK_FAULT_RENAME_ERRNO (default EBUSY: the target in use)
@@ -53,7 +57,8 @@ Override g_overrides[] = {
     {"FYK_FAULT_SYNC_MATCH", {false}, {nullptr}},  {"FYK_FAULT_WRITE_MATCH", {false}, {nullptr}},
     {"FYK_FAULT_WRITE_AT", {false}, {nullptr}},    {"FYK_FAULT_WRITE_LAST", {false}, {nullptr}},
     {"FYK_FAULT_OPEN_MATCH", {false}, {nullptr}},  {"FYK_FAULT_RENAME_MATCH", {false}, {nullptr}},
-    {"FYK_FAULT_RENAME_ERRNO", {false}, {nullptr}},
+    {"FYK_FAULT_RENAME_ERRNO", {false}, {nullptr}}, {"FYK_FAULT_CLOSE_MATCH", {false}, {nullptr}},
+    {"FYK_FAULT_CLOSE_ERRNO", {false}, {nullptr}},
 };
 
 constexpr int kSlots = 512;
@@ -152,6 +157,18 @@ long long allowedBytes(int fd, long long pos, size_t count)
         return -1;
     }
     return pos + (long long)count > full ? full - pos : (long long)count;
+}
+
+// The failure of FYK_FAULT_CLOSE_MATCH for fd (0: none), decided before it is closed.
+int closeFailure(int fd)
+{
+    if (fd < 0 || !fdMatches(fd, "FYK_FAULT_CLOSE_MATCH"))
+        return 0;
+    const int flags = fcntl(fd, F_GETFL);
+    if (flags < 0 || (flags & O_ACCMODE) == O_RDONLY)
+        return 0; // a file only read loses nothing at close
+    const char *e = setting("FYK_FAULT_CLOSE_ERRNO");
+    return e ? std::atoi(e) : EIO;
 }
 
 bool renameFails(const char *from, const char *to)
@@ -256,9 +273,14 @@ int close(int fd)
 {
     static auto real = next<int (*)(int)>("close");
     const bool cut = cutTail(fd);
+    const int closeErr = closeFailure(fd);
     const int rc = real(fd);
     if (cut) {
         errno = ENOSPC;
+        return -1;
+    }
+    if (closeErr != 0 && rc == 0) {
+        errno = closeErr;
         return -1;
     }
     return rc;

@@ -279,6 +279,104 @@ private slots:
         QCOMPARE(testenv::readAll(target), QByteArray("01ab456789!"));
     }
 
+    // A file that is only created never replaces one of that name: not one that was there, not
+    // one that appeared while it was written (another program's, or another save's).
+    void newFileNeverReplacesOne_data()
+    {
+        QTest::addColumn<QString>("when");   // before, meanwhile, link, none
+        QTest::newRow("a file there before") << "before";
+        QTest::newRow("a file made meanwhile") << "meanwhile";
+        QTest::newRow("a link to nowhere") << "link";
+        QTest::newRow("a free name") << "none";
+    }
+    void newFileNeverReplacesOne()
+    {
+        QFETCH(QString, when);
+        QTemporaryDir dir;
+        const QString target = dir.filePath("copy.fyk");
+        const QByteArray theirs = content(900, 't');
+        if (when == "before")
+            QVERIFY(testenv::writeAll(target, theirs));
+        if (when == "link")
+            QVERIFY(QFile::link(dir.filePath("nowhere.fyk"), target));
+        AtomicFile file(target);
+        file.setNewOnly(true);
+        bool ok = file.open() && file.write(content(5000, 'm')) == 5000;
+        if (when == "meanwhile")
+            QVERIFY(testenv::writeAll(target, theirs));
+        ok = ok && file.commit();
+        QCOMPARE(ok, when == "none");
+        QCOMPARE(int(file.failure()), int(when == "none" ? WriteFailure::None : WriteFailure::TargetExists));
+        if (when == "link") {
+            QVERIFY(QFileInfo(target).isSymLink());
+            QVERIFY(!QFileInfo::exists(dir.filePath("nowhere.fyk")));
+        } else {
+            QCOMPARE(testenv::readAll(target), when == "none" ? content(5000, 'm') : theirs);
+        }
+        QCOMPARE(entries(dir.path()), QStringList{"copy.fyk"});
+    }
+
+    // A replaced file kept under a second name: the earlier content there, the new one at the
+    // target. A second name that is taken fails the replace and changes nothing.
+    void replacedFileIsKept_data()
+    {
+        QTest::addColumn<bool>("taken");
+        QTest::newRow("free name") << false;
+        QTest::newRow("name taken") << true;
+    }
+    void replacedFileIsKept()
+    {
+        QFETCH(bool, taken);
+        QTemporaryDir dir;
+        const QString target = dir.filePath("hole.fyk");
+        const QString kept = dir.filePath("hole-bak.fyk");
+        QVERIFY(testenv::writeAll(target, content(3000, 'o')));
+        if (taken)
+            QVERIFY(testenv::writeAll(kept, "the user's own file"));
+        AtomicFile file(target);
+        QVERIFY(file.open());
+        QCOMPARE(file.write(content(7000, 'n')), qint64(7000));
+        QCOMPARE(file.commit(kept), !taken);
+        QCOMPARE(testenv::readAll(target), taken ? content(3000, 'o') : content(7000, 'n'));
+        QCOMPARE(testenv::readAll(kept), taken ? QByteArray("the user's own file") : content(3000, 'o'));
+        QCOMPARE(entries(dir.path()), (QStringList{"hole-bak.fyk", "hole.fyk"}));
+        if (taken)
+            QCOMPARE(int(file.failure()), int(WriteFailure::TargetExists));
+    }
+
+    // A writer that reads back what it wrote (a recording's counts, a repair patching a copy)
+    // finds it, and a copy of another file is whole.
+    void copyAndReadBack()
+    {
+        QTemporaryDir dir;
+        const QString source = dir.filePath("source.bin");
+        QVERIFY(testenv::writeAll(source, content(3 * 1024 * 1024 + 17, 's')));
+        const QString target = dir.filePath("target.bin");
+        AtomicFile file(target);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QFile in(source);
+        QVERIFY(in.open(QIODevice::ReadOnly));
+        QVERIFY(file.copyFrom(in));
+        QCOMPARE(file.size(), in.size());
+        QVERIFY(file.seek(1024 * 1024));
+        QCOMPARE(file.read(5), content(3 * 1024 * 1024 + 17, 's').mid(1024 * 1024, 5));
+        QVERIFY(file.seek(1));
+        QCOMPARE(file.write("XY"), qint64(2));
+        QVERIFY(file.commit());
+        QByteArray expected = content(3 * 1024 * 1024 + 17, 's');
+        expected.replace(1, 2, "XY");
+        QCOMPARE(testenv::readAll(target), expected);
+
+        // The copy of a file through the road, to a name that must be free.
+        QVERIFY(AtomicFile::copyFile(source, dir.filePath("copy.bin"), true));
+        QCOMPARE(testenv::readAll(dir.filePath("copy.bin")), testenv::readAll(source));
+        WriteFailure failure = WriteFailure::None;
+        QVERIFY(!AtomicFile::copyFile(target, dir.filePath("copy.bin"), true, &failure));
+        QCOMPARE(int(failure), int(WriteFailure::TargetExists));
+        QCOMPARE(testenv::readAll(dir.filePath("copy.bin")), testenv::readAll(source));
+        QCOMPARE(entries(dir.path()), (QStringList{"copy.bin", "source.bin", "target.bin"}));
+    }
+
     void writeWholeReportsTheCause()
     {
         QTemporaryDir dir;
