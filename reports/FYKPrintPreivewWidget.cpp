@@ -668,7 +668,8 @@ void drawSections(QPainter &painter, const QRect &r, const FileHeaderPtr &header
     }
 }
 
-void drawDepthRuler(QPainter &painter, const QRect &r, const FileHeaderPtr &header, bool curves, bool pnt3D)
+// rowBottom: the images row's bottom rule, which the end label must stay above.
+void drawDepthRuler(QPainter &painter, const QRect &r, const FileHeaderPtr &header, bool curves, bool pnt3D, int rowBottom)
 {
     const FYKPrintPreivewWidget::DepthScale scale = FYKPrintPreivewWidget::depthScale(
         FYKPrintPreivewWidget::recordedDepth(header), r.top() + s(48), r.bottom(), s(30));
@@ -696,19 +697,38 @@ void drawDepthRuler(QPainter &painter, const QRect &r, const FileHeaderPtr &head
         left = x1 - 10 * w - t;
         right = x2 - 10 * w - t;
     }
+
+    // The end label hangs under the end marks, clear of them, where the images row leaves room
+    // for its figures; otherwise it stands on them and the last tick's label, where it would
+    // meet it, gives way. A depth wider than the ruler (a deep hole's "200.64") takes a smaller
+    // font instead of running over the ends of the marks and the neighbouring columns.
+    const QString endText = texts.last();
+    QFont endFont = font;
+    const double room = w - 2 * s(1);
+    const double endWidth = QFontMetricsF(font, painter.device()).horizontalAdvance(endText);
+    if (endWidth > room)
+        endFont.setPixelSize(qMax(1, int(font.pixelSize() * room / endWidth)));
+    const QFontMetricsF endMetrics(endFont, painter.device());
+    const QRectF endInk = endMetrics.tightBoundingRect(endText);
+    const bool below = scale.yEnd + s(2) + endInk.height() + s(1) < rowBottom;
+    const double endBaseline = below ? scale.yEnd + s(2) - endInk.top() : scale.yEnd - s(2) - endInk.bottom();
+    const QFontMetricsF metrics(font, painter.device());
+    const double figureHalf = metrics.tightBoundingRect(QStringLiteral("0123456789")).height() / 2.0;
+
     for (int i = 0; i < scale.ticks; ++i) {
         const int y = int(i * scale.pitch + scale.top);
         painter.drawLine(left - t, y, left - t + tickLength, y);
         painter.drawLine(right, y, right - tickLength, y);
         if (i < scale.ticks - 1) {
             painter.drawText(QRect(left - s(2), y - s(10), w + 2, s(20)), Qt::AlignCenter, texts.at(i));
-        } else {
-            if (!texts.at(i).isEmpty())
-                painter.drawText(QRect(left - s(2), y - s(10), w, s(20)), Qt::AlignCenter, texts.at(i));
-            painter.drawText(QRect(left - s(2), scale.yEnd - s(4), w + 2, s(20)), Qt::AlignHCenter | Qt::AlignTop,
-                             texts.last());
+        } else if (!texts.at(i).isEmpty()
+                   && (below || y + figureHalf + s(2) < endBaseline + endInk.top())) {
+            painter.drawText(QRect(left - s(2), y - s(10), w, s(20)), Qt::AlignCenter, texts.at(i));
         }
     }
+    painter.setFont(endFont);
+    const double centre = left - s(2) + (w + 2) / 2.0;
+    painter.drawText(QPointF(centre - endMetrics.horizontalAdvance(endText) / 2.0, endBaseline), endText);
     painter.drawLine(x1 - t, scale.yEnd, x1 - t + tickLength, scale.yEnd);
     painter.drawLine(x2, scale.yEnd, x2 - tickLength, scale.yEnd);
     painter.restore();
@@ -898,7 +918,7 @@ void FYKPrintPreivewWidget::renderReportPage(QSharedPointer<_file_header_info> h
                 p.sedimentChart(*painter, r, header);
         } else if (cls == QLatin1String("depthRuler")) {
             if (kind == 0)
-                drawDepthRuler(*painter, r, header, curves, pnt3D);
+                drawDepthRuler(*painter, r, header, curves, pnt3D, imagesRect(page).bottom());
         }
     }
 

@@ -1,8 +1,10 @@
 #pragma once
 // Labels along one horizontal axis, each centred on its tick. A scale's step rule can put labels
 // closer than their texts are wide (a long range on a narrow column): a label that would leave
-// the axis' bounds or touch a label already placed is left out, its tick stays. Widths come from
-// the font's metrics.
+// the axis' bounds or touch a label already placed is left out, its tick stays. The labels at
+// the ends of an axis are placed first and moved inward as far as they would stick out, so that
+// an axis always shows its extent and inner labels give way instead. Widths come from the
+// font's metrics.
 
 #include <QFont>
 #include <QFontMetricsF>
@@ -27,6 +29,13 @@ public:
     bool place(double left, double right);
     // place() for the text centred at x, padded by pad on each side.
     bool placeCentred(const QString &text, double x, double pad = 0.0);
+    // An end label of width w centred at x, moved inward just enough to lie within lo .. hi
+    // (the end of its axis, inside the bounds); true, with its left edge in *left, when placed.
+    bool placeEnd(double x, double w, double lo, double hi, double *left);
+
+    // The baseline on which text's glyphs stand centred between top and bottom (a label kept
+    // clear of the ticks below or above it, whatever the font's line spacing).
+    static double inkCentredBaseline(const QFontMetricsF &metrics, const QString &text, double top, double bottom);
 
 private:
     QFontMetricsF m_metrics;

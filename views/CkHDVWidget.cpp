@@ -1,6 +1,7 @@
 #include "views/CkHDVWidget.h"
 
 #include "views/AxisLabelRow.h"
+#include "views/TextGround.h"
 
 #include "core/FykCompute.h"
 #include "core/FykGlobals.h"
@@ -10,6 +11,7 @@
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QHBoxLayout>
+#include <QLineF>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -48,6 +50,33 @@ int pixel(double v)
 double depthOf(const FileHeaderPtr &header, const _ana_data_info &record)
 {
     return double(record.nDepthIndex) * double(header->fyk.fEncoderSpacing) / 1000.0;
+}
+
+// True when a piece of the curve runs through box.
+bool crossesCurve(const QPolygon &curve, const QRect &box)
+{
+    const QRectF r(box);
+    for (int k = 1; k < curve.size(); ++k) {
+        const QLineF l(curve[k - 1], curve[k]);
+        if (!QRectF(l.p1(), l.p2()).normalized().adjusted(-0.5, -0.5, 0.5, 0.5).intersects(r))
+            continue;
+        // Liang-Barsky: the part of the piece inside the box.
+        const double p[4] = {-l.dx(), l.dx(), -l.dy(), l.dy()};
+        const double q[4] = {l.x1() - r.left(), r.right() - l.x1(), l.y1() - r.top(), r.bottom() - l.y1()};
+        double t0 = 0.0, t1 = 1.0;
+        bool outside = false;
+        for (int i = 0; i < 4 && !outside; ++i) {
+            if (p[i] == 0.0)
+                outside = q[i] < 0.0;
+            else if (p[i] < 0.0)
+                t0 = std::max(t0, q[i] / p[i]);
+            else
+                t1 = std::min(t1, q[i] / p[i]);
+        }
+        if (!outside && t0 <= t1)
+            return true;
+    }
+    return false;
 }
 
 void dashedLine(QPainter *p, const QPen &solid, const QColor &colour, const QPoint &a, const QPoint &b)
@@ -422,14 +451,18 @@ void CkHDVWidget::drawHdvCurves(QPainter *painter, int x, int y, QWidget *widget
     // the verticality half and the depth column are drawn.
     const HdvDiameterAxis axis = HdvDiameterAxis::forSpan(span);
     const double A = axis.maximum;
-    // Ruler labels as wide as their texts; where the axis' steps lie closer than the labels are
-    // wide, a label that would touch its neighbour is left out.
+    // Ruler labels as wide as their texts, their figures between the ruler's top and the tops
+    // of the ticks that stand on its bottom (no tick runs through a figure); where the axis'
+    // steps lie closer than the labels are wide, a label that would touch its neighbour is left
+    // out.
     const QRect whole(x, y, widget->width(), widget->height());
-    const auto drawAxisLabel = [&](AxisLabelRow &row, const QString &text, int xi, int top) {
-        const int w = int(std::ceil(row.textWidth(text))) + S(2);
-        const QRect r(xi - w / 2, top, w, S(20));
-        if (row.place(r.left(), r.left() + r.width()))
-            painter->drawText(r, 36, text);
+    const QFontMetricsF figures(font, painter->device());
+    const auto drawAxisLabel = [&](AxisLabelRow &row, const QString &text, int xi, const QRect &ruler) {
+        const double w = row.textWidth(text);
+        if (!row.place(xi - w / 2 - S(1), xi + w / 2 + S(1)))
+            return;
+        const double baseline = AxisLabelRow::inkCentredBaseline(figures, text, ruler.top(), ruler.bottom() - R - S(1));
+        painter->drawText(QPointF(xi - w / 2, baseline), text);
     };
     AxisLabelRow diameterLabels(font, painter->device(), whole.left(), whole.left() + whole.width(), S(4));
     AxisLabelRow verticalityLabels(font, painter->device(), whole.left(), whole.left() + whole.width(), S(4));
@@ -440,7 +473,7 @@ void CkHDVWidget::drawHdvCurves(QPainter *painter, int x, int y, QWidget *widget
             if (dRuler.left() + S(5) < xi && xi < dRuler.right() - S(5))
                 dashedLine(painter, pen, Qt::lightGray, QPoint(xi, dPlot.top()), QPoint(xi, dPlot.bottom()));
             if (i % 2 == 0)
-                drawAxisLabel(diameterLabels, QString::number(i * axis.step), xi, dRuler.top());
+                drawAxisLabel(diameterLabels, QString::number(i * axis.step), xi, dRuler);
         }
         // The design line goes over the grid: a design size on a ruler step (1,200 mm on the
         // steps of 200, 400 or 600) would otherwise lie under a gray line of the same dashes.
@@ -462,7 +495,7 @@ void CkHDVWidget::drawHdvCurves(QPainter *painter, int x, int y, QWidget *widget
             dashedLine(painter, pen, Qt::lightGray, QPoint(xi, vPlot.top()), QPoint(xi, vPlot.bottom()));
         // The ruler takes the depth decimals, as the graph always has.
         if (i % 2 == 0)
-            drawAxisLabel(verticalityLabels, QString::number(double(i), 'f', depthDecimals), xi, vRuler.top());
+            drawAxisLabel(verticalityLabels, QString::number(double(i), 'f', depthDecimals), xi, vRuler);
     }
     {
         // Over the grid as well (a tolerance of 1 % lies on a ruler step).
@@ -478,6 +511,25 @@ void CkHDVWidget::drawHdvCurves(QPainter *painter, int x, int y, QWidget *widget
     const int focus = graph->m_nFocusIndex;
     const int textHeight = QFontMetrics(font, painter->device()).height();
     const int lastLabelTop = depth.bottom() + S(10) - textHeight;
+    // Depth labels stand centred on their ticks. Where the widest does not fit between the ticks
+    // from both edges (a deep hole's "200.64"), every label stands just above its tick instead,
+    // so that no tick runs through its figures.
+    const AnaDataConstPtr &last = list->at(count - 1);
+    const int yb = depth.bottom() + 1;
+    const auto depthText = [&](const _ana_data_info &r) { return QString::number(depthOf(header, r), 'f', depthDecimals); };
+    const QFontMetricsF depthMetrics(font, painter->device());
+    double widest = 0.0;
+    for (int j = 0; j < count; j += 40)
+        if (const AnaDataConstPtr &r = list->at(j))
+            widest = std::max(widest, depthMetrics.horizontalAdvance(depthText(*r)));
+    if (last)
+        widest = std::max(widest, depthMetrics.horizontalAdvance(depthText(*last)));
+    const bool aboveTicks = widest > depth.width() - 2 * R - 2 * S(1);
+    const double figureHeight = depthMetrics.tightBoundingRect(QStringLiteral("0123456789")).height();
+    const auto drawAbove = [&](const QString &text, int tickY) {
+        const double left = depth.left() + (depth.width() - depthMetrics.horizontalAdvance(text)) / 2.0;
+        painter->drawText(QPointF(left, tickY - S(2) - depthMetrics.tightBoundingRect(text).bottom()), text);
+    };
     QPolygon diameterLine, verticalityLine;
     QString focusDiameter, focusVerticality;
     for (int j = 0; j < count; ++j) {
@@ -499,20 +551,24 @@ void CkHDVWidget::drawHdvCurves(QPainter *painter, int x, int y, QWidget *widget
             painter->drawLine(QPoint(depth.left(), yj), QPoint(depth.left() + R, yj));
             painter->drawLine(QPoint(depth.right(), yj), QPoint(depth.right() - R, yj));
             // The last depth is written at the bottom: a label that would run into it is left out.
-            if (yj + textHeight / 2 < lastLabelTop - S(2))
+            if (aboveTicks) {
+                if (yj < yb - figureHeight - 2 * S(2))
+                    drawAbove(depthText(*record), yj);
+            } else if (yj + textHeight / 2 < lastLabelTop - S(2)) {
                 painter->drawText(QRect(QPoint(depth.left(), yj - S(10)), QPoint(depth.right(), yj + S(9))), 132,
-                                  QString::number(depthOf(header, *record), 'f', depthDecimals));
+                                  depthText(*record));
+            }
             if (10 < j && j < count - 10) {
                 dashedLine(painter, pen, Qt::lightGray, QPoint(dPlot.left(), yj), QPoint(dPlot.right(), yj));
                 dashedLine(painter, pen, Qt::lightGray, QPoint(vPlot.left(), yj), QPoint(vPlot.right(), yj));
             }
         }
     }
-    const AnaDataConstPtr &last = list->at(count - 1);
     if (last) {
-        painter->drawText(QRect(depth.left(), depth.bottom() - S(10), depth.width(), S(20)), 68,
-                          QString::number(depthOf(header, *last), 'f', depthDecimals));
-        const int yb = depth.bottom() + 1;
+        if (aboveTicks)
+            drawAbove(depthText(*last), yb);
+        else
+            painter->drawText(QRect(depth.left(), depth.bottom() - S(10), depth.width(), S(20)), 68, depthText(*last));
         painter->drawLine(QPoint(depth.left(), yb), QPoint(depth.left() + R, yb));
         painter->drawLine(QPoint(depth.right(), yb), QPoint(depth.right() - R, yb));
     }
@@ -536,21 +592,43 @@ void CkHDVWidget::drawHdvCurves(QPainter *painter, int x, int y, QWidget *widget
 
     if (!print && focus >= 0 && focus < count && !focusDiameter.isEmpty()) {
         const int yF = pixel(depth.top() + double(depth.height()) / count * focus);
-        dashedLine(painter, pen, Qt::black, QPoint(dPlot.left(), yF), QPoint(dPlot.right(), yF));
-        dashedLine(painter, pen, Qt::black, QPoint(vPlot.left(), yF), QPoint(vPlot.right(), yF));
         const int ty = yF >= depth.top() + depth.height() / 2 ? yF - S(20) : yF;
         const QFontMetrics metrics(painter->font(), painter->device());
         const struct {
             QString text;
             QColor colour;
-            int right;
-        } marks[] = {{focusDiameter, Qt::red, dPlot.right()}, {focusVerticality, Qt::blue, vPlot.right()}};
-        for (const auto &m : marks) {
+            QRect plot;
+            const QPolygon &curve;
+        } marks[] = {{focusDiameter, Qt::red, dPlot, diameterLine}, {focusVerticality, Qt::blue, vPlot, verticalityLine}};
+        QRect boxes[2];
+        for (int k = 0; k < 2; ++k) {
+            const auto &m = marks[k];
             const QSize size(metrics.horizontalAdvance(m.text), metrics.height());
+            // At the plot's right edge on the side of the focus line that faces the middle; where
+            // the curve runs there, the other side of the line, then the plot's left edge.
+            const int otherY = ty == yF ? yF - S(20) : yF;
+            const QPoint places[] = {{m.plot.right() - size.width() - S(10), ty},
+                                     {m.plot.right() - size.width() - S(10), otherY},
+                                     {m.plot.left() + S(10), ty},
+                                     {m.plot.left() + S(10), otherY}};
+            boxes[k] = QRect(places[0], size);
+            for (const QPoint &p : places) {
+                const QRect box(p, size);
+                if (m.plot.contains(box) && !crossesCurve(m.curve, box)) {
+                    boxes[k] = box;
+                    break;
+                }
+            }
+            // The grid (and the curve, where it runs everywhere) does not cross the figures out.
+            TextGround::fill(*painter, boxes[k], 130, m.text, S(1));
+        }
+        dashedLine(painter, pen, Qt::black, QPoint(dPlot.left(), yF), QPoint(dPlot.right(), yF));
+        dashedLine(painter, pen, Qt::black, QPoint(vPlot.left(), yF), QPoint(vPlot.right(), yF));
+        for (int k = 0; k < 2; ++k) {
             QPen p = pen;
-            p.setColor(m.colour);
+            p.setColor(marks[k].colour);
             painter->setPen(p);
-            painter->drawText(QRect(QPoint(m.right - size.width() - S(10), ty), size), 130, m.text);
+            painter->drawText(boxes[k], 130, marks[k].text);
         }
         painter->setPen(pen);
     }

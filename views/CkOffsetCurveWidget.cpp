@@ -4,8 +4,10 @@
 #include "core/FykCompute.h"
 #include "core/FykGlobals.h"
 #include "core/SysConfig.h"
+#include "views/AxisLabelRow.h"
 #include "views/ReportDepthScale.h"
 
+#include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
@@ -420,21 +422,26 @@ void CkOffsetCurveWidget::drawOffsetCurves(QPainter *painter, int x, int y, QWid
     for (int c : centres)
         painter->drawLine(c, rulerBottom, c, rulerBottom - s8);
     const QString designText = QString::number(design, 'f', 2);
-    auto offsetLabels = [&](const QRect &ruler) {
+    // The figures stand between the ruler's top and the tops of its long ticks, so that no tick
+    // runs through them; at the left end, the centre and the right end of the ruler.
+    const QFontMetricsF metrics(painter->font(), painter->device());
+    auto rulerLabels = [&](const QRect &ruler, const QString &left, const QString &centre, const QString &right) {
         const QRect r = ruler.adjusted(s2, s2, -s2, -s2);
-        painter->drawText(r, Qt::AlignCenter, QStringLiteral("0.0"));
-        painter->drawText(r, Qt::AlignLeft | Qt::AlignVCenter, designText);
-        painter->drawText(r, Qt::AlignRight | Qt::AlignVCenter, designText);
+        const struct {
+            const QString &text;
+            int at; // -1 left, 0 centre, 1 right
+        } labels[] = {{centre, 0}, {left, -1}, {right, 1}};
+        for (const auto &l : labels) {
+            const double w = metrics.horizontalAdvance(l.text);
+            const double x = l.at < 0 ? r.left() : (l.at > 0 ? r.right() + 1 - w : r.left() + (r.width() - w) / 2.0);
+            const double baseline = AxisLabelRow::inkCentredBaseline(metrics, l.text, r.top(), ruler.bottom() - s8 - s2);
+            painter->drawText(QPointF(x, baseline), l.text);
+        }
     };
-    offsetLabels(xxRuler);
+    rulerLabels(xxRuler, designText, QStringLiteral("0.0"), designText);
     if (!singleAxis)
-        offsetLabels(yyRuler);
-    {
-        const QRect r = dRuler.adjusted(s2, s2, -s2, -s2);
-        painter->drawText(r, Qt::AlignCenter, designText);
-        painter->drawText(r, Qt::AlignLeft | Qt::AlignVCenter, QString::number(design / 2, 'f', 2));
-        painter->drawText(r, Qt::AlignRight | Qt::AlignVCenter, QString::number(3 * design / 2, 'f', 2));
-    }
+        rulerLabels(yyRuler, designText, QStringLiteral("0.0"), designText);
+    rulerLabels(dRuler, QString::number(design / 2, 'f', 2), designText, QString::number(3 * design / 2, 'f', 2));
     qDebug("maxDiameter, hdvMidDiameter, hdvMaxDiameter ... %f, %f, %f", design, design, 3 * design / 2);
 
     // ---- grid: the centre lines, and quarter steps of half a ruler on both sides of each centre

@@ -5,6 +5,7 @@
 #include "core/FykGlobals.h"
 #include "core/SysConfig.h"
 #include "views/RulerScale.h"
+#include "views/TextGround.h"
 #include "views/WaveDistanceScale.h"
 
 #include <QFontMetrics>
@@ -114,44 +115,48 @@ void CkSingleWaveAssistantWidget::drawBackground(QPainter *painter)
     double start = 0.0, end = 0.0;
     valueRange(&start, &end);
     const int major = scaled(8), minor = scaled(4);
-    // Labels stay inside the panel and clear of each other: "0" first, then outward on both sides
-    // alike, so where the range is long for the panel's width the outer labels give way.
+    // Labels stay inside the panel and clear of each other.
     AxisLabelRow labels(font, painter->device(), 0.0, double(width()), double(scaled(4)));
     painter->drawLine(QLineF(c, a - major, c, a));
-    const QString zero = QStringLiteral("0");
-    const QRectF zb = metrics.boundingRect(zero);
-    const QRect zeroRect(int(c - zb.width() / 2), int(a - major - zb.height()), int(zb.width() + scaled(2)), int(zb.height()));
-    labels.place(zeroRect.left(), zeroRect.left() + zeroRect.width());
-    painter->drawText(zeroRect, Qt::AlignCenter, zero);
     // A range that is not set (no part of the hole holds the record) gives no ticks.
     const QVector<RulerTick> ticks = rulerTicks(float(end), float(hw));
-    QVector<RulerTick> outward;
-    for (const RulerTick &tick : ticks)
-        if (!tick.right)
-            outward << tick;
-    int k = 0;
-    for (const RulerTick &tick : ticks)
-        if (tick.right)
-            outward.insert(std::min(2 * k++ + 1, int(outward.size())), tick);
-    for (const RulerTick &tick : outward) {
+    QVector<RulerTick> left, right;
+    for (const RulerTick &tick : ticks) {
         const double xi = tick.right ? c + tick.offset : c - tick.offset;
-        if (!tick.major) {
-            painter->drawLine(QLineF(xi, a - minor, xi, a));
-            continue;
-        }
-        painter->drawLine(QLineF(xi, a - major, xi, a));
+        painter->drawLine(QLineF(xi, a - (tick.major ? major : minor), xi, a));
+        if (tick.major)
+            (tick.right ? right : left).append(tick);
+    }
+    // The outermost label of each side first, kept inside the axis; then "0"; then outward on
+    // both sides alike, so that where labels crowd the inner ones give way.
+    const auto label = [&](const RulerTick &tick, bool end) {
+        const double xi = tick.right ? c + tick.offset : c - tick.offset;
         const QString text = QString::asprintf("%d", tick.mm);
         const QRectF bounds = metrics.boundingRect(text);
         const double tw = std::max(bounds.width(), metrics.horizontalAdvance(text)) + scaled(2), th = bounds.height() + scaled(2);
-        double left = xi - tw / 2;
+        double l = xi - tw / 2;
         // Moved towards the centre line, a little more where the label comes close to an edge.
         if (!tick.right)
-            left += (xi - tw / 2 - scaled(2) <= 0) ? scaled(2) : scaled(1);
+            l += (xi - tw / 2 - scaled(2) <= 0) ? scaled(2) : scaled(1);
         else
-            left -= (xi + tw / 2 + scaled(2) >= x + w) ? scaled(2) : scaled(1);
-        const QRect r(int(left), int(a - major - th), int(tw), int(th));
-        if (labels.place(r.left(), r.left() + r.width()))
-            painter->drawText(r, Qt::AlignCenter, text);
+            l -= (xi + tw / 2 + scaled(2) >= x + w) ? scaled(2) : scaled(1);
+        if (end ? !labels.placeEnd(l + tw / 2, tw, x, x + w, &l) : !labels.place(l, l + tw))
+            return;
+        painter->drawText(QRect(int(l), int(a - major - th), int(tw), int(th)), Qt::AlignCenter, text);
+    };
+    for (const QVector<RulerTick> *side : {&left, &right})
+        if (!side->isEmpty())
+            label(side->last(), true);
+    const QString zero = QStringLiteral("0");
+    const QRectF zb = metrics.boundingRect(zero);
+    const QRect zeroRect(int(c - zb.width() / 2), int(a - major - zb.height()), int(zb.width() + scaled(2)), int(zb.height()));
+    if (labels.place(zeroRect.left(), zeroRect.left() + zeroRect.width()))
+        painter->drawText(zeroRect, Qt::AlignCenter, zero);
+    for (int i = 0; i + 1 < std::max(left.size(), right.size()); ++i) {
+        if (i + 1 < left.size())
+            label(left[i], false);
+        if (i + 1 < right.size())
+            label(right[i], false);
     }
     painter->restore();
 }
@@ -172,17 +177,22 @@ void CkSingleWaveAssistantWidget::drawInfoTexts(QPainter *painter)
     const QRect box(int(area.x() + 5), int(area.y()) + int(area.height() / 2), int(area.width() - scaled(10)),
                     int(area.height() / 2));
     const bool yy = m_nSection == 1;
-    painter->drawText(box, Qt::AlignLeft | Qt::AlignTop, yy ? QStringLiteral("Y") : QStringLiteral("X"));
-    painter->drawText(box, Qt::AlignRight | Qt::AlignTop, yy ? QStringLiteral("Y'") : QStringLiteral("X'"));
+    // Each text on a white ground: the traces and first-wave lines under it do not cross it out.
+    const auto text = [painter](const QRect &r, int flags, const QString &t) {
+        TextGround::fill(*painter, r, flags, t, scaled(1));
+        painter->drawText(r, flags, t);
+    };
+    text(box, Qt::AlignLeft | Qt::AlignTop, yy ? QStringLiteral("Y") : QStringLiteral("X"));
+    text(box, Qt::AlignRight | Qt::AlignTop, yy ? QStringLiteral("Y'") : QStringLiteral("X'"));
     const float depth = float(record->nDepthIndex) * header->fyk.fEncoderSpacing / 1000.0f;
-    const QString text = QStringLiteral("%1%2 m")
-                             .arg(tr("D: "))
-                             .arg(double(depth), 0, 'f', ReportOptions.nDepthDecimalPlaces == 0 ? 2 : 3);
+    const QString depthText = QStringLiteral("%1%2 m")
+                                  .arg(tr("D: "))
+                                  .arg(double(depth), 0, 'f', ReportOptions.nDepthDecimalPlaces == 0 ? 2 : 3);
     // On a panel too narrow for the depth between the margins it takes the margins as well.
     QRect depthBox = box;
-    if (QFontMetrics(font, painter->device()).horizontalAdvance(text) > box.width())
+    if (QFontMetrics(font, painter->device()).horizontalAdvance(depthText) > box.width())
         depthBox = QRect(scaled(2), box.top(), std::max(box.width(), width() - scaled(4)), box.height());
-    painter->drawText(depthBox, Qt::AlignLeft | Qt::AlignBottom, text);
+    text(depthBox, Qt::AlignLeft | Qt::AlignBottom, depthText);
     painter->restore();
 }
 

@@ -129,41 +129,52 @@ void CkWaveRulertWidget::drawHalf(QPainter *painter, AxisLabelRow &labels, float
     painter->drawLine(QPointF(x0, axisY), QPointF(x0 + span, axisY));
     const float centre = xHalf ? c + 1.0f : c;
     painter->drawLine(QPointF(centre, axisY), QPointF(centre, axisY + dir * major));
-    drawLabel(painter, labels, centre, axisY, height, 0);
 
-    // Outward from the centre, left and right alternately, so that thinning keeps both sides alike.
     const QVector<RulerTick> ticks = rulerTicks(m_fEnd, half);
-    QVector<RulerTick> order;
-    order.reserve(ticks.size());
-    int l = 0, r = 0;
-    while (r < ticks.size() && !ticks[r].right)
-        ++r;
-    const int firstRight = r;
-    while (l < firstRight || r < ticks.size()) {
-        if (l < firstRight)
-            order.append(ticks[l++]);
-        if (r < ticks.size())
-            order.append(ticks[r++]);
-    }
     for (const RulerTick &t : ticks) {
         const float x = t.right ? c + t.offset : c - t.offset;
         painter->drawLine(QPointF(x, axisY), QPointF(x, axisY + dir * (t.major ? major : minor)));
     }
-    for (const RulerTick &t : order)
+
+    // The outermost label of each side first: the half always shows how far it reaches, moved
+    // inside the half where it would stick out. Then "0", then outward from the centre, left and
+    // right alternately, so that where labels crowd the inner ones give way on both sides alike.
+    QVector<RulerTick> left, right;
+    for (const RulerTick &t : ticks)
         if (t.major)
-            drawLabel(painter, labels, t.right ? c + t.offset : c - t.offset, axisY, height, t.mm);
+            (t.right ? right : left).append(t);
+    const auto at = [c](const RulerTick &t) { return t.right ? c + t.offset : c - t.offset; };
+    for (const QVector<RulerTick> *side : {&left, &right})
+        if (!side->isEmpty())
+            drawLabel(painter, labels, at(side->last()), axisY, height, side->last().mm, x0, x0 + span);
+    drawLabel(painter, labels, centre, axisY, height, 0);
+    for (int i = 0; i + 1 < std::max(left.size(), right.size()); ++i) {
+        if (i + 1 < left.size())
+            drawLabel(painter, labels, at(left[i]), axisY, height, left[i].mm);
+        if (i + 1 < right.size())
+            drawLabel(painter, labels, at(right[i]), axisY, height, right[i].mm);
+    }
 }
 
-void CkWaveRulertWidget::drawLabel(QPainter *painter, AxisLabelRow &labels, float x, float axisY, float height, int mm)
+void CkWaveRulertWidget::drawLabel(QPainter *painter, AxisLabelRow &labels, float x, float axisY, float height, int mm,
+                                   float endLow, float endHigh)
 {
     const float major = float(scaled(8));
     const QString text = QString::asprintf("%d", mm);
-    if (!labels.placeCentred(text, double(x)))
+    double middle = double(x);
+    if (endLow < endHigh) {
+        const double w = labels.textWidth(text);
+        double left = 0.0;
+        if (!labels.placeEnd(double(x), w, double(endLow), double(endHigh), &left))
+            return;
+        middle = left + w / 2.0;
+    } else if (!labels.placeCentred(text, double(x))) {
         return;
+    }
     // The glyphs' bounds, or their advance where that is wider, so the rectangle holds the text.
     const float ink = float(QFontMetricsF(painter->font(), painter->device()).boundingRect(text).width());
     const float tw = float(std::max(double(ink), labels.textWidth(text))) + float(scaled(2));
     const int top = m_bBottomAxis ? int(axisY - height) : int(axisY + major);
-    const QRect rect(int(x - tw / 2.0f), top, int(tw), int(height - major));
+    const QRect rect(int(middle - tw / 2.0), top, int(tw), int(height - major));
     painter->drawText(rect, Qt::AlignCenter, text);
 }

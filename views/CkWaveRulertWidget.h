@@ -37,7 +37,9 @@ private:
     void drawRuler(QPainter *painter);
     void drawHalf(QPainter *painter, AxisLabelRow &labels, float x0, float span, float half, bool xHalf, float axisY,
                   float height);
-    void drawLabel(QPainter *painter, AxisLabelRow &labels, float x, float axisY, float height, int mm);
+    // A label centred at x; an end label (endLow < endHigh) is kept inside endLow .. endHigh.
+    void drawLabel(QPainter *painter, AxisLabelRow &labels, float x, float axisY, float height, int mm,
+                   float endLow = 0.0f, float endHigh = 0.0f);
 
     int m_nLeft = 0;
     int m_nTop = 0;

@@ -3,6 +3,7 @@
 #include "core/CurrentFileInfo.h"
 #include "core/DocumentLoader.h"
 #include "core/FykGlobals.h"
+#include "views/TextGround.h"
 
 #include <QEvent>
 #include <QFontInfo>
@@ -388,6 +389,18 @@ void CzWaveWidget::drawCzChart(QPainter *painter, int x, int y, QWidget *widget,
         chart->m_strAngleText = head + tr("角度") + QStringLiteral("=") + QStringLiteral("%1").arg(double(p->fAngle));
     }
     const int lineY = int(depth.top() + rowHeight * j);
+    const int tY = lineY >= depth.top() + depth.height() / 2.0 ? lineY - s(40) : lineY;
+    font.setPixelSize(s(10));
+    painter->setFont(font);
+    const int flags = Qt::AlignRight | Qt::AlignVCenter;
+    const QRect forceBox(force.right() - s(160), tY, s(150), s(40));
+    const QRect angleBox(angle.right() - s(160), tY, s(150), s(40));
+    // The values on white grounds laid before the focus line: the grid and the curves under them
+    // do not cross them out, and the line they stand on stays whole.
+    if (!chart->m_strForceText.isEmpty()) {
+        TextGround::fill(*painter, forceBox, flags, chart->m_strForceText, s(1));
+        TextGround::fill(*painter, angleBox, flags, chart->m_strAngleText, s(1));
+    }
     QPen dashed = painter->pen();
     dashed.setColor(Qt::black);
     dashed.setStyle(Qt::DashLine);
@@ -395,13 +408,10 @@ void CzWaveWidget::drawCzChart(QPainter *painter, int x, int y, QWidget *widget,
     painter->setPen(dashed);
     painter->drawLine(force.left(), lineY, force.right(), lineY);
     painter->drawLine(angle.left(), lineY, angle.right(), lineY);
-    const int tY = lineY >= depth.top() + depth.height() / 2.0 ? lineY - s(40) : lineY;
 
-    font.setPixelSize(s(10));
-    painter->setFont(font);
     setStyle(Qt::red, Qt::SolidLine);
-    painter->drawText(QRect(force.right() - s(160), tY, s(150), s(40)), Qt::AlignRight | Qt::AlignVCenter, chart->m_strForceText);
+    painter->drawText(forceBox, flags, chart->m_strForceText);
     setStyle(Qt::blue, Qt::SolidLine);
-    painter->drawText(QRect(angle.right() - s(160), tY, s(150), s(40)), Qt::AlignRight | Qt::AlignVCenter, chart->m_strAngleText);
+    painter->drawText(angleBox, flags, chart->m_strAngleText);
     painter->restore();
 }

@@ -57,16 +57,18 @@ void drawSegments(QPainter &painter, const QVector<QPoint> &points)
 }
 
 // A label centred on x in a box one scaled(2) larger than its text, its bottom at bottom; left
-// out when it would touch a label already on the axis or leave it.
-void axisLabel(QPainter &painter, AxisLabelRow &labels, const QString &text, double x, int bottom)
+// out when it would touch a label already on the axis or leave it. An end label is instead moved
+// inward as far as it would leave the axis.
+void axisLabel(QPainter &painter, AxisLabelRow &labels, const QString &text, double x, int bottom, bool end = false)
 {
     const QFontMetricsF fm(painter.font(), painter.device());
     const int s2 = scaled(2, true);
     const QRectF t = fm.boundingRect(text);
     const double w = s2 + std::max(t.width(), fm.horizontalAdvance(text));
     const double h = s2 + t.height();
-    if (labels.place(x - w / 2, x + w / 2))
-        painter.drawText(QRectF(x - w / 2, bottom - h, w, h), Qt::AlignCenter, text);
+    double left = x - w / 2;
+    if (end ? labels.placeEnd(x, w, -1.0e9, 1.0e9, &left) : labels.place(left, left + w))
+        painter.drawText(QRectF(left, bottom - h, w, h), Qt::AlignCenter, text);
 }
 
 } // namespace
@@ -194,10 +196,16 @@ void SectionPrintPainter::draw(QPainter &painter, const QRect &rect, int section
     dashed.setStyle(Qt::DashLine);
     painter.setPen(black);
     const double cxD = xL + halfW;
-    // The centre's label first, then outward on both sides alike: where the steps lie closer
-    // than the labels are wide (a long recording in a narrow column), the outer ones give way.
+    // Ticks (and the grid) first; then the labels: the outermost of each side, kept and moved
+    // inside the axis where they would leave it, so the axis always shows how far it reaches;
+    // then the centre's; then outward on both sides alike, so that where the steps lie closer
+    // than the labels are wide (a long recording in a narrow column) inner ones give way.
     AxisLabelRow labels(painter.font(), painter.device(), xL, imageEnd + 1, s4);
-    axisLabel(painter, labels, QStringLiteral("0.0"), cxD - s1, y1 - s8);
+    struct Label {
+        QString text;
+        double x;
+    };
+    QVector<Label> left, right;
     if (E >= 1.0 && E < kMaxAxisMM) {
         const int g = int(std::floor(E / 3000.0 + 1.0));
         const int minor = 100 * g, major = 500 * g;
@@ -212,11 +220,21 @@ void SectionPrintPainter::draw(QPainter &painter, const QRect &rect, int section
                     painter.drawLine(x, y1, x, yEnd);
                     painter.setPen(black);
                 }
+                // Boxes nudged towards the centre.
                 if (isMajor)
-                    axisLabel(painter, labels, QString::asprintf("%.1f", d / 1000.0), side == 0 ? x + s1 : x - s1,
-                              y1 - s8);
+                    (side == 0 ? left : right).append({QString::asprintf("%.1f", d / 1000.0), double(side == 0 ? x + s1 : x - s1)});
             }
         }
+    }
+    for (const QVector<Label> *side : {&left, &right})
+        if (!side->isEmpty())
+            axisLabel(painter, labels, side->last().text, side->last().x, y1 - s8, true);
+    axisLabel(painter, labels, QStringLiteral("0.0"), cxD - s1, y1 - s8);
+    for (int i = 0; i + 1 < std::max(left.size(), right.size()); ++i) {
+        if (i + 1 < left.size())
+            axisLabel(painter, labels, left[i].text, left[i].x, y1 - s8);
+        if (i + 1 < right.size())
+            axisLabel(painter, labels, right[i].text, right[i].x, y1 - s8);
     }
     painter.drawLine(int(cxD), y1, int(cxD), y1 - s8);
     painter.drawLine(int(cxD), y1, int(cxD), yEnd);

@@ -4,6 +4,7 @@
 // panel changes no focus, and a generated hole in the real page.
 
 #include "common/views/RecordingPaintDevice.h"
+#include "common/views/TextFit.h"
 #include "common/views/GroupRangesScope.h"
 #include "common/views/ViewFixture.h"
 
@@ -240,8 +241,8 @@ private slots:
     }
 
     // On a panel narrower than the depth text the text reaches the centre, where the traces and
-    // the first-wave lines run: it is drawn after every line that crosses its box, so no digit
-    // is crossed out.
+    // the first-wave lines run: it is drawn after every line that crosses its box, on a white
+    // ground laid over them, so no digit is crossed out.
     void textsOverTheLines()
     {
         GroupRangesScope globals;
@@ -272,6 +273,11 @@ private slots:
                                                .arg(item.penColor.name()).arg(i).arg(depth)));
         }
         QVERIFY(crossing > 0);
+        QStringList crossed;
+        for (const QString &f : textfit::faults(rec, QStringLiteral("panel")))
+            if (f.contains(QLatin1String("crossed")))
+                crossed << f;
+        QVERIFY2(crossed.isEmpty(), qPrintable(crossed.join(QLatin1Char('\n'))));
     }
 
     void tracesAtComputedCoordinates_data()

@@ -8,6 +8,7 @@
 #include "common/views/RecordingPaintDevice.h"
 #include "common/views/Retranslation.h"
 #include "common/views/ScaleCheck.h"
+#include "common/views/TextFit.h"
 #include "common/views/GroupRangesScope.h"
 #include "common/views/ViewFixture.h"
 
@@ -366,6 +367,78 @@ private slots:
         const paintrec::Recording cleared = paintrec::record(*g);
         for (const QString &t : cleared.textStrings())
             QVERIFY2(!t.startsWith(QLatin1String("D=")) && !t.startsWith(QLatin1String("K=")), qPrintable(t));
+    }
+
+    // Every text of the graph reads whole: the axis figures stand above the ticks, the depth
+    // labels of a 200 m hole (too wide to sit between the ticks) just above theirs, and the focus
+    // values where the curve does not run, on a white ground that keeps the grid out of them.
+    // Nothing overlaps, leaves the graph or has a line through it.
+    void everyTextReadsWhole_data()
+    {
+        QTest::addColumn<int>("points");
+        QTest::addColumn<float>("spacing"); // mm per depth step
+        QTest::addColumn<double>("radius");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<double>("focusAt"); // fraction of the plot's height; below 0 no focus
+        QTest::newRow("6 m, no focus") << 100 << 50.0f << 0.6 << 900 << -1.0;
+        QTest::newRow("6 m, focus in the upper half") << 100 << 50.0f << 0.6 << 900 << 0.25;
+        QTest::newRow("6 m, focus in the lower half, narrow") << 100 << 50.0f << 0.6 << 560 << 0.75;
+        QTest::newRow("small hole: the curve where the value would stand") << 100 << 50.0f << 0.25 << 700 << 0.3;
+        QTest::newRow("200.64 m") << 399 << 480.0f << 0.6 << 900 << 0.5;
+        QTest::newRow("200.64 m, narrow, focus at the bottom") << 399 << 480.0f << 0.6 << 560 << 0.99;
+    }
+    void everyTextReadsWhole()
+    {
+        QFETCH(int, points);
+        QFETCH(float, spacing);
+        QFETCH(double, radius);
+        QFETCH(int, width);
+        QFETCH(double, focusAt);
+        GroupRangesScope globals;
+        ReportOptions.nDepthDecimalPlaces = 0;
+        // The program's own font, as its labels read.
+        const QFont saved = QApplication::font();
+        QFont font = saved;
+        font.setFamily(QStringLiteral("微软雅黑"));
+        font.setPixelSize(13);
+        QApplication::setFont(font);
+        const auto restore = qScopeGuard([&saved] { QApplication::setFont(saved); });
+        viewfixture::ViewFixture fx;
+        synth::HolePlan plan = viewfixture::defaultPlan(points);
+        plan.encoderSpacing = spacing;
+        plan.radius = radius;
+        plan.radiusAmplitude = 0.01;
+        const viewfixture::Hole hole = fx.loadHole(plan);
+        QVERIFY(hole.ok());
+        auto g = makeGraph();
+        g->resize(width, kSize.height());
+        g->show();
+        QVERIFY(QTest::qWaitForWindowExposed(g.get()));
+        const QRect dPlot = areaOf(*g, g->diameterWidget());
+        if (focusAt >= 0)
+            clickAt(*g, QPoint(dPlot.center().x(), dPlot.top() + int(dPlot.height() * focusAt)));
+        const paintrec::Recording rec = paintrec::record(*g);
+        const QStringList faults = textfit::check(*g, QStringLiteral("graph"));
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+        // The last depth is always written; the focus values when a depth is focused.
+        const AnaDataConstList *list = CurrentFileInfo::instance()->anaDataList();
+        const double lastDepth = list->last()->nDepthIndex * double(spacing) / 1000.0;
+        QVERIFY(rec.textAt(QString::number(lastDepth, 'f', 2)));
+        QStringList marks;
+        for (const QString &t : rec.textStrings())
+            if (t.startsWith(QLatin1String("D=")) || t.startsWith(QLatin1String("K=")))
+                marks << t;
+        QCOMPARE(marks.size(), focusAt >= 0 ? 2 : 0);
+        // The values stand where their curve does not run: the ground hides what lies under them,
+        // and the curve at the focused depth is what the user looks at.
+        for (const QString &mark : marks) {
+            const QRectF box = rec.textAt(mark)->rect;
+            const QColor colour = mark.startsWith(QLatin1String("D=")) ? QColor(Qt::red) : QColor(Qt::blue);
+            for (const paintrec::Item &curve : rec.polylines(colour))
+                for (int k = 1; k < curve.points.size(); ++k)
+                    QVERIFY2(!textfit::crosses(QLineF(curve.points[k - 1], curve.points[k]), box.adjusted(1, 1, -1, -1)),
+                             qPrintable(QStringLiteral("%1 over its curve at %2,%3").arg(mark).arg(curve.points[k].x()).arg(curve.points[k].y())));
+        }
     }
 
     // Neither group range set: no distance span, so no diameter axis, design line or curve, and

@@ -7,6 +7,7 @@
 #include "common/views/RecordingPaintDevice.h"
 #include "common/views/Retranslation.h"
 #include "common/views/ScaleCheck.h"
+#include "common/views/TextFit.h"
 #include "common/views/ViewFixture.h"
 
 #include "core/FykCompute.h"
@@ -84,21 +85,16 @@ private slots:
         QTest::addColumn<int>("minor");
         QTest::addColumn<int>("major");
         QTest::addColumn<QVector<int>>("labels");
-        // The labels written: a label on the end of the half would leave the ruler on the right
-        // and run into the unit on the left, so it is left out on both sides (its tick stays).
-        QTest::addColumn<QVector<int>>("written");
-        QTest::newRow("1.2 m") << 1.2f << 100 << 500 << QVector<int>{500, 1000} << QVector<int>{500, 1000};
-        QTest::newRow("generator 1.68 m") << 1.68f << 100 << 500 << QVector<int>{500, 1000, 1500}
-                                          << QVector<int>{500, 1000, 1500};
-        QTest::newRow("2.999 m") << 2.999f << 100 << 500 << QVector<int>{500, 1000, 1500, 2000, 2500}
-                                 << QVector<int>{500, 1000, 1500, 2000, 2500};
-        QTest::newRow("3 m, a label on the end") << 3.0f << 200 << 1000 << QVector<int>{1000, 2000, 3000}
-                                                 << QVector<int>{1000, 2000};
-        QTest::newRow("3.5 m") << 3.5f << 200 << 1000 << QVector<int>{1000, 2000, 3000} << QVector<int>{1000, 2000, 3000};
-        QTest::newRow("6 m, a label on the end") << 6.0f << 300 << 1500 << QVector<int>{1500, 3000, 4500, 6000}
-                                                 << QVector<int>{1500, 3000, 4500};
-        QTest::newRow("9.2 m") << 9.2f << 400 << 2000 << QVector<int>{2000, 4000, 6000, 8000}
-                               << QVector<int>{2000, 4000, 6000, 8000};
+        // Whether the outermost label sits on the end of the half: it is kept, moved inside the
+        // half (flush with its end) instead of being left out.
+        QTest::addColumn<bool>("onTheEnd");
+        QTest::newRow("1.2 m") << 1.2f << 100 << 500 << QVector<int>{500, 1000} << false;
+        QTest::newRow("generator 1.68 m") << 1.68f << 100 << 500 << QVector<int>{500, 1000, 1500} << false;
+        QTest::newRow("2.999 m") << 2.999f << 100 << 500 << QVector<int>{500, 1000, 1500, 2000, 2500} << false;
+        QTest::newRow("3 m, a label on the end") << 3.0f << 200 << 1000 << QVector<int>{1000, 2000, 3000} << true;
+        QTest::newRow("3.5 m") << 3.5f << 200 << 1000 << QVector<int>{1000, 2000, 3000} << false;
+        QTest::newRow("6 m, a label on the end") << 6.0f << 300 << 1500 << QVector<int>{1500, 3000, 4500, 6000} << true;
+        QTest::newRow("9.2 m") << 9.2f << 400 << 2000 << QVector<int>{2000, 4000, 6000, 8000} << false;
     }
 
     // One half over the whole width: every tick and label at its distance on the scale.
@@ -108,7 +104,7 @@ private slots:
         QFETCH(int, minor);
         QFETCH(int, major);
         QFETCH(QVector<int>, labels);
-        QFETCH(QVector<int>, written);
+        QFETCH(bool, onTheEnd);
 
         const RulerShape shape{40, 0, 0, 0, QSize(840, 30)};
         auto ruler = makeRuler(false, shape, 1, 0.18f, end);
@@ -143,27 +139,72 @@ private slots:
             }
         }
 
-        // The unit in the left margin, blue; then "0" at the centre tick, then outward, left and
-        // right alternately (so that thinning treats both sides alike).
-        QStringList expTexts{QStringLiteral("mm"), QStringLiteral("0")};
-        for (int mm : written)
-            expTexts << QString::number(mm) << QString::number(mm);
+        // The unit in the left margin, blue; then the outermost label of each side, then "0" at
+        // the centre tick, then outward, left and right alternately (so that thinning treats
+        // both sides alike).
+        QStringList expTexts{QStringLiteral("mm"), QString::number(labels.last()), QString::number(labels.last()),
+                             QStringLiteral("0")};
+        for (int i = 0; i + 1 < labels.size(); ++i)
+            expTexts << QString::number(labels[i]) << QString::number(labels[i]);
         QCOMPARE(rec.textStrings(), expTexts);
         const QVector<paintrec::Item> texts = rec.texts();
         QVERIFY(std::abs(texts[0].rect.center().x() - 20) <= 1.5);
         QVERIFY(std::abs(texts[0].rect.center().y() - 15) <= 1.5);
         QCOMPARE(texts[0].penColor, QColor(Qt::blue));
+        QFont font = ruler->font();
+        font.setPixelSize(10);
+        const QFontMetricsF metrics(font, ruler.get());
         for (int i = 1; i < texts.size(); ++i) {
             const int mm = texts[i].text.toInt();
-            const int side = i == 1 ? 0 : (i % 2 == 0 ? -1 : 1);
-            const double x = i == 1 ? c + 1 : c + side * mm * h / (end * 1000.0);
-            QVERIFY2(std::abs(texts[i].rect.center().x() - x) <= 1.5,
-                     qPrintable(QStringLiteral("label %1 centred at %2, tick at %3").arg(texts[i].text).arg(texts[i].rect.center().x()).arg(x)));
+            // 1, 2: the ends, left then right; 3: "0"; then left and right alternately.
+            const int side = i == 3 ? 0 : (i < 3 ? (i == 1 ? -1 : 1) : (i % 2 == 0 ? -1 : 1));
+            const double x = i == 3 ? c + 1 : c + side * mm * h / (end * 1000.0);
+            // A label stays within the half: one that would stick out is moved in, flush with
+            // the half's end.
+            const double w = metrics.horizontalAdvance(texts[i].text);
+            const double centre = std::max(40 + w / 2, std::min(840 - w / 2, x));
+            QCOMPARE(centre != x, onTheEnd && mm == labels.last());
+            QVERIFY2(std::abs(texts[i].rect.center().x() - centre) <= 1.5,
+                     qPrintable(QStringLiteral("label %1 centred at %2, expected %3").arg(texts[i].text).arg(texts[i].rect.center().x()).arg(centre)));
+            QVERIFY(texts[i].rect.left() >= 40 - 0.5 && texts[i].rect.right() <= 840 + 0.5);
             // Below the axis: rectangle from the long tick's end to the bottom.
             QVERIFY(std::abs(texts[i].rect.center().y() - (8 + 22 / 2.0)) <= 1.5);
             QCOMPARE(texts[i].fontPixelSize, 10);
             QCOMPARE(texts[i].penColor, QColor(Qt::black));
         }
+        QCOMPARE(textfit::faults(rec, QStringLiteral("ruler")), QStringList());
+    }
+
+    // On every ruler the outermost labels of both sides are written, inside their half, and every
+    // label reads whole: none over another, none leaving the ruler, no tick or line through one.
+    void endLabelsKeptAndEveryLabelWhole_data()
+    {
+        QTest::addColumn<int>("mask");
+        QTest::addColumn<bool>("bottomAxis");
+        QTest::addColumn<float>("end");
+        QTest::addColumn<int>("width");
+        for (int mask : {1, 2, 3})
+            for (bool bottom : {false, true})
+                for (float end : {1.2f, 3.0f, 6.0f, 9.2f, 31.0f})
+                    for (int width : {300, 840})
+                        QTest::addRow("mask %d%s %.1f m %d px", mask, bottom ? " bottom" : "", double(end), width)
+                            << mask << bottom << end << width;
+    }
+    void endLabelsKeptAndEveryLabelWhole()
+    {
+        QFETCH(int, mask);
+        QFETCH(bool, bottomAxis);
+        QFETCH(float, end);
+        QFETCH(int, width);
+        auto ruler = makeRuler(bottomAxis, RulerShape{40, 0, 40, 0, QSize(width, 30)}, mask, 0.18f, end);
+        const paintrec::Recording rec = paintrec::record(*ruler);
+        QCOMPARE(textfit::faults(rec, QStringLiteral("ruler")), QStringList());
+        QVector<int> labels, minors;
+        expectedMarks(int(end * 1000.0f), rulerSteps(end).minorMM, rulerSteps(end).majorMM, &labels, &minors);
+        const int halves = mask == 3 ? 2 : 1;
+        const QString last = QString::number(labels.last());
+        QCOMPARE(rec.textsEqual(last).size(), 2 * halves);
+        QCOMPARE(rec.textsEqual(QStringLiteral("0")).size(), halves);
     }
 
     void labelRectangleFromTheFontMetrics()
@@ -220,9 +261,10 @@ private slots:
             QCOMPARE(zero.size(), 2);
             QVERIFY(std::abs(zero[0].rect.center().x() - (40 + s / 2 + 1)) <= 1.5);
             QVERIFY(std::abs(zero[1].rect.center().x() - (40 + s + 5 + s / 2)) <= 1.5);
-            // The X-X' half is drawn first: its labels come before the second "0".
+            // The X-X' half is drawn first: its labels come before the second "0", which only the
+            // Y-Y' half's inner labels follow.
             const QStringList texts = rec.textStrings();
-            QCOMPARE(texts.indexOf(QStringLiteral("0"), 3), texts.size() - 5);
+            QCOMPARE(texts.indexOf(QStringLiteral("0"), texts.indexOf(QStringLiteral("0")) + 1), texts.size() - 3);
         }
         {
             const RulerShape right{0, 0, 40, 0, QSize(840, 30)};

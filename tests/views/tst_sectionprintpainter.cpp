@@ -5,8 +5,10 @@
 // lines and grids, and what is drawn without records or without depth.
 
 #include "common/views/RecordingPaintDevice.h"
+#include "common/views/TextFit.h"
 #include "common/views/ViewFixture.h"
 
+#include "core/FykCompute.h"
 #include "core/FykGlobals.h"
 #include "core/SysConfig.h"
 #include "platform/ui/FontSetup.h"
@@ -194,6 +196,48 @@ private slots:
                 QVERIFY(found[0].rect.bottom() <= kY1 - scaled(8, true) + 1);
             }
             QVERIFY(!rec.textAt(QStringLiteral("2.0")));
+        }
+    }
+
+    // The outermost label of each side is always printed, inside the axis (moved in where it lies
+    // on the axis' end); inner labels give way where the steps crowd a narrow column. No label
+    // runs into another, leaves the column or has a tick or line through it.
+    void endLabelsKeptInside_data()
+    {
+        QTest::addColumn<int>("samples");
+        QTest::addColumn<int>("width");
+        // The generator's range ends at (samples + 48) x 3.75 mm: 1.68, 3.00 and 6.00 m.
+        QTest::newRow("1.68 m, wide") << 400 << 800;
+        QTest::newRow("1.68 m, narrow") << 400 << 200;
+        QTest::newRow("3 m on the end, wide") << 752 << 800;
+        QTest::newRow("3 m on the end, narrow") << 752 << 240;
+        QTest::newRow("6 m on the end, narrow") << 1552 << 300;
+    }
+    void endLabelsKeptInside()
+    {
+        QFETCH(int, samples);
+        QFETCH(int, width);
+        OptionsScope options;
+        viewfixture::ViewFixture fx;
+        synth::HolePlan plan = viewfixture::defaultPlan(60);
+        plan.samples = samples;
+        const viewfixture::Hole hole = fx.loadHole(plan);
+        QVERIFY(hole.ok());
+        double start = 0, end = 0;
+        getMudDistanceRange(hole.header, &start, &end);
+        const int endMM = int(std::lround(end * 1000.0));
+        const int major = 500 * (endMM / 3000 + 1);
+        const QString outermost = QString::asprintf("%.1f", (endMM / major) * major / 1000.0);
+        const QRect rect(100, 0, width, 1200);
+        for (int section : {0, 1}) {
+            const paintrec::Recording rec = print(section, hole.header, rect);
+            const QVector<paintrec::Item> ends = rec.textsEqual(outermost);
+            QCOMPARE(ends.size(), 2);
+            for (const paintrec::Item &t : rec.texts())
+                QVERIFY2(t.rect.left() >= rect.left() - 0.5 && t.rect.right() <= rect.right() + 1.5,
+                         qPrintable(t.text + QStringLiteral(" at %1 .. %2").arg(t.rect.left()).arg(t.rect.right())));
+            QCOMPARE(rec.textsEqual(QStringLiteral("0.0")).size(), 1);
+            QCOMPARE(textfit::faults(rec, QStringLiteral("section %1").arg(section)), QStringList());
         }
     }
 

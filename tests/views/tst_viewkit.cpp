@@ -215,8 +215,10 @@ private slots:
                  QStringList({QStringLiteral("X"), QStringLiteral("X'"), QStringLiteral("第一行"), QStringLiteral("second")}));
     }
 
-    // The text-fit check finds each way a text can fail to be read whole, and passes texts that
-    // only touch, rows a list scrolls half out of sight and labels inside their widgets.
+    // The text-fit check finds each way a text can fail to be read whole (overlapped, cut, shortened,
+    // crossed by a line, off the sheet or out of its cell), and passes texts that only touch, rows a
+    // list scrolls half out of sight, labels inside their widgets, a rule under a text, a tick that
+    // ends above it and lines hidden under a ground or clipped away.
     void textFitCheckFindsOverlapsCutsAndShortenings_data()
     {
         QTest::addColumn<int>("drawing");
@@ -228,13 +230,22 @@ private slots:
         QTest::newRow("shortened") << 4 << QStringLiteral("is shortened");
         QTest::newRow("label wider than its widget") << 5 << QStringLiteral("leaves its widget");
         QTest::newRow("label in its widget") << 6 << QString();
+        QTest::newRow("a tick through the figures") << 7 << QStringLiteral("is crossed by a line");
+        QTest::newRow("a curve through the text") << 8 << QStringLiteral("is crossed by a line");
+        QTest::newRow("a rule under the text") << 9 << QString();
+        QTest::newRow("a tick ending above the text") << 10 << QString();
+        QTest::newRow("a line under a white ground") << 11 << QString();
+        QTest::newRow("a line clipped away") << 12 << QString();
+        QTest::newRow("off the sheet") << 13 << QStringLiteral("leaves the sheet");
+        QTest::newRow("out of its cell") << 14 << QStringLiteral("leaves its cell");
+        QTest::newRow("inside its cell") << 15 << QString();
     }
     void textFitCheckFindsOverlapsCutsAndShortenings()
     {
         QFETCH(int, drawing);
         QFETCH(QString, fault);
         QStringList found;
-        if (drawing >= 5) {
+        if (drawing == 5 || drawing == 6) {
             QWidget holder;
             holder.resize(300, 60);
             auto *label = new QLabel(drawing == 5 ? QStringLiteral("a label far too long for it") : QStringLiteral("fits"), &holder);
@@ -243,13 +254,23 @@ private slots:
             found = textfit::check(holder, QStringLiteral("holder"));
         } else {
             paintrec::RecordingPaintDevice device(QSize(300, 100));
+            double w = 0.0;
             {
                 QPainter p(&device);
                 QFont f = p.font();
                 f.setPixelSize(12);
                 p.setFont(f);
                 const QFontMetricsF m(f, &device);
-                const double w = m.horizontalAdvance(QStringLiteral("1000"));
+                w = m.horizontalAdvance(QStringLiteral("1000"));
+                if (drawing == 11 || drawing == 12) {
+                    // A line through where the text goes, then a ground or a clip keeps it off.
+                    if (drawing == 12)
+                        p.setClipRect(QRectF(0, 0, 300, 5));
+                    p.drawLine(QPointF(10 + w / 2, 24), QPointF(10 + w / 2, 16));
+                    p.setClipping(false);
+                    if (drawing == 11)
+                        p.fillRect(QRectF(8, 8, w + 4, 16), Qt::white);
+                }
                 p.drawText(QPointF(10, 20), QStringLiteral("1000"));
                 if (drawing == 0)
                     p.drawText(QPointF(200, 20), QStringLiteral("2000"));
@@ -261,8 +282,28 @@ private slots:
                     p.drawText(QRectF(100, 40, w / 2, 20), Qt::AlignCenter, QStringLiteral("2000"));
                 if (drawing == 4)
                     p.drawText(QPointF(100, 60), m.elidedText(QStringLiteral("Verticality"), Qt::ElideRight, w));
+                // The text "1000" stands on the baseline y = 20 from x = 10; its figures reach up
+                // about 9 px.
+                if (drawing == 7)
+                    p.drawLine(QPointF(10 + w / 2, 24), QPointF(10 + w / 2, 16));
+                if (drawing == 8)
+                    p.drawPolyline(QPolygonF({QPointF(0, 30), QPointF(10 + w / 3, 18), QPointF(100, 0)}));
+                if (drawing == 9) {
+                    // Under the baseline, through the tails of "g" and "p".
+                    p.drawText(QPointF(100, 60), QStringLiteral("gap"));
+                    p.drawLine(QPointF(98, 62), QPointF(140, 62));
+                }
+                if (drawing == 10)
+                    p.drawLine(QPointF(10 + w / 2, 0), QPointF(10 + w / 2, 8));
             }
-            found = textfit::faults(device.recording(), QStringLiteral("painter"));
+            textfit::Options sheet;
+            if (drawing == 13)
+                sheet.bounds = QRectF(20, 0, 280, 100);
+            if (drawing == 14)
+                sheet.cells << QRectF(5, 5, w / 2, 20);
+            if (drawing == 15)
+                sheet.cells << QRectF(5, 5, w + 10, 20);
+            found = textfit::faults(device.recording(), QStringLiteral("painter"), sheet);
         }
         if (fault.isEmpty()) {
             QVERIFY2(found.isEmpty(), qPrintable(found.join(QLatin1Char('\n'))));

@@ -253,6 +253,7 @@ public:
             }
         }
         Item it = base(Kind::Text);
+        it.serial = recording.size();
         it.text = ti.text();
         it.baseline = start;
         it.rect = box;
@@ -276,6 +277,7 @@ private:
             if (p->hasClipping()) {
                 it.clipped = true;
                 it.clip = m_transform.mapRect(p->clipBoundingRect());
+                it.clipRegion = m_transform.map(p->clipRegion());
             }
         }
         // Rendering a widget tree paints each widget under a system clip of its visible part.
@@ -285,8 +287,9 @@ private:
         return it;
     }
 
-    void add(const Item &it)
+    void add(Item it)
     {
+        it.serial = recording.size();
         recording.append(it);
         m_joinable = false;
     }

@@ -17,6 +17,7 @@
 #include <QPen>
 #include <QPointF>
 #include <QRectF>
+#include <QRegion>
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -48,6 +49,9 @@ struct Item {
     QFont font;                // Text
     bool clipped = false;      // a clip was in force
     QRectF clip;               // its bounding rectangle in device coordinates
+    QRegion clipRegion;        // the clip itself in device coordinates (a group box's frame
+                               // is clipped around its title, a hole its bounds do not show)
+    int serial = -1;           // its place in the drawing order
     QRectF area;               // the bounds of the widget being painted (the system clip) when
                                // recording a widget tree; null for a static painter
 

@@ -3,8 +3,11 @@
 #include <QAbstractItemView>
 #include <QAbstractScrollArea>
 #include <QFontMetricsF>
+#include <QLineF>
+#include <QPolygonF>
 #include <QScrollBar>
 #include <QWidget>
+#include <algorithm>
 
 namespace textfit {
 
@@ -58,7 +61,161 @@ QVector<paintrec::Item> joinRepeats(const QVector<paintrec::Item> &texts)
     return out;
 }
 
+// The straight pieces a drawn item puts on the device: a line, the sides of a polyline or polygon,
+// the outline of a rectangle. Other items draw no lines.
+QVector<QLineF> segmentsOf(const paintrec::Item &i)
+{
+    QVector<QLineF> out;
+    using paintrec::Kind;
+    if (i.penStyle == Qt::NoPen || i.penColor.alpha() == 0)
+        return out;
+    if (i.kind == Kind::Line && i.points.size() == 2) {
+        out << QLineF(i.points[0], i.points[1]);
+    } else if ((i.kind == Kind::Polyline || i.kind == Kind::Polygon) && i.points.size() >= 2) {
+        for (int k = 1; k < i.points.size(); ++k)
+            out << QLineF(i.points[k - 1], i.points[k]);
+        if (i.kind == Kind::Polygon)
+            out << QLineF(i.points.last(), i.points.first());
+    } else if (i.kind == Kind::Rect && !i.rect.isNull()) {
+        const QRectF &r = i.rect;
+        out << QLineF(r.topLeft(), r.topRight()) << QLineF(r.topRight(), r.bottomRight())
+            << QLineF(r.bottomRight(), r.bottomLeft()) << QLineF(r.bottomLeft(), r.topLeft());
+    }
+    return out;
+}
+
+// The parts of the device where a drawn item shows: its clip, within the widget painted.
+QVector<QRectF> shownParts(const paintrec::Item &i)
+{
+    QVector<QRectF> parts;
+    if (!i.clipped) {
+        parts << QRectF(-1.0e9, -1.0e9, 2.0e9, 2.0e9);
+    } else if (!i.clipRegion.isEmpty()) {
+        for (const QRect &r : i.clipRegion)
+            parts << QRectF(r);
+    } else {
+        parts << i.clip;
+    }
+    if (!i.area.isNull())
+        for (QRectF &r : parts)
+            r = r.intersected(i.area);
+    return parts;
+}
+
+struct DrawnLines {
+    QRectF area;            // the widget painted (null for a static painter): the painter
+    int serial = -1;
+    QVector<QLineF> lines;
+    QVector<QRectF> parts;
+    QRectF bounds;
+    double halfWidth = 0.0;
+    QColor colour;
+};
+
+// An opaque filling (a text's white ground) hides what was drawn before it.
+struct Cover {
+    QRectF area;
+    int serial = -1;
+    QRectF rect;
+};
+
+QVector<Cover> covers(const paintrec::Recording &recording)
+{
+    QVector<Cover> out;
+    for (const paintrec::Item &i : recording.items()) {
+        if (i.kind != paintrec::Kind::Rect || i.brushStyle != Qt::SolidPattern || i.brushColor.alpha() != 255)
+            continue;
+        QRectF r = i.rect;
+        if (i.clipped)
+            r = r.intersected(i.clip);
+        if (!i.area.isNull())
+            r = r.intersected(i.area);
+        out << Cover{i.area, i.serial, r};
+    }
+    return out;
+}
+
+// True when a filling drawn after the line and before the text covers the text's box.
+bool hidden(const DrawnLines &line, const paintrec::Item &t, const QRectF &box, const QVector<Cover> &covers)
+{
+    for (const Cover &c : covers)
+        if (c.area == t.area && c.serial > line.serial && c.serial < t.serial && c.rect.contains(box))
+            return true;
+    return false;
+}
+
+// The first drawn line that crosses the text's seen box; false when none does.
+bool crossedBy(const paintrec::Item &t, const QRectF &seen, const QVector<DrawnLines> &drawn,
+               const QVector<Cover> &covered, double tol, DrawnLines const **which)
+{
+    const double baseline = t.baseline.y();
+    for (const DrawnLines &d : drawn) {
+        if (d.area != t.area)
+            continue; // another widget's painter
+        const QRectF box = seen.adjusted(tol - d.halfWidth, tol - d.halfWidth, d.halfWidth - tol, d.halfWidth - tol);
+        if (box.width() < 0 || box.height() < 0 || !d.bounds.adjusted(-1, -1, 1, 1).intersects(box)
+            || hidden(d, t, box, covered))
+            continue;
+        for (const QLineF &l : d.lines) {
+            // A rule at or below the baseline underlines the text.
+            if (l.y1() == l.y2() && l.y1() >= baseline - tol)
+                continue;
+            for (const QRectF &part : d.parts) {
+                if (crosses(l, box.intersected(part))) {
+                    *which = &d;
+                    return true;
+                }
+            }
+        }
+    }
+    return false;
+}
+
+QVector<DrawnLines> drawnLines(const paintrec::Recording &recording)
+{
+    QVector<DrawnLines> out;
+    for (const paintrec::Item &i : recording.items()) {
+        DrawnLines d;
+        d.lines = segmentsOf(i);
+        if (d.lines.isEmpty())
+            continue;
+        d.area = i.area;
+        d.serial = i.serial;
+        d.parts = shownParts(i);
+        QPolygonF all;
+        for (const QLineF &l : d.lines)
+            all << l.p1() << l.p2();
+        d.bounds = all.boundingRect();
+        d.halfWidth = i.penWidth / 2.0;
+        d.colour = i.penColor;
+        out << d;
+    }
+    return out;
+}
+
 } // namespace
+
+bool crosses(const QLineF &l, const QRectF &r)
+{
+    if (r.width() < 0 || r.height() < 0)
+        return false;
+    // Liang-Barsky: the part of the segment inside r.
+    const double dx = l.dx(), dy = l.dy();
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {l.x1() - r.left(), r.right() - l.x1(), l.y1() - r.top(), r.bottom() - l.y1()};
+    double t0 = 0.0, t1 = 1.0;
+    for (int k = 0; k < 4; ++k) {
+        if (p[k] == 0.0) {
+            if (q[k] < 0.0)
+                return false;
+        } else if (p[k] < 0.0) {
+            t0 = std::max(t0, q[k] / p[k]);
+        } else {
+            t1 = std::min(t1, q[k] / p[k]);
+        }
+    }
+    return t0 <= t1;
+}
 
 // The part of a text's box a reader sees: the advance across, the glyphs' ink from top to bottom
 // (a line's box is taller than its glyphs, and a label centred in a low field keeps its glyphs
@@ -81,6 +238,8 @@ QStringList faults(const paintrec::Recording &recording, const QString &where, c
     QStringList out;
     QVector<paintrec::Item> shown;
     QVector<QRectF> visible;
+    const QVector<DrawnLines> drawn = drawnLines(recording);
+    const QVector<Cover> covered = covers(recording);
     for (paintrec::Item t : joinRepeats(recording.texts())) {
         if (t.text.trimmed().isEmpty() || t.rect.isEmpty())
             continue;
@@ -107,6 +266,18 @@ QStringList faults(const paintrec::Recording &recording, const QString &where, c
             problems << QStringLiteral("leaves its widget ") + rc(t.area);
         if (t.clipped && overhang(t.rect, t.clip, !scrolls) > tol)
             problems << QStringLiteral("is cut by its rectangle ") + rc(t.clip);
+        if (!options.bounds.isNull() && overhang(t.rect, options.bounds, true) > tol)
+            problems << QStringLiteral("leaves the sheet ") + rc(options.bounds);
+        for (const QRectF &cell : options.cells) {
+            const QPointF start(t.rect.left() + tol, t.baseline.y());
+            if (cell.contains(start) && overhang(t.rect, cell, true) > tol) {
+                problems << QStringLiteral("leaves its cell ") + rc(cell);
+                break;
+            }
+        }
+        const DrawnLines *line = nullptr;
+        if (crossedBy(t, seen, drawn, covered, tol, &line))
+            problems << QStringLiteral("is crossed by a line (%1) in %2").arg(line->colour.name(), rc(line->bounds));
         if (!problems.isEmpty())
             out << name + QLatin1Char(' ') + problems.join(QStringLiteral(", "));
         for (int i = 0; i < shown.size(); ++i) {

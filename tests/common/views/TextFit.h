@@ -1,12 +1,15 @@
 #pragma once
 // The text-fit check: every text a user reads is whole and alone. From a recording, no two drawn
 // texts' boxes overlap, no text's box leaves the widget it was painted in or the rectangle it was
-// drawn into (Qt clips a text to its rectangle only when it does not fit), and no text was
-// shortened with an ellipsis. Boxes are the font's logical boxes (ascent to descent, advance
-// width), so a text that only touches its neighbour passes.
+// drawn into (Qt clips a text to its rectangle only when it does not fit), no text was shortened
+// with an ellipsis, and no line, tick or outline the same painter drew crosses a text (a rule
+// under a text, at or below its baseline, is its underline and may touch it). Boxes run the
+// advance width across and the glyphs' ink from top to bottom, so a text that only touches its
+// neighbour or a line passes.
 
 #include "common/views/RecordingPaintDevice.h"
 
+#include <QLineF>
 #include <QRectF>
 #include <QStringList>
 #include <QVector>
@@ -25,7 +28,15 @@ struct Options {
     QVector<QRectF> toolTipped;
     // Areas of widgets a collapsed ancestor (a splitter pane at zero width) keeps out of sight.
     QVector<QRectF> unseen;
+    // For a static painter (no widget areas): every text inside bounds (a sheet of paper), when
+    // set, and a text that starts in one of cells (the left end of its baseline inside) whole
+    // inside that cell.
+    QRectF bounds;
+    QVector<QRectF> cells;
 };
+
+// True when some part of the segment lies inside r, edges included.
+bool crosses(const QLineF &segment, const QRectF &r);
 
 // The faults of one recording, one line each, prefixed with where; empty when every text fits.
 QStringList faults(const paintrec::Recording &recording, const QString &where, const Options &options = Options());
