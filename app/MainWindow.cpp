@@ -29,6 +29,7 @@
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QStackedWidget>
@@ -153,6 +154,15 @@ MainWindow::MainWindow(const QString &filePath, QWidget *parent)
     m_pAnalysis = new AnalysisCommands(this, CurrentFileInfo::instance(), pages);
     m_pExport = new ExportController(this);
     connectSignals();
+    // A settings write may come from any thread; the window says it on its own.
+    const QPointer<MainWindow> window(this);
+    setConfigWriteFailureNotice([window](const QString &group, const QString &key) {
+        if (window)
+            QMetaObject::invokeMethod(window.data(), [window, group, key] {
+                if (window)
+                    window->showSettingNotKept(group, key);
+            });
+    });
     m_pDocument->openStartFile(m_strStartFilePath);
 }
 
@@ -605,8 +615,21 @@ FileHeaderPtr MainWindow::fileHeader() const
 
 void MainWindow::switchLanguage(const QString &lang)
 {
-    writeConfig(settingGroup(), QLatin1String(ConfigKey::LANG), lang);
+    // The language applies at once; a message about keeping it speaks the new one.
     switchTranslator(lang);
+    writeConfig(settingGroup(), QLatin1String(ConfigKey::LANG), lang);
+}
+
+void MainWindow::showSettingNotKept(const QString &group, const QString &key)
+{
+    QString what = tr("项目信息的默认值");
+    if (key == QLatin1String(ConfigKey::LANG))
+        what = tr("界面语言");
+    else if (key == QLatin1String(ConfigKey::SHOW_FOCUS_WAVE))
+        what = tr("聚焦波形的显示");
+    else if (group == QLatin1String(ConfigKey::GROUP_APP))
+        what = tr("最近使用的文件夹");
+    m_pStatusBar->showMessage(tr("设置未能保存：%1只在本次运行中有效").arg(what), 15000);
 }
 
 void MainWindow::changeEvent(QEvent *event)

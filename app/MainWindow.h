@@ -162,6 +162,8 @@ private:
     void connectSignals();
     void retranslateUi();
     void switchLanguage(const QString &lang);
+    // A settings write failed: the status bar says which choice holds for this session only.
+    void showSettingNotKept(const QString &group, const QString &key);
     void applyCommandSet(bool sediment);
 
     // Menus and actions, named as their object names; others reach an action through action().

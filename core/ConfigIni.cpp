@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QLockFile>
 #include <QMutex>
+#include <QSet>
 #include <QSettings>
 #include <QTemporaryFile>
 #include <QtGlobal>
@@ -16,6 +17,11 @@ namespace {
 
 // One writer at a time: a write reads the file, changes one key and writes it whole.
 QMutex g_writeMutex;
+
+// Who is told of a failed write, and the keys whose failure was told and not written since.
+QMutex g_noticeMutex;
+ConfigWriteFailureNotice g_notice;
+QSet<QString> g_failingKeys;
 
 // A user without settings starts from the site's config.ini beside the program, when there is
 // one; that file is only ever read.
@@ -102,7 +108,15 @@ QVariant readConfig(const QString &group, const QString &key, const QVariant &de
     return value;
 }
 
-bool writeConfig(const QString &group, const QString &key, const QVariant &value)
+void setConfigWriteFailureNotice(ConfigWriteFailureNotice notice)
+{
+    QMutexLocker lock(&g_noticeMutex);
+    g_notice = std::move(notice);
+}
+
+namespace {
+
+bool writeConfigFile(const QString &group, const QString &key, const QVariant &value)
 {
     const QString path = configFilePath();
     adoptSiteConfig(path);
@@ -139,4 +153,25 @@ bool writeConfig(const QString &group, const QString &key, const QVariant &value
         return false;
     }
     return true;
+}
+
+} // namespace
+
+bool writeConfig(const QString &group, const QString &key, const QVariant &value)
+{
+    const bool written = writeConfigFile(group, key, value);
+    ConfigWriteFailureNotice notice;
+    {
+        QMutexLocker lock(&g_noticeMutex);
+        const QString name = group + QLatin1Char('/') + key;
+        if (written)
+            g_failingKeys.remove(name);
+        else if (!g_failingKeys.contains(name)) {
+            g_failingKeys.insert(name);
+            notice = g_notice;
+        }
+    }
+    if (notice)
+        notice(group, key);
+    return written;
 }

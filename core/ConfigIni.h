@@ -7,6 +7,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <functional>
+
 // Groups, keys and the defaults that readers pass.
 namespace ConfigKey {
 constexpr const char *GROUP_SETTING = "setting";
@@ -43,5 +45,11 @@ constexpr const char *DEFAULT_TEST_METHOD = "Ultrasonic Method";
 QVariant readConfig(const QString &group, const QString &key, const QVariant &defaultValue = QVariant());
 
 // Stores value under key in group and writes the file to disk. True only when the file was
-// written; a failure is logged and the value is not kept.
+// written; a failure is logged, told (below) and the value is not kept.
 bool writeConfig(const QString &group, const QString &key, const QVariant &value);
+
+// Told when a write of group/key fails: once, and again only after that key was written since
+// (the value then applies for the session only). Called on the writing thread, after the log
+// line; an empty function tells nobody.
+using ConfigWriteFailureNotice = std::function<void(const QString &group, const QString &key)>;
+void setConfigWriteFailureNotice(ConfigWriteFailureNotice notice);

@@ -1218,6 +1218,26 @@
         <source>目标文件已存在</source>
         <translation>The target file exists already</translation>
     </message>
+    <message>
+        <source>设置未能保存：%1只在本次运行中有效</source>
+        <translation>The settings could not be saved: %1 applies to this session only</translation>
+    </message>
+    <message>
+        <source>界面语言</source>
+        <translation>the interface language</translation>
+    </message>
+    <message>
+        <source>聚焦波形的显示</source>
+        <translation>showing the focused waves</translation>
+    </message>
+    <message>
+        <source>最近使用的文件夹</source>
+        <translation>the last used folder</translation>
+    </message>
+    <message>
+        <source>项目信息的默认值</source>
+        <translation>the project defaults</translation>
+    </message>
 </context>
 <context>
     <name>PrintOptionDialog</name>

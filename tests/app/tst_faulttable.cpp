@@ -32,6 +32,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QUrl>
 #include <QtTest>
@@ -238,6 +239,7 @@ class TstFaultTable : public QObject
         m_outcome = Outcome();
         m_urls.opened = 0;
         g_warnings.clear();
+        m_window->statusBar()->clearMessage();
         {
             const FaultScope scope(fault);
             MainWindow &w = *m_window;
@@ -261,11 +263,14 @@ class TstFaultTable : public QObject
         if (road == "save")
             m_outcome.success = !m_window->isModified();
         m_outcome.success = m_outcome.success || m_urls.opened > 0;
-        // The settings file's failure is a log line: the value is only not kept.
+        // The settings file's failure is a log line and, the first time, a line in the status bar:
+        // the value applies for the session and is not kept.
         if (road == "config") {
             for (const QString &line : qAsConst(g_warnings))
                 if (line.startsWith(QLatin1String("writeConfig")))
                     m_outcome.told << line;
+            if (!m_window->statusBar()->currentMessage().isEmpty())
+                m_outcome.told << m_window->statusBar()->currentMessage();
         }
         return m_outcome;
     }

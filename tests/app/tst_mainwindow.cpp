@@ -6,6 +6,7 @@
 #include "app/FolderScanner.h"
 #include "app/MainWindow.h"
 #include "app/ShowAboutDialog.h"
+#include "common/app/WindowTestEnv.h"
 #include "core/ConfigIni.h"
 #include "core/CurrentFileInfo.h"
 #include "core/FykCompute.h"
@@ -26,6 +27,7 @@
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QToolBar>
+#include <QScopeGuard>
 #include <QToolButton>
 #include <QtTest>
 #include <atomic>
@@ -87,6 +89,7 @@ private:
     static void resetConfig()
     {
         QFile::remove(configFilePath());
+        QDir(configFilePath()).removeRecursively();   // a test's folder in its place
         setShowDataList(false);
         setSectionMode(3);
     }
@@ -360,6 +363,60 @@ private slots:
         QCOMPARE(w.action(QStringLiteral("actionFileOpen"))->text(), QStringLiteral("打开文件"));
         QCOMPARE(w.windowTitle(), QStringLiteral("Merivo 成孔成槽数据分析软件"));
         QCOMPARE(w.action(QStringLiteral("signalTranslation"))->text(), QStringLiteral("信号平移"));
+    }
+
+    // A settings file that cannot be written: the choice holds for this session, and the status
+    // bar says once that it is not kept, not at every write that fails after it; said again
+    // when the setting was kept in between and is lost again.
+    void settingNotKeptIsSaidOnce()
+    {
+        // A folder in the settings file's place: no write can replace it, whoever runs the test.
+        QVERIFY(QDir().mkpath(configFilePath()));
+        const auto restore = qScopeGuard([] {
+            QDir(configFilePath()).removeRecursively();
+            switchTranslator("zh_CN");
+            writeConfig("View", "showFocusWave", 0);   // kept again, for the tests after this one
+        });
+        MainWindow w{QString()};
+        QStatusBar *bar = w.statusBar();
+        const QString focusWaves = MainWindow::tr("设置未能保存：%1只在本次运行中有效").arg(MainWindow::tr("聚焦波形的显示"));
+        QAction *focus = w.action(QStringLiteral("activeViewFocusWave"));
+        const bool shown = focus->isChecked();
+        focus->trigger();
+        QCoreApplication::processEvents();
+        QCOMPARE(bar->currentMessage(), focusWaves);
+        QCOMPARE(focus->isChecked(), !shown);   // it applies all the same
+        bar->clearMessage();
+        focus->trigger();
+        QCoreApplication::processEvents();
+        QCOMPARE(bar->currentMessage(), QString());
+
+        // Another setting says its own, in the language just chosen.
+        w.action(QStringLiteral("actionLanguageEnglish"))->trigger();
+        QCoreApplication::processEvents();
+        QCOMPARE(w.windowTitle(), QStringLiteral("Merivo Analysis Software"));
+        QCOMPARE(bar->currentMessage(),
+                 QStringLiteral("The settings could not be saved: the interface language applies to this session only"));
+        WindowTestEnv::picture(w, QStringLiteral("setting-not-kept.png"));
+
+        // Kept again, then lost again.
+        QVERIFY(QDir(configFilePath()).removeRecursively());
+        bar->clearMessage();
+        focus->trigger();
+        QCoreApplication::processEvents();
+        QCOMPARE(bar->currentMessage(), QString());
+        QCOMPARE(readConfig("View", "showFocusWave").toBool(), focus->isChecked());
+        QVERIFY(QFile::remove(configFilePath()));
+        QVERIFY(QDir().mkpath(configFilePath()));
+        focus->trigger();
+        QCoreApplication::processEvents();
+        QCOMPARE(bar->currentMessage(),
+                 QStringLiteral("The settings could not be saved: showing the focused waves applies to this session only"));
+
+        QVERIFY(QDir(configFilePath()).removeRecursively());
+        w.action(QStringLiteral("actionLanguageChinese"))->trigger();
+        QCoreApplication::processEvents();
+        QCOMPARE(readConfig("setting", "lang").toString(), QStringLiteral("zh_CN"));
     }
 
     void englishAtStartComesFromTheConfiguration()
