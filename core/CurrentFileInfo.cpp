@@ -140,6 +140,14 @@ DocumentNotifier *CurrentFileInfo::notifier()
     return DocumentNotifier::instance();
 }
 
+void CurrentFileInfo::setCurrentSectionIndex(int direction)
+{
+    if (direction == m_nCurSectionIdx)
+        return;
+    m_nCurSectionIdx = direction;
+    emit notifier()->currentDirectionChanged(direction);
+}
+
 CurrentFileInfo::CurrentFileInfo()
 {
     // The notifier is made with the model, on the thread that first asks for the model.

@@ -199,7 +199,9 @@ public:
 
     // ---- small view state
     double zoomScale() const;
-    void setCurrentSectionIndex(int direction) { m_nCurSectionIdx = direction; }
+    // The direction (0..3) the single-direction commands work on; a change is announced, a load
+    // sets it back to 0 with documentReplaced.
+    void setCurrentSectionIndex(int direction);
     int currentSectionIndex() const { return m_nCurSectionIdx; }
     void setAutoAdjustHeightIdx(int index) { m_nAutoAdjustHeightIdx = index; }
     int autoAdjustHeightIdx() const { return m_nAutoAdjustHeightIdx; }

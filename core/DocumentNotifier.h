@@ -24,6 +24,8 @@ signals:
     void headerChanged();
     // The section images of one direction (0..3) or of all (-1) were built anew.
     void imagesRebuilt(int direction);
+    // The direction the single-direction commands work on (0 Y', 1 X, 2 Y, 3 X') changed.
+    void currentDirectionChanged(int direction);
     // Undo or redo availability may have changed.
     void historyChanged();
     // The document now differs from its file (true) or matches it again (false).

@@ -1,5 +1,7 @@
 #include "views/CkResultInfoWidget.h"
 
+#include "core/CurrentFileInfo.h"
+#include "core/DocumentNotifier.h"
 #include "core/FykGlobals.h"
 #include "core/ResultCalculation.h"
 #include "core/SysConfig.h"
@@ -67,6 +69,15 @@ CkResultInfoWidget::CkResultInfoWidget(QWidget *parent)
 {
     setStyleSheet(QString::fromLatin1(kStyleSheet));
     setLayout(mainLayout());
+    // The sketch marks the direction the commands work on, whichever road chose it: a section
+    // clicked, or a new file (which starts again at Y'), not a direction of the file before.
+    DocumentNotifier *notifier = CurrentFileInfo::notifier();
+    const auto follow = [this]() {
+        const FileHeaderPtr header = CurrentFileInfo::instance()->fileHeader();
+        setFocusSectionIndex(header && header->nFileKind == 0 ? CurrentFileInfo::instance()->currentSectionIndex() : -1);
+    };
+    connect(notifier, &DocumentNotifier::documentReplaced, this, follow);
+    connect(notifier, &DocumentNotifier::currentDirectionChanged, this, follow);
 }
 
 QVBoxLayout *CkResultInfoWidget::mainLayout()

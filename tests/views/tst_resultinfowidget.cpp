@@ -1,6 +1,7 @@
 // The result panel and its direction sketch: the rows and words of each shape, the orientation
 // of every X-direction code (mode, labels by position, the picture turned and kept at its size,
 // the site word or the compass), the red label naming the focused direction in every orientation,
+// the label of the direction the model's commands work on (set anew by every load),
 // the shown values while the header keeps its exact ones, typed values marking the document
 // through the model (only when the stored value changes) while a fill writes, marks and announces
 // nothing and the announcement of a typed value does not refill the edit under the cursor, the
@@ -14,6 +15,7 @@
 #include "common/views/ViewFixture.h"
 
 #include "core/ConfigIni.h"
+#include "core/CurrentFileInfo.h"
 #include "core/DocumentNotifier.h"
 #include "core/FykGlobals.h"
 #include "core/SysConfig.h"
@@ -265,6 +267,28 @@ private slots:
         panel.setFocusSectionIndex(7);
         for (const paintrec::Item &t : paintrec::record(*sketch).texts())
             QVERIFY(t.penColor != QColor(Qt::red));
+    }
+
+    // The sketch marks the model's current direction, whichever road sets it; a load starts
+    // again at Y', and without a hole document nothing is marked.
+    void highlightFollowsTheModelsDirection()
+    {
+        viewfixture::ViewFixture fx;
+        CkResultInfoWidget panel;
+        fx.loadHole(viewfixture::defaultPlan(20));
+        panel.setFileInfo(CurrentFileInfo::instance()->fileHeader());
+        KCDirectionWidget *sketch = panel.directionSketch();
+        QCOMPARE(sketch->highlightIndex(), 0);
+        for (int direction : {2, 1, 3, 0}) {
+            CurrentFileInfo::instance()->setCurrentSectionIndex(direction);
+            QCOMPARE(sketch->highlightIndex(), direction);
+        }
+        CurrentFileInfo::instance()->setCurrentSectionIndex(3);
+        fx.loadHole(viewfixture::defaultPlan(12));
+        QCOMPARE(sketch->highlightIndex(), 0);
+        CurrentFileInfo::instance()->setCurrentSectionIndex(2);
+        CurrentFileInfo::instance()->reset();
+        QCOMPARE(sketch->highlightIndex(), -1);
     }
 
     void shownAndStored_data()
