@@ -197,25 +197,29 @@ void KCDirectionWidget::paintSketch(QPainter &painter, bool highlight) const
     painter.drawImage(QRect(0, 0, W, H), m_imgPicture, m_imgPicture.rect());
     if (m_nPictureMode != 0 && m_nPictureMode != 1)
         return;
+    // The label that names the focused direction, wherever the orientation has put it, is drawn
+    // red in place of the black one (never one over the other).
+    int highlighted = -1;
+    if (highlight && m_nHighlightIndex >= 0 && m_nHighlightIndex <= 3) {
+        const QString name = directionName(m_nHighlightIndex);
+        for (int position = 0; position < 4 && highlighted < 0; ++position)
+            if (m_strAxisNames[position] == name)
+                highlighted = position;
+    }
     const int flags = Qt::AlignHCenter | Qt::AlignVCenter;
-    for (int position = 3; position >= 0; --position)
+    for (int position = 3; position >= 0; --position) {
+        if (position != highlighted) {
+            painter.drawText(labelRect(position), flags, m_strAxisNames[position]);
+            continue;
+        }
+        painter.save();
+        painter.setPen(Qt::red);
         painter.drawText(labelRect(position), flags, m_strAxisNames[position]);
+        painter.restore();
+    }
     if (m_nPictureMode == 0)
         painter.drawText(QRectF(W * 0.5 + s(10), H - 1 - s(20), W * 0.5 - s(10), s(20)), Qt::AlignLeft | Qt::AlignVCenter,
                          QStringLiteral("(%1)").arg(m_strSiteText));
     else
         painter.drawImage(QRect(s(2), s(2), s(20), s(28)), m_imgCompass, m_imgCompass.rect());
-    if (!highlight || m_nHighlightIndex < 0 || m_nHighlightIndex > 3)
-        return;
-    // The label that names the focused direction, wherever the orientation has put it.
-    const QString name = directionName(m_nHighlightIndex);
-    for (int position = 0; position < 4; ++position) {
-        if (m_strAxisNames[position] != name)
-            continue;
-        painter.save();
-        painter.setPen(Qt::red);
-        painter.drawText(labelRect(position), flags, name);
-        painter.restore();
-        break;
-    }
 }
