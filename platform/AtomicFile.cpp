@@ -193,7 +193,12 @@ bool AtomicFile::open(OpenMode mode)
     }
     if (m_fd < 0) {
         const int err = errno;
-        fail(failureOf(err), QStringLiteral("cannot create a file in %1").arg(folder), err);
+        // A folder that is there but takes no new file (the system's own folders answer that
+        // the name does not exist) is not a missing folder.
+        const WriteFailure cause = failureOf(err) == WriteFailure::FolderMissing && QFileInfo(folder).isDir()
+                                       ? WriteFailure::NoPermission
+                                       : failureOf(err);
+        fail(cause, QStringLiteral("cannot create a file in %1").arg(folder), err);
         m_temp.clear();
         return false;
     }

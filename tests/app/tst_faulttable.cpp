@@ -39,6 +39,7 @@
 
 #include <cerrno>
 #include <memory>
+#include <unistd.h>
 
 namespace {
 
@@ -419,6 +420,85 @@ private slots:
         QCOMPARE(testenv::readAll(target), earlier);
         QCOMPARE(entries(folder), expected);
         QFile::remove(QDir(folder).filePath(QStringLiteral("fault-out_V2.fyk")));
+    }
+
+    // Every output that fails names the cause the system gave, under its failure text: the
+    // folder missing, a folder that is there but takes no file (the system's own, or one this
+    // user may not write in), the disk full, the target held by another program, or a
+    // read-only target. The earlier file stays and nothing is left beside it.
+    void outputFailureNamesTheCause_data()
+    {
+        QTest::addColumn<QString>("road");
+        QTest::addColumn<QString>("place");   // missing, system, locked, full, busy, readonly
+        QTest::addColumn<QString>("cause");
+        const struct {
+            const char *place;
+            const char *cause;
+        } places[] = {{"missing", "目标文件夹不存在"}, {"system", "目标文件夹不可写"}, {"locked", "目标文件夹不可写"},
+                      {"full", "磁盘已满"},             {"busy", "目标文件正被占用"},   {"readonly", "目标文件为只读"}};
+        for (const char *road : {"word", "image", "pdf", "workbook"})
+            for (const auto &p : places)
+                QTest::addRow("%s, %s", road, p.place) << QString::fromLatin1(road) << QString::fromLatin1(p.place)
+                                                       << MainWindow::tr(p.cause);
+    }
+    void outputFailureNamesTheCause()
+    {
+        QFETCH(QString, road);
+        QFETCH(QString, place);
+        QFETCH(QString, cause);
+        const QString name = targetName(road);
+        QString folder = m_out;
+        QStringList fault;
+        if (place == "missing") {
+            folder = QDir(m_out).filePath(QStringLiteral("no-such-folder"));
+        } else if (place == "system") {
+            folder = QStringLiteral("/proc");
+        } else if (place == "locked") {
+            folder = QDir(m_out).filePath(QStringLiteral("locked"));
+            QVERIFY(QDir().mkpath(folder));
+            // A folder this user may not write in; root may write anywhere, so for root the
+            // system's refusal is the injector's.
+            if (geteuid() == 0)
+                fault << QStringLiteral("FYK_FAULT_OPEN_MATCH=/locked/");
+            else
+                QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
+        } else if (place == "full") {
+            fault << QStringLiteral("FYK_FAULT_WRITE_MATCH=") + name << QStringLiteral("FYK_FAULT_WRITE_AT=0");
+        } else if (place == "busy") {
+            fault << QStringLiteral("FYK_FAULT_RENAME_MATCH=") + name;
+        }
+        const QString target = QDir(folder).filePath(name);
+        const bool earlier = place != "missing" && place != "system";
+        if (earlier) {
+            QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+            QVERIFY(testenv::writeAll(target, earlierContent()));
+            if (place == "readonly")
+                QVERIFY(QFile::setPermissions(target, QFile::ReadOwner | QFile::ReadGroup));
+            if (place == "locked" && geteuid() != 0)
+                QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
+        }
+        const QStringList before = earlier ? entries(folder) : QStringList();
+        QVERIFY(prepareRoad(road, target));
+        m_shot = road == "workbook" && place == "system" ? QStringLiteral("faulttable-workbook-systemfolder.png") : QString();
+        const Outcome out = drive(road, target, fault);
+        m_shot.clear();
+        QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+        QString failed = MainWindow::tr("导出失败");
+        if (road == "image")
+            failed = MainWindow::tr("保存到图片失败");
+        else if (road == "pdf")
+            failed = MainWindow::tr("打印失败");
+        QCOMPARE(out.told, QStringList{failed + QLatin1Char('\n') + cause});
+        QVERIFY(!out.success);
+        if (earlier) {
+            QCOMPARE(testenv::readAll(target), earlierContent());
+            QCOMPARE(entries(folder), before);
+            QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner);
+            QVERIFY(QFile::remove(target));
+        } else {
+            QVERIFY(!QFileInfo::exists(target));
+        }
     }
 };
 

@@ -172,6 +172,9 @@ private slots:
         QTest::newRow("a folder") << "folder" << WriteFailure::TargetIsFolder;
         QTest::newRow("read-only file") << "readonly" << WriteFailure::ReadOnlyTarget;
         QTest::newRow("folder missing") << "nofolder" << WriteFailure::FolderMissing;
+        // A folder that is there but takes no new file, whoever asks (the system answers that
+        // the name does not exist): not a missing folder.
+        QTest::newRow("a folder of the system") << "proc" << WriteFailure::NoPermission;
         QTest::newRow("became a folder while written") << "later" << WriteFailure::TargetIsFolder;
         QTest::newRow("no file name") << "empty" << WriteFailure::Other;
     }
@@ -189,6 +192,8 @@ private slots:
             QVERIFY(QFile::setPermissions(target, QFile::ReadOwner | QFile::ReadUser));
         } else if (setup == "nofolder") {
             target = dir.filePath("gone/out.pdf");
+        } else if (setup == "proc") {
+            target = QStringLiteral("/proc/out.pdf");
         } else if (setup == "empty") {
             target.clear();
         }
