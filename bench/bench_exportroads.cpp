@@ -92,8 +92,9 @@ Roads &roads()
     return *g_roads;
 }
 
-// One road: the target removed (outside the timing), the action triggered, the file checked.
-void runRoad(benchmark::State &state, QAction *action, const QString &target, bool print, const char *budget)
+// One road: the target removed (outside the timing), the action triggered, the file checked;
+// label names its writer alone (its floor) and its budget.
+void runRoad(benchmark::State &state, QAction *action, const QString &target, bool print, const char *label)
 {
     Roads &r = roads();
     for (auto _ : state) {
@@ -105,27 +106,27 @@ void runRoad(benchmark::State &state, QAction *action, const QString &target, bo
         if (QFile(target).size() <= 0)
             state.SkipWithError("nothing written");
     }
-    state.SetLabel(budget);
+    state.SetLabel(label);
 }
 
 void BM_RoadWord(benchmark::State &state)
 {
-    runRoad(state, roads().window->action(QStringLiteral("actionFileExportToWord")), roads().target("road.docx"), false, "budget: 2000 ms");
+    runRoad(state, roads().window->action(QStringLiteral("actionFileExportToWord")), roads().target("road.docx"), false, "floor: BM_WriterWord; budget: 2000 ms");
 }
 
 void BM_RoadImage(benchmark::State &state)
 {
-    runRoad(state, roads().window->action(QStringLiteral("actionFileExportToImage")), roads().target("road.jpg"), false, "budget: 1000 ms");
+    runRoad(state, roads().window->action(QStringLiteral("actionFileExportToImage")), roads().target("road.jpg"), false, "floor: BM_WriterImage; budget: 1000 ms");
 }
 
 void BM_RoadWorkbook(benchmark::State &state)
 {
-    runRoad(state, roads().window->action(QStringLiteral("actionFileExportToExcel")), roads().target("road.xlsx"), false, "budget: 300 ms");
+    runRoad(state, roads().window->action(QStringLiteral("actionFileExportToExcel")), roads().target("road.xlsx"), false, "floor: BM_WriterWorkbook; budget: 300 ms");
 }
 
 void BM_RoadPrintPdf(benchmark::State &state)
 {
-    runRoad(state, roads().window->action(QStringLiteral("actionFilePrint")), roads().target("road.pdf"), true, "budget: 2000 ms");
+    runRoad(state, roads().window->action(QStringLiteral("actionFilePrint")), roads().target("road.pdf"), true, "floor: BM_WriterPrintPdf; budget: 2000 ms");
 }
 
 // ---- the writers alone

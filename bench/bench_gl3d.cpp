@@ -1,10 +1,10 @@
 // The 3D view on the long recording (2,000 depth points, opened through the loader with its first
 // waves), drawn by Mesa's software renderer under an X server with GLX (scripts/bench.sh runs it
 // under xvfb-run). Budgets, for a run by hand, never timed tests:
-//   model of 2,000 points built and its first frame drawn and read back   <= 75 ms
-//   one frame while the model is turned (a left drag of 2 pixels)        <= 16 ms
-//   the model alone (no GL)                                             part of the first
-//   the report picture (print layout at 640 x 480, read back)            no budget, for comparison
+//   model of 2,000 points built and its first frame drawn and read back   <= 75 ms (floors: the
+//                                                                          model alone, a frame)
+//   one frame while the model is turned (a left drag of 2 pixels)        <= 16 ms (floor: a frame)
+//   the report picture (print layout at 640 x 480, read back)            beside a frame, no budget
 
 #include <benchmark/benchmark.h>
 
@@ -51,7 +51,6 @@ void BM_Model3DBuild(benchmark::State &state)
         model.buildRound(file->fileHeader(), file->anaDataList());
         benchmark::DoNotOptimize(model.sectionCount());
     }
-    state.SetLabel("part of the 75 ms budget");
 }
 BENCHMARK(BM_Model3DBuild)->Unit(benchmark::kMillisecond);
 
@@ -65,7 +64,7 @@ void BM_Model3DBuildAndFirstFrame(benchmark::State &state)
         const QImage frame = view.grabFramebuffer();
         benchmark::DoNotOptimize(frame.constBits());
     }
-    state.SetLabel("budget: 75 ms");
+    state.SetLabel("floor: BM_Model3DBuild, BM_Model3DFrameAgain; budget: 75 ms");
     state.counters["sections"] = view.model().sectionCount();
 }
 BENCHMARK(BM_Model3DBuildAndFirstFrame)->Unit(benchmark::kMillisecond);
@@ -80,7 +79,6 @@ void BM_Model3DFrameAgain(benchmark::State &state)
         const QImage frame = view.grabFramebuffer();
         benchmark::DoNotOptimize(frame.constBits());
     }
-    state.SetLabel("no budget");
 }
 BENCHMARK(BM_Model3DFrameAgain)->Unit(benchmark::kMillisecond);
 
@@ -103,7 +101,7 @@ void BM_Model3DTurnFrame(benchmark::State &state)
         const QImage frame = view.grabFramebuffer();
         benchmark::DoNotOptimize(frame.constBits());
     }
-    state.SetLabel("budget: 16 ms");
+    state.SetLabel("floor: BM_Model3DFrameAgain; budget: 16 ms");
 }
 BENCHMARK(BM_Model3DTurnFrame)->Unit(benchmark::kMillisecond);
 
@@ -118,7 +116,7 @@ void BM_Model3DReportPicture(benchmark::State &state)
     const QString path = dir.filePath(QStringLiteral("histo.png"));
     for (auto _ : state)
         benchmark::DoNotOptimize(view.saveImage(path));
-    state.SetLabel("no budget");
+    state.SetLabel("beside: BM_Model3DFrameAgain");
 }
 BENCHMARK(BM_Model3DReportPicture)->Unit(benchmark::kMillisecond);
 

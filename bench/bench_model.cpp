@@ -1,9 +1,12 @@
 // Open-file model on a long hole (2,000 depth points x 4,096 samples): section images against
-// the memory floor, one undo snapshot with a one-record edit, the full computation set, and
-// the resident memory that the history adds.
+// the memory floor (the first build of each, which maps its buffers, beside allocating and writing
+// fresh memory), one undo snapshot with a one-record edit and the full computation set against a
+// frame (16 ms: both are part of an edit's or a click's answer), and the resident memory that the
+// history adds (at most 5 % for ten edits).
 
 #include <benchmark/benchmark.h>
 
+#include "bench/common/FirstRun.h"
 #include "bench/common/ProgramMemory.h"
 
 #include "core/CurrentFileInfo.h"
@@ -71,28 +74,45 @@ void ensureLoaded()
 
 void BM_SectionImages(benchmark::State &state)
 {
+    static FirstRun first;
     ensureLoaded();
-    model()->buildAllImages();   // the first build maps the buffers; rebuilds reuse them
+    if (!first.measured()) {
+        // The first build maps the buffers; rebuilds reuse them.
+        first.start();
+        model()->buildAllImages();
+        first.stop();
+    }
     for (auto _ : state)
         model()->buildAllImages();
-    state.SetLabel("floor: BM_ImageMemsetFloorReused");
+    state.counters["first_ms"] = first.ms();
+    state.SetLabel("floor: BM_ImageMemsetFloorReused; first floor: BM_ImageMemsetFloor");
     state.counters["width"] = model()->imageWidth(0);
     state.counters["height"] = model()->grayImageSize(0).height();
 }
 
-// A view holds the previous images; the build takes the second buffer, already mapped.
+// A view holds the previous images; the build takes the second buffer. Its first build maps that
+// buffer (first_ms); later ones find it mapped.
 void BM_SectionImagesWhileHeld(benchmark::State &state)
 {
+    static FirstRun first;
     ensureLoaded();
-    for (auto _ : state) {
+    auto buildWhileHeld = [] {
         QSharedPointer<QImage> held[8];
         for (int d = 0; d < 4; ++d) {
             held[d] = model()->colorImage(d);
             held[4 + d] = model()->grayImage(d);
         }
         model()->buildAllImages();
+    };
+    if (!first.measured()) {
+        first.start();
+        buildWhileHeld();
+        first.stop();
     }
-    state.SetLabel("floor: BM_ImageMemsetFloorReused");
+    for (auto _ : state)
+        buildWhileHeld();
+    state.counters["first_ms"] = first.ms();
+    state.SetLabel("floor: BM_ImageMemsetFloorReused; first floor: BM_ImageMemsetFloor");
 }
 
 // The floor: the same eight images allocated and written with memset on four threads.
@@ -179,6 +199,7 @@ void BM_UndoSnapshotAndEdit(benchmark::State &state)
         ++k;
     }
     state.counters["entries"] = model()->historySize();
+    state.SetLabel("budget: 16 ms");
 }
 
 void BM_ComputationSet(benchmark::State &state)
@@ -199,6 +220,7 @@ void BM_ComputationSet(benchmark::State &state)
         benchmark::DoNotOptimize(avg);
         benchmark::DoNotOptimize(kMax + kBottom + ox + oy + dx + dy + vol + lo[0] + hi[0] + depth.first);
     }
+    state.SetLabel("budget: 16 ms");
 }
 
 // Resident memory of the loaded file, and after ten edits (each a snapshot and a one-record
@@ -219,6 +241,7 @@ void BM_HistoryMemory(benchmark::State &state)
     state.counters["rss_after10_MB"] = after;
     state.counters["history_added_pct"] = before > 0 ? (after - before) / before * 100.0 : 0;
     state.counters["entries"] = model()->historySize();
+    state.SetLabel("ratio: rss_after10_MB / rss_loaded_MB <= 1.05");
 }
 
 } // namespace

@@ -190,6 +190,8 @@ void BM_FloorWarmOpen(benchmark::State &state)
 
 // Growth of the first open with the length of the recording: each run opens into memory given
 // back to the system before it (as a process's first open does), so every page is faulted in.
+// At 2,000 points beside the memory floor; the other lengths beside 2,000 points, the longer ones
+// within 1.1 times their share (4,000 points <= 2.2 times, 8,000 <= 4.4 times).
 void BM_OpenIntoFreshMemory(benchmark::State &state)
 {
     synth::HolePlan plan = synth::performancePlan();
@@ -214,6 +216,13 @@ void BM_OpenIntoFreshMemory(benchmark::State &state)
     CurrentFileInfo::instance()->reset();
     groups.clear();
     state.counters["points"] = plan.points;
+    if (plan.points == 2000)
+        state.SetLabel("floor: BM_FloorMemory");
+    else if (plan.points > 2000)
+        state.SetLabel(QStringLiteral("beside: BM_OpenIntoFreshMemory/2000 (<= %1x)")
+                           .arg(1.1 * plan.points / 2000.0, 0, 'g', 3).toStdString());
+    else
+        state.SetLabel("beside: BM_OpenIntoFreshMemory/2000");
     state.counters["ms/1000 points"] =
         benchmark::Counter(double(plan.points) / 1000.0, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }

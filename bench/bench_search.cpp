@@ -10,6 +10,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstring>
+#include <string>
 
 #include <opencv2/core.hpp>
 
@@ -88,27 +89,34 @@ double hitRate(int points, int tolerance)
 }
 
 // Each run starts from the same state: the search's own snapshot is undone between runs
-// (outside the timing), so every run writes all positions again, as a user's run does.
+// (outside the timing), so every run writes all positions again, as a user's run does. The
+// first run at each size, right after the recording is installed, is timed on its own. Budget:
+// 100 ms for 2,000 points, the same per point at the other sizes; at 2,000 points beside the
+// same work on one core.
 void BM_SmartAdjust(benchmark::State &state)
 {
     static FirstRun first;
     const int points = int(state.range(0));
     load(points);
     CurrentFileInfo *model = CurrentFileInfo::instance();
-    for (auto _ : state) {
+    if (!first.measured(points)) {
         first.start();
         model->smartAdjustFirstWavePos();
+        first.stop(points);
+        model->undo();
+    }
+    for (auto _ : state) {
+        model->smartAdjustFirstWavePos();
         state.PauseTiming();
-        first.stop(state);
         model->undo();
         state.ResumeTiming();
     }
-    state.counters["first_ms"] = first.ms(state);
+    state.counters["first_ms"] = first.ms(points);
     model->smartAdjustFirstWavePos();
     state.counters["within5"] = hitRate(points, 5);
     model->undo();
-    if (points == 2000)
-        state.SetLabel("budget: 100 ms");
+    const std::string budget = "budget: " + std::to_string(points / 20) + " ms";
+    state.SetLabel(points == 2000 ? "beside: BM_SmartAdjustOneCore/2000; " + budget : budget);
     state.counters["points"] = points;
     state.counters["us/point"] = benchmark::Counter(double(points), benchmark::Counter::kIsIterationInvariantRate |
                                                                         benchmark::Counter::kInvert);
@@ -161,6 +169,8 @@ void BM_AutoAdjust(benchmark::State &state)
     state.counters["exact"] = hitRate(points, 0);
     model->undo();
     state.counters["points"] = points;
+    // One direction's search: within smart adjust's budget for all four.
+    state.SetLabel("budget: 100 ms");
 }
 BENCHMARK(BM_AutoAdjust)->Arg(2000)->Unit(benchmark::kMillisecond)->UseRealTime();
 

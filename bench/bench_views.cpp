@@ -38,6 +38,7 @@
 #include <QWheelEvent>
 
 #include <cmath>
+#include <string>
 
 namespace {
 
@@ -187,7 +188,11 @@ void BM_WaveListWheelNotch(benchmark::State &state)
         p.page.render(&target);
         benchmark::DoNotOptimize(target.constBits());
     }
-    state.SetLabel(state.range(2) ? "budget: 8 ms" : "budget: 4 ms");
+    // The drawing as written beside it, at the size it is measured at.
+    std::string label = state.range(2) ? "budget: 8 ms" : "budget: 4 ms";
+    if (state.range(0) == 1000)
+        label += "; beside: BM_WaveListAsWritten/" + std::to_string(state.range(2));
+    state.SetLabel(label);
     state.counters["drawing_w"] = p.page.drawing(0)->width();
 }
 BENCHMARK(BM_WaveListWheelNotch)
@@ -250,7 +255,7 @@ void BM_WaveListAsWritten(benchmark::State &state)
         }
         benchmark::DoNotOptimize(target.constBits());
     }
-    state.SetLabel("as written, no budget");
+    state.SetLabel("as written, compared with the wheel notch");
 }
 BENCHMARK(BM_WaveListAsWritten)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
@@ -295,7 +300,8 @@ void BM_SectionPaintVisible(benchmark::State &state)
     for (auto _ : state)
         pair.paint(sections);
     setManualAdjust(false);
-    state.SetLabel(sections == 1 ? "budget: 5 ms" : "both sections, no budget");
+    // Both sections beside one: twice its work at most, with a tenth to spare.
+    state.SetLabel(sections == 1 ? "budget: 5 ms" : "beside: BM_SectionPaintVisible/1/0 (<= 2.2x)");
 }
 BENCHMARK(BM_SectionPaintVisible)->Args({1, 0})->Args({1, 1})->Args({2, 0})->Unit(benchmark::kMillisecond);
 

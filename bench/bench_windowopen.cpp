@@ -179,80 +179,112 @@ void showWindow(MainWindow &w)
     w.resize(1600, 900);
 }
 
-// The floor: the core's opening road of the same file from no document (header record, records,
-// groups and section images; no window).
+// The core's opening road of the file from no document (header record, records, groups and
+// section images; no window), in ms.
+double coreOpen(const Opening &o, bool *ok)
+{
+    QElapsedTimer timer;
+    timer.start();
+    FileHeaderPtr header = makeFileHeaderInfo();
+    WaveGroupList groups;
+    *ok = DocumentLoader::loadFyk(o.path, header, &groups).status == DocumentLoader::Status::Loaded;
+    const double ms = double(timer.nsecsElapsed()) / 1e6;
+    CurrentFileInfo::instance()->reset();
+    return ms;
+}
+
+// What one open in the window costs beside its time.
+struct WindowOpenMemory {
+    double heldMB = 0.0; // what the open document and its window hold once shown
+    double peakMB = 0.0; // the resident peak the open added
+};
+
+// The file opened in a new shown window without a document (as the program stands before the user
+// picks a file): picked in the folder list, through the document controller, until the section
+// images the page opens on are painted; in ms, or -1 when they never painted.
+double windowOpen(const Opening &o, WindowOpenMemory *memory)
+{
+    auto w = std::make_unique<MainWindow>(QString());
+    showWindow(*w);
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+    const double baseRss = statusMB("VmRSS");
+    const double baseAllocated = allocatedMB();
+    resetPeak();
+    QElapsedTimer timer;
+    timer.start();
+    w->document()->loadFykFile(QFileInfo(o.path).absolutePath(), o.path);
+    PaintWatch watch;
+    watch.watch(sectionViews(*w));
+    const bool painted = untilPainted(watch);
+    const double ms = double(timer.nsecsElapsed()) / 1e6;
+    memory->heldMB = allocatedMB() - baseAllocated;
+    memory->peakMB = statusMB("VmHWM") - baseRss;
+    CurrentFileInfo::instance()->markSaved();
+    w.reset();
+    CurrentFileInfo::instance()->reset();
+    return painted ? ms : -1.0;
+}
+
+// The floor of the window's open. The first open of each length is timed on its own (first_ms),
+// the iterations after it.
 void BM_CoreOpen(benchmark::State &state)
 {
     static FirstRun first;
-    Opening &o = opening(int(state.range(0)));
-    for (auto _ : state) {
+    const int points = int(state.range(0));
+    Opening &o = opening(points);
+    bool ok = true;
+    if (!first.measured(points)) {
         first.start();
-        FileHeaderPtr header = makeFileHeaderInfo();
-        WaveGroupList groups;
-        if (DocumentLoader::loadFyk(o.path, header, &groups).status != DocumentLoader::Status::Loaded)
-            state.SkipWithError("core load failed");
-        state.PauseTiming();
-        first.stop(state);
-        CurrentFileInfo::instance()->reset();
-        state.ResumeTiming();
+        coreOpen(o, &ok);
+        first.stop(points);
     }
-    state.counters["first_ms"] = first.ms(state);
+    for (auto _ : state) {
+        state.SetIterationTime(coreOpen(o, &ok) / 1000.0);
+        if (!ok)
+            state.SkipWithError("core load failed");
+    }
+    state.counters["first_ms"] = first.ms(points);
 }
-BENCHMARK(BM_CoreOpen)->Arg(2000)->Arg(8000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_CoreOpen)->Arg(2000)->Arg(8000)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 
 void BM_WindowOpen(benchmark::State &state)
 {
     static FirstRun first;
-    Opening &o = opening(int(state.range(0)));
+    const int points = int(state.range(0));
+    Opening &o = opening(points);
+    WindowOpenMemory memory;
+    if (!first.measured(points)) {
+        first.start();
+        windowOpen(o, &memory);
+        first.stop(points);
+    }
     double heldByOpenMB = 0.0;
     double peakMB = 0.0;
     for (auto _ : state) {
-        state.PauseTiming();
-        // A shown window without a document, as the program stands before the user picks a file.
-        auto w = std::make_unique<MainWindow>(QString());
-        showWindow(*w);
-        for (int i = 0; i < 5; ++i)
-            QCoreApplication::processEvents();
-        const double baseRss = statusMB("VmRSS");
-        const double baseAllocated = allocatedMB();
-        resetPeak();
-        state.ResumeTiming();
-        first.start();
-
-        // The file picked in the folder list, through the document controller, until the
-        // section images the page opens on are painted.
-        w->document()->loadFykFile(QFileInfo(o.path).absolutePath(), o.path);
-        PaintWatch watch;
-        watch.watch(sectionViews(*w));
-        if (!untilPainted(watch)) {
+        const double ms = windowOpen(o, &memory);
+        if (ms < 0) {
             state.SkipWithError("the views never painted");
             break;
         }
-
-        state.PauseTiming();
-        first.stop(state);
-        heldByOpenMB += allocatedMB() - baseAllocated;
-        peakMB = std::max(peakMB, statusMB("VmHWM") - baseRss);
-        CurrentFileInfo::instance()->markSaved();
-        w.reset();
-        CurrentFileInfo::instance()->reset();
-        state.ResumeTiming();
+        state.SetIterationTime(ms / 1000.0);
+        heldByOpenMB += memory.heldMB;
+        peakMB = std::max(peakMB, memory.peakMB);
     }
     const double n = double(state.iterations());
-    state.counters["first_ms"] = first.ms(state);
+    state.counters["first_ms"] = first.ms(points);
     state.counters["held_MB"] = o.heldMB;
     // What the open document and its window hold once shown, and the resident peak the open
     // added (memory freed by earlier opens is reused, so the peak reads low after the first).
     state.counters["after_open_MB"] = heldByOpenMB / n;
     state.counters["peak_MB"] = peakMB;
-    const QString points = QString::number(o.points);
-    QString label = QStringLiteral("floor: BM_CoreOpen/%1 (<= 1.5x)").arg(points);
+    QString label = QStringLiteral("floor: BM_CoreOpen/%1 (<= 1.5x)").arg(o.points);
     if (o.points == 8000)
         label += QStringLiteral(", BM_WindowOpen/2000 (<= 4.4x)");
     label += QStringLiteral("; ratio: after_open_MB / held_MB <= 1.3");
     state.SetLabel(label.toStdString());
 }
-BENCHMARK(BM_WindowOpen)->Arg(2000)->Arg(8000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_WindowOpen)->Arg(2000)->Arg(8000)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 
 // One edit of the long recording in the open window, zeroing the trace of one shown record in
 // one direction, until the section view that shows it has painted it.

@@ -3,11 +3,12 @@
 
 A benchmark names what it is judged against in its label, in parts separated by ";":
 "floor: BM_A, BM_B/2000 (<= 1.5x)" names floors measured by the same program in the same run
-(with the ratio figure / floor allowed, if any), "budget: 5 ms" a fixed target, and
-"ratio: a_MB / b_MB <= 1.3" a bound on two of its own counters. Each line shows the figure,
-every floor with the ratio figure / floor, the budget and the bounds with "within" or "OVER",
-the first run (counter first_ms) beside the figure, and the other counters. With
-repetitions, the medians are shown.
+(with the ratio figure / floor allowed, if any), "beside: BM_C" benchmarks of the same run it is
+compared with that are not its floor (the same forms), "first floor: BM_D" the floor of its
+first run (counter first_ms), "budget: 5 ms" a fixed target, and "ratio: a_MB / b_MB <= 1.3" a
+bound on two of its own counters. Each line shows the figure, the first run beside it, every
+floor and comparison with the ratio, the budget and the bounds with "within" or "OVER", and the
+other counters. With repetitions, the medians are shown.
 """
 import json
 import re
@@ -58,9 +59,9 @@ def label_part(run, key):
     return None
 
 
-def floors_of(run):
-    """[(name, largest ratio or None)] of the label's floor part."""
-    names = label_part(run, "floor")
+def floors_of(run, part="floor"):
+    """[(name, largest ratio or None)] of the label's floor part (or another part of that form)."""
+    names = label_part(run, part)
     floors = []
     for part in (names.split(",") if names else []):
         m = re.match(r"\s*(\S+)\s*(?:\(\s*<=\s*([0-9.]+)\s*x\s*\))?\s*$", part)
@@ -127,7 +128,8 @@ def main(paths):
         if not runs:
             continue
         by_name = {key(r["name"]): r for r in runs}
-        named_floors = {f for r in runs for f, _ in floors_of(r)}
+        named_floors = {f for r in runs for part in ("floor", "first floor") for f, _ in floors_of(r, part)}
+        compared = {f for r in runs for f, _ in floors_of(r, "beside")}
         program = path.rsplit("/", 1)[-1].rsplit(".", 1)[0]
         print("\n%s" % program)
         print("  %-36s %12s   %s" % ("benchmark", "figure (ms)", "floors (ms, figure / floor) or budget (ms)"))
@@ -138,18 +140,25 @@ def main(paths):
                 continue
             figure = ms(run)
             beside = []
-            if isinstance(run.get("first_ms"), (int, float)):
-                beside.append("first run %.4f (x%.2f)" % (run["first_ms"], run["first_ms"] / figure if figure > 0 else float("inf")))
-            for floor, most in floors_of(run):
-                f = by_name.get(floor)
-                if f is None or f.get("error_occurred"):
-                    beside.append("%s: not measured" % floor)
-                    continue
-                ratio = figure / ms(f) if ms(f) > 0 else float("inf")
-                text = "%s %.4f (x%.2f" % (floor, ms(f), ratio)
+            def against(value, name, most, prefix=""):
+                other = by_name.get(name)
+                if other is None or other.get("error_occurred"):
+                    return "%s%s: not measured" % (prefix, name)
+                ratio = value / ms(other) if ms(other) > 0 else float("inf")
+                text = "%s%s %.4f (x%.2f" % (prefix, name, ms(other), ratio)
                 if most is not None:
-                    text += " <= %.2g: %s" % (most, verdict(ratio, most))
-                beside.append(text + ")")
+                    text += " <= %g: %s" % (most, verdict(ratio, most))
+                return text + ")"
+
+            first = run.get("first_ms")
+            if isinstance(first, (int, float)):
+                beside.append("first run %.4f (x%.2f)" % (first, first / figure if figure > 0 else float("inf")))
+                for floor, most in floors_of(run, "first floor"):
+                    beside.append(against(first, floor, most, "first beside "))
+            for floor, most in floors_of(run):
+                beside.append(against(figure, floor, most))
+            for other, most in floors_of(run, "beside"):
+                beside.append(against(figure, other, most, "beside "))
             budget = budget_ms(run)
             if budget is not None:
                 beside.append("budget %.4f (%s)" % (budget, verdict(figure, budget)))
@@ -157,9 +166,11 @@ def main(paths):
                 if value is None:
                     beside.append("%s: not measured" % text)
                 else:
-                    beside.append("%s %.2f (<= %.2g: %s)" % (text, value, bound, verdict(value, bound)))
+                    beside.append("%s %.2f (<= %g: %s)" % (text, value, bound, verdict(value, bound)))
             if key(run["name"]) in named_floors:
                 beside.insert(0, "(a floor)")
+            elif key(run["name"]) in compared:
+                beside.insert(0, "(compared)")
             if not beside:
                 beside.append("no floor")
             line = "  %-36s %12.4f   %s" % (key(run["name"]), figure, "; ".join(beside))

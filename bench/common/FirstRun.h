@@ -1,8 +1,8 @@
 #pragma once
-// The first run of a benchmark at each argument (state.range(0)): what the user meets first,
-// before caches, mapped pages and kept buffers are warm. Google Benchmark calls a benchmark
-// function several times while it settles the iteration count; the first time stopped for an
-// argument stays.
+// The first run of a benchmark at each argument (state.range(0), or 0 for one without): what the
+// user meets first, before caches, mapped pages and kept buffers are warm. Google Benchmark calls
+// a benchmark function several times while it settles the iteration count; the first time
+// stopped for an argument stays.
 
 #include <benchmark/benchmark.h>
 
@@ -13,16 +13,16 @@ class FirstRun
 {
 public:
     void start() { m_start = std::chrono::steady_clock::now(); }
-    void stop(const benchmark::State &state)
+    void stop(int argument = 0)
     {
         const std::chrono::duration<double, std::milli> ms = std::chrono::steady_clock::now() - m_start;
-        m_first.emplace(int(state.range(0)), ms.count());
+        m_first.emplace(argument, ms.count());
     }
-    bool measured(const benchmark::State &state) const { return m_first.count(int(state.range(0))) > 0; }
+    bool measured(int argument = 0) const { return m_first.count(argument) > 0; }
     // In ms; 0 before the first stop.
-    double ms(const benchmark::State &state) const
+    double ms(int argument = 0) const
     {
-        const auto it = m_first.find(int(state.range(0)));
+        const auto it = m_first.find(argument);
         return it == m_first.end() ? 0.0 : it->second;
     }
 
