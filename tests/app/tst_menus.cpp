@@ -1,5 +1,6 @@
-// The menus of the main window entry by entry: order, separators, the section submenu, which
-// object owns each action, and the toolbar's button style for the screen it starts on.
+// The menus of the main window: every entry reaches its slot, which object owns each action, the
+// toolbar's buttons show the menus' own actions, and the buttons' style follows the window's
+// width and language.
 #include "app/AppStart.h"
 #include "app/MainWindow.h"
 #include "core/ConfigIni.h"
@@ -11,11 +12,14 @@
 #include <QFile>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMetaMethod>
+#include <QSet>
 #include <QScreen>
 #include <QToolBar>
 #include <QToolButton>
 #include <QtTest>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -49,35 +53,49 @@ private slots:
         QFile::remove(configFilePath());
     }
 
-    void menuEntries_data()
+    // Every entry of the menus reaches a slot of the window: the entries join their slots by
+    // name (on_<object name>_triggered), so an entry whose name has no slot would do nothing
+    // and a slot whose name has no entry would never run (but the folder export's, which has
+    // none). The two language entries have handlers of their own and no name; the section entry
+    // opens its submenu.
+    void everyEntryReachesItsSlot()
     {
-        QTest::addColumn<QString>("menu");
-        QTest::addColumn<QString>("expected");
-        QTest::newRow("File") << "menuFile"
-                              << "actionFileOpen actionFileSave actionFileSaveAs | actionFilePrintSetup "
-                                 "actionFilePrintPreview actionFilePrint | actionFileExportToWord "
-                                 "actionFileExportToImage actionFileExportToExcel | actionFileFixupFirstDepth | "
-                                 "actionFileExit";
-        QTest::newRow("Params") << "menuInfo" << "actionInfoProject actionResultTableParam actionPrintContent";
-        QTest::newRow("View") << "menuView"
-                              << QStringLiteral("activeViewWaveListGraph activeViewColorGraph activeViewGrayGraph "
-                                                "activeView3DGraph activeViewDataListGraph activeViewHDVGraph "
-                                                "activeViewFocusWave 显示剖面 | zoomUp zoomDown");
-        QTest::newRow("Analysis") << "menuTool"
-                                  << "manualAdjust autoAdjust smartAdjust | signalAmplify imageFilter | zeroFront "
-                                     "zeroEnd zeroEndOffset zeroFrontAll zeroEndAll zeroUpper | signalTranslation | "
-                                     "undoAction redoAction | invertSection | activeGainView";
-        QTest::newRow("Language") << "menuLanguage" << QStringLiteral("简体中文 英文");
-        QTest::newRow("Help") << "menuHelp" << "actionAbout";
-    }
-    void menuEntries()
-    {
-        QFETCH(QString, menu);
-        QFETCH(QString, expected);
         MainWindow w{QString()};
-        auto *m = w.findChild<QMenu *>(menu);
-        QVERIFY2(m, qPrintable(menu));
-        QCOMPARE(entries(m), expected);
+        QSet<QByteArray> handlers;
+        const QMetaObject *meta = w.metaObject();
+        for (int i = meta->methodOffset(); i < meta->methodCount(); ++i) {
+            const QByteArray signature = meta->method(i).methodSignature();
+            if (signature.startsWith("on_") && signature.endsWith("_triggered()"))
+                handlers << signature;
+        }
+        QSet<QByteArray> reached;
+        QList<QAction *> entries;
+        std::function<void(QMenu *)> collect = [&](QMenu *menu) {
+            for (QAction *a : menu->actions()) {
+                if (a->menu())
+                    collect(a->menu());
+                else if (!a->isSeparator())
+                    entries << a;
+            }
+        };
+        for (QAction *title : w.menuBar()->actions())
+            if (title->menu())
+                collect(title->menu());
+        int unnamed = 0;
+        for (QAction *a : entries) {
+            if (a->objectName().isEmpty()) {
+                ++unnamed;
+                continue;
+            }
+            const QByteArray slot = "on_" + a->objectName().toLatin1() + "_triggered()";
+            QVERIFY2(handlers.contains(slot), qPrintable(a->text()));
+            reached << slot;
+        }
+        QCOMPARE(unnamed, 2); // the language entries
+        // The folder export's slot has no entry: it is reached only by invoking it.
+        handlers.remove("on_actionFileAllExportToExcel_triggered()");
+        for (const QByteArray &slot : handlers)
+            QVERIFY2(reached.contains(slot), slot.constData());
     }
 
     void actionsBelongToTheirOwners()
@@ -103,63 +121,82 @@ private slots:
         }
     }
 
-    // The toolbar's buttons in their order, each showing the menu's own action.
-    void toolbarEntries()
+    // The toolbar's nineteen buttons each show an action of the menus, the same object, so that
+    // a command disabled or checked in a menu is so on its button too; no action has two buttons.
+    void toolbarShowsTheMenusOwnActions()
     {
         MainWindow w{QString()};
+        QSet<QAction *> inMenus;
+        std::function<void(QMenu *)> collect = [&](QMenu *menu) {
+            for (QAction *a : menu->actions())
+                a->menu() ? collect(a->menu()) : void(inMenus << a);
+        };
+        for (QAction *title : w.menuBar()->actions())
+            if (title->menu())
+                collect(title->menu());
         auto *bar = w.findChild<QToolBar *>();
         QVERIFY(bar);
-        QStringList out;
-        for (QAction *a : bar->actions()) {
-            if (a->isSeparator()) {
-                out << QStringLiteral("|");
-                continue;
-            }
-            auto *button = qobject_cast<QToolButton *>(bar->widgetForAction(a));
-            QVERIFY2(button && button->defaultAction(), qPrintable(a->text()));
-            out << button->defaultAction()->objectName();
+        QSet<QAction *> shown;
+        for (QToolButton *button : bar->findChildren<QToolButton *>()) {
+            QAction *a = button->defaultAction();
+            if (!a)
+                continue; // the bar's own extension button
+            QVERIFY2(inMenus.contains(a), qPrintable(a->text()));
+            QVERIFY2(!shown.contains(a), qPrintable(a->text()));
+            shown << a;
+            a->setEnabled(!a->isEnabled());
+            QCOMPARE(button->isEnabled(), a->isEnabled());
         }
-        QCOMPARE(out.join(QLatin1Char(' ')),
-                 QStringLiteral("actionFileOpen actionFileSave actionFileSaveAs actionFilePrintSetup "
-                                "actionFilePrintPreview actionFilePrint actionFileExportToImage actionFileExportToWord "
-                                "actionFileExportToExcel | activeViewWaveListGraph activeViewColorGraph "
-                                "activeViewGrayGraph activeView3DGraph activeViewHDVGraph activeViewDataListGraph | "
-                                "activeGainView manualAdjust | undoAction redoAction |"));
+        QCOMPARE(shown.size(), 19);
     }
 
-    // Text under the icons only when the desktop the window opens on is 1280 screen pixels wide
-    // or more and the labelled bar fits in it, decided at the start. The offscreen desktop is
-    // 800 pixels wide; the screen factor moves the threshold across it (1280 x 0.625 is exactly
-    // 800), but nineteen labelled buttons are wider than 800 pixels: icons only there too.
-    void toolButtonStyleFollowsTheDesktopWidth_data()
+    // Text under the icons only while the window is 1280 screen pixels wide or more (the design
+    // width times the screen factor, rounded) and the labelled bar fits in it; icons only
+    // otherwise. The window decides at its start from the desktop's width (the offscreen
+    // desktop is 800 pixels: icons only) and again at a language change from its own width.
+    void toolButtonStyleFollowsTheWidth_data()
     {
         QTest::addColumn<double>("factor");
+        QTest::addColumn<int>("width");     // 0: as it starts, on the desktop
         QTest::addColumn<bool>("labelled");
-        QTest::newRow("narrower than the threshold") << 1.0 << false;
-        QTest::newRow("just narrower") << 0.63 << false;
-        QTest::newRow("exactly the threshold, labels too wide") << 0.625 << false;
-        QTest::newRow("wider than the threshold, labels too wide") << 0.5 << false;
+        QTest::newRow("start, desktop below the threshold") << 1.0 << 0 << false;
+        QTest::newRow("one pixel below 1280") << 1.0 << 1279 << false;
+        QTest::newRow("1280") << 1.0 << 1280 << true;
+        QTest::newRow("factor 0.8, 1024: the labelled bar is wider") << 0.8 << 1024 << false;
+        QTest::newRow("factor 1.25, 1599") << 1.25 << 1599 << false;
+        QTest::newRow("factor 1.25, 1600") << 1.25 << 1600 << true;
     }
-    void toolButtonStyleFollowsTheDesktopWidth()
+    void toolButtonStyleFollowsTheWidth()
     {
         QFETCH(double, factor);
+        QFETCH(int, width);
         QFETCH(bool, labelled);
         QCOMPARE(QGuiApplication::primaryScreen()->availableGeometry().width(), 800);
         const double previous = screenScaleFactor();
         setScreenScaleFactor(factor);
         MainWindow w{QString()};
+        if (width > 0) {
+            w.setWindowState(Qt::WindowNoState);
+            w.resize(width, 700);
+            w.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&w));
+            QCOMPARE(w.width(), width);
+            QEvent change(QEvent::LanguageChange);
+            QCoreApplication::sendEvent(&w, &change);
+            QCoreApplication::processEvents();
+        }
         setScreenScaleFactor(previous);
+        auto *bar = w.findChild<QToolBar *>();
         const Qt::ToolButtonStyle expected = labelled ? Qt::ToolButtonTextUnderIcon : Qt::ToolButtonIconOnly;
-        // Resizing the window later changes nothing.
-        w.resize(labelled ? 600 : 1600, 700);
-        bool seen = false;
-        for (const QToolButton *b : w.findChildren<QToolButton *>()) {
+        int buttons = 0;
+        for (const QToolButton *b : bar->findChildren<QToolButton *>()) {
             if (!b->defaultAction())
                 continue;
-            seen = true;
-            QVERIFY2(b->toolButtonStyle() == expected, qPrintable(b->defaultAction()->objectName()));
+            ++buttons;
+            QVERIFY2(b->toolButtonStyle() == expected,
+                     qPrintable(QStringLiteral("%1; the bar is %2 wide").arg(b->defaultAction()->objectName()).arg(bar->sizeHint().width())));
         }
-        QVERIFY(seen);
+        QCOMPARE(buttons, 19);
     }
 
     // When the language changes the labels are weighed again in the window's width: labelled

@@ -1,7 +1,8 @@
-// The leak suppressions of the sanitizer build hide only the platform's own leftovers: a project
-// QObject that is never deleted, with the record it holds, is still reported. A child process
-// leaks one on purpose under the suppression file the test runs use. In a build without the
-// address sanitizer there is nothing to check.
+// The leak suppressions of the test runs hide only the platform's own leftovers: a project QObject
+// that is never deleted, with the record it holds, is still reported. A child process leaks one
+// on purpose under the suppression file the test runs use. The sanitizer build checks it with
+// the address sanitizer's leak checker, every other build with the leak checker alone linked
+// into this test.
 
 #include "core/CurrentFileInfo.h"
 #include "core/FykRecords.h"
@@ -34,15 +35,17 @@ class TstLeakSuppressions : public QObject
 private slots:
     void leakedProjectObjectIsReported()
     {
-#if !defined(__SANITIZE_ADDRESS__)
-        QSKIP("leaks are reported only by the sanitizer build");
+#if !defined(FYK_LEAK_CHECKER)
+        QSKIP("the compiler has no leak checker");
 #else
         const QString supp = QDir(qEnvironmentVariable("FYK_TEST_SOURCE_DIR")).filePath(QStringLiteral("scripts/lsan.supp"));
         QVERIFY2(QFile::exists(supp), qPrintable(supp));
         QProcess child;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=1:abort_on_error=0"));
-        env.insert(QStringLiteral("LSAN_OPTIONS"), QStringLiteral("suppressions=%1:exitcode=23").arg(supp));
+        // The full unwinder: frames of code built without frame pointers are named too.
+        env.insert(QStringLiteral("LSAN_OPTIONS"),
+                   QStringLiteral("suppressions=%1:exitcode=23:fast_unwind_on_malloc=0").arg(supp));
         child.setProcessEnvironment(env);
         child.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(kLeakArgument)});
         QVERIFY(child.waitForFinished(60000));
@@ -55,12 +58,32 @@ private slots:
     }
 };
 
+namespace {
+
+// Made and dropped in a frame of its own, so that no register or stack slot of an optimised
+// build still holds the object when the leak check runs.
+__attribute__((noinline)) void leakAProjectObject()
+{
+    static RecordHolder *volatile last;
+    last = new RecordHolder;
+    last->records.append(AnaDataConstPtr(makeAnaDataInfo()));
+    last = nullptr;
+}
+
+__attribute__((noinline)) void overwriteTheStack()
+{
+    volatile char bytes[64 * 1024];
+    for (size_t i = 0; i < sizeof bytes; ++i)
+        bytes[i] = 0;
+}
+
+} // namespace
+
 int main(int argc, char **argv)
 {
     if (argc == 2 && std::strcmp(argv[1], kLeakArgument) == 0) {
-        auto *holder = new RecordHolder;
-        holder->records.append(AnaDataConstPtr(makeAnaDataInfo()));
-        holder = nullptr;
+        leakAProjectObject();
+        overwriteTheStack();
         return 0;
     }
     QCoreApplication app(argc, argv);
