@@ -1,6 +1,7 @@
 #include "DocumentChecks.h"
 
 #include "core/CurrentFileInfo.h"
+#include "core/DocumentLoader.h"
 
 #include <csignal>
 #include <cstring>
@@ -21,6 +22,19 @@ QList<_ana_data_info> currentRecords()
     for (const AnaDataConstPtr &r : *CurrentFileInfo::instance()->anaDataList())
         out.append(*r);
     return out;
+}
+
+bool openForSaving(const QString &path, DocumentWriter::Document *doc)
+{
+    FileHeaderPtr header = makeFileHeaderInfo();
+    WaveGroupList groups;
+    if (DocumentLoader::loadFyk(path, header, &groups).status != DocumentLoader::Status::Loaded)
+        return false;
+    CurrentFileInfo *model = CurrentFileInfo::instance();
+    doc->header = header;
+    doc->records = model->anaDataList();
+    doc->groups = model->waveGroupList();
+    return true;
 }
 
 FileSizeLimit::FileSizeLimit(rlim_t bytes)

@@ -1,5 +1,6 @@
 #pragma once
 // Checks shared by the tests of the opening and saving roads.
+#include "core/DocumentWriter.h"
 #include "core/FykRecords.h"
 
 #include <QList>
@@ -12,6 +13,9 @@ namespace documentchecks {
 bool sameRecord(const _ana_data_info &a, const _ana_data_info &b);
 // Copies of the records of the model's current history entry.
 QList<_ana_data_info> currentRecords();
+// Opens the hole/trench recording at path into the model as the program does; *doc is then
+// what a save of it writes. False when it does not open.
+bool openForSaving(const QString &path, DocumentWriter::Document *doc);
 
 // Limits the size of every file this process writes while it lives, so that a save fails
 // part-way through; a write past the limit fails instead of killing the process.

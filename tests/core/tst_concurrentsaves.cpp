@@ -6,9 +6,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "common/DocumentChecks.h"
 #include "common/TestEnv.h"
-#include "core/CurrentFileInfo.h"
-#include "core/DocumentLoader.h"
 #include "core/DocumentWriter.h"
 #include "tools/synth/Synth.h"
 
@@ -22,15 +21,9 @@ namespace {
 // saves reported success.
 int probeSaves(const QString &source, const QString &target, int version, int times)
 {
-    FileHeaderPtr header = makeFileHeaderInfo();
-    WaveGroupList groups;
-    if (DocumentLoader::loadFyk(source, header, &groups).status != DocumentLoader::Status::Loaded)
-        return 3;
-    CurrentFileInfo *model = CurrentFileInfo::instance();
     DocumentWriter::Document doc;
-    doc.header = header;
-    doc.records = model->anaDataList();
-    doc.groups = model->waveGroupList();
+    if (!documentchecks::openForSaving(source, &doc))
+        return 3;
     int saved = 0;
     for (int i = 0; i < times; ++i) {
         const DocumentWriter::Status st = version == 0

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <sys/resource.h>
 
+#include "common/DocumentChecks.h"
 #include "common/FaultProbe.h"
 #include "common/TestEnv.h"
 #include "platform/DataDirs.h"
@@ -47,37 +48,17 @@ int probeLoad(const QString &kind, const QString &good, const QString &bad)
     return 0;
 }
 
-int probeSave(const QString &path)
+// Saves the recording at source to target: Save (version -1), or Save As in version (0
+// analysis 2.0, 1 analysis 1.0, 2 raw).
+int probeSave(const QString &source, const QString &target, int version)
 {
-    FileHeaderPtr header = makeFileHeaderInfo();
-    WaveGroupList groups;
-    if (DocumentLoader::loadFyk(path, header, &groups).status != Status::Loaded)
-        return 3;
-    CurrentFileInfo *model = CurrentFileInfo::instance();
     DocumentWriter::Document doc;
-    doc.header = header;
-    doc.records = model->anaDataList();
-    doc.groups = model->waveGroupList();
-    DocumentWriter::Reason reason = DocumentWriter::Reason::None;
-    const DocumentWriter::Status st = DocumentWriter::write(path, doc, &reason);
-    std::printf("%d %d\n", int(st), int(reason));
-    return 0;
-}
-
-// Save As of the recording at source to target in version (0 analysis 2.0, 1 analysis 1.0, 2 raw).
-int probeSaveAs(const QString &source, const QString &target, int version)
-{
-    FileHeaderPtr header = makeFileHeaderInfo();
-    WaveGroupList groups;
-    if (DocumentLoader::loadFyk(source, header, &groups).status != Status::Loaded)
+    if (!documentchecks::openForSaving(source, &doc))
         return 3;
-    CurrentFileInfo *model = CurrentFileInfo::instance();
-    DocumentWriter::Document doc;
-    doc.header = header;
-    doc.records = model->anaDataList();
-    doc.groups = model->waveGroupList();
     DocumentWriter::Reason reason = DocumentWriter::Reason::None;
-    const DocumentWriter::Status st = DocumentWriter::saveAs(target, DocumentWriter::Version(version), doc, nullptr, &reason);
+    const DocumentWriter::Status st = version < 0 ? DocumentWriter::write(target, doc, &reason)
+                                                  : DocumentWriter::saveAs(target, DocumentWriter::Version(version), doc,
+                                                                           nullptr, &reason);
     std::printf("%d %d\n", int(st), int(reason));
     return 0;
 }
@@ -111,13 +92,13 @@ int probeMain(int argc, char **argv)
     if (a.size() >= 5 && a.at(2) == QLatin1String("limited"))
         return probeLimited(a.at(3), a.at(4).toInt());
     if (a.size() >= 4 && a.at(2) == QLatin1String("save"))
-        return probeSave(a.at(3));
+        return probeSave(a.at(3), a.at(3), -1);
     if (a.size() >= 4 && a.at(2) == QLatin1String("upgrade")) {
         std::printf("%d\n", fykAna_1_0_File2AnaFile_2_0(a.at(3)));
         return 0;
     }
     if (a.size() >= 6 && a.at(2) == QLatin1String("saveas"))
-        return probeSaveAs(a.at(3), a.at(4), a.at(5).toInt());
+        return probeSave(a.at(3), a.at(4), a.at(5).toInt());
     if (a.size() >= 4 && a.at(2) == QLatin1String("fixup")) {
         std::printf("%d\n", int(DocumentWriter::fixupFirstDepth(a.at(3))));
         return 0;
