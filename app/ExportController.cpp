@@ -189,8 +189,10 @@ bool ExportController::printToFile(QPrinter *printer, bool with3D, platform::Wri
 bool ExportController::paintReport(QPaintDevice *device, int resolution, bool with3D, QPainter *painter)
 {
     const FileHeaderPtr header = CurrentFileInfo::instance()->fileHeader();
-    setPrintScaleFactor(resolution / 96.0);
-    FYKPrintPreivewWidget page(header, resolution);
+    // The page as the picture of it is laid out, scaled to the printer: the same column widths
+    // and line breaks on paper as in the image, whatever the printer's resolution.
+    setPrintScaleFactor(FYKPrintPreivewWidget::kLayoutResolution / 96.0);
+    FYKPrintPreivewWidget page(header, FYKPrintPreivewWidget::kLayoutResolution);
     if (with3D && header->nFileKind == 0) {
         const QString path = getHistoImagePath(header);
         qDebug().noquote() << "histogramImage path:" << path;
@@ -201,10 +203,10 @@ bool ExportController::paintReport(QPaintDevice *device, int resolution, bool wi
         qWarning().noquote() << "the printer did not start; nothing printed";
         return false;
     }
-    const QRect window = painter->window();
-    page.resize(window.width(), window.height());
-    page.layOutPage();
-    FYKPrintPreivewWidget::renderReportPage(header, painter, &page);
+    // From the sheet's corner, not from the printable area's: the page keeps its own margins
+    // and is not pushed off the sheet's right and bottom edges by the printer's.
+    FYKPrintPreivewWidget::paintSheet(header, painter, &page, resolution,
+                                      FYKPrintPreivewWidget::sheetOrigin(device, resolution));
     return true;
 }
 

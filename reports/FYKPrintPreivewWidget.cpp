@@ -20,7 +20,9 @@
 #include <QImage>
 #include <QDebug>
 #include <QLabel>
+#include <QPageLayout>
 #include <QPageSize>
+#include <QPagedPaintDevice>
 #include <QPainter>
 #include <QVBoxLayout>
 
@@ -188,6 +190,7 @@ FYKPrintPreivewWidget::FYKPrintPreivewWidget(QSharedPointer<_file_header_info> h
         m_pHeader = header;
         fillPage();
     }
+    fitTexts();
     layOutPage();
 }
 
@@ -223,7 +226,8 @@ QLabel *FYKPrintPreivewWidget::makeLabel(const QString &text, Kind kind)
         font.setFamily(QGuiApplication::font().family());
         font.setPixelSize(mmToPx(3.7));
         label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-        label->setContentsMargins(mmToPx(2), 0, 0, 0);
+        // Half a millimetre on the right keeps the longest text of a column off the rule at its end.
+        label->setContentsMargins(mmToPx(2), 0, mmToPx(0.5), 0);
     }
     // Shaping gives the CJK faces' digits and Latin letters alternate glyphs that no character
     // maps to, and a PDF's text layer then loses them: the page's numbers could not be
@@ -485,6 +489,43 @@ void FYKPrintPreivewWidget::fillPage()
     setHolders(h);
 }
 
+void FYKPrintPreivewWidget::fitTexts()
+{
+    // The page's width less its margins: the forms and the title have no more.
+    const int width = mmToPx(210) - 2 * mmToPx(19.1);
+    ensurePolished();
+    // With every result shown, three depth decimals and four-figure values the result form's
+    // columns need more than the width. Both forms then take a smaller font, the same for both,
+    // down to two thirds of their own size, instead of running texts over the cells' rules and
+    // the sheet's edge; a text still too long is shortened where it is painted.
+    QVector<QLabel *> cells;
+    for (int c = 0; c < CellCount; ++c)
+        if (kCells[c].form != NoForm)
+            cells << cell(Cell(c));
+    const auto fits = [&] {
+        for (QGridLayout *grid : {infoGrid(), resultGrid()}) {
+            grid->invalidate();
+            if (!grid->parentWidget()->isHidden() && grid->minimumSize().width() > width)
+                return false;
+        }
+        return true;
+    };
+    const int own = mmToPx(3.7);
+    for (int pixels = own; pixels > own * 2 / 3 && !fits(); --pixels) {
+        for (QLabel *label : cells) {
+            QFont font = label->font();
+            font.setPixelSize(pixels - 1);
+            label->setFont(font);
+        }
+    }
+    QLabel *title = titleLabel();
+    QFont font = title->font();
+    const int titleOwn = font.pixelSize();
+    while (font.pixelSize() > titleOwn * 2 / 3 && QFontMetricsF(font).horizontalAdvance(title->text()) > width)
+        font.setPixelSize(font.pixelSize() - 1);
+    title->setFont(font);
+}
+
 void FYKPrintPreivewWidget::fillInformation(const _file_header_info &h, int depthDecimals)
 {
     const _fyk_file_header &f = h.fyk;
@@ -633,12 +674,18 @@ QRect pageRect(const QWidget *w, const QWidget *page)
     return QRect(w->mapTo(page, QPoint(0, 0)), w->size());
 }
 
+// A text longer than its cell even in the smallest form font is shortened: it never runs over
+// the next cell or off the sheet.
 void drawLabelText(QPainter *painter, const QLabel *label, const QWidget *page)
 {
     const QRect r = label->contentsRect().translated(label->mapTo(page, QPoint(0, 0)));
     painter->setFont(label->font());
     const int flags = int(label->alignment()) | (label->wordWrap() ? int(Qt::TextWordWrap) : 0);
-    painter->drawText(r, flags, label->text());
+    const QFontMetricsF metrics(label->font(), painter->device());
+    const QString text = metrics.horizontalAdvance(label->text()) > r.width() && !label->wordWrap()
+        ? metrics.elidedText(label->text(), Qt::ElideRight, r.width())
+        : label->text();
+    painter->drawText(r, flags, text);
 }
 
 void drawSections(QPainter &painter, const QRect &r, const FileHeaderPtr &header, bool curves, bool pnt3D)
@@ -896,10 +943,13 @@ void FYKPrintPreivewWidget::renderReportPage(QSharedPointer<_file_header_info> h
             // row, and centring the line would cut the descenders of an English title ("g", "p").
             painter->setFont(label->font());
             const QFontMetricsF metrics(label->font(), painter->device());
-            const QRectF ink = metrics.tightBoundingRect(label->text());
+            const QString text = metrics.horizontalAdvance(label->text()) > r.width()
+                ? metrics.elidedText(label->text(), Qt::ElideRight, r.width())
+                : label->text();
+            const QRectF ink = metrics.tightBoundingRect(text);
             const double baseline = r.top() + (r.height() - ink.height()) / 2.0 - ink.top();
-            const double left = r.left() + (r.width() - metrics.horizontalAdvance(label->text())) / 2.0;
-            painter->drawText(QPointF(left, baseline), label->text());
+            const double left = r.left() + (r.width() - metrics.horizontalAdvance(text)) / 2.0;
+            painter->drawText(QPointF(left, baseline), text);
         } else if (!header) {
             continue;
         } else if (cls == QLatin1String("grayImage")) {
@@ -934,6 +984,28 @@ void FYKPrintPreivewWidget::renderReportPage(QSharedPointer<_file_header_info> h
         }
     }
     painter->restore();
+}
+
+void FYKPrintPreivewWidget::paintSheet(const FileHeaderPtr &header, QPainter *painter, QWidget *page, int resolution,
+                                       const QPointF &origin)
+{
+    if (!painter || resolution <= 0)
+        return;
+    painter->save();
+    painter->translate(origin);
+    const double scale = double(resolution) / kLayoutResolution;
+    painter->scale(scale, scale);
+    renderReportPage(header, painter, page);
+    painter->restore();
+}
+
+QPointF FYKPrintPreivewWidget::sheetOrigin(const QPaintDevice *device, int resolution)
+{
+    // A full-page printer has no margins in its layout: its origin is the sheet's corner.
+    const auto *paged = dynamic_cast<const QPagedPaintDevice *>(device);
+    if (!paged)
+        return QPointF();
+    return -QPointF(paged->pageLayout().paintRectPixels(resolution).topLeft());
 }
 
 void FYKPrintPreivewWidget::paintEvent(QPaintEvent *)
@@ -1025,7 +1097,7 @@ namespace {
 // The page of header at 300 dpi painted onto a white A4 picture; the images row when imagesOnly.
 QImage paintPicture(const FileHeaderPtr &header, bool imagesOnly)
 {
-    const int resolution = 300;
+    const int resolution = FYKPrintPreivewWidget::kLayoutResolution;
     QImage image(FYKPrintPreivewWidget::a4Pixels(resolution), QImage::Format_RGB888);
     image.fill(Qt::white);
     setPrintScaleFactor(resolution / 96.0);
@@ -1038,7 +1110,7 @@ QImage paintPicture(const FileHeaderPtr &header, bool imagesOnly)
     if (imagesOnly)
         page.fixImagesHeight();
     QPainter painter(&image);
-    FYKPrintPreivewWidget::renderReportPage(header, &painter, &page);
+    FYKPrintPreivewWidget::paintSheet(header, &painter, &page, resolution);
     painter.end();
     return imagesOnly ? image.copy(FYKPrintPreivewWidget::imagesRect(&page)) : image;
 }

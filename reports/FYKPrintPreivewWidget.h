@@ -17,6 +17,7 @@
 #include "platform/AtomicFile.h"
 #include "views/SnapshotLabels.h"
 
+#include <QPointF>
 #include <QRect>
 #include <QSharedPointer>
 #include <QStringList>
@@ -136,6 +137,18 @@ public:
 
     // Paints page (a FYKPrintPreivewWidget, laid out) 1:1 onto painter by its cells' classes.
     static void renderReportPage(QSharedPointer<_file_header_info> header, QPainter *painter, QWidget *page);
+
+    // ---- the sheet every output paints
+    // Every output lays the page out at this resolution and paints it at its own device's
+    // scale: a printout is the same page as the picture of it, whatever the printer's resolution.
+    static constexpr int kLayoutResolution = 300;
+    // Paints page (built at kLayoutResolution) onto painter, whose device has resolution dpi and
+    // puts the sheet's top-left corner at origin in the painter's coordinates.
+    static void paintSheet(const FileHeaderPtr &header, QPainter *painter, QWidget *page, int resolution,
+                           const QPointF &origin = QPointF());
+    // Where device puts the top-left corner of its sheet in its painter's coordinates: a printer
+    // or PDF writer starts its painter at the corner of its printable area, inside its margins.
+    static QPointF sheetOrigin(const QPaintDevice *device, int resolution);
     // Loads the 3D snapshot picture, cut to its content, with the labels it carries (places in
     // the cut picture); a file that does not load changes nothing.
     void setHistogramImage(const QString &path);
@@ -174,6 +187,8 @@ private:
     void hidePair(Cell title);
 
     void fillPage();
+    // Smaller fonts for the forms and the title where their texts would not fit the page's width.
+    void fitTexts();
     void fillInformation(const _file_header_info &h, int depthDecimals);
     void fillResults(const _file_header_info &h, int depthDecimals, int verticalityDecimals);
     void setHolders(const _file_header_info &h);

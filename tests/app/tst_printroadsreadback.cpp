@@ -1,12 +1,14 @@
 // 打印, 打印预览 and 输出到图片 from the real window, every dialog answered through the modal seam:
 // a generated hole and a sediment recording printed to PDF files that poppler reads back (the
 // title, the information fields and every value the page shows, the hole's section images),
-// the preview's one page, nothing printed without a file or after a cancel, the image export's
-// options by view and its picture at the A4 size, and its failure box.
+// the preview's one page, nothing printed without a file or after a cancel, the printout laid out
+// and placed on the sheet as the picture of the page, the image export's options by view and its
+// picture at the A4 size, and its failure box.
 #include "ReadBack.h"
 #include "app/AppStart.h"
 #include "app/MainWindow.h"
 #include "core/CurrentFileInfo.h"
+#include "core/FykGlobals.h"
 #include "core/SysConfig.h"
 #include "dialogs/GainSettingWidget.h"
 #include "platform/DataDirs.h"
@@ -66,6 +68,7 @@ class TstPrintRoadsReadback : public QObject
     QStringList m_boxes;      // message boxes shown
     int m_previewPages = -1;
     bool m_cancelPrint = false;
+    int m_printerResolution = 0; // 0: the dialog's own
 
     QString writeHole(const QString &number, synth::Shape shape = synth::Shape::Round)
     {
@@ -109,6 +112,12 @@ class TstPrintRoadsReadback : public QObject
                 const QString n = it.next().captured();
                 QVERIFY2(plain.contains(n), qPrintable(n + " (of " + t + ") not in " + raw));
             }
+        copyToShots(pdf);
+    }
+
+    // The printout kept in the shots folder for a person to look at.
+    void copyToShots(const QString &pdf)
+    {
         const QString shots = qEnvironmentVariable("FYK_SHOTS_DIR");
         if (!shots.isEmpty() && QDir().mkpath(shots)) {
             const QString copy = QDir(shots).filePath(QStringLiteral("printed-") + QFileInfo(pdf).fileName());
@@ -158,6 +167,8 @@ private slots:
                     return QDialog::Rejected;
                 print->printer()->setOutputFormat(QPrinter::PdfFormat);
                 print->printer()->setOutputFileName(m_pdf);
+                if (m_printerResolution > 0)
+                    print->printer()->setResolution(m_printerResolution);
                 return QDialog::Accepted;
             }
             if (auto *preview = qobject_cast<QPrintPreviewDialog *>(dialog)) {
@@ -180,6 +191,7 @@ private slots:
         m_urls.urls.clear();
         m_previewPages = -1;
         m_cancelPrint = false;
+        m_printerResolution = 0;
     }
 
     void cleanupTestCase()
@@ -240,6 +252,87 @@ private slots:
         m_pdf = m_dir.filePath(QStringLiteral("cancelled.pdf"));
         window.action(QStringLiteral("actionFilePrint"))->trigger();
         QVERIFY(!QFileInfo::exists(m_pdf));
+    }
+
+    // The printout is the page the image export draws: every word of the PDF (pdftotext -bbox)
+    // stands where the page laid out for the picture puts it, for a printer at the dialog's own
+    // resolution and at 1200 dpi, with the printer's margins; none leaves the page's margins or
+    // the sheet. The widest form: every result, three decimals, four-figure values.
+    void printedAsThePicture_data()
+    {
+        QTest::addColumn<int>("resolution");
+        QTest::newRow("the dialog's printer") << 0;
+        QTest::newRow("1200 dpi") << 1200;
+    }
+    void printedAsThePicture()
+    {
+        QFETCH(int, resolution);
+        synth::HolePlan plan = synth::smallPlan(60, 1200);
+        plan.radius = 1.4;
+        plan.designDiameterMM = 2800;
+        plan.inclinationX = 0.02;
+        plan.encoderSpacing = 480.0f;
+        plan.number = QStringLiteral("ZK-31");
+        const QString path = m_dir.filePath(QStringLiteral("ZK-31.fyk"));
+        QVERIFY(synth::writeFyk(path, plan, synth::FileVersion::Ana20));
+        MainWindow window(path);
+        allOptions();
+        ReportOptions.nDepthDecimalPlaces = 1;
+        ReportOptions.nVerticalityDecimalPlaces = 1;
+        window.gainSettingWidget()->clickCalculate();
+        const FileHeaderPtr header = CurrentFileInfo::instance()->fileHeader();
+        header->fyk.dAvgDiameter = 2812.4;
+        header->fyk.dAvgDiameterMin = 1126.0;
+        header->fyk.dAvgDiameterMax = 1343.0;
+
+        m_printerResolution = resolution;
+        m_pdf = m_dir.filePath(QStringLiteral("ZK-31-%1.pdf").arg(resolution));
+        window.action(QStringLiteral("actionFilePrint"))->trigger();
+        copyToShots(m_pdf);
+        const QVector<ReadBack::PdfWord> words = ReadBack::pdfWords(m_pdf);
+        QVERIFY(words.size() > 40);
+
+        // The form's cells as the page laid out for the picture places them, in points.
+        using Page = FYKPrintPreivewWidget;
+        setPrintScaleFactor(Page::kLayoutResolution / 96.0);
+        Page page(header, Page::kLayoutResolution);
+        const double pt = 72.0 / Page::kLayoutResolution;
+        struct Placed {
+            QString text;
+            QRectF box; // where the cell's text may stand
+        };
+        QVector<Placed> placed;
+        for (QLabel *label : page.findChildren<QLabel *>()) {
+            if (!label->isVisibleTo(&page) || label->text().trimmed().isEmpty() || label->property("dummyInVisible").toBool()
+                || !label->property("class").toString().startsWith(QLatin1String("form")))
+                continue;
+            const QRect r = label->contentsRect().translated(label->mapTo(&page, QPoint(0, 0)));
+            placed.push_back({label->text(), QRectF(r.left() * pt, r.top() * pt, r.width() * pt, r.height() * pt)});
+        }
+        const double left = page.mmToPx(19.1) * pt - 1.0, right = 595.0 - left;
+        QVector<bool> found(placed.size(), false);
+        for (const ReadBack::PdfWord &w : words) {
+            QVERIFY2(w.box.left() >= left && w.box.right() <= right && w.box.top() >= 0 && w.box.bottom() <= 842,
+                     qPrintable(QStringLiteral("%1 at %2..%3").arg(w.text).arg(w.box.left()).arg(w.box.right())));
+            // A word of a form cell lies in that cell, starting where the cell's text starts.
+            // pdftotext may name a CJK glyph by its radical's code ("⼯" for "工").
+            const QString word = w.text.normalized(QString::NormalizationForm_KC);
+            for (const Placed &p : placed) {
+                if (!p.text.contains(word) || !p.box.adjusted(-1, -2, 1, 2).contains(w.box.center()))
+                    continue;
+                found[int(&p - placed.data())] = true;
+                QVERIFY2(w.box.left() >= p.box.left() - 1.0 && w.box.right() <= p.box.right() + 1.0,
+                         qPrintable(QStringLiteral("%1 at %2..%3, its cell %4..%5")
+                                        .arg(w.text).arg(w.box.left()).arg(w.box.right()).arg(p.box.left()).arg(p.box.right())));
+                if (p.text.startsWith(word))
+                    QVERIFY2(std::abs(w.box.left() - p.box.left()) <= 1.0,
+                             qPrintable(QStringLiteral("%1 at %2, its cell's text at %3").arg(w.text).arg(w.box.left()).arg(p.box.left())));
+                break;
+            }
+        }
+        // Every shown cell's text is found at its place.
+        for (int i = 0; i < placed.size(); ++i)
+            QVERIFY2(found[i], qPrintable(placed[i].text + QStringLiteral(" not at its place")));
     }
 
     // A sediment recording printed: its title, fields and thickness.

@@ -3,14 +3,20 @@
 // for each kind of recording, every view of the hole page (wave list with the focused waves,
 // section images, diameter graph, result table), the sediment page, the gain panel, the project
 // information and print content dialogs and the printed page: no two texts overlap, none is cut
-// by its widget or its rectangle, none is shortened.
+// by its widget or its rectangle, none is shortened, no line or tick of the same painter runs
+// through one. The printed page also for each row of the print options and a 200 m hole, as the
+// image export and printers of other resolutions paint it: every text inside the sheet and its
+// cell, the same page whatever the resolution.
 #include "app/AppStart.h"
 #include "app/MainWindow.h"
 #include "common/app/WindowTestEnv.h"
 #include "common/views/ScaleCheck.h"
 #include "common/views/TextFit.h"
 #include "core/ConfigIni.h"
+#include "core/CurrentFileInfo.h"
 #include "core/FykGlobals.h"
+#include "core/SysConfig.h"
+#include "common/views/ViewFixture.h"
 #include "dialogs/ProjectInfoDialog.h"
 #include "reports/FYKPrintPreivewWidget.h"
 #include "reports/PrintOptionDialog.h"
@@ -22,6 +28,7 @@
 #include <QDir>
 #include <QDockWidget>
 #include <QImage>
+#include <QLabel>
 #include <QPainter>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -90,31 +97,65 @@ QStringList checked(QWidget &root, const QString &where)
     return textfit::check(root, where);
 }
 
-// The printed page (print, report image and Word picture) of the open file at 300 dpi, as the
-// export paints it: its texts checked on the page's recording.
-QStringList printedPageFaults(const FileHeaderPtr &header)
+// The printed page (print, report image and Word picture) of the open file on a sheet of
+// resolution dpi, as every output paints it: its texts checked on the recording, each inside the
+// sheet and a cell's text inside its cell. The recording's texts go to *texts when given.
+QStringList printedPageFaults(const FileHeaderPtr &header, int dpi = FYKPrintPreivewWidget::kLayoutResolution,
+                              QVector<paintrec::Item> *texts = nullptr)
 {
-    const int dpi = 300;
-    scalecheck::ScopedScaleFactors print(screenScaleFactor(), dpi / 96.0);
-    FYKPrintPreivewWidget page(header, dpi);
-    page.grab();
-    paintrec::RecordingPaintDevice device(FYKPrintPreivewWidget::a4Pixels(dpi), 96);
+    const int layout = FYKPrintPreivewWidget::kLayoutResolution;
+    scalecheck::ScopedScaleFactors print(screenScaleFactor(), layout / 96.0);
+    FYKPrintPreivewWidget page(header, layout);
+    paintrec::RecordingPaintDevice device(FYKPrintPreivewWidget::a4Pixels(dpi), dpi);
     {
         QPainter painter(&device);
-        FYKPrintPreivewWidget::renderReportPage(header, &painter, &page);
+        FYKPrintPreivewWidget::paintSheet(header, &painter, &page, dpi);
     }
     const QString shots = qEnvironmentVariable("FYK_TEXTFIT_SHOTS");
     if (!shots.isEmpty() && QDir().mkpath(shots)) {
         QImage image(FYKPrintPreivewWidget::a4Pixels(dpi), QImage::Format_RGB888);
         image.fill(Qt::white);
         QPainter painter(&image);
-        FYKPrintPreivewWidget::renderReportPage(header, &painter, &page);
+        FYKPrintPreivewWidget::paintSheet(header, &painter, &page, dpi);
         painter.end();
-        QString name = QString::fromLatin1(QTest::currentDataTag()) + QStringLiteral(" printed page");
+        QString name = QString::fromLatin1(QTest::currentDataTag()) + QStringLiteral(" printed page %1 dpi").arg(dpi);
         name.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9.]+")), QStringLiteral("-"));
         image.save(QDir(shots).filePath(name + QStringLiteral(".png")));
     }
-    return textfit::faults(device.recording(), QStringLiteral("printed page"));
+    textfit::Options options;
+    const double k = double(dpi) / layout;
+    options.bounds = QRectF(QPointF(0, 0), QSizeF(FYKPrintPreivewWidget::a4Pixels(dpi)));
+    for (QLabel *label : page.findChildren<QLabel *>()) {
+        const QString cls = label->property("class").toString();
+        if (label->isVisibleTo(&page) && (cls.startsWith(QLatin1String("form")) || cls == QLatin1String("titleLabel")))
+            options.cells << QRectF(QRectF(label->mapTo(&page, QPoint(0, 0)), QSizeF(label->size())).topLeft() * k,
+                                    QSizeF(label->size()) * k);
+    }
+    if (texts)
+        *texts = device.recording().texts();
+    return textfit::faults(device.recording(), QStringLiteral("printed page %1 dpi").arg(dpi), options);
+}
+
+// Report options as the print options dialog's rows set them: every row on (every part of the
+// page shown, three decimals, the widest form), then the row named switched to its other setting.
+void setOptionRow(const QString &row)
+{
+    for (int i = 0; i < REPORT_OPTION_COUNT; ++i)
+        ReportOptions.bytes()[i] = 1;
+    ReportOptions.nLineWidth = 3;
+    ReportOptions.bReportLanguage = 0;
+    if (row == QLatin1String("defaults")) {
+        for (int i = 0; i < REPORT_OPTION_COUNT; ++i)
+            ReportOptions.bytes()[i] = defaultReportOption(i);
+    } else if (row == QLatin1String("everything off")) {
+        for (int i = 0; i < REPORT_OPTION_COUNT; ++i)
+            ReportOptions.bytes()[i] = 0;
+    } else if (!row.isEmpty()) {
+        const int key = g_listSysConfigKeys.indexOf(row);
+        QVERIFY2(key >= 1, qPrintable(row));
+        uint8_t &byte = ReportOptions.bytes()[key - 1];
+        byte = row == QLatin1String("nLineWidth") ? 9 : (row == QLatin1String("bReportLanguage") ? 1 : 0);
+    }
 }
 
 } // namespace
@@ -213,6 +254,91 @@ private slots:
 
         faults << printedPageFaults(w.fileHeader());
 
+        for (const QString &f : faults)
+            fprintf(stderr, "%s | %s\n", QTest::currentDataTag(), qPrintable(f));
+        QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("%1 texts do not fit, the first: %2").arg(faults.size()).arg(faults.value(0))));
+    }
+    // The printed page of a 200 m hole whose values are as wide as a report's get (depths of
+    // 200.640 m, four-figure diameters and offsets) for each row of the print options, on the
+    // sheet as the image export paints it; the widest and the default pages also as printers of
+    // 96 and 1200 dpi paint them, laid out alike. Every text whole and alone, inside the sheet and
+    // its cell, no rule, tick or curve through it; the ruler's end label and the axis' end labels
+    // there.
+    void printedPageFits_data()
+    {
+        QTest::addColumn<QString>("row");
+        QTest::addColumn<int>("shape");
+        QTest::addColumn<QString>("lang");
+        QTest::addColumn<bool>("printers");
+        QTest::newRow("every row on") << QString() << int(synth::Shape::Round) << "zh_CN" << true;
+        QTest::newRow("every row on, English") << QString() << int(synth::Shape::Round) << "en_US" << false;
+        QTest::newRow("every row on, square pile") << QString() << int(synth::Shape::SquarePile) << "zh_CN" << false;
+        QTest::newRow("every row on, square pile, English") << QString() << int(synth::Shape::SquarePile) << "en_US" << false;
+        QTest::newRow("every row on, trench") << QString() << int(synth::Shape::Trench) << "zh_CN" << false;
+        QTest::newRow("defaults") << "defaults" << int(synth::Shape::Round) << "zh_CN" << true;
+        QTest::newRow("everything off") << "everything off" << int(synth::Shape::Round) << "zh_CN" << false;
+        for (int key = 1; key <= REPORT_OPTION_COUNT; ++key) {
+            const QString name = g_listSysConfigKeys.at(key);
+            QTest::addRow("%s switched", qPrintable(name)) << name << int(synth::Shape::Round) << "zh_CN" << false;
+        }
+    }
+    void printedPageFits()
+    {
+        QFETCH(QString, row);
+        QFETCH(int, shape);
+        QFETCH(QString, lang);
+        QFETCH(bool, printers);
+        const _report_options saved = ReportOptions;
+        const auto restore = qScopeGuard([&saved] { ReportOptions = saved; });
+        ScopedStart start(1.0, lang);
+        // 200.64 m in 399 records of 480 mm; a wide hole drifting a metre off the probe.
+        viewfixture::ViewFixture fixture;
+        synth::HolePlan plan = viewfixture::defaultPlan(399);
+        plan.encoderSpacing = 480.0f;
+        plan.samples = 1200;
+        plan.radius = 1.4;
+        plan.designDiameterMM = 2800;
+        plan.inclinationX = 0.005;
+        plan.inclinationY = -0.004;
+        plan.shape = synth::Shape(shape);
+        QVERIFY(fixture.loadHole(plan).ok());
+        _fyk_file_header &h = fixture.header()->fyk;
+        h.dAvgDiameter = 2812.4;
+        h.dAvgDiameterMin = 2657.6;
+        h.dAvgDiameterMax = 3018.5;
+        h.dAvgDiameterYy = 2788.2;
+        h.dAvgDiameterMinYy = 2611.9;
+        h.fKMax = h.fKBottom = 12.345f;
+        setOptionRow(row);
+
+        QVector<paintrec::Item> laidOut;
+        QStringList faults = printedPageFaults(fixture.header(), FYKPrintPreivewWidget::kLayoutResolution, &laidOut);
+        QStringList texts;
+        for (const paintrec::Item &t : laidOut)
+            texts << t.text;
+        // The ruler ends at the last depth; every distance axis shows its outermost labels.
+        if (ReportOptions.bGray || ReportOptions.bPYLines || ReportOptions.bPnt3D)
+            QVERIFY2(texts.contains(QStringLiteral("200.640")) || texts.contains(QStringLiteral("200.64")),
+                     qPrintable(texts.join(QLatin1Char('|'))));
+        bool hasXX = true, hasYY = true;
+        CurrentFileInfo::instance()->getSectionFlags(&hasXX, &hasYY);
+        if (ReportOptions.bGray)
+            QVERIFY2(texts.count(QStringLiteral("4.0")) == 2 * (int(hasXX) + int(hasYY)), qPrintable(texts.join(QLatin1Char('|'))));
+        if (printers) {
+            for (int dpi : {96, 1200}) {
+                QVector<paintrec::Item> printed;
+                faults << printedPageFaults(fixture.header(), dpi, &printed);
+                // Laid out alike: the same texts at the same places of the sheet.
+                QCOMPARE(printed.size(), laidOut.size());
+                const double k = double(dpi) / FYKPrintPreivewWidget::kLayoutResolution;
+                for (int i = 0; i < printed.size(); ++i) {
+                    QCOMPARE(printed[i].text, laidOut[i].text);
+                    QVERIFY2(std::abs(printed[i].rect.left() - laidOut[i].rect.left() * k) <= 1.0 + k
+                                 && std::abs(printed[i].baseline.y() - laidOut[i].baseline.y() * k) <= 1.0 + k,
+                             qPrintable(printed[i].text));
+                }
+            }
+        }
         for (const QString &f : faults)
             fprintf(stderr, "%s | %s\n", QTest::currentDataTag(), qPrintable(f));
         QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("%1 texts do not fit, the first: %2").arg(faults.size()).arg(faults.value(0))));

@@ -228,7 +228,8 @@ private slots:
             QLabel *cell = page.cell(Page::Cell(c));
             QCOMPARE(cell->height(), rowHeight);
             QCOMPARE(cell->font().pixelSize(), formFont);
-            QCOMPARE(cell->contentsMargins(), QMargins(indent, 0, 0, 0));
+            // Half a millimetre on the right, off the rule at the column's end.
+            QCOMPARE(cell->contentsMargins(), QMargins(indent, 0, page.mmToPx(0.5), 0));
         }
         QCOMPARE(page.holder(Page::DepthRuler)->width(), ruler);
         QCOMPARE(onPage(page, page.holder(Page::DepthRuler)).top(), images.top() + page.mmToPx(1.65));

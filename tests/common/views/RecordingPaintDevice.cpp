@@ -151,14 +151,28 @@ public:
     void updateState(const QPaintEngineState &state) override
     {
         const DirtyFlags f = state.state();
-        if (f & DirtyTransform)
+        // Render hints change nothing a recording keeps.
+        bool changed = f & ~(DirtyTransform | DirtyPen | DirtyBrush | DirtyFont | DirtyHints);
+        if (f & DirtyTransform) {
+            changed |= state.transform() != m_transform;
             m_transform = state.transform();
-        if (f & DirtyPen)
+        }
+        if (f & DirtyPen) {
+            changed |= state.pen() != m_pen;
             m_pen = state.pen();
-        if (f & DirtyBrush)
+        }
+        if (f & DirtyBrush) {
+            changed |= state.brush() != m_brush;
             m_brush = state.brush();
-        // A text after any change of state belongs to another drawText call.
-        m_joinable = false;
+        }
+        if (f & DirtyFont) {
+            changed |= state.font() != m_font;
+            m_font = state.font();
+        }
+        // A text after a change of state belongs to another drawText call (a painter under a
+        // scaling transform sets its hints again between the runs of one text).
+        if (changed)
+            m_joinable = false;
     }
 
     void drawLines(const QLineF *lines, int lineCount) override
@@ -244,8 +258,11 @@ public:
             Item &last = recording.last();
             // Qt draws one drawText line as one item per font engine, left to right: a run
             // that starts where the previous ended on the same baseline continues it.
+            // Under a scaling transform the runs' advances are rounded at the device's size:
+            // a run may start a little off where the one before ended.
+            const double slack = std::max(0.5, 0.05 * box.height());
             if (last.kind == Kind::Text && std::abs(last.baseline.y() - start.y()) < 0.01
-                && std::abs(last.rect.right() - box.left()) < 0.5 && last.fontPixelSize == pixels
+                && std::abs(last.rect.right() - box.left()) < slack && last.fontPixelSize == pixels
                 && last.penColor.rgba() == m_pen.color().rgba()) {
                 last.text += ti.text();
                 last.rect = last.rect.united(box);
@@ -298,6 +315,7 @@ private:
     QTransform m_transform;
     QPen m_pen;
     QBrush m_brush;
+    QFont m_font;
     bool m_joinable = false;
 };
 
