@@ -318,10 +318,13 @@ void CurrentFileInfo::buildImageWith(int direction, float ratio)
             }
         }
     };
-    auto sizeFor = [&](int marginGroup, int first, int count) {
+    // A damaged header's ranges may start and end anywhere an int reaches: rows are counted in
+    // 64 bits and only those of records that exist make an image.
+    auto sizeFor = [&](int marginGroup, int first, qint64 count) {
         const int w = S + sampleOffset(marginGroup);
-        count = std::max(0, std::min(count, n - first));
-        return QSize(w > 0 && first >= 0 && count > 0 ? w : 0, w > 0 && first >= 0 && count > 0 ? count : 0);
+        count = std::max<qint64>(0, std::min<qint64>(count, qint64(n) - first));
+        const bool rows = w > 0 && first >= 0 && count > 0;
+        return QSize(rows ? w : 0, rows ? int(count) : 0);
     };
 
     // Release our own handles first, so that the buffers can be reused when no view holds them.
@@ -341,21 +344,21 @@ void CurrentFileInfo::buildImageWith(int direction, float ratio)
     } else {
         Part dry, mud;
         if (dryRange.first != -1 && dryRange.second != -1 && dryRange.first < dryRange.second) {
-            const int cnt = dryRange.second - dryRange.first + 1;
+            const qint64 cnt = qint64(dryRange.second) - dryRange.first + 1;
             const QSize sz = sizeFor(dryRange.first, dryRange.first, cnt);
             if (!sz.isEmpty()) {
                 dry.color = QImage(sz, QImage::Format_RGB888);
                 dry.gray = QImage(sz, QImage::Format_RGB888);
-                paintRows(dry.color, dry.gray, dryRange.first, dryRange.first, cnt, false);
+                paintRows(dry.color, dry.gray, dryRange.first, dryRange.first, sz.height(), false);
             }
         }
         if (mudRange.first != -1 && mudRange.second != -1 && mudRange.first < mudRange.second) {
-            const int cnt = mudRange.second - mudRange.first + 1;
+            const qint64 cnt = qint64(mudRange.second) - mudRange.first + 1;
             const QSize sz = sizeFor(mudRange.first, mudRange.first, cnt);
             if (!sz.isEmpty()) {
                 mud.color = QImage(sz, QImage::Format_RGB888);
                 mud.gray = QImage(sz, QImage::Format_RGB888);
-                paintRows(mud.color, mud.gray, mudRange.first, mudRange.first, cnt, false);
+                paintRows(mud.color, mud.gray, mudRange.first, mudRange.first, sz.height(), false);
             }
         }
         const bool dryOnTop = mudRange.first > dryRange.second;
@@ -388,20 +391,19 @@ bool CurrentFileInfo::imageXToSampleIndex(int direction, int groupIndex, double 
     CurrentFileInfo *model = instance();
     if (!model->m_pFileHeader)
         return false;
-    int w = model->imageWidth(direction);
+    double w = model->imageWidth(direction);
     // Rows of the (stretched) dry part map through the ratio; the last dry row is one of them.
+    // A damaged header's ratio may be of any size: the width stays in floating point.
     if (isMixedHoleFile() && groupIndex <= getDryGroupRange().second) {
         const float ratio = dryMudRangeRatio();
         if (ratio > 0)
-            w = int(w / ratio);
+            w = std::trunc(w / ratio);
     }
     const int margin = model->sampleOffset(groupIndex);
-    int c = int(x * w - margin);
-    if (c < 0)
-        c = 0;
-    if (c >= model->m_pFileHeader->fyk.nSampleLen)
+    const double c = std::max(0.0, std::trunc(x * w - margin));
+    if (std::isnan(c) || c >= model->m_pFileHeader->fyk.nSampleLen)
         return false;
     if (sample)
-        *sample = c;
+        *sample = int(c);
     return true;
 }

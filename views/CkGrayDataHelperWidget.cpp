@@ -1,4 +1,5 @@
 #include "views/CkGrayDataHelperWidget.h"
+#include "views/PixelCoordinate.h"
 #include "views/SectionPrintPainter.h"
 
 #include "core/FykCompute.h"
@@ -54,6 +55,13 @@ double depthOf(const _ana_data_info &record, double spacing)
 QString depthText(double metres)
 {
     return QString::asprintf(ReportOptions.nDepthDecimalPlaces ? "%.3f" : "%.2f", metres);
+}
+
+// Millimetres as a whole number; a damaged header's distances may be of any size and are shown
+// only as far as 10^15 (not a number as 0).
+qint64 shownMM(double mm)
+{
+    return std::isfinite(mm) ? qint64(std::max(-1.0e15, std::min(1.0e15, mm))) : 0;
 }
 
 // Halves away from zero.
@@ -160,7 +168,8 @@ void drawScreen(QPainter &painter, const QRect &rect, int section, bool gray, co
     getGroupDistanceRange(header, 0, &s, &e);
     const double E = e * 1000.0;
     const double R = E - s;
-    const bool haveRange = R > 0 && E < 1e7;
+    // A damaged header's start may lie anywhere: no grid unless both ends fit the millimetre steps.
+    const bool haveRange = R > 0 && E < 1e7 && s > -1e7;
     if (haveRange) {
         const int step = 100 * int(std::floor(1 + R / 3000.0));
         const double halfSpan = lay.span() / 2.0;
@@ -182,7 +191,8 @@ void drawScreen(QPainter &painter, const QRect &rect, int section, bool gray, co
     if (haveRange) {
         const double k = lay.wL() / R;
         for (int d = 0; d < 4; ++d) {
-            const int v = int(std::floor(getSignalShift(d) * k));
+            int v = 0;
+            toPixel(std::floor(getSignalShift(d) * k), &v);
             shift[d] = d == 1 || d == 2 ? v : -v;
         }
     }
@@ -456,7 +466,7 @@ void CkGrayDataHelperWidget::drawMeasureMarker(QPainter &painter)
     const QColor box(0, 0, 0, 200);
     const int s4 = scaled(4);
 
-    const QString distance = QString::number(std::lround(m_dMarkerDistance * 1000.0));
+    const QString distance = QString::number(shownMM(std::round(m_dMarkerDistance * 1000.0)));
     const double dw = fm.horizontalAdvance(distance) + scaled(2), dh = fm.height();
     const double dx = std::max(a.left() + s4, std::min(x - dw / 2, a.right() - s4 - dw));
     const QRectF distanceBox(dx, a.top() + s4, dw, dh);
@@ -830,6 +840,6 @@ QString CkGrayDataHelperWidget::statusText(const QPoint &p) const
         .arg(directionName(direction))
         .arg(depth, 0, 'f', ReportOptions.nDepthDecimalPlaces ? 3 : 2)
         .arg(sample)
-        .arg(int(distance * 1000.0))
-        .arg(std::lround(diameter));
+        .arg(shownMM(distance * 1000.0))
+        .arg(shownMM(std::round(diameter)));
 }

@@ -356,6 +356,9 @@ void CkWaveListAssistantWidget::paintTracePixels(int top, int bottom)
     auto outside = [&](double rowTop, double rowBottom) {
         return rowBottom * scale + 2 < top || rowTop * scale - 2 >= bottom;
     };
+    // The pixel column of an x. Columns beyond the picture are all alike (none is written), so a
+    // trace far off it (a damaged header's distances) is held just outside before it becomes one.
+    auto columnOf = [width](double x) { return (long long)std::floor(std::max(-1.0, std::min(double(width), x))); };
     forEachTrace(scale, 0.0, true, outside,
                  [&](const QPointF *points, int count, const QColor &colour, double, double) {
                      int first = width, last = -1;
@@ -388,13 +391,13 @@ void CkWaveListAssistantWidget::paintTracePixels(int top, int bottom)
                          if (!std::isfinite(ax) || !std::isfinite(ay))
                              continue;
                          if (i == 0 || !std::isfinite(points[i - 1].x()) || !std::isfinite(points[i - 1].y())) {
-                             note((long long)std::floor(ax), ay, ay);
+                             note(columnOf(ax), ay, ay);
                              continue;
                          }
                          const double bx = points[i - 1].x() * scale, by = points[i - 1].y() * scale;
                          const double lo = std::min(ax, bx), hi = std::max(ax, bx);
-                         const long long c0 = std::max<long long>(-1, (long long)std::floor(lo));
-                         const long long c1 = std::min<long long>(width, (long long)std::floor(hi));
+                         const long long c0 = columnOf(lo);
+                         const long long c1 = columnOf(hi);
                          for (long long col = c0; col <= c1; ++col) {
                              // The part of the segment inside this column.
                              const double xa = std::max(lo, double(col)), xb = std::min(hi, double(col + 1));

@@ -3,6 +3,7 @@
 #include "core/CurrentFileInfo.h"
 #include "core/DocumentLoader.h"
 #include "core/FykGlobals.h"
+#include "views/PixelCoordinate.h"
 #include "views/TextGround.h"
 
 #include <QEvent>
@@ -331,8 +332,13 @@ void CzWaveWidget::drawCzChart(QPainter *painter, int x, int y, QWidget *widget,
         if (!p)
             break;
         const int yi = int(depth.top() + i * rowHeight);
-        forceLine << QPoint(int(force.right() - force.width() * (p->nPressure / 200.0)), yi);
-        angleLine << QPoint(int(angle.left() + angle.width() * p->fAngle / 60.0), yi);
+        // A pressure or angle of a damaged file far off the scale runs out of its area (clipped
+        // there); an angle that is no number leaves its point out.
+        int px = 0;
+        if (toPixel(force.right() - force.width() * (p->nPressure / 200.0), &px))
+            forceLine << QPoint(px, yi);
+        if (toPixel(angle.left() + angle.width() * double(p->fAngle) / 60.0, &px))
+            angleLine << QPoint(px, yi);
         if (i % k != 0)
             continue;
         if (i != n - 1 && i % K == 0) {

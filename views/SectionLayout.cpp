@@ -2,6 +2,7 @@
 
 #include "core/CurrentFileInfo.h"
 #include "core/FykGlobals.h"
+#include "views/PixelCoordinate.h"
 
 #include <algorithm>
 #include <cmath>
@@ -114,14 +115,15 @@ bool SectionLayout::scaleOf(Column column, int group, double *pixelsPerSample, i
     if (column == NoColumn || !isValid())
         return false;
     CurrentFileInfo *model = CurrentFileInfo::instance();
-    int wImg = model->imageWidth(direction(column));
-    // The dry rows of a mixed hole are stretched by the ratio of the two distance ranges.
+    double wImg = model->imageWidth(direction(column));
+    // The dry rows of a mixed hole are stretched by the ratio of the two distance ranges (whole
+    // pixels; a damaged header's ratio may be of any size, so the width stays in floating point).
     if (isMixedHoleFile() && group <= getDryGroupRange().second) {
         const float ratio = dryMudRangeRatio();
         if (ratio > 0)
-            wImg = int(wImg / ratio);
+            wImg = std::trunc(wImg / ratio);
     }
-    if (wImg <= 0)
+    if (!(wImg > 0))
         return false;
     *pixelsPerSample = double(columnWidth(column)) / wImg;
     *offset = model->sampleOffset(group);
@@ -134,9 +136,9 @@ bool SectionLayout::sampleX(Column column, int group, int pos, int *x) const
     int off = 0;
     if (!scaleOf(column, group, &k, &off))
         return false;
-    const double d = (pos + off) * k;
-    *x = column == LeftColumn ? int(m_xR - d) : int(m_xR + d);
-    return true;
+    // A position read from a file may lie anywhere an int reaches.
+    const double d = (double(pos) + off) * k;
+    return toPixel(column == LeftColumn ? m_xR - d : m_xR + d, x);
 }
 
 bool SectionLayout::sampleAt(Column column, int group, int x, int *sample) const
