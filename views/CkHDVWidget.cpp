@@ -79,6 +79,88 @@ bool crossesCurve(const QPolygon &curve, const QRect &box)
     return false;
 }
 
+// The depth column: ticks from both edges inward every 40 records and the depth at each, the last
+// depth at the bottom. A label stands centred on its tick; where the widest does not fit between
+// the ticks (a deep hole's "200.64") every label stands just above its tick instead, and a tick
+// that would run through another label is left out. Where the records lie closer than the labels
+// are high (a long recording in a short column) a label that would meet the one above it, or the
+// last depth, is left out, its tick stays.
+void drawDepthColumn(QPainter *painter, const QRect &depth, const FileHeaderPtr &header, const AnaDataConstList *list,
+                     int marked, bool print, int decimals)
+{
+    const auto S = [print](int n) { return scaled(n, print); };
+    const int R = S(8), s1 = S(1);
+    const int count = list->size();
+    const QFontMetricsF metrics(painter->font(), painter->device());
+    const auto textOf = [&](int j) { return QString::number(depthOf(header, *list->at(j)), 'f', decimals); };
+    const AnaDataConstPtr &last = list->at(count - 1);
+    double widest = last ? metrics.horizontalAdvance(textOf(count - 1)) : 0.0;
+    QVector<int> rows;
+    for (int j = 0; j < marked; j += 40) {
+        rows << j;
+        widest = std::max(widest, metrics.horizontalAdvance(textOf(j)));
+    }
+    const bool above = widest > depth.width() - 2 * R - 2 * s1;
+    const double h = metrics.tightBoundingRect(QStringLiteral("0123456789")).height();
+    const int yb = depth.bottom() + 1;
+    const auto yOf = [&](int j) { return pixel(depth.top() + double(depth.height()) / count * j); };
+    // The figures' rows of a label at tick y.
+    const auto span = [&](double y) { return above ? qMakePair(y - 2 * s1 - h, y - 2 * s1) : qMakePair(y - h / 2, y + h / 2); };
+    // The last depth: above its ticks, or (as it fits between them) on the column's bottom edge,
+    // its line reaching S(10) below it.
+    const QPair<double, double> lastSpan = above ? span(yb) : qMakePair(depth.bottom() + S(10) - metrics.descent() - h,
+                                                                        depth.bottom() + S(10) - metrics.descent());
+    QVector<QPair<double, double>> labelled;
+    QVector<bool> label(rows.size(), false);
+    double lowest = -1.0e9;
+    for (int k = 0; k < rows.size(); ++k) {
+        const QPair<double, double> r = span(yOf(rows[k]));
+        if (r.first >= lowest + 2 * s1 && r.second + 2 * s1 <= lastSpan.first) {
+            label[k] = true;
+            labelled << r;
+            lowest = r.second;
+        }
+    }
+    if (last)
+        labelled << lastSpan;
+    const auto crossesALabel = [&](int y, const QPair<double, double> &own) {
+        if (!above)
+            return false;
+        for (const QPair<double, double> &r : labelled)
+            if (r != own && y >= r.first - s1 && y <= r.second + s1)
+                return true;
+        return false;
+    };
+    const auto tick = [&](int y) {
+        painter->drawLine(QPoint(depth.left(), y), QPoint(depth.left() + R, y));
+        painter->drawLine(QPoint(depth.right(), y), QPoint(depth.right() - R, y));
+    };
+    const auto write = [&](const QString &text, double bottom) {
+        const double left = depth.left() + (depth.width() - metrics.horizontalAdvance(text)) / 2.0;
+        painter->drawText(QPointF(left, bottom - metrics.tightBoundingRect(text).bottom()), text);
+    };
+    for (int k = 0; k < rows.size(); ++k) {
+        const int y = yOf(rows[k]);
+        const QPair<double, double> own = span(y);
+        if (!crossesALabel(y, label[k] ? own : qMakePair(0.0, 0.0)))
+            tick(y);
+        if (!label[k])
+            continue;
+        if (above)
+            write(textOf(rows[k]), own.second);
+        else
+            painter->drawText(QRect(QPoint(depth.left(), y - S(10)), QPoint(depth.right(), y + S(9))), 132, textOf(rows[k]));
+    }
+    if (last) {
+        if (above)
+            write(textOf(count - 1), lastSpan.second);
+        else
+            painter->drawText(QRect(depth.left(), depth.bottom() - S(10), depth.width(), S(20)), 68, textOf(count - 1));
+        if (!crossesALabel(yb, lastSpan))
+            tick(yb);
+    }
+}
+
 void dashedLine(QPainter *p, const QPen &solid, const QColor &colour, const QPoint &a, const QPoint &b)
 {
     QPen pen = solid;
@@ -509,33 +591,15 @@ void CkHDVWidget::drawHdvCurves(QPainter *painter, int x, int y, QWidget *widget
     // Curves, depth labels and grid.
     const int count = list->size();
     const int focus = graph->m_nFocusIndex;
-    const int textHeight = QFontMetrics(font, painter->device()).height();
-    const int lastLabelTop = depth.bottom() + S(10) - textHeight;
-    // Depth labels stand centred on their ticks. Where the widest does not fit between the ticks
-    // from both edges (a deep hole's "200.64"), every label stands just above its tick instead,
-    // so that no tick runs through its figures.
-    const AnaDataConstPtr &last = list->at(count - 1);
-    const int yb = depth.bottom() + 1;
-    const auto depthText = [&](const _ana_data_info &r) { return QString::number(depthOf(header, r), 'f', depthDecimals); };
-    const QFontMetricsF depthMetrics(font, painter->device());
-    double widest = 0.0;
-    for (int j = 0; j < count; j += 40)
-        if (const AnaDataConstPtr &r = list->at(j))
-            widest = std::max(widest, depthMetrics.horizontalAdvance(depthText(*r)));
-    if (last)
-        widest = std::max(widest, depthMetrics.horizontalAdvance(depthText(*last)));
-    const bool aboveTicks = widest > depth.width() - 2 * R - 2 * S(1);
-    const double figureHeight = depthMetrics.tightBoundingRect(QStringLiteral("0123456789")).height();
-    const auto drawAbove = [&](const QString &text, int tickY) {
-        const double left = depth.left() + (depth.width() - depthMetrics.horizontalAdvance(text)) / 2.0;
-        painter->drawText(QPointF(left, tickY - S(2) - depthMetrics.tightBoundingRect(text).bottom()), text);
-    };
     QPolygon diameterLine, verticalityLine;
     QString focusDiameter, focusVerticality;
+    int marked = count; // records before the first missing one
     for (int j = 0; j < count; ++j) {
         const AnaDataConstPtr &record = list->at(j);
-        if (!record)
+        if (!record) {
+            marked = j;
             break;
+        }
         const int yj = pixel(depth.top() + double(depth.height()) / count * j);
         const FloatPair d = getSectionDiameter(header, list, j);
         if (A > 0)
@@ -547,32 +611,12 @@ void CkHDVWidget::drawHdvCurves(QPainter *painter, int x, int y, QWidget *widget
             focusDiameter = QStringLiteral("D=%1mm").arg(pixel(double(d.first) * 1000.0));
             focusVerticality = QStringLiteral("K=%1%").arg(QString::number(v, 'f', verticalityDecimals));
         }
-        if (j % 40 == 0) {
-            painter->drawLine(QPoint(depth.left(), yj), QPoint(depth.left() + R, yj));
-            painter->drawLine(QPoint(depth.right(), yj), QPoint(depth.right() - R, yj));
-            // The last depth is written at the bottom: a label that would run into it is left out.
-            if (aboveTicks) {
-                if (yj < yb - figureHeight - 2 * S(2))
-                    drawAbove(depthText(*record), yj);
-            } else if (yj + textHeight / 2 < lastLabelTop - S(2)) {
-                painter->drawText(QRect(QPoint(depth.left(), yj - S(10)), QPoint(depth.right(), yj + S(9))), 132,
-                                  depthText(*record));
-            }
-            if (10 < j && j < count - 10) {
-                dashedLine(painter, pen, Qt::lightGray, QPoint(dPlot.left(), yj), QPoint(dPlot.right(), yj));
-                dashedLine(painter, pen, Qt::lightGray, QPoint(vPlot.left(), yj), QPoint(vPlot.right(), yj));
-            }
+        if (j % 40 == 0 && 10 < j && j < count - 10) {
+            dashedLine(painter, pen, Qt::lightGray, QPoint(dPlot.left(), yj), QPoint(dPlot.right(), yj));
+            dashedLine(painter, pen, Qt::lightGray, QPoint(vPlot.left(), yj), QPoint(vPlot.right(), yj));
         }
     }
-    if (last) {
-        if (aboveTicks)
-            drawAbove(depthText(*last), yb);
-        else
-            painter->drawText(QRect(depth.left(), depth.bottom() - S(10), depth.width(), S(20)), 68, depthText(*last));
-        painter->drawLine(QPoint(depth.left(), yb), QPoint(depth.left() + R, yb));
-        painter->drawLine(QPoint(depth.right(), yb), QPoint(depth.right() - R, yb));
-    }
-
+    drawDepthColumn(painter, depth, header, list, marked, print, depthDecimals);
     {
         // A damaged record's diameter (or the -100 of a shape the computations do not know)
         // stays inside its plot instead of crossing the depth column.

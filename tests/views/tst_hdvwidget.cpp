@@ -370,29 +370,37 @@ private slots:
     }
 
     // Every text of the graph reads whole: the axis figures stand above the ticks, the depth
-    // labels of a 200 m hole (too wide to sit between the ticks) just above theirs, and the focus
-    // values where the curve does not run, on a white ground that keeps the grid out of them.
-    // Nothing overlaps, leaves the graph or has a line through it.
+    // labels of a 200 m hole (too wide to sit between the ticks) just above theirs, depth labels
+    // of a long recording thinned where they would crowd (with the ticks that would run through
+    // them), and the focus values where the curve does not run, on a white ground that keeps the
+    // grid out of them. Nothing overlaps, leaves the graph or has a line through it.
     void everyTextReadsWhole_data()
     {
         QTest::addColumn<int>("points");
+        QTest::addColumn<int>("samples");
         QTest::addColumn<float>("spacing"); // mm per depth step
         QTest::addColumn<double>("radius");
-        QTest::addColumn<int>("width");
+        QTest::addColumn<QSize>("size");
         QTest::addColumn<double>("focusAt"); // fraction of the plot's height; below 0 no focus
-        QTest::newRow("6 m, no focus") << 100 << 50.0f << 0.6 << 900 << -1.0;
-        QTest::newRow("6 m, focus in the upper half") << 100 << 50.0f << 0.6 << 900 << 0.25;
-        QTest::newRow("6 m, focus in the lower half, narrow") << 100 << 50.0f << 0.6 << 560 << 0.75;
-        QTest::newRow("small hole: the curve where the value would stand") << 100 << 50.0f << 0.25 << 700 << 0.3;
-        QTest::newRow("200.64 m") << 399 << 480.0f << 0.6 << 900 << 0.5;
-        QTest::newRow("200.64 m, narrow, focus at the bottom") << 399 << 480.0f << 0.6 << 560 << 0.99;
+        QTest::newRow("6 m, no focus") << 100 << 400 << 50.0f << 0.6 << QSize(900, 640) << -1.0;
+        QTest::newRow("6 m, focus in the upper half") << 100 << 400 << 50.0f << 0.6 << QSize(900, 640) << 0.25;
+        QTest::newRow("6 m, focus in the lower half, narrow") << 100 << 400 << 50.0f << 0.6 << QSize(560, 640) << 0.75;
+        QTest::newRow("small hole: the curve where the value would stand") << 100 << 400 << 50.0f << 0.25 << QSize(700, 640) << 0.3;
+        QTest::newRow("200.64 m") << 399 << 400 << 480.0f << 0.6 << QSize(900, 640) << 0.5;
+        QTest::newRow("200.64 m, narrow, focus at the bottom") << 399 << 400 << 480.0f << 0.6 << QSize(560, 640) << 0.99;
+        // 60 depth marks 9 px apart: the labels thin out, no tick runs through one.
+        QTest::newRow("203 m in 2400 records") << 2400 << 200 << 84.0f << 0.6 << QSize(900, 640) << 0.4;
+        QTest::newRow("120 m in 2400 records") << 2400 << 200 << 50.0f << 0.6 << QSize(900, 640) << -1.0;
+        QTest::newRow("6 m in 2400 records in a low graph: narrow labels between the ticks") << 2400 << 200 << 2.5f << 0.6
+                                                                                              << QSize(900, 400) << -1.0;
     }
     void everyTextReadsWhole()
     {
         QFETCH(int, points);
+        QFETCH(int, samples);
         QFETCH(float, spacing);
         QFETCH(double, radius);
-        QFETCH(int, width);
+        QFETCH(QSize, size);
         QFETCH(double, focusAt);
         GroupRangesScope globals;
         ReportOptions.nDepthDecimalPlaces = 0;
@@ -405,13 +413,14 @@ private slots:
         const auto restore = qScopeGuard([&saved] { QApplication::setFont(saved); });
         viewfixture::ViewFixture fx;
         synth::HolePlan plan = viewfixture::defaultPlan(points);
+        plan.samples = samples;
         plan.encoderSpacing = spacing;
         plan.radius = radius;
         plan.radiusAmplitude = 0.01;
         const viewfixture::Hole hole = fx.loadHole(plan);
         QVERIFY(hole.ok());
         auto g = makeGraph();
-        g->resize(width, kSize.height());
+        g->resize(size);
         g->show();
         QVERIFY(QTest::qWaitForWindowExposed(g.get()));
         const QRect dPlot = areaOf(*g, g->diameterWidget());
@@ -420,6 +429,12 @@ private slots:
         const paintrec::Recording rec = paintrec::record(*g);
         const QStringList faults = textfit::check(*g, QStringLiteral("graph"));
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+        // Depth labels on the depth column: as many as have room, the last depth always.
+        const QRect depth = areaOf(*g, g->depthWidget());
+        int depthLabels = 0;
+        for (const paintrec::Item &t : rec.texts())
+            depthLabels += depth.adjusted(0, -20, 0, 20).contains(t.rect.center().toPoint()) && t.text.contains(QLatin1Char('.'));
+        QVERIFY2(depthLabels >= std::min(points / 40 + 1, depth.height() / 40), qPrintable(QString::number(depthLabels)));
         // The last depth is always written; the focus values when a depth is focused.
         const AnaDataConstList *list = CurrentFileInfo::instance()->anaDataList();
         const double lastDepth = list->last()->nDepthIndex * double(spacing) / 1000.0;
