@@ -19,6 +19,8 @@
 #include <QStandardPaths>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace {
 
 // Sets a flag for the rest of a block.
@@ -88,7 +90,22 @@ void DocumentController::showUnreadableFile()
                    {{QMessageBox::Ok, MainWindow::tr("确定")}});
 }
 
-void DocumentController::showLoadRefused(DocumentLoader::Status status, const QString &path)
+namespace {
+
+// A size of memory as a message gives it: gigabytes with one decimal from 1 GB on, else whole
+// megabytes (binary units, as the system's own tools count memory).
+QString memoryText(qint64 bytes)
+{
+    constexpr double kGB = 1024.0 * 1024.0 * 1024.0;
+    if (bytes >= qint64(kGB))
+        return QString::number(bytes / kGB, 'f', 1) + QStringLiteral(" GB");
+    return QString::number(std::max<qint64>(0, bytes) >> 20) + QStringLiteral(" MB");
+}
+
+} // namespace
+
+void DocumentController::showLoadRefused(DocumentLoader::Status status, const QString &path, qint64 needed,
+                                         qint64 available)
 {
     auto warn = [this](const QString &text) {
         Modal::message(m_pWindow, QMessageBox::Warning, MainWindow::tr("提示"), text, QMessageBox::Ok,
@@ -105,7 +122,11 @@ void DocumentController::showLoadRefused(DocumentLoader::Status status, const QS
         warn(MainWindow::tr("没有读取文件 %1 的权限。").arg(path));
         break;
     case DocumentLoader::Status::TooLarge:
-        warn(MainWindow::tr("文件 %1 太大，本机的内存不够打开它。").arg(path));
+        if (needed > 0)
+            warn(MainWindow::tr("文件 %1 太大，本机现在的内存不够打开它：需要约 %2，现在可用 %3。")
+                     .arg(path, memoryText(needed), memoryText(available)));
+        else
+            warn(MainWindow::tr("文件 %1 太大，本机的内存不够打开它。").arg(path));
         break;
     default:
         showUnreadableFile();
@@ -117,6 +138,15 @@ void DocumentController::showIncomplete(int count, int expected)
 {
     Modal::message(m_pWindow, QMessageBox::Warning, MainWindow::tr("提示"),
                    MainWindow::tr("文件不完整：只读取了 %1 个测点，共 %2 个。文件本身没有改动。").arg(count).arg(expected),
+                   QMessageBox::Ok, {{QMessageBox::Ok, MainWindow::tr("确定")}});
+}
+
+void DocumentController::showBeyondCount(int count, int headerCount)
+{
+    Modal::message(m_pWindow, QMessageBox::Warning, MainWindow::tr("提示"),
+                   MainWindow::tr("文件与文件头不符：文件头记录了 %1 个测点，文件中有 %2 个，已全部读取。文件本身没有改动。")
+                       .arg(headerCount)
+                       .arg(count),
                    QMessageBox::Ok, {{QMessageBox::Ok, MainWindow::tr("确定")}});
 }
 
@@ -237,7 +267,7 @@ void DocumentController::loadFykFile(const QString &strDir, const QString &strFi
     options.raiseLowGains = true;
     const DocumentLoader::FykResult res = DocumentLoader::loadFyk(strFilePath, m_pFileHeader, &groups, options);
     if (res.status != DocumentLoader::Status::Loaded) {
-        showLoadRefused(res.status, strFilePath);
+        showLoadRefused(res.status, strFilePath, res.neededBytes, res.availableBytes);
         return;
     }
     m_listWaveGroups = groups;
@@ -274,6 +304,8 @@ void DocumentController::loadFykFile(const QString &strDir, const QString &strFi
     logOpening(strFilePath, res.count, opening);
     if (res.truncated)
         showIncomplete(res.count, res.expected);
+    if (res.beyondCount)
+        showBeyondCount(res.count, res.headerCount);
 }
 
 void DocumentController::logOpening(const QString &path, int points, const QElapsedTimer &opening)
@@ -298,7 +330,7 @@ void DocumentController::loadTczFile(const QString &strDir, const QString &strFi
     const FlagScope loading(m_bLoading);
     const DocumentLoader::CzResult res = DocumentLoader::loadTcz(strFilePath, m_pFileHeader, &groups);
     if (res.status != DocumentLoader::Status::Loaded) {
-        showLoadRefused(res.status, strFilePath);
+        showLoadRefused(res.status, strFilePath, res.neededBytes, res.availableBytes);
         return;
     }
     m_listWaveGroups.clear();

@@ -74,9 +74,12 @@ private:
     void showMissingFile(const QString &path);
     void showUnreadableFile();
     // The message for a load that did not happen, by its reason.
-    void showLoadRefused(DocumentLoader::Status status, const QString &path);
+    // needed and available: a refusal for the memory free now says both (0: another reason).
+    void showLoadRefused(DocumentLoader::Status status, const QString &path, qint64 needed = 0, qint64 available = 0);
     // A file cut short was opened with the points it holds.
     void showIncomplete(int count, int expected);
+    // A raw recording held more points than its header counts; all of them were opened.
+    void showBeyondCount(int count, int headerCount);
     void showSaveFailed(DocumentWriter::Reason reason = DocumentWriter::Reason::None, const QString &keptCopy = QString());
     void showLoadedName(const QString &path);
     // One log line with how long the user waited for the opened file: loaded, and shown.

@@ -346,10 +346,19 @@ FykResult loadFykUnguarded(const QString &path, const FileHeaderPtr &header, Wav
     // (tiny depth points cost as much as large ones) is refused instead of ending the program.
     const qint64 points = raw ? op.layout().groups : op.layout().records;
     const qint64 cost = points * bytesPerFykPoint(f.nSampleLen);
-    if (!fitsItsFile(cost, QFileInfo(path).size()) || !fitsInMemory(cost)) {
-        qWarning("onSelectedFile: %s: %lld depth points need more memory than is available; not opened",
-                 local8(path).constData(), points);
+    if (!fitsItsFile(cost, QFileInfo(path).size())) {
+        qWarning("onSelectedFile: %s: %lld depth points would take %lld MB, far beyond any recording of its size; "
+                 "not opened", local8(path).constData(), points, cost >> 20);
         res.status = Status::TooLarge;
+        return res;
+    }
+    qint64 available = 0;
+    if (!fitsInMemory(cost, &available)) {
+        qWarning("onSelectedFile: %s: %lld depth points need about %lld MB, %lld MB of memory are available now; "
+                 "not opened", local8(path).constData(), points, cost >> 20, available >> 20);
+        res.status = Status::TooLarge;
+        res.neededBytes = cost;
+        res.availableBytes = available;
         return res;
     }
     // Header fix-ups of the fresh record (the decoding reads them).
@@ -401,11 +410,10 @@ FykResult loadFykUnguarded(const QString &path, const FileHeaderPtr &header, Wav
             readGroups = readGroups.mid(0, records.size());
         }
     }
-    if (raw) {
-        if (int(f.nGroupCount) != readGroups.size())
-            qDebug("onSelectedFile: header count %d, groups in the file %d", int(f.nGroupCount), int(readGroups.size()));
+    // The instrument's count of a raw recording; the groups its size holds are the recording.
+    const int headerCount = f.nGroupCount;
+    if (raw)
         f.nGroupCount = readGroups.size();
-    }
     const int count = records.size();
     if (count == 0) {
         qWarning("onSelectedFile: %s holds no depth point", local8(path).constData());
@@ -513,6 +521,11 @@ FykResult loadFykUnguarded(const QString &path, const FileHeaderPtr &header, Wav
     if (res.truncated)
         qWarning("onSelectedFile: %s is incomplete: %d of %d depth points loaded", local8(path).constData(), count,
                  res.expected);
+    res.beyondCount = raw && headerCount < count;
+    res.headerCount = headerCount;
+    if (res.beyondCount)
+        qWarning("onSelectedFile: %s holds %d depth points, its header counts %d: all %d loaded",
+                 local8(path).constData(), count, headerCount, count);
     res.colour = h.bColorImage != 0;
     return res;
 }
@@ -599,9 +612,14 @@ CzResult loadTczUnguarded(const QString &path, const FileHeaderPtr &header, Wave
         return res;
     }
     // Each point is held twice (as read and as shown), each with its shared block.
-    if (!fitsInMemory(op.czLayoutFound().pointCount * 2 * qint64(sizeof(_cz_point_info) + 64))) {
-        qWarning("onSelectedTczFile: %s: too many points for the available memory; not opened", local8(path).constData());
+    const qint64 cost = op.czLayoutFound().pointCount * 2 * qint64(sizeof(_cz_point_info) + 64);
+    qint64 available = 0;
+    if (!fitsInMemory(cost, &available)) {
+        qWarning("onSelectedTczFile: %s: the points need about %lld MB, %lld MB of memory are available now; not opened",
+                 local8(path).constData(), cost >> 20, available >> 20);
         res.status = Status::TooLarge;
+        res.neededBytes = cost;
+        res.availableBytes = available;
         return res;
     }
     CzDataPtr asRead = CzDataPtr::create();
@@ -685,10 +703,14 @@ bool fitsItsFile(qint64 bytes, qint64 fileSize)
     return bytes <= allowance + 64 * std::max<qint64>(0, fileSize);
 }
 
-bool fitsInMemory(qint64 bytes)
+bool fitsInMemory(qint64 bytes, qint64 *available)
 {
-    // A quarter stays for the images' rebuilds, the history's copies and everything else.
-    return bytes <= platform::availableMemoryBytes() / 4 * 3;
+    // Held against what the machine has free now (other programs may be using most of it): a
+    // quarter of it stays for the images' rebuilds, the history's copies and everything else.
+    const qint64 now = platform::availableMemoryBytes();
+    if (available)
+        *available = now;
+    return bytes <= now / 4 * 3;
 }
 
 } // namespace DocumentLoader

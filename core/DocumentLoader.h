@@ -36,6 +36,14 @@ struct FykResult {
     int expected = 0;          // depth points the file should hold
     int sectionDisplay = 3;    // 1 X-X' only, 2 Y-Y' only, 3 both
     bool colour = false;       // the file asks for the colour image
+    // A raw recording holds more depth points than its header counts (headerCount): all of
+    // them were loaded. The file itself is not changed; the window says so.
+    bool beyondCount = false;
+    int headerCount = 0;
+    // TooLarge for the memory free now: what the document would need and what was available
+    // (both 0 for other refusals).
+    qint64 neededBytes = 0;
+    qint64 availableBytes = 0;
 };
 
 // What the window asks of the opening road beyond reading the file.
@@ -62,6 +70,9 @@ struct CzResult {
     // The file is cut short: pointsAsRead holds fewer than the expected points.
     bool truncated = false;
     int expected = 0;
+    // TooLarge for the memory free now: what the points would need and what was available.
+    qint64 neededBytes = 0;
+    qint64 availableBytes = 0;
 };
 
 // Loads a sediment file into the model: points smoothed and cut for display, thickness derived.
@@ -71,8 +82,9 @@ CzResult loadTcz(const QString &path, const FileHeaderPtr &header, WaveGroupList
 // Bytes an open hole/trench document takes per depth point of S samples: its record and raw
 // group (fixed sizes, whatever S) and its rows of the eight section images.
 qint64 bytesPerFykPoint(int sampleLen);
-// Whether the memory this process can still take holds what a document needs, with room left.
-bool fitsInMemory(qint64 bytes);
+// Whether the memory this process can take now holds what a document needs, with room left;
+// available (when given) receives that memory.
+bool fitsInMemory(qint64 bytes, qint64 *available = nullptr);
 // Whether a document of that many bytes is in proportion to the file it comes from: at most
 // 1 GB plus 64 times the file's size. A file far beyond it is refused as too large.
 bool fitsItsFile(qint64 bytes, qint64 fileSize);

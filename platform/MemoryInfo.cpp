@@ -1,5 +1,7 @@
 #include "MemoryInfo.h"
 
+#include "MemoryReuse.h"
+
 #include <QFile>
 
 #include <algorithm>
@@ -16,57 +18,102 @@ namespace platform {
 
 namespace {
 
-#if !defined(_WIN32)
-// A "Vm...: N kB" line of /proc/self/status, in bytes; -1 when it cannot be read.
-qint64 statusBytes(const char *key)
+constexpr qint64 kUnlimited = std::numeric_limits<qint64>::max();
+
+MeminfoReader g_meminfoReader = nullptr;
+
+QByteArray systemMeminfo()
 {
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
+    QFile f(QStringLiteral("/proc/meminfo"));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// A "Key: N kB" line of a /proc file's text, in bytes; -1 when it is not there.
+qint64 kilobyteLine(const QByteArray &text, const char *key)
+{
     const QByteArray prefix = QByteArray(key) + ':';
-    for (const QByteArray &line : f.readAll().split('\n')) {
+    for (const QByteArray &line : text.split('\n')) {
         if (!line.startsWith(prefix))
             continue;
-        const QList<QByteArray> parts = line.mid(prefix.size()).simplified().split(' ');
         bool ok = false;
-        const qint64 kb = parts.value(0).toLongLong(&ok);
-        return ok ? kb * 1024 : -1;
+        const qint64 kb = line.mid(prefix.size()).simplified().split(' ').value(0).toLongLong(&ok);
+        return ok && kb >= 0 && kb < kUnlimited / 1024 ? kb * 1024 : -1;
     }
     return -1;
 }
 
-// What a soft limit leaves beside the current use; max when there is no limit.
+#if !defined(_WIN32)
+// What the system can give now, in bytes; -1 unknown. Kernels before 3.14 have no MemAvailable:
+// free memory and the page cache stand for it there.
+qint64 systemAvailableNow()
+{
+    const QByteArray meminfo = g_meminfoReader ? g_meminfoReader() : systemMeminfo();
+    const qint64 available = kilobyteLine(meminfo, "MemAvailable");
+    if (available >= 0)
+        return available;
+    const qint64 free = kilobyteLine(meminfo, "MemFree");
+    if (free >= 0)
+        return free + std::max<qint64>(0, kilobyteLine(meminfo, "Buffers"))
+            + std::max<qint64>(0, kilobyteLine(meminfo, "Cached"));
+    // Without /proc: the physical memory, as the last resort.
+    const long pages = sysconf(_SC_PHYS_PAGES);
+    const long pageSize = sysconf(_SC_PAGESIZE);
+    return pages > 0 && pageSize > 0 ? qint64(pages) * pageSize : -1;
+}
+
+// What a soft limit leaves beside the current use (a "Vm...:" line of /proc/self/status);
+// kUnlimited when there is no limit.
 qint64 leftUnder(int resource, const char *usedKey)
 {
     rlimit rl{};
     if (getrlimit(resource, &rl) != 0 || rl.rlim_cur == RLIM_INFINITY)
-        return std::numeric_limits<qint64>::max();
-    const qint64 used = std::max<qint64>(0, statusBytes(usedKey));
-    const qint64 limit = rl.rlim_cur > rlim_t(std::numeric_limits<qint64>::max()) ? std::numeric_limits<qint64>::max()
-                                                                                  : qint64(rl.rlim_cur);
+        return kUnlimited;
+    QFile status(QStringLiteral("/proc/self/status"));
+    const qint64 used = status.open(QIODevice::ReadOnly) ? std::max<qint64>(0, kilobyteLine(status.readAll(), usedKey)) : 0;
+    const qint64 limit = rl.rlim_cur > rlim_t(kUnlimited) ? kUnlimited : qint64(rl.rlim_cur);
     return std::max<qint64>(0, limit - used);
 }
 #endif
 
 } // namespace
 
-qint64 availableMemoryBytes()
+void setMeminfoReader(MeminfoReader reader)
 {
-    qint64 avail = std::numeric_limits<qint64>::max();
+    g_meminfoReader = reader;
+}
+
+MemoryFigures memoryFigures()
+{
+    MemoryFigures m;
+    // Freed memory the process keeps is no longer in the system's figure and still counts in
+    // its own use: it serves the next allocations in both.
+    const qint64 kept = freedMemoryKept();
 #if defined(_WIN32)
     MEMORYSTATUSEX status;
     status.dwLength = sizeof status;
-    if (GlobalMemoryStatusEx(&status))
-        avail = qint64(std::min<DWORDLONG>(status.ullTotalPhys, status.ullAvailVirtual));
+    if (GlobalMemoryStatusEx(&status)) {
+        m.systemAvailable = qint64(status.ullAvailPhys) + kept;
+        m.limitLeft = qint64(status.ullAvailVirtual);
+    }
 #else
-    const long pages = sysconf(_SC_PHYS_PAGES);
-    const long pageSize = sysconf(_SC_PAGESIZE);
-    if (pages > 0 && pageSize > 0)
-        avail = qint64(pages) * pageSize;
-    avail = std::min(avail, leftUnder(RLIMIT_AS, "VmSize"));
-    avail = std::min(avail, leftUnder(RLIMIT_DATA, "VmData"));
+    const qint64 system = systemAvailableNow();
+    if (system >= 0)
+        m.systemAvailable = system + kept;
+    const qint64 left = std::min(leftUnder(RLIMIT_AS, "VmSize"), leftUnder(RLIMIT_DATA, "VmData"));
+    if (left != kUnlimited)
+        m.limitLeft = left + kept;
 #endif
-    return avail;
+    m.available = kUnlimited;
+    if (m.systemAvailable >= 0)
+        m.available = std::min(m.available, m.systemAvailable);
+    if (m.limitLeft >= 0)
+        m.available = std::min(m.available, m.limitLeft);
+    return m;
+}
+
+qint64 availableMemoryBytes()
+{
+    return memoryFigures().available;
 }
 
 }

@@ -35,4 +35,14 @@ void keepFreedMemory(qint64 bytes)
 #endif
 }
 
+qint64 freedMemoryKept()
+{
+#if defined(__GLIBC__) && (__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 33))
+    // The free chunks of every heap, the kept top included.
+    return qint64(mallinfo2().fordblks);
+#else
+    return 0;
+#endif
+}
+
 }

@@ -14,6 +14,10 @@ namespace platform {
 // offers no such setting nothing changes.
 void keepFreedMemory(qint64 bytes);
 
+// Freed memory the allocator holds for the next use instead of the system (bytes); 0 where the
+// allocator cannot say.
+qint64 freedMemoryKept();
+
 // The bound the program uses: enough for a long recording's records and groups, small beside
 // what the opening road's memory guard allows.
 constexpr qint64 kKeptFreedMemory = 512LL * 1024 * 1024;

@@ -1051,6 +1051,10 @@
         <translation>The file %1 is too large to open with the memory of this computer.</translation>
     </message>
     <message>
+        <source>文件 %1 太大，本机现在的内存不够打开它：需要约 %2，现在可用 %3。</source>
+        <translation>The file %1 is too large for the memory this computer has free now: it needs about %2, and %3 is available.</translation>
+    </message>
+    <message>
         <source>磁盘空间不足。</source>
         <translation>There is not enough space on the disk.</translation>
     </message>
@@ -1081,6 +1085,10 @@
     <message>
         <source>文件不完整：只读取了 %1 个测点，共 %2 个。文件本身没有改动。</source>
         <translation>The file is incomplete: %1 of %2 depth points were read. The file itself has not been changed.</translation>
+    </message>
+    <message>
+        <source>文件与文件头不符：文件头记录了 %1 个测点，文件中有 %2 个，已全部读取。文件本身没有改动。</source>
+        <translation>The file does not match its header: the header counts %1 depth points, the file holds %2, and all of them were read. The file itself has not been changed.</translation>
     </message>
     <message>
         <source>保存文件失败</source>

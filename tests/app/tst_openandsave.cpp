@@ -10,6 +10,8 @@
 #include "core/FykFileConverter.h"
 #include "core/FykGlobals.h"
 #include "platform/DataDirs.h"
+#include "platform/MemoryInfo.h"
+#include "platform/MemoryReuse.h"
 #include "tools/synth/Synth.h"
 #include "views/ShowCkWaveDataWidget.h"
 #include "views/ShowCzWaveDataWidget.h"
@@ -19,6 +21,7 @@
 #include <QDir>
 #include <QFile>
 #include <QListWidget>
+#include <QRegularExpression>
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -70,6 +73,22 @@ using documentchecks::sameRecord;
 QList<_ana_data_info> shownRecords()
 {
     return documentchecks::currentRecords();
+}
+
+// A machine of 8 GB on which other programs leave 1 GB free, as /proc/meminfo tells it.
+QByteArray eightGigabytesOneFree()
+{
+    return QByteArrayLiteral("MemTotal:        8388608 kB\nMemFree:          204800 kB\nMemAvailable:    1048576 kB\n");
+}
+
+// A raw recording of 8,154 points of 4,096 samples that takes no room on the disk (a header,
+// one group and a hole): in memory it would take 2 GB.
+bool writeTwoGigabyteRecording(const QString &path)
+{
+    constexpr qint32 groups = 8154;
+    QByteArray bytes = synth::fykBytes(synth::smallPlan(1, MAX_SAMPLE_LEN), synth::FileVersion::Raw16);
+    std::memcpy(bytes.data() + 164, &groups, sizeof groups);
+    return testenv::writeAll(path, bytes) && QFile::resize(path, FILE_HEAD_SIZE + qint64(groups) * groupSizeFor(MAX_SAMPLE_LEN));
 }
 
 QColor itemColour(MainWindow &w, const QString &name)
@@ -271,6 +290,75 @@ private slots:
         QCOMPARE(w.ckPage()->filePath(), path);
         QCOMPARE(w.isModified(), version == synth::FileVersion::Raw16);
         QCOMPARE(testenv::readAll(path), bytes);
+    }
+
+    // A raw recording whose size holds more groups than its header counts opens with all of them
+    // and says so, as a cut file does; the file stays as it is.
+    void moreGroupsThanCountedOpensWithAWarning()
+    {
+        QTemporaryDir dir;
+        const QString good = dir.filePath("good.fyk");
+        const QString path = dir.filePath("more.fyk");
+        QVERIFY(synth::writeFyk(good, small(), synth::FileVersion::Ana20));
+        synth::HolePlan plan = small(6);
+        plan.headerCountOverride = 4;
+        const QByteArray bytes = synth::fykBytes(plan, synth::FileVersion::Raw16);
+        QVERIFY(testenv::writeAll(path, bytes));
+        MainWindow w{good};
+        m_answers.texts.clear();
+        w.ckPage()->setFile(path);
+        QCOMPARE(m_answers.texts,
+                 QStringList{QStringLiteral("文件与文件头不符：文件头记录了 4 个测点，文件中有 6 个，已全部读取。文件本身没有改动。")});
+        QCOMPARE(CurrentFileInfo::instance()->groupCount(), 6);
+        QCOMPARE(w.ckPage()->filePath(), path);
+        QCOMPARE(testenv::readAll(path), bytes);
+    }
+
+    // On a machine of 8 GB with 1 GB free, a recording that needs 2 GB is refused before it is
+    // read: the message says why and gives both figures, in the user's language; the open
+    // document stays.
+    void tooLargeForTheFreeMemorySaysBothFigures_data()
+    {
+        QTest::addColumn<bool>("english");
+        QTest::addColumn<QString>("pattern");   // %1 the path
+        QTest::newRow("Chinese") << false << QStringLiteral("文件 %1 太大，本机现在的内存不够打开它：需要约 2\\.0 GB，现在可用 ([0-9.]+) GB。");
+        QTest::newRow("English") << true
+                                 << QStringLiteral("The file %1 is too large for the memory this computer has free now: it "
+                                                   "needs about 2\\.0 GB, and ([0-9.]+) GB is available\\.");
+    }
+    void tooLargeForTheFreeMemorySaysBothFigures()
+    {
+        QFETCH(bool, english);
+        QFETCH(QString, pattern);
+        QTemporaryDir dir;
+        const QString good = dir.filePath("good.fyk");
+        const QString large = dir.filePath("large.fyk");
+        QVERIFY(synth::writeFyk(good, small(), synth::FileVersion::Ana20));
+        QVERIFY(writeTwoGigabyteRecording(large));
+        MainWindow w{good};
+        if (english) {
+            w.action(QStringLiteral("actionLanguageEnglish"))->trigger();
+            QCoreApplication::processEvents();
+        }
+        m_answers.texts.clear();
+        platform::setMeminfoReader(eightGigabytesOneFree);
+        w.ckPage()->setFile(large);
+        platform::setMeminfoReader(nullptr);
+        if (english) {
+            w.action(QStringLiteral("actionLanguageChinese"))->trigger();
+            QCoreApplication::processEvents();
+        }
+        QCOMPARE(m_answers.texts.size(), 1);
+        const QRegularExpression expected(QRegularExpression::anchoredPattern(pattern.arg(QRegularExpression::escape(large))));
+        const QRegularExpressionMatch match = expected.match(m_answers.texts.first());
+        QVERIFY2(match.hasMatch(), qPrintable(m_answers.texts.first()));
+        // Available: the 1 GB the system has free and the freed memory the program keeps for reuse.
+        const double availableGB = match.captured(1).toDouble();
+        const double keptGB = double(platform::freedMemoryKept()) / (1024.0 * 1024.0 * 1024.0);
+        QVERIFY2(availableGB >= 1.0 - 0.05 && availableGB <= 1.0 + keptGB + 0.05, qPrintable(match.captured(1)));
+        QCOMPARE(w.ckPage()->filePath(), good);
+        QCOMPARE(CurrentFileInfo::instance()->groupCount(), 10);
+        QCOMPARE(w.windowTitle(), kTitle + QStringLiteral("  ★good.fyk"));
     }
 
     // The modified state survives every way of not loading another file.

@@ -424,14 +424,19 @@ void TestDocumentRoads::cutFilesLoadTheirWholePoints_data()
     QTest::addColumn<int>("headerCount");     // -1: the points
     QTest::addColumn<int>("count");
     QTest::addColumn<int>("expected");
+    QTest::addColumn<bool>("beyondCount");    // a raw file holds more points than its header counts
     const qint64 gs = groupSizeFor(64);
     const qint64 groupsEnd = FILE_HEAD_SIZE + 12 * gs;
-    QTest::newRow("raw, last group cut") << synth::FileVersion::Raw16 << FILE_HEAD_SIZE + 11 * gs + 7 << -1 << 11 << 12;
-    QTest::newRow("raw, cut between groups") << synth::FileVersion::Raw16 << FILE_HEAD_SIZE + 9 * gs << -1 << 9 << 12;
-    QTest::newRow("raw, header counts fewer") << synth::FileVersion::Raw16 << qint64(-1) << 5 << 12 << 12;
-    QTest::newRow("2.0, cut inside record 8") << synth::FileVersion::Ana20 << groupsEnd + 8 * ANA_DATA_SIZE + 500 << -1 << 8 << 12;
-    QTest::newRow("2.0, only the groups") << synth::FileVersion::Ana20 << groupsEnd << -1 << 0 << 0;
-    QTest::newRow("2.0, first record cut") << synth::FileVersion::Ana20 << groupsEnd + 100 << -1 << 0 << 0;
+    QTest::newRow("raw, last group cut") << synth::FileVersion::Raw16 << FILE_HEAD_SIZE + 11 * gs + 7 << -1 << 11 << 12 << false;
+    QTest::newRow("raw, cut between groups") << synth::FileVersion::Raw16 << FILE_HEAD_SIZE + 9 * gs << -1 << 9 << 12 << false;
+    QTest::newRow("raw, header counts fewer") << synth::FileVersion::Raw16 << qint64(-1) << 5 << 12 << 12 << true;
+    QTest::newRow("raw, header counts none") << synth::FileVersion::Raw16 << qint64(-1) << 0 << 12 << 12 << true;
+    QTest::newRow("raw, header counts fewer, last group cut") << synth::FileVersion::Raw16 << FILE_HEAD_SIZE + 11 * gs + 7
+                                                              << 5 << 11 << 12 << true;
+    QTest::newRow("raw, header counts more") << synth::FileVersion::Raw16 << qint64(-1) << 15 << 12 << 15 << false;
+    QTest::newRow("2.0, cut inside record 8") << synth::FileVersion::Ana20 << groupsEnd + 8 * ANA_DATA_SIZE + 500 << -1 << 8 << 12 << false;
+    QTest::newRow("2.0, only the groups") << synth::FileVersion::Ana20 << groupsEnd << -1 << 0 << 0 << false;
+    QTest::newRow("2.0, first record cut") << synth::FileVersion::Ana20 << groupsEnd + 100 << -1 << 0 << 0 << false;
 }
 
 void TestDocumentRoads::cutFilesLoadTheirWholePoints()
@@ -441,6 +446,7 @@ void TestDocumentRoads::cutFilesLoadTheirWholePoints()
     QFETCH(int, headerCount);
     QFETCH(int, count);
     QFETCH(int, expected);
+    QFETCH(bool, beyondCount);
     QTemporaryDir dir;
     synth::HolePlan plan = small(12, 64);
     plan.headerCountOverride = headerCount;
@@ -461,6 +467,10 @@ void TestDocumentRoads::cutFilesLoadTheirWholePoints()
     QCOMPARE(r.count, count);
     QCOMPARE(r.expected, expected);
     QCOMPARE(r.truncated, count < expected);
+    // Every point the file holds is loaded, and the header's smaller count is reported.
+    QCOMPARE(r.beyondCount, beyondCount);
+    if (beyondCount)
+        QCOMPARE(r.headerCount, headerCount);
     CurrentFileInfo *m = CurrentFileInfo::instance();
     QCOMPARE(m->groupCount(), count);
     QCOMPARE(m->waveGroupList()->size(), count);   // groups stay paired with their records
