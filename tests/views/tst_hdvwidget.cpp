@@ -388,11 +388,12 @@ private slots:
         QTest::newRow("small hole: the curve where the value would stand") << 100 << 400 << 50.0f << 0.25 << QSize(700, 640) << 0.3;
         QTest::newRow("200.64 m") << 399 << 400 << 480.0f << 0.6 << QSize(900, 640) << 0.5;
         QTest::newRow("200.64 m, narrow, focus at the bottom") << 399 << 400 << 480.0f << 0.6 << QSize(560, 640) << 0.99;
-        // 60 depth marks 9 px apart: the labels thin out, no tick runs through one.
-        QTest::newRow("203 m in 2400 records") << 2400 << 200 << 84.0f << 0.6 << QSize(900, 640) << 0.4;
-        QTest::newRow("120 m in 2400 records") << 2400 << 200 << 50.0f << 0.6 << QSize(900, 640) << -1.0;
-        QTest::newRow("6 m in 2400 records in a low graph: narrow labels between the ticks") << 2400 << 200 << 2.5f << 0.6
-                                                                                              << QSize(900, 400) << -1.0;
+        // 30 depth marks about 10 px apart (7 in the lowest graph): the labels thin out, no tick runs
+        // through one.
+        QTest::newRow("205 m in 1200 records") << 1200 << 100 << 168.0f << 0.45 << QSize(900, 400) << 0.4;
+        QTest::newRow("122 m in 1200 records") << 1200 << 100 << 100.0f << 0.45 << QSize(900, 400) << -1.0;
+        QTest::newRow("6 m in 1200 records in a low graph: narrow labels between the ticks") << 1200 << 100 << 5.0f << 0.45
+                                                                                              << QSize(900, 300) << -1.0;
     }
     void everyTextReadsWhole()
     {
