@@ -5,17 +5,37 @@
 //                                                                          model alone, a frame)
 //   one frame while the model is turned (a left drag of 2 pixels)        <= 16 ms (floor: a frame)
 //   the report picture (print layout at 640 x 480, read back)            beside a frame, no budget
+//   the first switch to 柱状图 in the real window, in a program of its own
+//   (the driver not loaded yet), until the window has shown the model    <= 2x a later switch
+//     beside it, in the same program: the window's open with the file (open_ms) and its
+//     showing alone (show_ms), the longest pause of the shown window in the second after
+//     (pause_after_open_ms), and a later switch
 
 #include <benchmark/benchmark.h>
 
+#include "app/AppStart.h"
+#include "app/MainWindow.h"
 #include "bench/common/LongRecording.h"
 #include "bench/common/ProgramMemory.h"
 #include "core/CurrentFileInfo.h"
+#include "platform/DataDirs.h"
 #include "views/COpenGLControl.h"
+#include "views/CkWaveWidget.h"
+#include "views/ShowCkWaveDataWidget.h"
+#include "widgets/ModalSeam.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QMap>
 #include <QMouseEvent>
+#include <QProcess>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <QWindow>
+
+#include <algorithm>
+#include <cstdio>
 
 
 namespace {
@@ -120,12 +140,130 @@ void BM_Model3DReportPicture(benchmark::State &state)
 }
 BENCHMARK(BM_Model3DReportPicture)->Unit(benchmark::kMillisecond);
 
+// The recording the benchmarks' document was opened from.
+QString &recordingPath()
+{
+    static QString path;
+    return path;
+}
+
+// Runs the event loop for ms milliseconds; the longest time one turn of it took (what a user
+// would feel as a pause of the window).
+qint64 idle(int ms)
+{
+    QElapsedTimer clock;
+    clock.start();
+    qint64 last = 0, longest = 0;
+    QTimer tick;
+    tick.setInterval(2);
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+        longest = std::max(longest, clock.elapsed() - last);
+        last = clock.elapsed();
+    });
+    tick.start();
+    while (clock.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    return std::max(longest, clock.elapsed() - last);
+}
+
+// Switches the window to the 3D view by its action; ms until the window has shown the view's
+// first frame, -1 when it never does.
+double switchTo3D(MainWindow &w)
+{
+    auto *view = qobject_cast<COpenGLControl *>(w.ckPage()->waveWidget()->modelView());
+    bool shown = false;
+    const QMetaObject::Connection c = QObject::connect(view, &QOpenGLWidget::frameSwapped, [&shown] { shown = true; });
+    QElapsedTimer clock;
+    clock.start();
+    w.action(QStringLiteral("activeView3DGraph"))->trigger();
+    while (!shown && clock.elapsed() < 20000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    const double ms = clock.nsecsElapsed() / 1e6;
+    QObject::disconnect(c);
+    return shown ? ms : -1.0;
+}
+
+// One program as the user starts it on the long recording: the window opened with the file and
+// shown, a second looked at, then 柱状图, then back to the section view and 柱状图 again. Prints
+// the figures for the benchmark that started it; 0 when they were measured.
+int firstSwitchProgram(int argc, char **argv, const QString &path)
+{
+    setProgramMemory();
+    QApplication app(argc, argv);
+    fykInitResources();
+    if (!createDataDirs())
+        return 1;
+    Modal::setHandler([](QDialog *) { return int(QDialog::Rejected); });
+    QElapsedTimer clock;
+    clock.start();
+    MainWindow w{path};
+    w.resize(1600, 900);
+    const qint64 shownAt = clock.nsecsElapsed();
+    w.show();
+    // Exposed: the window has painted its first frame (in the exposure's handling).
+    while (!(w.windowHandle() && w.windowHandle()->isExposed()) && clock.elapsed() < 20000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    const double openMs = clock.nsecsElapsed() / 1e6;
+    const double showMs = (clock.nsecsElapsed() - shownAt) / 1e6;
+    const qint64 pauseMs = idle(1000);
+    const double firstMs = switchTo3D(w);
+    w.action(QStringLiteral("activeViewGrayGraph"))->trigger();
+    idle(300);
+    const double laterMs = switchTo3D(w);
+    if (firstMs < 0 || laterMs < 0)
+        return 1;
+    std::printf("open_ms=%.3f show_ms=%.3f pause_ms=%lld first_switch_ms=%.3f later_switch_ms=%.3f\n", openMs,
+                showMs, static_cast<long long>(pauseMs), firstMs, laterMs);
+    return 0;
+}
+
+// Each iteration a new program (firstSwitchProgram): the first switch is timed where it is
+// first in the process, as the user meets it.
+void BM_WindowFirstSwitchTo3D(benchmark::State &state)
+{
+    QTemporaryDir home;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("FYK_DATA_DIR"), home.filePath(QStringLiteral("data/")));
+    env.insert(QStringLiteral("FYK_CONFIG_DIR"), home.filePath(QStringLiteral("config/")));
+    double open = 0, show = 0, pause = 0, later = 0;
+    for (auto _ : state) {
+        QProcess program;
+        program.setProcessEnvironment(env);
+        program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        program.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--first-switch"), recordingPath()});
+        const bool ended = program.waitForFinished(120000);
+        const QString out = QString::fromLocal8Bit(program.readAllStandardOutput());
+        QMap<QString, double> figures;
+        for (const QString &pair : out.trimmed().split(QLatin1Char(' '), Qt::SkipEmptyParts))
+            figures.insert(pair.section(QLatin1Char('='), 0, 0), pair.section(QLatin1Char('='), 1).toDouble());
+        if (!ended || program.exitCode() != 0 || !figures.contains(QStringLiteral("first_switch_ms"))) {
+            state.SkipWithError("the window's program did not switch to the 3D view (no X server with GLX?)");
+            break;
+        }
+        state.SetIterationTime(figures.value(QStringLiteral("first_switch_ms")) / 1000.0);
+        open += figures.value(QStringLiteral("open_ms"));
+        show += figures.value(QStringLiteral("show_ms"));
+        pause = std::max(pause, figures.value(QStringLiteral("pause_ms")));
+        later += figures.value(QStringLiteral("later_switch_ms"));
+    }
+    const double n = std::max<double>(1.0, double(state.iterations()));
+    state.counters["open_ms"] = open / n;
+    state.counters["show_ms"] = show / n;
+    state.counters["pause_after_open_ms"] = pause;
+    state.counters["later_switch_ms"] = later / n;
+    state.SetLabel("budget: 2x later_switch_ms");
+}
+BENCHMARK(BM_WindowFirstSwitchTo3D)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+
 } // namespace
 
 int main(int argc, char **argv)
 {
+    if (argc == 3 && QByteArray(argv[1]) == "--first-switch")
+        return firstSwitchProgram(argc, argv, QString::fromLocal8Bit(argv[2]));
     setProgramMemory();
     QApplication app(argc, argv);
     LongRecording hole(true); // the recording is written and opened once, before any timing
+    recordingPath() = hole.dir.filePath(QStringLiteral("long-hole.fyk"));
     return runRegisteredBenchmarks(argc, argv);
 }
