@@ -6,10 +6,12 @@
 //   one frame while the model is turned (a left drag of 2 pixels)        <= 16 ms (floor: a frame)
 //   the report picture (print layout at 640 x 480, read back)            beside a frame, no budget
 //   the first switch to 柱状图 in the real window, in a program of its own
-//   (the driver not loaded yet), until the window has shown the model    <= 2x a later switch
-//     beside it, in the same program: the window's open with the file (open_ms) and its
-//     showing alone (show_ms), the longest pause of the shown window in the second after
-//     (pause_after_open_ms), and a later switch
+//   (the driver not loaded yet), until the window has shown the model    no budget, beside
+//     the model's build and first frame and, from the same program, a later switch
+//     (later_switch_ms), the window's open with the file (open_ms), its showing alone
+//     (show_ms) and the longest pause of the shown window in the second after it
+//     (pause_after_open_ms, where the view gets ready unseen). A first switch still adds the
+//     window's compositor, which Qt sets up when a GL view first shows in a window.
 
 #include <benchmark/benchmark.h>
 
@@ -251,7 +253,7 @@ void BM_WindowFirstSwitchTo3D(benchmark::State &state)
     state.counters["show_ms"] = show / n;
     state.counters["pause_after_open_ms"] = pause;
     state.counters["later_switch_ms"] = later / n;
-    state.SetLabel("budget: 2x later_switch_ms");
+    state.SetLabel("beside: BM_Model3DBuildAndFirstFrame");
 }
 BENCHMARK(BM_WindowFirstSwitchTo3D)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 

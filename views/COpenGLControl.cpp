@@ -15,7 +15,9 @@
 #include <QOpenGLFramebufferObject>
 #include <QOpenGLFunctions>
 #include <QOpenGLFunctions_2_0>
+#include <QTimer>
 #include <QWheelEvent>
+#include <QWindow>
 
 #include <algorithm>
 #include <cmath>
@@ -25,6 +27,8 @@ namespace {
 constexpr double kPi = 3.14159265358979323846;
 constexpr int kScreenTextHeight = 18;
 constexpr int kPrintTextHeight = 28;
+// How long after the window showed, or a file was opened, the view gets ready unseen.
+constexpr int kPrepareDelayMs = 50;
 
 QPoint roundedPos(const QMouseEvent *event)
 {
@@ -52,7 +56,54 @@ void COpenGLControl::refreshFromCurrentFile()
     if (isVisible()) {
         ensureModel();
         update();
+    } else if (m_bPrepareAsked && !m_bFrameDrawnAhead) {
+        // The first hole after the window showed: its frame is drawn ahead.
+        prepareAhead();
     }
+}
+
+void COpenGLControl::prepareAhead()
+{
+    m_bPrepareAsked = true;
+    if (m_bPreparePending || isVisible())
+        return;
+    m_bPreparePending = true;
+    // A moment later: after the window's own paints (they are posted at low priority, before
+    // any timer fires), so that neither its first frame nor a loaded file's waits for this.
+    QTimer::singleShot(kPrepareDelayMs, this, &COpenGLControl::prepareNow);
+}
+
+void COpenGLControl::prepareNow()
+{
+    m_bPreparePending = false;
+    if (isVisible() || m_bFrameDrawnAhead)
+        return;
+    const QWindow *shown = window()->windowHandle();
+    if (!shown || !shown->isExposed()) {
+        prepareAhead();
+        return;
+    }
+    // Where there is no GL the widget would complain at every try: ask once, quietly.
+    static const bool haveGl = [] {
+        QOpenGLContext probe;
+        return probe.create();
+    }();
+    if (!haveGl)
+        return;
+    // Two steps, each a short pause of the shown window rather than one long one: the context
+    // (sharing with the shown window's, as a first showing makes it), then, once a hole is open,
+    // a frame of its model.
+    if (!isValid()) {
+        grabFramebuffer();
+        if (isValid())
+            prepareAhead();
+        return;
+    }
+    ensureModel();
+    if (m_model.isEmpty())
+        return;
+    grabFramebuffer();
+    m_bFrameDrawnAhead = true;
 }
 
 void COpenGLControl::ensureModel() const

@@ -45,6 +45,15 @@ public:
     const HoleModel3D &model() const;
     const HoleCamera3D &camera() const;
 
+    // Gets the view ready while it is not shown, once the window has shown itself: the GL
+    // context is made and, once a hole is open, one frame of it is drawn unseen (the model, its
+    // faces, the glyphs and the renderer's programs for them), so that a first switch to the view
+    // waits for none of it. Runs a moment later, when the window is idle; nothing where there is
+    // no GL (the offscreen platform) or when the view is shown.
+    void prepareAhead();
+    // True once the context is made ahead or by a first showing.
+    bool hasContext() const { return isValid(); }
+
 signals:
     void focusWaveIndexChanged(qlonglong index);
 
@@ -80,6 +89,8 @@ private:
     void resetViewFromHeader();
     // Builds the model from the open file when it is stale.
     void ensureModel() const;
+    // The work of prepareAhead, when its moment has come.
+    void prepareNow();
     // The report picture at the widget's size and its labels; null without a GL context.
     QImage renderPrintPicture(QVector<SnapshotLabels::Label> *labels);
 
@@ -97,4 +108,8 @@ private:
     // The labels of the picture being rendered, in GL window coordinates.
     QVector<SnapshotLabels::Label> m_printLabels;
     int m_nTextHeight = 18;
+    // prepareAhead: asked for (the window has shown), waiting for its moment, done with a frame.
+    bool m_bPrepareAsked = false;
+    bool m_bPreparePending = false;
+    bool m_bFrameDrawnAhead = false;
 };

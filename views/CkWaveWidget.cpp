@@ -69,6 +69,13 @@ void CkWaveWidget::connectViews()
     connect(m_pDiameterView, &CkHDVWidget::focusWaveIndexChanged, this, &CkWaveWidget::onFocusWaveIndexChanged);
 }
 
+void CkWaveWidget::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // The window is shown with these views: the 3D view gets ready behind them.
+    m_pModelView->prepareAhead();
+}
+
 void CkWaveWidget::setFileHeader(FileHeaderPtr header)
 {
     m_pWaveList->setFileHeader(header);

@@ -70,6 +70,9 @@ signals:
 public slots:
     void onFocusWaveIndexChanged(qlonglong waveIndex);
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
     void connectViews();
 

@@ -2,8 +2,9 @@
 // hole, trench and square pile as the model with its ruler and, under the mouse, the plan view;
 // the page's report picture is written; with 打印柱状图 on, the printout and the Word report's
 // picture carry the model in their 3D column, whichever view is in front; an image export and a
-// printout taken from the shown model leave its frame on screen as it was. Screenshots of each go
-// to the shots folder.
+// printout taken from the shown model leave its frame on screen as it was; the view's context is
+// made behind the shown window, and the first switch then shows the model at the view's size.
+// Screenshots of each go to the shots folder.
 #include "ReadBack.h"
 #include "app/MainWindow.h"
 #include "core/ConfigIni.h"
@@ -14,6 +15,7 @@
 #include "reports/FYKPrintPreivewWidget.h"
 #include "widgets/ModalSeam.h"
 #include "common/app/WindowTestEnv.h"
+#include "common/views/GrabProbe.h"
 #include "common/views/TextFit.h"
 #include "core/CurrentFileInfo.h"
 #include "tools/synth/Synth.h"
@@ -174,6 +176,36 @@ private slots:
                 QVERIFY(page->save3DImage(shots + QStringLiteral("/window3d-histo.jpg")));
         }
         QVERIFY(page->save3DImage(dir.filePath(QStringLiteral("histo.jpg"))));
+    }
+
+    void contextMadeBehindTheShownWindow()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("ahead.fyk"));
+        synth::HolePlan plan;
+        plan.points = 120;
+        plan.storeTrueFirstWave = true;
+        QVERIFY(synth::writeFyk(path, plan, synth::FileVersion::Ana20));
+        MainWindow w{path};
+        w.resize(1600, 1000);
+        auto *view = qobject_cast<COpenGLControl *>(w.ckPage()->waveWidget()->modelView());
+        QVERIFY(view && !view->hasContext());
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QTRY_VERIFY(view->hasContext());
+        QVERIFY(!view->isVisible());
+        QVERIFY(w.ckPage()->viewMode() != 3);
+
+        bool shown = false;
+        connect(view, &QOpenGLWidget::frameSwapped, this, [&shown] { shown = true; });
+        w.action(QStringLiteral("activeView3DGraph"))->trigger();
+        QTRY_VERIFY(shown);
+        // What the window shows is the view's own frame at its size, with the ruler and the
+        // direction cross (black), not a frame drawn while it was hidden.
+        const QImage frame = frameAsItStands(view);
+        QCOMPARE(frame.size(), view->size() * view->devicePixelRatio());
+        QCOMPARE(frame, view->grabFramebuffer().convertToFormat(QImage::Format_RGB32));
+        QVERIFY(grabprobe::countColour(frame, Qt::black, 40) > 500);
     }
 
     // The model shown, turned, zoomed and with a section under the mouse: after 输出到图片 and

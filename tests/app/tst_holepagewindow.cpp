@@ -1,7 +1,9 @@
 // The hole page in the real window: an opened recording reaches the wave list and the focused
 // waves, the views follow one focus, and opening another file starts every view and the page's
-// kept focus at its first record.
+// kept focus at its first record. Without OpenGL (the offscreen platform) the window gets its 3D
+// view ready by doing nothing, quietly, and 柱状图 still switches.
 #include "app/MainWindow.h"
+#include "common/app/WindowLog.h"
 #include "common/app/WindowTestEnv.h"
 #include "core/CurrentFileInfo.h"
 #include "tools/synth/Synth.h"
@@ -9,6 +11,7 @@
 #include "views/CkSingleWaveAssistantWidget.h"
 #include "views/CkWaveListAssistantWidget.h"
 #include "views/CkWaveListWidget.h"
+#include "views/COpenGLControl.h"
 #include "views/CkWaveWidget.h"
 #include "views/ShowCkWaveDataWidget.h"
 
@@ -43,6 +46,33 @@ private slots:
         QVERIFY(WindowTestEnv::setUp());
     }
     void cleanupTestCase() { WindowTestEnv::tearDown(); }
+
+    void modelViewWithoutGl()
+    {
+        QTemporaryDir dir;
+        const QString a = dir.filePath("A.fyk");
+        synth::HolePlan plan = synth::smallPlan(30, 128);
+        plan.storeTrueFirstWave = true;
+        QVERIFY(synth::writeFyk(a, plan, synth::FileVersion::Ana20));
+        const qint64 logged0 = windowlog::size();
+        MainWindow w{a};
+        w.resize(1400, 900);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        auto *view = qobject_cast<COpenGLControl *>(w.ckPage()->waveWidget()->modelView());
+        QVERIFY(view);
+        // Shown and idle: the view has made nothing and asked for nothing it would complain
+        // about (the window's own composition says what it says on this platform).
+        QTest::qWait(300);
+        QVERIFY(!view->hasContext());
+        const QString log = windowlog::since(logged0);
+        QVERIFY2(!log.contains(QStringLiteral("QOpenGLWidget")), qPrintable(log.right(2000)));
+        w.action(QStringLiteral("activeView3DGraph"))->trigger();
+        QCOMPARE(w.ckPage()->viewMode(), 3);
+        QVERIFY(view->isVisible());
+        w.action(QStringLiteral("activeViewGrayGraph"))->trigger();
+        QCOMPARE(w.ckPage()->viewMode(), 1);
+    }
 
     void openedRecordingShowsInTheWaveListAndFocusedWaves()
     {
