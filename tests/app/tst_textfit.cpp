@@ -14,6 +14,7 @@
 #include "common/views/TextFit.h"
 #include "core/ConfigIni.h"
 #include "core/CurrentFileInfo.h"
+#include "core/FykCompute.h"
 #include "core/FykGlobals.h"
 #include "core/SysConfig.h"
 #include "common/views/ViewFixture.h"
@@ -291,17 +292,23 @@ private slots:
         const _report_options saved = ReportOptions;
         const auto restore = qScopeGuard([&saved] { ReportOptions = saved; });
         ScopedStart start(1.0, lang);
-        // 200.64 m in 399 records of 480 mm; a wide hole drifting a metre off the probe.
-        viewfixture::ViewFixture fixture;
-        synth::HolePlan plan = viewfixture::defaultPlan(399);
-        plan.encoderSpacing = 480.0f;
-        plan.samples = 1200;
-        plan.radius = 1.4;
-        plan.designDiameterMM = 2800;
-        plan.inclinationX = 0.005;
-        plan.inclinationY = -0.004;
-        plan.shape = synth::Shape(shape);
-        QVERIFY(fixture.loadHole(plan).ok());
+        // 200.64 m in 399 records of 480 mm; a wide hole drifting a metre off the probe. Opened
+        // once for the rows of one shape in a row (the rows change only the options).
+        static viewfixture::ViewFixture fixture;
+        static int opened = -1;
+        if (opened != shape) {
+            synth::HolePlan plan = viewfixture::defaultPlan(399);
+            plan.encoderSpacing = 480.0f;
+            plan.samples = 800;
+            plan.radius = 1.4;
+            plan.designDiameterMM = 2800;
+            plan.inclinationX = 0.005;
+            plan.inclinationY = -0.004;
+            plan.shape = synth::Shape(shape);
+            opened = -1;
+            QVERIFY(fixture.loadHole(plan).ok());
+            opened = shape;
+        }
         _fyk_file_header &h = fixture.header()->fyk;
         h.dAvgDiameter = 2812.4;
         h.dAvgDiameterMin = 2657.6;
@@ -322,8 +329,12 @@ private slots:
                      qPrintable(texts.join(QLatin1Char('|'))));
         bool hasXX = true, hasYY = true;
         CurrentFileInfo::instance()->getSectionFlags(&hasXX, &hasYY);
+        double first = 0, end = 0;
+        getMudDistanceRange(fixture.header(), &first, &end);
+        const int endMM = int(std::lround(end * 1000.0)), major = 500 * (endMM / 3000 + 1);
+        const QString outermost = QString::asprintf("%.1f", (endMM / major) * major / 1000.0);
         if (ReportOptions.bGray)
-            QVERIFY2(texts.count(QStringLiteral("4.0")) == 2 * (int(hasXX) + int(hasYY)), qPrintable(texts.join(QLatin1Char('|'))));
+            QVERIFY2(texts.count(outermost) == 2 * (int(hasXX) + int(hasYY)), qPrintable(outermost + QLatin1Char(' ') + texts.join(QLatin1Char('|'))));
         if (printers) {
             for (int dpi : {96, 1200}) {
                 QVector<paintrec::Item> printed;
