@@ -5,6 +5,7 @@
 #include "core/CurrentFileInfo.h"
 #include "core/FykGlobals.h"
 #include "core/SysConfig.h"
+#include "platform/DesktopOpener.h"
 #include "platform/FileSizeSignal.h"
 #include "platform/MemoryReuse.h"
 #include "platform/DataDirs.h"
@@ -129,6 +130,8 @@ int runApplication(int argc, char *argv[])
     const QString startPath = startPathFromArgs(argc, argv);
     QApplication app(argc, argv);
     fykInitResources();
+    // Outputs are handed to the desktop without copying the program (and its recording).
+    platform::DesktopOpener::install();
     if (qEnvironmentVariableIsSet("FYK_AUTO_ANSWER_DIALOGS")) {
         Modal::setHandler(&Modal::autoAnswer);
         Modal::setMenuHandler(&Modal::autoAnswerMenu);

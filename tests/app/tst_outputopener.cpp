@@ -1,0 +1,129 @@
+// The outputs of the real main window reach the desktop's opener program as the program starts
+// it (its own opener installed as at start-up, a stand-in xdg-open on PATH that records its
+// argument): the written picture and workbook each handed over once, by their path; a picture
+// that could not be written is not handed over.
+#include "app/AppStart.h"
+#include "app/MainWindow.h"
+#include "common/ScopedEnv.h"
+#include "common/app/WindowTestEnv.h"
+#include "core/ConfigIni.h"
+#include "core/CurrentFileInfo.h"
+#include "dialogs/ShowProgressDialog.h"
+#include "platform/DesktopOpener.h"
+#include "widgets/ModalSeam.h"
+
+#include <QAction>
+#include <QDesktopServices>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLabel>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+QString overlayText(QDialog *dialog)
+{
+    QLabel *label = dialog->findChild<QLabel *>(QStringLiteral("progressText"));
+    return label ? label->text() : QString();
+}
+
+// Every argument list the stand-in opener got, one line each, in order of the calls.
+QStringList readCalls(const QString &record)
+{
+    QFile f(record);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    QStringList lines = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'));
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    return lines;
+}
+
+} // namespace
+
+class TstOutputOpener : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_bin;
+    QString m_record;
+    QString m_answer;
+
+    // The calls recorded once count of them are there, waiting up to 10 s.
+    QStringList callsWhenThere(int count)
+    {
+        QElapsedTimer t;
+        t.start();
+        while (readCalls(m_record).size() < count && t.elapsed() < 10000)
+            QTest::qWait(10);
+        return readCalls(m_record);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(WindowTestEnv::prepare());
+        m_record = m_bin.filePath(QStringLiteral("calls.txt"));
+        QFile script(m_bin.filePath(QStringLiteral("xdg-open")));
+        QVERIFY(script.open(QIODevice::WriteOnly));
+        script.write("#!/bin/sh\nprintf '%s\\n' \"$*\" >> \"$(dirname \"$0\")/calls.txt\"\n");
+        script.close();
+        QVERIFY(script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        Modal::setFileHandler([this](const Modal::FileRequest &, QString *) { return m_answer; });
+        Modal::setHandler([](QDialog *dialog) {
+            if (!qobject_cast<ShowProgressDialog *>(dialog))
+                return int(QDialog::Rejected);
+            QElapsedTimer timer;
+            timer.start();
+            while (overlayText(dialog) != MainWindow::tr("导出完毕") && !overlayText(dialog).startsWith(MainWindow::tr("导出失败"))
+                   && timer.elapsed() < 30000)
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            return int(QDialog::Accepted);
+        });
+    }
+    void cleanupTestCase()
+    {
+        QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+        WindowTestEnv::tearDown();
+    }
+
+    void outputsReachTheOpener()
+    {
+        ScopedEnv path("PATH", m_bin.path().toLocal8Bit() + ":/usr/bin:/bin");
+        platform::DesktopOpener::install();
+        QTemporaryDir dir;
+        const QString hole = WindowTestEnv::writeRecording(dir, "A.fyk", WindowTestEnv::recordingPlan(40, 400));
+        QVERIFY(!hole.isEmpty());
+        MainWindow w{hole};
+        QVERIFY(WindowTestEnv::showLarge(w));
+
+        const QString image = dir.filePath(QStringLiteral("孔 A.jpg"));
+        m_answer = image;
+        w.action(QStringLiteral("actionFileExportToImage"))->trigger();
+        QVERIFY(QFile(image).size() > 0);
+        QCOMPARE(callsWhenThere(1), QStringList{image});
+
+        const QString book = dir.filePath(QStringLiteral("孔 A.xlsx"));
+        m_answer = book;
+        w.action(QStringLiteral("actionFileExportToExcel"))->trigger();
+        QVERIFY(QFile(book).size() > 0);
+        QCOMPARE(callsWhenThere(2), (QStringList{image, book}));
+
+        // A picture that cannot be written is not handed over.
+        m_answer = dir.filePath(QStringLiteral("missing/folder/B.jpg"));
+        int messages = 0;
+        Modal::setHandler([&messages](QDialog *dialog) {
+            messages += qobject_cast<QMessageBox *>(dialog) ? 1 : 0;
+            return int(QMessageBox::Ok);
+        });
+        w.action(QStringLiteral("actionFileExportToImage"))->trigger();
+        QCOMPARE(messages, 1);
+        QTest::qWait(200);
+        QCOMPARE(readCalls(m_record), (QStringList{image, book}));
+        CurrentFileInfo::instance()->markSaved();
+    }
+};
+
+QTEST_MAIN(TstOutputOpener)
+#include "tst_outputopener.moc"
