@@ -14,6 +14,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QFontMetrics>
 #include <QPixmap>
 #include <QWheelEvent>
 
@@ -79,16 +80,21 @@ void groupsBetween(const SectionLayout &lay, int top, int bottom, int *first, in
     *last = bottom >= end ? n - 1 : (bottom < lay.y1() ? -1 : lay.rowAt(bottom));
 }
 
-void drawSegments(QPainter &painter, const QVector<QPoint> &points)
+// Each piece on its own; pieces wholly left or right of the exposed columns are not stroked (a
+// thin strip, such as the marker's column, shows a few of the thousands of a long section).
+void drawSegments(QPainter &painter, const QVector<QPoint> &points, const QRect &visible)
 {
+    const int reach = 3; // the pen's half width and its square caps
     for (const QLine &l : CkGrayDataHelperWidget::segments(points)) {
+        if (std::max(l.x1(), l.x2()) + reach < visible.left() || std::min(l.x1(), l.x2()) - reach > visible.right())
+            continue;
         const QPoint pair[2] = {l.p1(), l.p2()};
         painter.drawPolyline(pair, 2);
     }
 }
 
 void drawScreen(QPainter &painter, const QRect &rect, int section, bool gray, const FileHeaderPtr &header,
-                const QPen &callerPen)
+                const QPen &callerPen, SectionImageCache *cache)
 {
     CurrentFileInfo *model = CurrentFileInfo::instance();
     const int n = model->groupCount();
@@ -100,7 +106,8 @@ void drawScreen(QPainter &painter, const QRect &rect, int section, bool gray, co
     // high, the scroll area shows a screenful); a label reaches labelH beyond its row.
     const QRect visible = painter.hasClipping() ? painter.clipBoundingRect().toAlignedRect() : rect;
 
-    // 1. Images, the whole image stretched over its column.
+    // 1. Images, the whole image stretched over its column; from the widget's kept images scaled
+    // to the column, of which only the rows shown are filled.
     int leftImageHeight = 0;
     for (int c = 0; c < 2; ++c) {
         const auto column = SectionLayout::Column(c);
@@ -108,9 +115,18 @@ void drawScreen(QPainter &painter, const QRect &rect, int section, bool gray, co
         const QSharedPointer<QImage> image = gray ? model->grayImage(d) : model->colorImage(d);
         if (c == 0)
             leftImageHeight = image->height();
-        if (header->fyk.bChannelEnabled[d] && !image->isNull())
-            painter.drawImage(QRectF(c == 0 ? lay.xL() : lay.xR(), y1, lay.columnWidth(column), y2 - y1 + 1), *image,
-                              QRectF(0, 0, image->width(), image->height()));
+        if (!header->fyk.bChannelEnabled[d] || image->isNull())
+            continue;
+        const QRectF target(c == 0 ? lay.xL() : lay.xR(), y1, lay.columnWidth(column), y2 - y1 + 1);
+        if (!cache) {
+            painter.drawImage(target, *image, QRectF(0, 0, image->width(), image->height()));
+            continue;
+        }
+        const double perPixel = image->height() / target.height();
+        const int first = int(std::floor((visible.top() - y1) * perPixel)) - 1;
+        const int last = int(std::floor((visible.bottom() + 1 - y1) * perPixel)) + 1;
+        const QImage &scaled = cache->rows(c, *image, lay.columnWidth(column), first, last);
+        painter.drawImage(target, scaled, QRectF(0, 0, scaled.width(), scaled.height()));
     }
 
     // 2. Ruler strip and its edge.
@@ -229,12 +245,12 @@ void drawScreen(QPainter &painter, const QRect &rect, int section, bool gray, co
         QPen yellow(Qt::yellow, 2);
         yellow.setStyle(Qt::DotLine);
         painter.setPen(yellow);
-        drawSegments(painter, shifted[0]);
-        drawSegments(painter, shifted[1]);
+        drawSegments(painter, shifted[0], visible);
+        drawSegments(painter, shifted[1], visible);
     }
     painter.setPen(green);
-    drawSegments(painter, main[0]);
-    drawSegments(painter, main[1]);
+    drawSegments(painter, main[0], visible);
+    drawSegments(painter, main[1], visible);
 }
 
 } // namespace
@@ -243,6 +259,12 @@ void drawScreen(QPainter &painter, const QRect &rect, int section, bool gray, co
 
 void CkGrayDataHelperWidget::drawAllItems(QPainter &painter, const QRect &rect, int section, bool gray,
                                           FileHeaderPtr header, bool print)
+{
+    drawItems(painter, rect, section, gray, header, print, nullptr);
+}
+
+void CkGrayDataHelperWidget::drawItems(QPainter &painter, const QRect &rect, int section, bool gray,
+                                       const FileHeaderPtr &header, bool print, SectionImageCache *cache)
 {
     if (!header)
         return;
@@ -255,7 +277,7 @@ void CkGrayDataHelperWidget::drawAllItems(QPainter &painter, const QRect &rect, 
     if (section != 0 && section != 1)
         return;
     if (!print)
-        drawScreen(painter, rect, section, gray, header, callerPen);
+        drawScreen(painter, rect, section, gray, header, callerPen, cache);
     else
         SectionPrintPainter::draw(painter, rect, section, gray, header, callerPen);
 }
@@ -287,8 +309,9 @@ CkGrayDataHelperWidget::CkGrayDataHelperWidget(QWidget *parent)
     setMouseTracking(true);
     connect(&m_markerTimer, &QTimer::timeout, this, [this] {
         m_markerTimer.stop();
+        const QRegion was = markerRegion(m_markerPoint);
         clearMarker();
-        update();
+        update(was);
     });
 }
 
@@ -347,6 +370,7 @@ void CkGrayDataHelperWidget::clearInteraction()
 {
     m_markerTimer.stop();
     clearMarker();
+    m_images.clear();
     m_nMarkerSample = -1;
     m_penLast[0] = m_penLast[1] = QPoint(-1, -1);
     m_bStrokeChanged = false;
@@ -358,8 +382,57 @@ void CkGrayDataHelperWidget::removeMarkerOffRow(int group)
     if (m_markerPoint == QPoint(-1, -1) || layout().rowAt(m_markerPoint.y()) == group)
         return;
     m_markerTimer.stop();
+    const QRegion was = markerRegion(m_markerPoint);
     clearMarker();
-    update();
+    update(was);
+}
+
+void CkGrayDataHelperWidget::updateRowLine(int group)
+{
+    const SectionLayout lay = layout();
+    if (group < 0 || group >= lay.groupCount())
+        return;
+    const int y = lay.rowTop(group);
+    update(QRect(0, y - 1, width(), 3));
+}
+
+void CkGrayDataHelperWidget::updateCurrentRowLines(int before, int after)
+{
+    if (before == after)
+        return;
+    // Both sections draw the current row.
+    QList<CkGrayDataHelperWidget *> sections;
+    if (QWidget *parent = parentWidget())
+        sections = parent->findChildren<CkGrayDataHelperWidget *>(QString(), Qt::FindDirectChildrenOnly);
+    if (!sections.contains(this))
+        sections << this;
+    for (CkGrayDataHelperWidget *w : sections) {
+        w->updateRowLine(before);
+        w->updateRowLine(after);
+    }
+}
+
+QRegion CkGrayDataHelperWidget::markerRegion(const QPoint &p) const
+{
+    // Not drawn while the pen is on; its labels a font height and a margin beside the lines.
+    if (p == QPoint(-1, -1) || isManualAdjust())
+        return QRegion();
+    const QRect a = drawArea().toAlignedRect();
+    QFont font = this->font();
+    font.setPixelSize(scaled(12));
+    const int reach = QFontMetrics(font).height() + scaled(4) + 2;
+    QRegion r(QRect(a.left() - 1, p.y() - reach, a.width() + 2, 2 * reach + 1));
+    r += QRect(p.x() - 1, a.top() - 1, 3, a.height() + 2);
+    r += QRect(a.left() - 1, a.top() - 1, a.width() + 2, reach + scaled(4));
+    return r;
+}
+
+void CkGrayDataHelperWidget::repaintFocus(qint64 before)
+{
+    // The focus line moves from one row to another: those two strips. A focus of 0 draws none.
+    const auto row = [](qint64 focus) { return focus > 0 ? int(focus & 0xFFFF) : -1; };
+    updateRowLine(row(before));
+    updateRowLine(row(focusWaveIndex()));
 }
 
 void CkGrayDataHelperWidget::applyModeCursor()
@@ -396,13 +469,17 @@ void CkGrayDataHelperWidget::paintEvent(QPaintEvent *event)
     if (model->isEmpty())
         return;
     QPainter painter(this);
-    // Only the exposed part is drawn: the content of a long hole is many screens high.
-    painter.setClipRect(event->rect());
     updateDrawArea(&painter);
-    drawAllItems(painter, QRect(0, 0, width(), height()), m_nSectionIndex, m_bGray, model->fileHeader(), false);
-    drawOverlayLines(painter);
-    if (!isManualAdjust())
-        drawMeasureMarker(painter);
+    // Only the exposed parts are drawn, each on its own: the content of a long hole is many
+    // screens high, and a focus change exposes two thin strips far apart.
+    for (const QRect &band : event->region()) {
+        painter.setClipRect(band);
+        drawItems(painter, QRect(0, 0, width(), height()), m_nSectionIndex, m_bGray, model->fileHeader(), false,
+                  &m_images);
+        drawOverlayLines(painter);
+        if (!isManualAdjust())
+            drawMeasureMarker(painter);
+    }
 }
 
 void CkGrayDataHelperWidget::drawOverlayLines(QPainter &painter)
@@ -530,20 +607,23 @@ bool CkGrayDataHelperWidget::handleClick(QMouseEvent *event, bool press)
     double distance = 0, d1 = 0, d2 = 0, depth = 0;
     const bool hit = hitTest(p, &direction, &group, &sample, &distance, &d1, &d2, &depth);
     if (hit) {
+        update(markerRegion(m_markerPoint));
         m_markerPoint = p;
         m_dMarkerDistance = distance;
         m_nMarkerSample = sample;
         m_dMarkerDepth = depth;
+        update(markerRegion(m_markerPoint));
+        updateCurrentRowLines(g_nCurrentHeightIdx, group);
         g_nCurrentHeightIdx = group;
         CurrentFileInfo::instance()->setCurrentSectionIndex(direction);
         emit focusSectionIndexChanged(direction);
     }
     if (event->button() == Qt::LeftButton && event->modifiers() == Qt::NoModifier) {
+        // The focus line, the current row and the marker repaint their own rows.
         if (group >= 0 && group < CurrentFileInfo::instance()->groupCount()) {
             setFocusWaveIndex(focusWithGroup(group));
             emit focusWaveIndexChanged(focusWaveIndex());
         }
-        update();
     } else if (press) {
         QWidget::mousePressEvent(event);
     } else {

@@ -6,16 +6,20 @@
 // positions by hand (the draw pen).
 //
 // Drawing, overlay lines, hit test and pen share one SectionLayout, so a click or a stroke
-// changes the row and the sample drawn under the cursor. The images and records are read from the
-// model at paint time and dropped afterwards. GUI thread only.
+// changes the row and the sample drawn under the cursor. The records are read from the model at
+// paint time; its images are kept scaled to the columns (SectionImageCache). A focus, a click or
+// a stroke repaints the strips it changes, each exposed part is painted on its own. GUI thread
+// only.
 
 #include "views/CkWaveWidgetBase.h"
+#include "views/SectionImageCache.h"
 #include "views/SectionLayout.h"
 
 #include <QCursor>
 #include <QLine>
 #include <QPoint>
 #include <QRect>
+#include <QRegion>
 #include <QTimer>
 #include <QVector>
 
@@ -74,6 +78,11 @@ public:
     void clearInteraction();
     // The marker gone at once unless it lies on group's row: it marks a depth no longer focused.
     void removeMarkerOffRow(int group);
+    // Repaints the strip of group's marked-row line (focus, current row); nothing for a group
+    // that has no row.
+    void updateRowLine(int group);
+    // The images as the widget keeps them scaled to its columns.
+    const SectionImageCache &imageCache() const { return m_images; }
     // The draw pen in manual-adjust mode, the arrow otherwise.
     void applyModeCursor();
 
@@ -112,8 +121,15 @@ protected:
     void enterEvent(QEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
     void updateDrawArea(QPainter *painter) override;
+    void repaintFocus(qint64 before) override;
 
 private:
+    static void drawItems(QPainter &painter, const QRect &rect, int section, bool gray, const FileHeaderPtr &header,
+                          bool print, SectionImageCache *cache);
+    // The current row moved from before to after: its lines in both sections.
+    void updateCurrentRowLines(int before, int after);
+    // What the marker at p covers on screen: its crosshair across the drawing area and its labels.
+    QRegion markerRegion(const QPoint &p) const;
     // Focus, current row and section from a press or a release; true when it hit an image.
     bool handleClick(QMouseEvent *event, bool press);
     // The context menu at pos, built for this opening and gone with it.
@@ -140,4 +156,5 @@ private:
     QTimer m_markerTimer;
     QPoint m_penLast[2] = {{-1, -1}, {-1, -1}};
     bool m_bStrokeChanged = false;
+    SectionImageCache m_images;
 };

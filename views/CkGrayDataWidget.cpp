@@ -111,9 +111,11 @@ void CkGrayDataWidget::setFocusWaveIndex(qint64 index)
     const int group = index < 0 ? -1 : int(index & 0xFFFF);
     if (group >= 0) {
         if (group != g_nCurrentHeightIdx) {
+            for (CkGrayDataHelperWidget *w : m_pSections) {
+                w->updateRowLine(g_nCurrentHeightIdx);
+                w->updateRowLine(group);
+            }
             g_nCurrentHeightIdx = group;
-            for (CkGrayDataHelperWidget *w : m_pSections)
-                w->update();
         }
         for (CkGrayDataHelperWidget *w : m_pSections)
             w->removeMarkerOffRow(group);

@@ -40,7 +40,13 @@ void CkWaveWidgetBase::setFocusWaveIndex(qint64 index)
 {
     if (index < 0 || m_listWaves.isEmpty() || index == m_nFocusWaveIndex)
         return;
+    const qint64 before = m_nFocusWaveIndex;
     m_nFocusWaveIndex = index;
+    repaintFocus(before);
+}
+
+void CkWaveWidgetBase::repaintFocus(qint64)
+{
     update();
 }
 

@@ -72,6 +72,9 @@ protected:
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
+    // What a focus change repaints (before: the focus until now): the whole widget here.
+    virtual void repaintFocus(qint64 before);
+
     // The four paint stages, in this order; empty here.
     virtual void updateDrawArea(QPainter *painter);
     virtual void drawBackground(QPainter *painter);

@@ -26,7 +26,10 @@
 
 #include <QAction>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QBackingStore>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QTemporaryDir>
@@ -57,6 +60,32 @@ QVector<int> blackRows(CkGrayDataHelperWidget *section)
         if (grabprobe::countColour(img, QRect(lay.xL(), y, width, 1), Qt::black) * 4 >= width * 3)
             rows << y;
     return rows;
+}
+
+// The part of section shown in the window as the window's backing store holds it (built from
+// the partial repaints; on the offscreen platform an image) and as a fresh paint draws it.
+struct ShownAndFresh {
+    QImage shown, fresh;
+};
+ShownAndFresh shownAndFresh(CkGrayDataHelperWidget *section)
+{
+    const QRect visible = section->visibleRegion().boundingRect();
+    const QPoint at = section->mapTo(section->window(), visible.topLeft());
+    QImage shown;
+    QPaintDevice *device = section->window()->backingStore() ? section->window()->backingStore()->paintDevice() : nullptr;
+    if (device && device->devType() == QInternal::Image)
+        shown = static_cast<QImage *>(device)->copy(QRect(at, visible.size())).convertToFormat(QImage::Format_RGB32);
+    return {shown, section->grab(visible).toImage().convertToFormat(QImage::Format_RGB32)};
+}
+
+// Runs the events until section has painted (a repaint is due), then a few more.
+void untilPainted(CkGrayDataHelperWidget *section)
+{
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < 200)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    Q_UNUSED(section);
 }
 
 } // namespace
@@ -261,6 +290,85 @@ private slots:
         w.action(QStringLiteral("manualAdjust"))->trigger();
         QVERIFY(!isManualAdjust());
         model()->markSaved();
+    }
+
+    // The section view repaints only the strips a focus, a click or a pen stroke changes: what
+    // the window then shows is what a whole repaint draws, on a recording taller than the view.
+    void partialRepaintsShowWhatAWholeRepaintDraws()
+    {
+        QTemporaryDir dir;
+        const QString a = WindowTestEnv::writeRecording(dir, "A.fyk", WindowTestEnv::recordingPlan(1500, 400));
+        QVERIFY(!a.isEmpty());
+        MainWindow w{a};
+        QVERIFY(WindowTestEnv::showLarge(w));
+        w.action(QStringLiteral("activeViewGrayGraph"))->trigger();
+        CkWaveWidget *views = w.ckPage()->waveWidget();
+        CkGrayDataWidget *sections = views->sectionView();
+        CkGrayDataHelperWidget *xx = sections->section(0);
+        sections->scrollArea()->verticalScrollBar()->setValue(xx->layout().rowTop(600));
+        untilPainted(xx);
+        const QRect visible = xx->visibleRegion().boundingRect();
+        QVERIFY2(visible.height() < xx->height() / 2, "the recording is taller than the view");
+        const int firstShown = xx->layout().rowAt(visible.top());
+        const auto rowY = [&](int k) { return xx->layout().rowTop(firstShown + k); };
+        auto *model3d = qobject_cast<COpenGLControl *>(views->modelView());
+        QVERIFY(model3d);
+        Modal::setMenuHandler([](QMenu *, const QPoint &) -> QAction * { return nullptr; });
+
+        const auto same = [&](const char *step) -> QString {
+            untilPainted(xx);
+            for (int i = 0; i < 2; ++i) {
+                const ShownAndFresh s = shownAndFresh(sections->section(i));
+                if (s.shown.isNull() || s.shown.size() != s.fresh.size())
+                    return QStringLiteral("%1: no picture of section %2 (%3x%4, %5x%6)").arg(QLatin1String(step)).arg(i).arg(s.shown.width()).arg(s.shown.height()).arg(s.fresh.width()).arg(s.fresh.height());
+                for (int y = 0; y < s.shown.height(); ++y)
+                    for (int x = 0; x < s.shown.width(); ++x)
+                        if (s.shown.pixel(x, y) != s.fresh.pixel(x, y))
+                            return QStringLiteral("%1: section %2 differs first at (%3, %4)")
+                                .arg(QLatin1String(step)).arg(i).arg(x).arg(y);
+            }
+            return QString();
+        };
+        QString fault;
+        const int x = xx->layout().xL() + 40;
+        // On the first-wave line: the marker's column crosses the green line there.
+        const int clicked = firstShown + 40;
+        int onLine = 0;
+        QVERIFY(xx->layout().sampleX(SectionLayout::LeftColumn, clicked,
+                                     model()->anaData(clicked)->nFirstWavePos[xx->layout().leftDirection()], &onLine));
+        QTest::mouseClick(xx, Qt::LeftButton, Qt::NoModifier, QPoint(onLine, rowY(40)));
+        fault = same("click");
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
+        QTest::mouseClick(xx, Qt::LeftButton, Qt::NoModifier, QPoint(x + 30, rowY(90)));
+        fault = same("second click");
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
+        emit model3d->focusWaveIndexChanged(firstShown + 20);
+        fault = same("focus from the 3D model");
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
+        QTest::mouseClick(sections->section(1), Qt::RightButton, Qt::NoModifier, QPoint(x, rowY(60)));
+        fault = same("right click");
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
+        xx->markerTimer()->setInterval(1);
+        QTest::qWait(50);
+        fault = same("marker gone");
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
+
+        w.action(QStringLiteral("manualAdjust"))->trigger();
+        fault = same("pen on");
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
+        const SectionLayout pen = xx->layout();
+        const int px = pen.xL() + pen.wL() / 3;
+        const int top = pen.rowTop(firstShown + 30), bottom = pen.rowTop(firstShown + 80);
+        QTest::mousePress(xx, Qt::LeftButton, Qt::NoModifier, QPoint(px, top));
+        QMouseEvent move(QEvent::MouseMove, QPointF(px, bottom), QPointF(xx->mapToGlobal(QPoint(px, bottom))),
+                         Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(xx, &move);
+        QTest::mouseRelease(xx, Qt::LeftButton, Qt::NoModifier, QPoint(px, bottom));
+        fault = same("pen stroke");
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
+        w.action(QStringLiteral("manualAdjust"))->trigger();
+        Modal::setMenuHandler({});
+        CurrentFileInfo::instance()->markSaved();
     }
 };
 

@@ -658,6 +658,63 @@ private slots:
         QCOMPARE(tip.size(), before);
     }
 
+    // The widget paints from its images kept scaled to its columns: what it shows is what the
+    // model's images stretched over the columns show, at zoom 1 and 4, with the pen on (rows of
+    // a fraction of a pixel), after an edit of the images, after a resize and in colour.
+    void keptImagesShowTheStretchedImages()
+    {
+        GlobalsScope g;
+        loadLong(120);
+        const auto stretched = [](CkGrayDataHelperWidget &w) {
+            QImage img(w.size(), QImage::Format_RGB32);
+            img.fill(Qt::white);
+            QPainter p(&img);
+            CkGrayDataHelperWidget::drawAllItems(p, w.rect(), w.sectionIndex(), w.grayImageMode(), model()->fileHeader(),
+                                                 false);
+            return img;
+        };
+        // The images alone: the parts of both columns the overlays and lines leave.
+        const auto differs = [&](CkGrayDataHelperWidget &w, const char *step) -> QString {
+            const QImage kept = grabprobe::grab(w);
+            const QImage direct = stretched(w);
+            const SectionLayout lay = w.layout();
+            int n = 0;
+            QPoint first;
+            for (int y = lay.y1(); y <= std::min(lay.y2(), kept.height() - 1); ++y)
+                for (int x = lay.xL(); x <= lay.imageEnd(); ++x)
+                    if (kept.pixel(x, y) != direct.pixel(x, y) && n++ == 0)
+                        first = QPoint(x, y);
+            return n ? QStringLiteral("%1: %2 pixels differ, first (%3, %4)").arg(QLatin1String(step)).arg(n)
+                           .arg(first.x()).arg(first.y())
+                     : QString();
+        };
+        QString fault;
+        for (int zoom : {1, 4}) {
+            Section s(0, zoom);
+            fault = differs(s.widget, zoom == 1 ? "zoom 1" : "zoom 4");
+            QVERIFY2(fault.isEmpty(), qPrintable(fault));
+        }
+        Section s(1, 1);
+        CkGrayDataHelperWidget &w = s.widget;
+        setManualAdjust(true);
+        fault = differs(w, "pen on");
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
+        QVERIFY(w.imageCache().bytes() > 0);
+        setManualAdjust(false);
+        // The Y image changes (its first samples zeroed, the image built again): no row of the
+        // image before stays.
+        model()->zeroSectionFront(2, 0, model()->groupCount() - 1, 2000);
+        model()->buildImage(2);
+        fault = differs(w, "edited image");
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
+        w.resize(517, w.height());
+        fault = differs(w, "resized");
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
+        w.setGrayImageMode(false);
+        fault = differs(w, "colour");
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
+    }
+
     // Marked rows at the row as drawn: the selection at row 5 in yellow from x 42 to the right
     // edge; nothing for row 0; in drawing mode the line follows the rows between the margins.
     void overlayRows()
