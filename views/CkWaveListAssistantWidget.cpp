@@ -88,7 +88,8 @@ void CkWaveListAssistantWidget::mousePressEvent(QMouseEvent *event)
     const QRectF area = drawArea();
     if (!area.contains(pos) || !(m_dRowHeight > 0.0))
         return;
-    const int row = int(std::floor((pos.y() - area.top()) / m_dRowHeight));
+    // The rows as drawn: a row reaches from its top to the next one's.
+    const int row = int(std::floor((pos.y() - (absoluteTop(m_nStartWaveIdx) - m_dRowOffset)) / m_dRowHeight));
     if (row < m_nShowRows) {
         const int group = m_nStartWaveIdx + row;
         setFocusWaveIndex(focusWithGroup(group));
@@ -125,6 +126,24 @@ void CkWaveListAssistantWidget::updateDrawArea(QPainter *painter)
     setValueRange(start, end);
     m_nShowRows = std::min(m_nRowsPerPage, waveCount() - m_nStartWaveIdx);
     m_dRowHeight = drawArea().height() / m_nRowsPerPage;
+    m_dPixelRatio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
+    m_dRowOffset = double(rowOffsetPixels(m_dPixelRatio)) / m_dPixelRatio;
+}
+
+double CkWaveListAssistantWidget::absoluteTop(int record) const
+{
+    // Summed row by row, as the rows of a page are: a record's top is the same number whatever
+    // record a page starts with.
+    double t = drawArea().y();
+    for (int i = 0; i < record; ++i)
+        t += m_dRowHeight;
+    return t;
+}
+
+qint64 CkWaveListAssistantWidget::rowOffsetPixels(double ratio) const
+{
+    const double offset = (absoluteTop(m_nStartWaveIdx) - drawArea().y()) * ratio;
+    return std::isfinite(offset) ? qint64(std::llround(offset)) : 0;
 }
 
 void CkWaveListAssistantWidget::drawBackground(QPainter *painter)
@@ -177,6 +196,7 @@ void CkWaveListAssistantWidget::drawBackground(QPainter *painter)
         paintTracePixels(top, bottom);
         m_picture.key = key;
         m_picture.showRows = m_nShowRows;
+        m_picture.offset = rowOffsetPixels(key.pixelRatio);
         // The previous picture is kept only while a scroll may still move it into place.
         PictureKey previous = m_previous.key;
         previous.start = key.start;
@@ -214,9 +234,12 @@ void CkWaveListAssistantWidget::paintRows(QPainter *painter)
         painter->drawLine(QLineF(x + w, 0, x + w, y + h + margins.bottom()));
 
     const char *format = ReportOptions.nDepthDecimalPlaces == 0 ? "%.2f" : "%.3f";
-    double t = y;
-    for (int i = 0; i < m_nShowRows; ++i, t += m_dRowHeight) {
-        const double m = t + m_dRowHeight * 0.5;
+    double top = absoluteTop(m_nStartWaveIdx);
+    for (int i = 0; i < m_nShowRows; ++i, top += m_dRowHeight) {
+        // Worked out where the row lies from the first record, then moved up by whole pixels (a
+        // first row may start a fraction above the top: its box starts on the pixel above).
+        const double t = top - m_dRowOffset;
+        const double m = (top + m_dRowHeight * 0.5) - m_dRowOffset;
         painter->setPen(isFocusedRow(i) ? QColor(Qt::red) : QColor(Qt::black));
         const AnaDataConstPtr &record = wave(m_nStartWaveIdx + i);
         // Without a header (no encoder spacing) a row has its tick but no depth.
@@ -226,11 +249,11 @@ void CkWaveListAssistantWidget::paintRows(QPainter *painter)
             text = QString::asprintf(format, double(depth));
         }
         if (m_nSection == 0) {
-            const QRect box(int(x - margins.left() + scaled(2)), int(t), scaled(40), int(m_dRowHeight - scaled(2)));
+            const QRect box(int(x - margins.left() + scaled(2)), int(std::floor(t)), scaled(40), int(m_dRowHeight - scaled(2)));
             painter->drawText(box, Qt::AlignLeft | Qt::AlignVCenter, text);
             painter->drawLine(QLineF(x - scaled(8), m, x, m));
         } else {
-            const QRect box(int(x + w), int(t), scaled(40), int(m_dRowHeight - scaled(2)));
+            const QRect box(int(x + w), int(std::floor(t)), scaled(40), int(m_dRowHeight - scaled(2)));
             painter->drawText(box, Qt::AlignRight | Qt::AlignVCenter, text);
             painter->drawLine(QLineF(x + w, m, x + w + scaled(8), m));
         }
@@ -248,7 +271,7 @@ void CkWaveListAssistantWidget::forEachTrace(double scale, double offset, bool t
         return;
     const int sampleLen = std::min<int>(header->fyk.nSampleLen, MAX_SAMPLE_LEN);
     const QRectF area = drawArea();
-    const double x = area.x(), y = area.y(), w = area.width();
+    const double x = area.x(), w = area.width();
     double start = 0.0, end = 0.0;
     valueRange(&start, &end);
     // No range (neither group range set, or a header without sampling values), no samples or no
@@ -264,13 +287,15 @@ void CkWaveListAssistantWidget::forEachTrace(double scale, double offset, bool t
     TraceEnvelope envelope(scale, offset);
     QVector<QPointF> full;
 
-    double t = y;
-    for (int i = 0; i < m_nShowRows; ++i, t += m_dRowHeight) {
+    const double shift = m_dRowOffset;
+    double top = absoluteTop(m_nStartWaveIdx);
+    for (int i = 0; i < m_nShowRows; ++i, top += m_dRowHeight) {
         const AnaDataConstPtr &record = wave(m_nStartWaveIdx + i);
         if (!record)
             continue;
-        const double m = t + m_dRowHeight * 0.5;
-        const double b = t + m_dRowHeight;
+        // The row's lines where it lies from the first record; drawn moved up by whole pixels.
+        const double tAbs = top, mAbs = top + m_dRowHeight * 0.5, bAbs = top + m_dRowHeight;
+        const double t = tAbs - shift, b = bAbs - shift;
         if (skip(t, b))
             continue;
         // The record's own distances on the file's scale (the same as the file's range unless
@@ -285,14 +310,15 @@ void CkWaveListAssistantWidget::forEachTrace(double scale, double offset, bool t
         const QColor colour = isFocusedRow(i) ? QColor(Qt::red) : QColor(Qt::black);
 
         const double rowHeight = m_dRowHeight;
+        const double m = mAbs - shift;
         // y of an amplitude, limited to the row: a larger amplitude never lies lower.
-        auto yOf = [m, rowHeight, t, b](int16_t a) {
-            double y = m - rowHeight * (a - kAmplitudeMiddle) / kAmplitudeSpan;
-            if (y < t)
-                y = t;
-            else if (y > b)
-                y = b;
-            return y;
+        auto yOf = [mAbs, rowHeight, tAbs, bAbs, shift](int16_t a) {
+            double y = mAbs - rowHeight * (a - kAmplitudeMiddle) / kAmplitudeSpan;
+            if (y < tAbs)
+                y = tAbs;
+            else if (y > bAbs)
+                y = bAbs;
+            return y - shift;
         };
         for (int side = 0; side < 2; ++side) {
             const int16_t *samples = record->nData[side == 0 ? leftChannel : rightChannel];
@@ -434,10 +460,20 @@ bool CkWaveListAssistantWidget::scrollShift(const KeptPicture &kept, const Pictu
     moved.start = kept.key.start;
     if (!(moved == kept.key) || kept.image.size() != key.size * key.pixelRatio)
         return false;
-    const double shift = double(key.start - kept.key.start) * m_dRowHeight * key.pixelRatio;
-    *dy = int(std::lround(shift));
-    if (!(std::abs(shift - *dy) < 1e-6) || std::abs(*dy) >= kept.image.height())
-        return false;
+    // The rows lie where they lay from the first record: the picture moves by the difference of
+    // the whole pixels the two pages move their rows up by. A pixel ratio that is no whole number
+    // makes that no exact move; such a picture moves only when the rows do by whole pixels.
+    if (key.pixelRatio == std::floor(key.pixelRatio)) {
+        const qint64 d = rowOffsetPixels(key.pixelRatio) - kept.offset;
+        if (std::llabs(d) >= kept.image.height())
+            return false;
+        *dy = int(d);
+    } else {
+        const double shift = double(key.start - kept.key.start) * m_dRowHeight * key.pixelRatio;
+        *dy = int(std::lround(shift));
+        if (!(std::abs(shift - *dy) < 1e-6) || std::abs(*dy) >= kept.image.height())
+            return false;
+    }
     // The centre line takes the pen of the last shown row: a change of its colour draws all.
     const int focus = key.focusRow;
     const bool lastWasFocused = kept.showRows > 0 && focus == kept.key.start + kept.showRows - 1;
@@ -452,14 +488,17 @@ void CkWaveListAssistantWidget::scrollPicture(int dy, int *top, int *bottom)
     const int bpl = image.bytesPerLine();
     uchar *bits = image.bits();
     const size_t kept = size_t(bpl) * size_t(height - std::abs(dy));
+    // The pixel rows that were the picture's edge are drawn again with the new band: a row
+    // the edge cut, or the fraction of a pixel the rows left free there, is whole now.
+    const int edge = 2;
     if (dy > 0) {
         std::memmove(bits, bits + size_t(dy) * size_t(bpl), kept);
-        *top = height - dy;
+        *top = std::max(0, height - dy - edge);
         *bottom = height;
     } else {
         std::memmove(bits + size_t(-dy) * size_t(bpl), bits, kept);
         *top = 0;
-        *bottom = -dy;
+        *bottom = std::min(height, -dy + edge);
     }
 }
 

@@ -7,7 +7,10 @@
 // the drawn rows are kept as one image, so repaints that change nothing the rows show (mouse moves,
 // exposes) only copy it. In that picture each pixel column of a trace is one vertical run from
 // the smallest to the largest y the polyline reaches there, and a scroll moves the rows still
-// shown and draws only the new ones. The picture is keyed by everything it is drawn from;
+// shown and draws only the new ones. For that a record's row keeps its place to the fraction of a
+// pixel whatever record is shown first: rows are laid out from the first record of the list and
+// the page shows them moved up by a whole number of device pixels (the first shown row lies
+// within half a pixel of the top), so any scroll moves the picture by whole pixels. The picture is keyed by everything it is drawn from;
 // refresh() also drops it, since an edit may change the records of a list the view already
 // shares. GUI thread only.
 
@@ -88,6 +91,7 @@ private:
         QImage image;
         PictureKey key;
         int showRows = 0;
+        qint64 offset = 0; // device pixels the rows were moved up by
     };
     // The device pixels a kept picture moves by to become the picture of `key`: only the first
     // shown record moved and the move is whole device pixels; false otherwise.
@@ -95,12 +99,20 @@ private:
     // Moves the current picture by dy device pixels; [top, bottom) is then the band to draw anew.
     void scrollPicture(int dy, int *top, int *bottom);
     bool isFocusedRow(int row) const;
+    // The top of record's row as laid out from the first record (before the page's move up).
+    double absoluteTop(int record) const;
+    // Device pixels the rows are moved up by with ratio device pixels to a pixel.
+    qint64 rowOffsetPixels(double ratio) const;
     PictureKey pictureKey(QPainter *painter) const;
 
     int m_nStartWaveIdx = 0;
     int m_nShowRows = 0;
     int m_nRowsPerPage = 20;
     double m_dRowHeight = 30.0;
+    // What the rows are moved up by (absoluteTop minus this is where a row is drawn), and the
+    // device pixel ratio it was worked out for.
+    double m_dRowOffset = 0.0;
+    double m_dPixelRatio = 1.0;
     qint16 m_nSection = -100;
 
     // The kept picture of the rows (screen only), and the one shown before it: where rows are a
