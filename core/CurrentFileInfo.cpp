@@ -7,6 +7,7 @@
 #include "HeaderConversion.h"
 #include "SysConfig.h"
 #include "Units.h"
+#include "core/RecordPool.h"
 #include "platform/DataDirs.h"
 #include "platform/Gb18030Field.h"
 
@@ -265,6 +266,7 @@ void CurrentFileInfo::reset()
         m_grayImage[d] = QSharedPointer<QImage>::create();
         m_searchWork[d].reset();
     }
+    m_recordPool.reset();
 }
 
 void CurrentFileInfo::appendAnaData(const AnaDataPtr &record)
@@ -590,9 +592,12 @@ void CurrentFileInfo::detachRecords(const std::vector<int> &indices)
     // comes from that thread's own heap, which gives it back to the system when the copies are
     // freed, so that every later search would fault its pages in again. An allocation that
     // fails reaches the caller, as editAnaData's would.
+    // From the recording's pool of copies, made at the first edit of many records.
+    if (!m_recordPool)
+        m_recordPool = std::make_shared<RecordPool>(n);
     std::vector<AnaDataPtr> copies(shared.size());
     for (AnaDataPtr &c : copies)
-        c = AnaDataPtr(new _ana_data_info);
+        c = RecordPool::take(m_recordPool);
     const AnaDataConstList &records = *e.records;
     auto copy = [&](size_t from, size_t to) {
         for (size_t k = from; k < to; ++k)

@@ -56,6 +56,7 @@ extern uint8_t testPersonLocked;
 extern uint8_t testUnitLocked;
 
 class DocumentNotifier;
+class RecordPool;
 namespace firstwave {
 struct SearchWorkspace;
 }
@@ -288,6 +289,8 @@ private:
     // The smart search's work images, one set per direction, kept between runs on one recording
     // (a run then faults in no fresh pages); a reset lets them go.
     std::shared_ptr<firstwave::SearchWorkspace> m_searchWork[4];
+    // Memory for the copies an edit of many records makes, sized once per recording.
+    std::shared_ptr<RecordPool> m_recordPool;
     AnaDataConstList m_listClipboard;
     WaveGroupList m_listClipboardGroups;
     int m_nCurSectionIdx = 0;

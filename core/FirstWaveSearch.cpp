@@ -1,5 +1,7 @@
 #include "FirstWaveSearch.h"
 
+#include "platform/MemoryReuse.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -451,6 +453,15 @@ int keptMaskFullSize(const cv::Mat &mask, int keptRight, cv::Size full, cv::Mat 
         cv::resize(mask, out, full, 0, 0, cv::INTER_LANCZOS4);
         return full.width;
     }
+    // The strip's result goes into the left part of an `out` kept at least that large (the
+    // search's workspace keeps it at the full size), so its memory is written again instead of
+    // taken anew each run; OpenCV sizes a result of these factors so.
+    const cv::Size part(cv::saturate_cast<int>(strip * fx), cv::saturate_cast<int>(mask.rows * fy));
+    if (out.type() == CV_8UC1 && out.cols >= part.width && out.rows >= part.height && part.height == full.height) {
+        cv::Mat target = out(cv::Rect(cv::Point(0, 0), part));
+        cv::resize(mask.colRange(0, strip), target, cv::Size(), fx, fy, cv::INTER_LANCZOS4);
+        return std::min(part.width, full.width);
+    }
     cv::resize(mask.colRange(0, strip), out, cv::Size(), fx, fy, cv::INTER_LANCZOS4);
     if (out.rows != full.height) // never for the sizes the search makes; the whole image then
         cv::resize(mask, out, full, 0, 0, cv::INTER_LANCZOS4);
@@ -464,14 +475,31 @@ void SearchWorkspace::reserve(int rows, int cols)
     const int b = kSearchBorder;
     if (rows <= 0 || cols <= 0)
         return;
-    framed.create(rows + 2 * b, cols + 2 * b, CV_8UC1);
-    const cv::Size r = reducedSize(framed.size());
-    if (r.width < 1 || r.height < 1)
+    const cv::Size full(cols + 2 * b, rows + 2 * b);
+    const cv::Size r = reducedSize(full);
+    if (framed.size() == full && framed.type() == CV_8UC1 && m_block)
         return;
-    reduced.create(r, CV_8UC1);
-    blurred.create(r, CV_8UC1);
-    binary.create(r, CV_8UC1);
-    mask.create(r, CV_8UC1);
+    // One block for all the images, allocated once for a section size and written by every run.
+    const auto rounded = [](size_t n) { return (n + 63) / 64 * 64; };
+    const size_t fullBytes = rounded(size_t(full.area()));
+    const size_t reducedBytes = r.width >= 1 && r.height >= 1 ? rounded(size_t(r.area())) : 0;
+    const size_t bytes = 2 * fullBytes + 4 * reducedBytes;
+    uchar *block = static_cast<uchar *>(platform::allocateLargeBlock(bytes));
+    if (!block) {
+        // Without the block each image takes its own memory, as a search without reserve does.
+        framed.create(full, CV_8UC1);
+        return;
+    }
+    m_block = std::shared_ptr<uchar>(block, [bytes](uchar *p) { platform::releaseLargeBlock(p, bytes); });
+    framed = cv::Mat(full, CV_8UC1, block);
+    maskFull = cv::Mat(full, CV_8UC1, block + fullBytes);
+    if (reducedBytes == 0)
+        return;
+    uchar *next = block + 2 * fullBytes;
+    for (cv::Mat *m : {&reduced, &blurred, &binary, &mask}) {
+        *m = cv::Mat(r, CV_8UC1, next);
+        next += reducedBytes;
+    }
 }
 
 cv::Mat SearchWorkspace::frame(int rows, int cols)
@@ -656,7 +684,7 @@ int contourSearchBordered(cv::Mat &a, std::vector<cv::Point> &out, SearchWorkspa
     // Only the columns left of `dark` can stay dark; the rest of every row counts as white.
     const int dark = detail::keptMaskFullSize(g, keptRight, a.size(), work.maskFull);
     if (dark > 0)
-        a.colRange(0, dark).setTo(255, work.maskFull.colRange(0, dark));
+        a.colRange(0, dark).setTo(255, work.maskFull(cv::Rect(0, 0, dark, a.rows)));
 
     // 11: the first dark column of every row, grouped into line fragments of consecutive rows.
     std::vector<std::vector<cv::Point>> lines;

@@ -9,6 +9,8 @@
 
 #include <opencv2/core.hpp>
 
+#include <memory>
+
 namespace firstwave {
 
 // ---------------------------------------------------------------- auto adjust
@@ -64,16 +66,21 @@ struct SearchWorkspace {
     cv::Mat blurred;
     cv::Mat binary;
     cv::Mat mask;     // kept fragments, reduced size
-    cv::Mat maskFull; // the same at the border image's size, as far right as it can be zero
+    cv::Mat maskFull; // the same at the border image's size (kept larger after a larger one), as far right as it can be zero
 
     // Makes `framed` (rows + 2 * kSearchBorder) x (cols + 2 * kSearchBorder) with its border
     // white and returns the inner section for the caller to fill.
     cv::Mat frame(int rows, int cols);
-    // Gives the kept images the sizes a search of a rows x cols section uses. A caller that runs
-    // the search on a thread of its own calls this first on the thread that keeps the workspace:
+    // Gives the kept images the sizes a search of a rows x cols section uses, all in one block
+    // taken once for that size (in 2 MB pages where the system has them: the first run then
+    // faults its images in at a fraction of the cost of 4 kB pages). A caller that runs the
+    // search on a thread of its own calls this first on the thread that keeps the workspace:
     // memory taken on a short-lived thread comes from that thread's heap, which can be passed
     // to another thread next time and fill up, so that buffers were faulted in anew.
     void reserve(int rows, int cols);
+
+private:
+    std::shared_ptr<uchar> m_block; // the images' memory after reserve
 };
 
 // The same search on an image that already carries the white border on all four sides

@@ -5,6 +5,13 @@
 #endif
 
 #include <climits>
+#include <cstdint>
+#include <new>
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
 
 namespace platform {
 
@@ -42,6 +49,51 @@ qint64 freedMemoryKept()
     return qint64(mallinfo2().fordblks);
 #else
     return 0;
+#endif
+}
+
+namespace {
+constexpr size_t kHugePage = size_t(2) << 20;
+size_t largeBlockBytes(size_t bytes)
+{
+    return (bytes + kHugePage - 1) / kHugePage * kHugePage;
+}
+} // namespace
+
+void *allocateLargeBlock(size_t bytes)
+{
+    if (bytes == 0)
+        return nullptr;
+    const size_t size = largeBlockBytes(bytes);
+#if defined(__linux__)
+    // A page-aligned mapping a huge page larger, cut down to the aligned part.
+    void *raw = mmap(nullptr, size + kHugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (raw == MAP_FAILED)
+        return nullptr;
+    const uintptr_t start = uintptr_t(raw);
+    const uintptr_t aligned = (start + kHugePage - 1) & ~uintptr_t(kHugePage - 1);
+    if (aligned > start)
+        munmap(raw, aligned - start);
+    const uintptr_t end = start + size + kHugePage;
+    if (end > aligned + size)
+        munmap(reinterpret_cast<void *>(aligned + size), end - (aligned + size));
+    // Without transparent huge pages the advice is refused and the block has small pages.
+    madvise(reinterpret_cast<void *>(aligned), size, MADV_HUGEPAGE);
+    return reinterpret_cast<void *>(aligned);
+#else
+    return ::operator new(size, std::align_val_t(64), std::nothrow);
+#endif
+}
+
+void releaseLargeBlock(void *block, size_t bytes)
+{
+    if (!block)
+        return;
+#if defined(__linux__)
+    munmap(block, largeBlockBytes(bytes));
+#else
+    Q_UNUSED(bytes)
+    ::operator delete(block, std::align_val_t(64));
 #endif
 }
 
