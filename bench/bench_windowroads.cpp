@@ -1,0 +1,637 @@
+// What the user waits for in the real main window (offscreen platform, 1920 x 1080) on the long
+// recording (2,000 depth points x 4,096 samples; 8,000 for the outputs), each figure taken end to
+// end through the window's own handlers (the action triggered or the mouse event sent, until the
+// views that show it have painted), beside its component benchmark in the same run:
+//   pen stroke over 50 rows of the section view at zoom 1, both sections painted    <= 16 ms
+//   wave list wheel notch, the page painted                                        <= 4 ms (dense traces <= 8 ms)
+//   first smart adjust after the open                                              <= 2x a later one
+//   workbook of the result table at 8,000 points                                   <= 300 ms
+//   each output after a desktop opener was started                                 <= 1.2x before it
+// The component benchmarks are those of the views, the search and the writers alone
+// (bench_views, bench_search, bench_exportroads), run here on the same document. Smart adjust
+// runs on the long recording with its walls where the section search sees them (the search
+// benchmark's hole), no first wave found yet.
+#include <benchmark/benchmark.h>
+
+#include "app/AppStart.h"
+#include "app/ExportController.h"
+#include "app/MainWindow.h"
+#include "bench/common/LongRecording.h"
+#include "core/CurrentFileInfo.h"
+#include "core/FykGlobals.h"
+#include "dialogs/ShowProgressDialog.h"
+#include "platform/DataDirs.h"
+#include "platform/DesktopOpener.h"
+#include "platform/MemoryReuse.h"
+#include "reports/FYKPrintPreivewWidget.h"
+#include "reports/FykExcelOperation.h"
+#include "tools/synth/Synth.h"
+#include "views/CkGrayDataHelperWidget.h"
+#include "views/CkGrayDataWidget.h"
+#include "views/CkWaveListAssistantWidget.h"
+#include "views/CkWaveListWidget.h"
+#include "views/CkWaveWidget.h"
+#include "views/SectionLayout.h"
+#include "views/ShowCkWaveDataWidget.h"
+#include "widgets/ModalSeam.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDesktopServices>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QHash>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QProcess>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QUrl>
+#include <QWheelEvent>
+
+#include <malloc.h>
+
+#include <cstdlib>
+#include <map>
+#include <memory>
+
+namespace {
+
+// ---- the program's surroundings
+
+// A stand-in for the desktop's opener (xdg-open) on PATH: it opens nothing and ends.
+struct QuietOpener {
+    QTemporaryDir bin;
+    QuietOpener()
+    {
+        QFile script(bin.filePath(QStringLiteral("xdg-open")));
+        if (!script.open(QIODevice::WriteOnly) || script.write("#!/bin/sh\nexit 0\n") < 0)
+            std::abort();
+        script.close();
+        script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        qputenv("PATH", bin.path().toLocal8Bit() + ':' + qgetenv("PATH"));
+    }
+};
+
+// Takes what the roads hand to the desktop: the benchmarks start an opener themselves where
+// they measure what it does to the program.
+class UrlSink : public QObject
+{
+    Q_OBJECT
+public:
+    int opened = 0;
+public slots:
+    void open(const QUrl &) { ++opened; }
+};
+
+QString overlayText(QDialog *dialog)
+{
+    QLabel *label = dialog->findChild<QLabel *>(QStringLiteral("progressText"));
+    return label ? label->text() : QString();
+}
+
+// Answers the roads' dialogs: the save dialog with answer, the print dialog with a PDF file, the
+// progress overlay once its outcome shows (the user waits for it, then confirms).
+struct Answers {
+    QString answer;
+    QString pdf;
+    Answers()
+    {
+        Modal::setFileHandler([this](const Modal::FileRequest &, QString *) { return answer; });
+        Modal::setHandler([this](QDialog *dialog) -> int {
+            if (auto *print = qobject_cast<QPrintDialog *>(dialog)) {
+                print->printer()->setOutputFormat(QPrinter::PdfFormat);
+                print->printer()->setOutputFileName(pdf);
+                return QDialog::Accepted;
+            }
+            if (qobject_cast<ShowProgressDialog *>(dialog)) {
+                while (overlayText(dialog) != MainWindow::tr("导出完毕") && overlayText(dialog) != MainWindow::tr("导出失败"))
+                    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+                return overlayText(dialog) == MainWindow::tr("导出完毕") ? QDialog::Accepted : QDialog::Rejected;
+            }
+            return QDialog::Rejected;
+        });
+        Modal::setMenuHandler([](QMenu *, const QPoint &) -> QAction * { return nullptr; });
+    }
+};
+
+// Counts the paints of the widgets it watches.
+class PaintWatch : public QObject
+{
+public:
+    explicit PaintWatch(const QList<QWidget *> &widgets)
+    {
+        for (QWidget *w : widgets) {
+            w->installEventFilter(this);
+            m_painted.insert(w, false);
+        }
+    }
+    bool allPainted() const
+    {
+        for (bool p : m_painted)
+            if (!p)
+                return false;
+        return true;
+    }
+    // Runs the events until every watched widget has painted; false after 10 s without.
+    bool wait()
+    {
+        QElapsedTimer guard;
+        guard.start();
+        while (!allPainted()) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            if (guard.elapsed() > 10000)
+                return false;
+        }
+        return true;
+    }
+
+protected:
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        if (e->type() == QEvent::Paint && m_painted.contains(o))
+            m_painted[o] = true;
+        return false;
+    }
+
+private:
+    QHash<QObject *, bool> m_painted;
+};
+
+// Runs the posted events and the paints they cause.
+void settle()
+{
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+}
+
+// ---- the window and its recording
+
+// The recordings the benchmarks open: the benchmarks' long recording (2,000 points x 4,096
+// samples, first waves found), the same with dense traces (every sample of every trace at
+// another level than its neighbours, over the whole trace: the most a wave list draws), with its
+// walls far enough out for the section search to see them and no first wave found yet (the
+// search's own benchmark's hole: smart adjust then sets every position), and with 8,000 points.
+enum class Plan { Long, Dense, FarWalls, Long8000 };
+
+struct Recording {
+    QTemporaryDir dir;
+    QString path;
+    explicit Recording(Plan kind)
+    {
+        synth::HolePlan plan = synth::performancePlan();
+        plan.storeTrueFirstWave = true;
+        if (kind == Plan::Dense) {
+            plan.burstLength = plan.samples;
+            plan.burstPeriod = 7;
+        } else if (kind == Plan::FarWalls) {
+            plan.radius = 0.18 + 0.00375 * 1500;
+            plan.designDiameterMM = 11610;
+            plan.storeTrueFirstWave = false;
+        } else if (kind == Plan::Long8000) {
+            plan.points = 8000;
+        }
+        path = dir.filePath(QStringLiteral("long-%1.fyk").arg(int(kind)));
+        if (!synth::writeFyk(path, plan, synth::FileVersion::Ana20))
+            std::abort();
+    }
+};
+
+// One window at a time (a window on the 8,000-point recording holds more than a gigabyte).
+struct Session {
+    std::unique_ptr<LongRecording> longRecording;
+    std::unique_ptr<Recording> recording;
+    QString path;
+    std::unique_ptr<MainWindow> window;
+    Plan plan = Plan::Long;
+
+    MainWindow &open(Plan kind)
+    {
+        if (window && kind == plan)
+            return *window;
+        window.reset();
+        CurrentFileInfo::instance()->reset();
+        recording.reset();
+        longRecording.reset();
+        if (kind == Plan::Long) {
+            longRecording = std::make_unique<LongRecording>(true);
+            CurrentFileInfo::instance()->reset();
+            path = longRecording->dir.filePath(QStringLiteral("long-hole.fyk"));
+        } else {
+            recording = std::make_unique<Recording>(kind);
+            path = recording->path;
+        }
+        plan = kind;
+        window = std::make_unique<MainWindow>(path);
+        if (CurrentFileInfo::instance()->groupCount() <= 0)
+            std::abort();
+        window->show();
+        window->setWindowState(Qt::WindowNoState);
+        window->resize(1920, 1080);
+        settle();
+        return *window;
+    }
+    void close()
+    {
+        if (window)
+            CurrentFileInfo::instance()->markSaved();
+        window.reset();
+        CurrentFileInfo::instance()->reset();
+        recording.reset();
+        longRecording.reset();
+    }
+};
+
+Session &session()
+{
+    static Session s;
+    return s;
+}
+
+CkGrayDataWidget *sectionsOf(MainWindow &w)
+{
+    return w.ckPage()->waveWidget()->sectionView();
+}
+
+// The gray section view at zoom 1 with the rows of groups first..last in sight.
+void showSectionsAt(MainWindow &w, int first)
+{
+    if (w.viewMode() != 2)
+        w.action(QStringLiteral("activeViewGrayGraph"))->trigger();
+    while (CurrentFileInfo::instance()->fileHeader()->fyk.nZoomScale > 1)
+        w.action(QStringLiteral("zoomDown"))->trigger();
+    settle();
+    CkGrayDataWidget *sections = sectionsOf(w);
+    sections->scrollArea()->verticalScrollBar()->setValue(sections->section(0)->layout().rowTop(first) - 100);
+    settle();
+}
+
+void send(QWidget *w, QEvent::Type type, const QPoint &p, Qt::MouseButton button, Qt::MouseButtons held)
+{
+    QMouseEvent e(type, QPointF(p), QPointF(w->mapToGlobal(p)), button, held, Qt::NoModifier);
+    QApplication::sendEvent(w, &e);
+}
+
+// ---- pen stroke
+
+// One hand correction on the X image of the window's section view at zoom 1: press, one move
+// across 50 rows (every row in between set, the first change taking the undo step), release,
+// until both sections have painted. Strokes alternate between two lines so that every one
+// changes 50 positions.
+void BM_WindowPenStroke(benchmark::State &state)
+{
+    MainWindow &w = session().open(Plan::Long);
+    showSectionsAt(w, 1100);
+    if (!isManualAdjust())
+        w.action(QStringLiteral("manualAdjust"))->trigger();
+    settle();
+    CkGrayDataWidget *sections = sectionsOf(w);
+    CkGrayDataHelperWidget *xx = sections->section(0);
+    const SectionLayout lay = xx->layout();
+    const int top = lay.rowTop(1100), bottom = lay.rowTop(1150);
+    const int x0 = lay.xL() + lay.wL() / 4, x1 = x0 + 12;
+    int x = x0;
+    for (auto _ : state) {
+        PaintWatch watch({sections->section(0), sections->section(1)});
+        send(xx, QEvent::MouseButtonPress, QPoint(x, top), Qt::LeftButton, Qt::LeftButton);
+        send(xx, QEvent::MouseMove, QPoint(x, top), Qt::NoButton, Qt::LeftButton);
+        send(xx, QEvent::MouseMove, QPoint(x, bottom), Qt::NoButton, Qt::LeftButton);
+        send(xx, QEvent::MouseButtonRelease, QPoint(x, bottom), Qt::LeftButton, Qt::NoButton);
+        if (!watch.wait()) {
+            state.SkipWithError("the sections never painted");
+            break;
+        }
+        x = x == x0 ? x1 : x0;
+    }
+    w.action(QStringLiteral("manualAdjust"))->trigger();
+    CurrentFileInfo::instance()->markSaved();
+    state.SetLabel("budget: 16 ms; beside: BM_SectionPenStrokeAlone");
+    state.counters["section_w"] = xx->width();
+}
+
+// The component: the same stroke on the window's section widget, its exposed part rendered
+// into an image of its own (no window, no other view).
+void BM_SectionPenStrokeAlone(benchmark::State &state)
+{
+    MainWindow &w = session().open(Plan::Long);
+    showSectionsAt(w, 1100);
+    setManualAdjust(true);
+    CkGrayDataWidget *sections = sectionsOf(w);
+    CkGrayDataHelperWidget *xx = sections->section(0);
+    const SectionLayout lay = xx->layout();
+    const int top = lay.rowTop(1100), bottom = lay.rowTop(1150);
+    const QRect exposed(0, top - 100, xx->width(), sections->scrollArea()->viewport()->height());
+    QImage target(exposed.size(), QImage::Format_RGB32);
+    const int x0 = lay.xL() + lay.wL() / 4, x1 = x0 + 12;
+    int x = x0;
+    for (auto _ : state) {
+        send(xx, QEvent::MouseButtonPress, QPoint(x, top), Qt::LeftButton, Qt::LeftButton);
+        send(xx, QEvent::MouseMove, QPoint(x, top), Qt::NoButton, Qt::LeftButton);
+        send(xx, QEvent::MouseMove, QPoint(x, bottom), Qt::NoButton, Qt::LeftButton);
+        send(xx, QEvent::MouseButtonRelease, QPoint(x, bottom), Qt::LeftButton, Qt::NoButton);
+        for (int i = 0; i < 2; ++i)
+            sections->section(i)->render(&target, QPoint(), QRegion(exposed));
+        benchmark::DoNotOptimize(target.constBits());
+        x = x == x0 ? x1 : x0;
+        state.PauseTiming();
+        settle();
+        state.ResumeTiming();
+    }
+    setManualAdjust(false);
+    CurrentFileInfo::instance()->markSaved();
+}
+
+// ---- wheel notch
+
+void wheel(QWidget *target, int delta)
+{
+    QWheelEvent e(QPointF(50, 50), QPointF(target->mapToGlobal(QPoint(50, 50))), QPoint(), QPoint(0, delta), Qt::NoButton,
+                  Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(target, &e);
+}
+
+// One notch on the window's wave list (three records, both drawings move) until both drawings
+// have painted; the notches go on in one direction, turning at the ends of the recording.
+void BM_WindowWheelNotch(benchmark::State &state)
+{
+    const bool dense = state.range(0) != 0;
+    MainWindow &w = session().open(dense ? Plan::Dense : Plan::Long);
+    if (w.viewMode() != 0)
+        w.action(QStringLiteral("activeViewWaveListGraph"))->trigger();
+    settle();
+    CkWaveListWidget *list = w.ckPage()->waveWidget()->waveListView();
+    list->scrollBar()->setValue(1000);
+    settle();
+    int delta = -120;
+    for (auto _ : state) {
+        const QScrollBar *bar = list->scrollBar();
+        if ((delta < 0 && bar->value() + 3 > bar->maximum()) || (delta > 0 && bar->value() < 3))
+            delta = -delta;
+        PaintWatch watch({list->drawing(0), list->drawing(1)});
+        wheel(list->drawing(0), delta);
+        if (!watch.wait()) {
+            state.SkipWithError("the wave list never painted");
+            break;
+        }
+    }
+    state.SetLabel(dense ? "budget: 8 ms; beside: BM_WaveListWheelNotchAlone/1" : "budget: 4 ms; beside: BM_WaveListWheelNotchAlone/0");
+    state.counters["drawing_w"] = list->drawing(0)->width();
+    state.counters["drawing_h"] = list->drawing(0)->height();
+}
+
+// The component: the same notch on the window's wave list page rendered into an image.
+void BM_WaveListWheelNotchAlone(benchmark::State &state)
+{
+    MainWindow &w = session().open(state.range(0) != 0 ? Plan::Dense : Plan::Long);
+    if (w.viewMode() != 0)
+        w.action(QStringLiteral("activeViewWaveListGraph"))->trigger();
+    settle();
+    CkWaveListWidget *list = w.ckPage()->waveWidget()->waveListView();
+    list->scrollBar()->setValue(1000);
+    settle();
+    QImage target(list->size(), QImage::Format_RGB32);
+    int delta = -120;
+    for (auto _ : state) {
+        const QScrollBar *bar = list->scrollBar();
+        if ((delta < 0 && bar->value() + 3 > bar->maximum()) || (delta > 0 && bar->value() < 3))
+            delta = -delta;
+        wheel(list->drawing(0), delta);
+        list->render(&target);
+        benchmark::DoNotOptimize(target.constBits());
+        state.PauseTiming();
+        settle();
+        state.ResumeTiming();
+    }
+}
+
+// ---- smart adjust
+
+// 增强自动判读 through its action until the section view has painted the result: the first
+// run after the recording was opened (again, outside the timing), and a later run (the one
+// before undone, outside the timing). The first run's memory for the search and the undo copies
+// is the recording's own and fresh each time; with `cold` the allocator also gives back every
+// block freed before (memory the program would otherwise reuse for the views and the search's
+// temporaries), as a program that has just started has none: the worst case.
+void smartAdjustRun(benchmark::State &state, bool first, bool cold = false)
+{
+    MainWindow &w = session().open(Plan::FarWalls);
+    showSectionsAt(w, 1000);
+    CurrentFileInfo *model = CurrentFileInfo::instance();
+    CkGrayDataWidget *sections = sectionsOf(w);
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (first) {
+            w.ckPage()->setFile(session().path);
+            showSectionsAt(w, 1000);
+            if (cold)
+                malloc_trim(0);
+        } else {
+            w.action(QStringLiteral("smartAdjust"))->trigger();
+            settle();
+            model->undo();
+            settle();
+        }
+        PaintWatch watch({sections->section(0), sections->section(1)});
+        state.ResumeTiming();
+        w.action(QStringLiteral("smartAdjust"))->trigger();
+        if (!watch.wait()) {
+            state.SkipWithError("the sections never painted");
+            break;
+        }
+        state.PauseTiming();
+        model->undo();
+        model->markSaved();
+        settle();
+        state.ResumeTiming();
+    }
+}
+
+void BM_WindowSmartAdjustFirst(benchmark::State &state)
+{
+    smartAdjustRun(state, true, state.range(0) != 0);
+    state.SetLabel("floor: BM_WindowSmartAdjustLater (<= 2x)");
+}
+
+void BM_WindowSmartAdjustLater(benchmark::State &state)
+{
+    smartAdjustRun(state, false);
+    state.SetLabel("beside: BM_SmartAdjustAlone");
+}
+
+// The component: the model's search alone, on the window's document, undone between runs.
+void BM_SmartAdjustAlone(benchmark::State &state)
+{
+    session().open(Plan::FarWalls);
+    CurrentFileInfo *model = CurrentFileInfo::instance();
+    for (auto _ : state) {
+        {
+            CurrentFileInfo::Edit edit(true);
+            model->smartAdjustFirstWavePos();
+        }
+        state.PauseTiming();
+        model->undo();
+        settle();
+        state.ResumeTiming();
+    }
+    model->markSaved();
+}
+
+// ---- outputs
+
+struct Outputs {
+    QTemporaryDir dir;
+    Answers answers;
+    UrlSink urls;
+    Outputs() { QDesktopServices::setUrlHandler(QStringLiteral("file"), &urls, "open"); }
+    QString target(const QString &name) const { return dir.filePath(name); }
+};
+
+Outputs &outputs()
+{
+    static Outputs o;
+    return o;
+}
+
+enum Road { Image, PrintPdf, Workbook };
+
+QAction *roadAction(MainWindow &w, int road)
+{
+    switch (road) {
+    case Image: return w.action(QStringLiteral("actionFileExportToImage"));
+    case PrintPdf: return w.action(QStringLiteral("actionFilePrint"));
+    default: return w.action(QStringLiteral("actionFileExportToExcel"));
+    }
+}
+
+QString roadTarget(int road)
+{
+    switch (road) {
+    case Image: return outputs().target(QStringLiteral("road.jpg"));
+    case PrintPdf: return outputs().target(QStringLiteral("road.pdf"));
+    default: return outputs().target(QStringLiteral("road.xlsx"));
+    }
+}
+
+// How the desktop opener was started before the output: 0 none, 1 the program's opener
+// (posix_spawn), 2 Qt's way (QProcess::startDetached: fork, as QDesktopServices does on X11).
+void startOpener(int how)
+{
+    const QString shown = outputs().target(QStringLiteral("shown.jpg"));
+    if (how == 1) {
+        platform::DesktopOpener::open(shown);
+    } else if (how == 2) {
+        QProcess::startDetached(platform::DesktopOpener::program(), {shown});
+    }
+}
+
+// One output at 8,000 points through its action, after the opener was started (outside the
+// timing) in the way of the second argument.
+void BM_WindowOutput(benchmark::State &state)
+{
+    MainWindow &w = session().open(Plan::Long8000);
+    const int road = int(state.range(0));
+    const int opener = int(state.range(1));
+    const QString target = roadTarget(road);
+    QAction *action = roadAction(w, road);
+    for (auto _ : state) {
+        state.PauseTiming();
+        // The result table hidden, as the window opens: the workbook road shows it first.
+        if (isShowDataList())
+            w.action(QStringLiteral("activeViewDataListGraph"))->trigger();
+        QFile::remove(target);
+        (road == PrintPdf ? outputs().answers.pdf : outputs().answers.answer) = target;
+        startOpener(opener);
+        settle();
+        state.ResumeTiming();
+        action->trigger();
+        if (QFile(target).size() <= 0)
+            state.SkipWithError("nothing written");
+    }
+    static const char *names[] = {"image", "print", "workbook"};
+    std::string label = std::string(names[road]);
+    const std::string before = "BM_WindowOutput/" + std::to_string(road) + "/0";
+    if (opener == 0)
+        label += road == Workbook ? "; budget: 300 ms; beside: BM_WorkbookWriterAlone" : "";
+    else if (opener == 1)
+        label += "; floor: " + before + " (<= 1.2x)";
+    else
+        label += "; beside: " + before + "; the opener forked as QDesktopServices does, for comparison";
+    state.SetLabel(label);
+}
+
+// The component: the workbook of the window's result table written alone.
+void BM_WorkbookWriterAlone(benchmark::State &state)
+{
+    MainWindow &w = session().open(Plan::Long8000);
+    w.ckPage()->showDataTable();
+    const QStringList titles = w.ckPage()->dataTableHeaders();
+    const QVector<QStringList> rows = w.ckPage()->dataTableRows();
+    const QString target = outputs().target(QStringLiteral("writer.xlsx"));
+    for (auto _ : state) {
+        int outcome = -1;
+        FykExcelOperation operation;
+        QObject::connect(&operation, &FykExcelOperation::progressPrompt, [&outcome](int v) {
+            if (v == 0 || v == 1)
+                outcome = v;
+        });
+        operation.setHeaders(titles);
+        operation.setFileName(target, false);
+        operation.setRows(rows);
+        operation.writeXlsx();
+        if (outcome != 1)
+            state.SkipWithError("the workbook was not written");
+    }
+    state.counters["rows"] = rows.size();
+}
+
+} // namespace
+
+BENCHMARK(BM_SectionPenStrokeAlone)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_WindowPenStroke)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_WaveListWheelNotchAlone)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_WindowWheelNotch)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SmartAdjustAlone)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_WindowSmartAdjustLater)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_WindowSmartAdjustFirst)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_WorkbookWriterAlone)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_WindowOutput)
+    ->ArgsProduct({{Image, PrintPdf, Workbook}, {0, 1, 2}})
+    ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The program's folders in a scratch folder: the roads write settings and pictures.
+    QTemporaryDir home;
+    for (const char *name : {"FYK_DATA_DIR", "FYK_CONFIG_DIR", "FYK_CACHE_DIR"})
+        qputenv(name, (home.path() + QLatin1Char('/') + QLatin1String(name) + QLatin1Char('/')).toUtf8());
+    QuietOpener opener;
+    // As the program does from its start.
+    platform::keepFreedMemory(platform::kKeptFreedMemory);
+    int code = 0;
+    {
+        QApplication app(argc, argv);
+        fykInitResources();
+        if (!createDataDirs())
+            return 1;
+        outputs(); // every dialog answered from the start
+        benchmark::Initialize(&argc, argv);
+        if (benchmark::ReportUnrecognizedArguments(argc, argv))
+            return 1;
+        benchmark::RunSpecifiedBenchmarks();
+        benchmark::Shutdown();
+        // The window goes before the application.
+        session().close();
+        QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+        Modal::setHandler({});
+        Modal::setFileHandler({});
+        Modal::setMenuHandler({});
+    }
+    return code;
+}
+
+#include "bench_windowroads.moc"
