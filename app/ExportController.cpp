@@ -395,11 +395,13 @@ void ExportController::exportToExcel()
         qDebug() << "导出文件名为空，不能导出excel";
         return;
     }
-    // The table's rows are what gets written: the table is shown first. A shown table holds the
-    // current rows already, a hidden one is rebuilt; no other view is refreshed for it.
+    // The table's rows are what gets written, and the table is shown. A shown table holds the
+    // current rows already; a hidden one has them worked out here and is filled and shown while
+    // the thread writes them; no other view is refreshed for it.
     setShowDataList(true);
     m_pWindow->action(QStringLiteral("activeViewDataListGraph"))->setChecked(true);
-    m_pWindow->ckPage()->showDataTable();
+    ShowCkWaveDataWidget *page = m_pWindow->ckPage();
+    page->prepareDataTable();
 
     auto *overlay = new ShowProgressDialog(m_pWindow);
     overlay->setRange(0, 100);
@@ -408,8 +410,8 @@ void ExportController::exportToExcel()
 
     // The texts are taken here, on the GUI thread: the thread reads neither the page nor the
     // open document.
-    const QStringList titles = m_pWindow->ckPage()->dataTableHeaders();
-    const QVector<QStringList> rows = m_pWindow->ckPage()->dataTableRows();
+    const QStringList titles = page->dataTableHeaders();
+    const QVector<QStringList> rows = page->dataTableRows();
     const bool written = runExport(overlay, QStringLiteral("导出excel成功"), QStringLiteral("导出excel失败"),
                                    [path, titles, rows](ExportRun *run) {
         std::shared_ptr<FykExcelOperation> operation;
@@ -435,7 +437,7 @@ void ExportController::exportToExcel()
         } catch (...) {
             QMetaObject::invokeMethod(run, "onProgress", Qt::QueuedConnection, Q_ARG(int, 0));
         }
-    });
+    }, [page] { page->showDataTable(); });
     if (written)
         QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }
@@ -475,7 +477,7 @@ void ExportController::exportFolderToExcel()
 }
 
 bool ExportController::runExport(ShowProgressDialog *overlay, const QString &okLine, const QString &failLine,
-                                 std::function<void(ExportRun *)> body)
+                                 std::function<void(ExportRun *)> body, const std::function<void()> &meanwhile)
 {
     auto *run = new ExportRun(overlay, okLine, failLine, this);
     m_runs.append(run);
@@ -484,6 +486,8 @@ bool ExportController::runExport(ShowProgressDialog *overlay, const QString &okL
             reap(run);
     });
     run->start([body, run] { body(run); });
+    if (meanwhile)
+        meanwhile();
 
     if (Modal::exec(overlay) == QDialog::Accepted) {
         run->join();

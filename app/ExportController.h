@@ -88,9 +88,10 @@ public:
 private:
     // Runs body on an export thread while overlay waits modally; true when the export reported
     // a written file. A cancelled export keeps running on what it took and is joined when its
-    // outcome arrives (or with the controller).
+    // outcome arrives (or with the controller). meanwhile, when given, runs on the GUI thread
+    // once the thread has started, before the overlay.
     bool runExport(ShowProgressDialog *overlay, const QString &okLine, const QString &failLine,
-                   std::function<void(ExportRun *)> body);
+                   std::function<void(ExportRun *)> body, const std::function<void()> &meanwhile = {});
     void reap(ExportRun *run);
     // The printout to printer's output file, through a temporary beside it.
     bool printToFile(QPrinter *printer, bool with3D, platform::WriteFailure *failure);

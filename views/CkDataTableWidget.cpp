@@ -57,15 +57,28 @@ void CkDataTableWidget::clearData()
 
 void CkDataTableWidget::refreshTable(bool resetFocus)
 {
+    prepareRows(resetFocus);
+    fillTable();
+}
+
+void CkDataTableWidget::prepareRows(bool resetFocus)
+{
     if (resetFocus || focusWaveIndex() < 0)
         CkWaveWidgetBase::setFocusWaveIndex(0);
+    if (isWaveListEmpty())
+        return;
+    const FileHeaderPtr &header = fileHeader();
+    m_pTable->setHeaderText(6, diameterTitle(header ? header->fyk.nHoleShape : 0));
+    m_rows = ResultTableRows::build(header, waveList());
+}
+
+void CkDataTableWidget::fillTable()
+{
     if (isWaveListEmpty())
         return;
     // Changes raised while the table is refilled are not edits: there is no current item.
     m_pTable->setCurrentItem(nullptr);
     const FileHeaderPtr &header = fileHeader();
-    m_pTable->setHeaderText(6, diameterTitle(header ? header->fyk.nHoleShape : 0));
-    m_rows = ResultTableRows::build(header, waveList());
     m_pTable->setAbnormalDataMode(header && header->fyk.nTableDataKind != 0);
     m_pTable->setSearchValues(m_rows.compared);
     m_pTable->setTableData(m_rows.rows, m_rows.marks);

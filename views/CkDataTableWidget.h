@@ -26,6 +26,10 @@ public:
     // row becomes current (record 0 when resetFocus or without focus). With no records the
     // table keeps what it shows.
     void refreshTable(bool resetFocus);
+    // refreshTable in two steps: the rows (and titles) worked out, then the table filled with
+    // them; between the two a caller may take rowTexts and headerTexts.
+    void prepareRows(bool resetFocus);
+    void fillTable();
     // Follows the other views: the focused point's row becomes current; another section
     // rebuilds the table first. A negative index changes nothing.
     void setFocusWaveIndex(qint64 index);

@@ -255,6 +255,11 @@ void ShowCkWaveDataWidget::showDataTable()
     m_pWaveWidget->showDataTable();
 }
 
+void ShowCkWaveDataWidget::prepareDataTable()
+{
+    m_pWaveWidget->prepareDataTable();
+}
+
 QStringList ShowCkWaveDataWidget::dataTableHeaders() const
 {
     return m_pWaveWidget->dataTableHeaders();

@@ -68,6 +68,8 @@ public:
 
     // The result table shown (rebuilt only when it was hidden), nothing else refreshed.
     void showDataTable();
+    // The rows and titles of a hidden table worked out ahead of showDataTable.
+    void prepareDataTable();
     QStringList dataTableHeaders() const;
     QVector<QStringList> dataTableRows() const;
     bool save3DImage(const QString &path);

@@ -86,6 +86,8 @@ void ShowCkWaveWidget::setShowSection(int mask)
 
 void ShowCkWaveWidget::refreshViews(bool resetFocus)
 {
+    // Rows worked out before a push are not the ones to show.
+    m_bTablePrepared = false;
     if (resetFocus)
         m_nFocusWaveIndex = 0;
     m_pWaveWidget->refreshViews(resetFocus);
@@ -102,6 +104,7 @@ void ShowCkWaveWidget::refreshViews(bool resetFocus)
 
 void ShowCkWaveWidget::refreshRows(int first, int last)
 {
+    m_bTablePrepared = false;
     m_pWaveWidget->refreshRows(first, last);
     if (isShowDataList()) {
         static_cast<CkWaveWidgetBase *>(m_pTable)->setFocusWaveIndex(m_nFocusWaveIndex);
@@ -128,9 +131,19 @@ void ShowCkWaveWidget::showDataTable()
 {
     if (!m_pTable->isHidden())
         return;
-    static_cast<CkWaveWidgetBase *>(m_pTable)->setFocusWaveIndex(m_nFocusWaveIndex);
-    m_pTable->refreshTable(false);
+    prepareDataTable();
+    m_pTable->fillTable();
     m_pTable->show();
+    m_bTablePrepared = false;
+}
+
+void ShowCkWaveWidget::prepareDataTable()
+{
+    if (!m_pTable->isHidden() || m_bTablePrepared)
+        return;
+    static_cast<CkWaveWidgetBase *>(m_pTable)->setFocusWaveIndex(m_nFocusWaveIndex);
+    m_pTable->prepareRows(false);
+    m_bTablePrepared = true;
 }
 
 QStringList ShowCkWaveWidget::dataTableHeaders() const

@@ -44,6 +44,9 @@ public:
     // Shows the result table, rebuilt only when it was hidden (a shown one has followed every
     // push); the wave views are left as they are.
     void showDataTable();
+    // The rows and titles a hidden table will show worked out ahead of showDataTable, which
+    // then only fills and shows it; nothing for a shown table.
+    void prepareDataTable();
     QStringList dataTableHeaders() const;
     QVector<QStringList> dataTableRows() const;
 
@@ -67,5 +70,6 @@ private:
     MiniSplitter *m_pSplitter = nullptr;
     CkWaveWidget *m_pWaveWidget = nullptr;
     CkDataTableWidget *m_pTable = nullptr;
+    bool m_bTablePrepared = false;
     qint64 m_nFocusWaveIndex = 0;
 };
