@@ -515,8 +515,8 @@ QString roadTarget(int road)
     }
 }
 
-// How the desktop opener was started before the output: 0 none, 1 the program's opener
-// (posix_spawn), 2 Qt's way (QProcess::startDetached: fork, as QDesktopServices does on X11).
+// Starts a desktop opener on a file: 1 the program's opener (posix_spawn), 2 Qt's way
+// (QProcess::startDetached: fork, as QDesktopServices does on X11).
 void startOpener(int how)
 {
     const QString shown = outputs().target(QStringLiteral("shown.jpg"));
@@ -527,39 +527,68 @@ void startOpener(int how)
     }
 }
 
-// One output at 8,000 points through its action, after the opener was started (outside the
-// timing) in the way of the second argument.
-void BM_WindowOutput(benchmark::State &state)
+// One output at 8,000 points through its action, the result table hidden before it (as the
+// window opens: the workbook road shows it first); ms until the road returned with its file.
+double runOutput(MainWindow &w, int road)
+{
+    if (isShowDataList())
+        w.action(QStringLiteral("activeViewDataListGraph"))->trigger();
+    const QString target = roadTarget(road);
+    QFile::remove(target);
+    (road == PrintPdf ? outputs().answers.pdf : outputs().answers.answer) = target;
+    settle();
+    QElapsedTimer t;
+    t.start();
+    roadAction(w, road)->trigger();
+    const double ms = double(t.nsecsElapsed()) / 1e6;
+    return QFile(target).size() > 0 ? ms : -1.0;
+}
+
+// The workbook of the result table at 8,000 points, as the user waits for it.
+void BM_WindowWorkbook(benchmark::State &state)
+{
+    MainWindow &w = session().open(Plan::Long8000);
+    for (auto _ : state) {
+        const double ms = runOutput(w, Workbook);
+        if (ms < 0) {
+            state.SkipWithError("nothing written");
+            break;
+        }
+        state.SetIterationTime(ms / 1000.0);
+    }
+    state.SetLabel("budget: 300 ms; beside: BM_WorkbookWriterAlone");
+}
+
+// Each output at 8,000 points timed before and right after a desktop opener was started
+// (outside the timing): the program's own (1) or one forked as QDesktopServices forks it (2),
+// the parent's pages then write-protected until each is written again. The figure is the time
+// after; before_ms beside it.
+void BM_WindowOutputAfterOpener(benchmark::State &state)
 {
     MainWindow &w = session().open(Plan::Long8000);
     const int road = int(state.range(0));
     const int opener = int(state.range(1));
-    const QString target = roadTarget(road);
-    QAction *action = roadAction(w, road);
+    double before = 0.0, after = 0.0;
     for (auto _ : state) {
-        state.PauseTiming();
-        // The result table hidden, as the window opens: the workbook road shows it first.
-        if (isShowDataList())
-            w.action(QStringLiteral("activeViewDataListGraph"))->trigger();
-        QFile::remove(target);
-        (road == PrintPdf ? outputs().answers.pdf : outputs().answers.answer) = target;
+        const double b = runOutput(w, road);
         startOpener(opener);
         settle();
-        state.ResumeTiming();
-        action->trigger();
-        if (QFile(target).size() <= 0)
+        const double a = runOutput(w, road);
+        if (a < 0 || b < 0) {
             state.SkipWithError("nothing written");
+            break;
+        }
+        before += b;
+        after += a;
+        state.SetIterationTime(a / 1000.0);
     }
+    const double n = double(std::max<benchmark::IterationCount>(1, state.iterations()));
+    state.counters["before_ms"] = before / n;
+    state.counters["after_ms"] = after / n;
     static const char *names[] = {"image", "print", "workbook"};
-    std::string label = std::string(names[road]);
-    const std::string before = "BM_WindowOutput/" + std::to_string(road) + "/0";
-    if (opener == 0)
-        label += road == Workbook ? "; budget: 300 ms; beside: BM_WorkbookWriterAlone" : "";
-    else if (opener == 1)
-        label += "; floor: " + before + " (<= 1.2x)";
-    else
-        label += "; beside: " + before + "; the opener forked as QDesktopServices does, for comparison";
-    state.SetLabel(label);
+    const std::string spawned = "BM_WindowOutputAfterOpener/" + std::to_string(road) + "/1";
+    state.SetLabel(std::string(names[road]) + (opener == 1 ? "; ratio: after_ms / before_ms <= 1.2"
+                                                           : "; beside: " + spawned + "; forked as QDesktopServices forks it"));
 }
 
 // The component: the workbook of the window's result table written alone.
@@ -597,9 +626,10 @@ BENCHMARK(BM_SmartAdjustAlone)->Unit(benchmark::kMillisecond)->UseRealTime()->It
 BENCHMARK(BM_WindowSmartAdjustLater)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 BENCHMARK(BM_WindowSmartAdjustFirst)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 BENCHMARK(BM_WorkbookWriterAlone)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_WindowOutput)
-    ->ArgsProduct({{Image, PrintPdf, Workbook}, {0, 1, 2}})
-    ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_WindowWorkbook)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+BENCHMARK(BM_WindowOutputAfterOpener)
+    ->ArgsProduct({{Image, PrintPdf, Workbook}, {1, 2}})
+    ->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(4);
 
 int main(int argc, char **argv)
 {
