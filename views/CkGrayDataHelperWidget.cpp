@@ -190,6 +190,27 @@ void drawScreen(QPainter &painter, const QRect &rect, int section, bool gray, co
         const int step = 100 * int(std::floor(1 + R / 3000.0));
         const double halfSpan = lay.span() / 2.0;
         painter.setPen(dashed);
+        // Dashes counted from the top of the rows, each line drawn over the exposed rows only and
+        // starting inside them: a line begun above the painter's clip has its dashes moved by a
+        // pixel, so strips repainted after a click or a stroke showed them out of step.
+        const QVector<qreal> pattern = dashed.dashPattern();
+        const qreal unit = std::max<qreal>(1.0, dashed.widthF());
+        qreal sum = 0;
+        for (qreal d : pattern)
+            sum += d;
+        const int period = std::max(1, qRound(sum * unit));
+        const int on = pattern.isEmpty() ? period : std::max(1, qRound(pattern.first() * unit));
+        const int top = std::max(y1, visible.top());
+        const int gridBottom = std::min(y2, visible.bottom() + 1);
+        // The first period starting in the exposed rows, and the dash before it reaching into them.
+        const int gridTop = y1 + (top - y1 + period - 1) / period * period;
+        const int partFrom = std::max(top, gridTop - period), partTo = std::min(gridTop - period + on - 1, gridBottom);
+        const auto dashedLine = [&](int x) {
+            if (gridTop - period >= y1 && partFrom <= partTo)
+                painter.fillRect(QRect(x, partFrom, 1, partTo - partFrom + 1), dashed.color());
+            if (gridTop <= gridBottom)
+                painter.drawLine(x, gridTop, x, gridBottom);
+        };
         const int firstD = int(s + 1);
         const int start = ((firstD + step - 1) / step) * step;
         for (int side = 0; side < 2; ++side)
@@ -197,7 +218,7 @@ void drawScreen(QPainter &painter, const QRect &rect, int section, bool gray, co
                 const double off = (d - s) * halfSpan / (E - s);
                 const double x = side == 0 ? c - off : c + off;
                 if (side == 0 ? x > lay.xL() + 1 : x < lay.imageEnd() - 1)
-                    painter.drawLine(int(x), y1, int(x), y2);
+                    dashedLine(int(x));
             }
     }
 

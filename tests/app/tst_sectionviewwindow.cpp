@@ -297,7 +297,7 @@ private slots:
     void partialRepaintsShowWhatAWholeRepaintDraws()
     {
         QTemporaryDir dir;
-        const QString a = WindowTestEnv::writeRecording(dir, "A.fyk", WindowTestEnv::recordingPlan(1500, 400));
+        const QString a = WindowTestEnv::writeRecording(dir, "A.fyk", WindowTestEnv::recordingPlan(2500, 400));
         QVERIFY(!a.isEmpty());
         MainWindow w{a};
         QVERIFY(WindowTestEnv::showLarge(w));
@@ -308,7 +308,8 @@ private slots:
         sections->scrollArea()->verticalScrollBar()->setValue(xx->layout().rowTop(600));
         untilPainted(xx);
         const QRect visible = xx->visibleRegion().boundingRect();
-        QVERIFY2(visible.height() < xx->height() / 2, "the recording is taller than the view");
+        QVERIFY2(visible.height() + 200 < xx->height(),
+                 qPrintable(QStringLiteral("the recording (%1 pixels) is taller than the view (%2)").arg(xx->height()).arg(visible.height())));
         const int firstShown = xx->layout().rowAt(visible.top());
         const auto rowY = [&](int k) { return xx->layout().rowTop(firstShown + k); };
         auto *model3d = qobject_cast<COpenGLControl *>(views->modelView());
