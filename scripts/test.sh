@@ -54,7 +54,12 @@ echo "== AddressSanitizer + UBSan build"
 step_done "asan+ubsan: build"
 # Read-back tests spend their time in LibreOffice and poppler, which are not instrumented;
 # the code they drive is covered here by the other tests, so this stage leaves them out.
-export ASAN_OPTIONS="halt_on_error=1:abort_on_error=1:detect_leaks=1"
+# intercept_tls_get_addr=0: this clang's runtime takes the size of a library's dynamic TLS block
+# (libjpeg's, loaded with Qt's JPEG plugin; Mesa's under Xvfb) from a glibc heap header that its
+# own allocator never wrote, and LeakSanitizer's exit scan then runs into unmapped memory
+# ("Tracer caught signal 11"). Without it those few bytes of TLS go unscanned; the threads'
+# static TLS still is.
+export ASAN_OPTIONS="halt_on_error=1:abort_on_error=1:detect_leaks=1:intercept_tls_get_addr=0"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 (cd "$ROOT/build-asan" && ctest --output-on-failure -j "$JOBS" -LE '^(readback|gl)$')
 # The OpenGL tests get one more run when they fail: once in many runs under load, LeakSanitizer's

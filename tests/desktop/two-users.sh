@@ -37,6 +37,15 @@ free_uid() {
   echo "$uid"
 }
 UID_A=$(free_uid 64201)
+# A sanitizer's runtime reads its options from /proc/self/environ. Where a process that changed
+# its user may not read its own /proc (some virtual machines' kernels), the program would run with
+# the leak checker on and end failing in it, whatever the program did: the release run covers it.
+if grep -q '^FYK_SANITIZE:BOOL=ON' "$BUILD/CMakeCache.txt" 2>/dev/null \
+    && ! setpriv --reuid="$UID_A" --regid="$UID_A" --clear-groups cat /proc/self/environ >/dev/null 2>&1; then
+  echo "two-users.sh: a process of another user may not read its own /proc here, so the sanitizer"
+  echo "cannot take its options; not run in this build"
+  exit 77
+fi
 UID_B=$(free_uid $((UID_A + 1)))
 for u in a b; do
   uid=UID_${u^^}
