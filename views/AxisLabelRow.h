@@ -12,6 +12,8 @@
 #include <QString>
 #include <QVector>
 
+#include <algorithm>
+
 class QPaintDevice;
 
 class AxisLabelRow
@@ -37,6 +39,13 @@ public:
     // clear of the ticks below or above it, whatever the font's line spacing).
     static double inkCentredBaseline(const QFontMetricsF &metrics, const QString &text, double top, double bottom);
 
+    // The order the labels of an axis with a centre are placed in (left and right each run
+    // outward from the centre): the outermost of each side first, by label(l, true), then
+    // centre(), then the others by label(l, false), outward on both sides alike, so that where
+    // labels crowd the inner ones give way.
+    template <typename Label, typename Place, typename Centre>
+    static void placeOutward(const QVector<Label> &left, const QVector<Label> &right, Place label, Centre centre);
+
 private:
     QFontMetricsF m_metrics;
     double m_left;
@@ -44,3 +53,18 @@ private:
     double m_gap;
     QVector<QPair<double, double>> m_taken;
 };
+
+template <typename Label, typename Place, typename Centre>
+void AxisLabelRow::placeOutward(const QVector<Label> &left, const QVector<Label> &right, Place label, Centre centre)
+{
+    for (const QVector<Label> *side : {&left, &right})
+        if (!side->isEmpty())
+            label(side->last(), true);
+    centre();
+    for (int i = 0; i + 1 < std::max(left.size(), right.size()); ++i) {
+        if (i + 1 < left.size())
+            label(left[i], false);
+        if (i + 1 < right.size())
+            label(right[i], false);
+    }
+}

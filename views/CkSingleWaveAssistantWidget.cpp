@@ -127,8 +127,7 @@ void CkSingleWaveAssistantWidget::drawBackground(QPainter *painter)
         if (tick.major)
             (tick.right ? right : left).append(tick);
     }
-    // The outermost label of each side first, kept inside the axis; then "0"; then outward on
-    // both sides alike, so that where labels crowd the inner ones give way.
+    // The end labels are kept inside the axis.
     const auto label = [&](const RulerTick &tick, bool end) {
         const double xi = tick.right ? c + tick.offset : c - tick.offset;
         const QString text = QString::asprintf("%d", tick.mm);
@@ -144,20 +143,14 @@ void CkSingleWaveAssistantWidget::drawBackground(QPainter *painter)
             return;
         painter->drawText(QRect(int(l), int(a - major - th), int(tw), int(th)), Qt::AlignCenter, text);
     };
-    for (const QVector<RulerTick> *side : {&left, &right})
-        if (!side->isEmpty())
-            label(side->last(), true);
-    const QString zero = QStringLiteral("0");
-    const QRectF zb = metrics.boundingRect(zero);
-    const QRect zeroRect(int(c - zb.width() / 2), int(a - major - zb.height()), int(zb.width() + scaled(2)), int(zb.height()));
-    if (labels.place(zeroRect.left(), zeroRect.left() + zeroRect.width()))
-        painter->drawText(zeroRect, Qt::AlignCenter, zero);
-    for (int i = 0; i + 1 < std::max(left.size(), right.size()); ++i) {
-        if (i + 1 < left.size())
-            label(left[i], false);
-        if (i + 1 < right.size())
-            label(right[i], false);
-    }
+    AxisLabelRow::placeOutward(left, right, label, [&] {
+        const QString zero = QStringLiteral("0");
+        const QRectF zb = metrics.boundingRect(zero);
+        const QRect zeroRect(int(c - zb.width() / 2), int(a - major - zb.height()), int(zb.width() + scaled(2)),
+                             int(zb.height()));
+        if (labels.place(zeroRect.left(), zeroRect.left() + zeroRect.width()))
+            painter->drawText(zeroRect, Qt::AlignCenter, zero);
+    });
     painter->restore();
 }
 

@@ -136,24 +136,19 @@ void CkWaveRulertWidget::drawHalf(QPainter *painter, AxisLabelRow &labels, float
         painter->drawLine(QPointF(x, axisY), QPointF(x, axisY + dir * (t.major ? major : minor)));
     }
 
-    // The outermost label of each side first: the half always shows how far it reaches, moved
-    // inside the half where it would stick out. Then "0", then outward from the centre, left and
-    // right alternately, so that where labels crowd the inner ones give way on both sides alike.
+    // The outermost label of each side is kept, moved inside the half where it would stick out,
+    // so the half always shows how far it reaches; where labels crowd the inner ones give way.
     QVector<RulerTick> left, right;
     for (const RulerTick &t : ticks)
         if (t.major)
             (t.right ? right : left).append(t);
-    const auto at = [c](const RulerTick &t) { return t.right ? c + t.offset : c - t.offset; };
-    for (const QVector<RulerTick> *side : {&left, &right})
-        if (!side->isEmpty())
-            drawLabel(painter, labels, at(side->last()), axisY, height, side->last().mm, x0, x0 + span);
-    drawLabel(painter, labels, centre, axisY, height, 0);
-    for (int i = 0; i + 1 < std::max(left.size(), right.size()); ++i) {
-        if (i + 1 < left.size())
-            drawLabel(painter, labels, at(left[i]), axisY, height, left[i].mm);
-        if (i + 1 < right.size())
-            drawLabel(painter, labels, at(right[i]), axisY, height, right[i].mm);
-    }
+    AxisLabelRow::placeOutward(
+        left, right,
+        [&](const RulerTick &t, bool end) {
+            drawLabel(painter, labels, t.right ? c + t.offset : c - t.offset, axisY, height, t.mm, end ? x0 : 0.0f,
+                      end ? x0 + span : 0.0f);
+        },
+        [&] { drawLabel(painter, labels, centre, axisY, height, 0); });
 }
 
 void CkWaveRulertWidget::drawLabel(QPainter *painter, AxisLabelRow &labels, float x, float axisY, float height, int mm,

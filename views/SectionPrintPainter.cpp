@@ -226,16 +226,9 @@ void SectionPrintPainter::draw(QPainter &painter, const QRect &rect, int section
             }
         }
     }
-    for (const QVector<Label> *side : {&left, &right})
-        if (!side->isEmpty())
-            axisLabel(painter, labels, side->last().text, side->last().x, y1 - s8, true);
-    axisLabel(painter, labels, QStringLiteral("0.0"), cxD - s1, y1 - s8);
-    for (int i = 0; i + 1 < std::max(left.size(), right.size()); ++i) {
-        if (i + 1 < left.size())
-            axisLabel(painter, labels, left[i].text, left[i].x, y1 - s8);
-        if (i + 1 < right.size())
-            axisLabel(painter, labels, right[i].text, right[i].x, y1 - s8);
-    }
+    AxisLabelRow::placeOutward(
+        left, right, [&](const Label &l, bool end) { axisLabel(painter, labels, l.text, l.x, y1 - s8, end); },
+        [&] { axisLabel(painter, labels, QStringLiteral("0.0"), cxD - s1, y1 - s8); });
     painter.drawLine(int(cxD), y1, int(cxD), y1 - s8);
     painter.drawLine(int(cxD), y1, int(cxD), yEnd);
 
