@@ -11,6 +11,7 @@
 #include <QDebug>
 #include <QDoubleValidator>
 #include <QEvent>
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -422,8 +423,17 @@ void CkResultInfoWidget::saveSketchPicture()
 {
     const QImage picture = directionSketch()->renderPicture().scaled(120, 120, Qt::KeepAspectRatio, Qt::SmoothTransformation);
     const QString path = getInfoPicImagePath(m_pHeader);
-    if (!platform::writePicture(picture, path))
+    const QFileInfo before(path);
+    if (path == m_written.path && before.exists() && before.lastModified() == m_written.modified
+        && before.size() == m_written.size && picture == m_written.image)
+        return;
+    m_written = WrittenPicture();
+    if (!platform::writePicture(picture, path)) {
         qWarning().noquote() << "Result panel: the orientation picture could not be written to" << path;
+        return;
+    }
+    const QFileInfo written(path);
+    m_written = {path, picture, written.lastModified(), written.size()};
 }
 
 void CkResultInfoWidget::retranslate()

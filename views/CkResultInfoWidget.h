@@ -7,11 +7,14 @@
 // shows them rounded as the reports do. A value the user types goes into the header through the
 // model's header edit, which marks the document modified when the stored value changes. Each
 // header handed over also leaves the sketch as the orientation picture (getInfoPicImagePath, in
-// the program's data directory). GUI thread only.
+// the program's cache folder); the same picture is not written again while its file is as written.
+// GUI thread only.
 
 #include "core/CurrentFileInfo.h"
 #include "core/FykRecords.h"
 
+#include <QDateTime>
+#include <QImage>
 #include <QWidget>
 
 class KCDirectionWidget;
@@ -102,4 +105,13 @@ private:
     // value (store: its announcement must not refill the edit under the cursor).
     bool m_bFilling = false;
     bool m_bStoring = false;
+    // The orientation picture last written and its file as it was then: every open hands the
+    // header over twice, and an unchanged sketch is not written (and synced) once more.
+    struct WrittenPicture {
+        QString path;
+        QImage image;
+        QDateTime modified;
+        qint64 size = -1;
+    };
+    WrittenPicture m_written;
 };

@@ -5,8 +5,8 @@
 // the shown values while the header keeps its exact ones, typed values marking the document
 // through the model (only when the stored value changes) while a fill writes, marks and announces
 // nothing and the announcement of a typed value does not refill the edit under the cursor, the
-// orientation picture file in the program's data directory, a null header, the screen factor and
-// English.
+// orientation picture file in the program's cache folder (not written again for the same sketch),
+// a null header, the screen factor and English.
 
 #include "common/views/GrabProbe.h"
 #include "common/views/RecordingPaintDevice.h"
@@ -34,6 +34,7 @@
 #include <QtTest>
 
 #include <cstring>
+#include <sys/stat.h>
 
 namespace {
 
@@ -463,6 +464,19 @@ private slots:
         QVERIFY(grabprobe::near(picture.pixel(60, 2), Qt::white, 12));
         QCOMPARE(grabprobe::countColour(picture.convertToFormat(QImage::Format_RGB32), QColor(255, 0, 0), 70), 0);
         QVERIFY(grabprobe::countColour(picture.convertToFormat(QImage::Format_RGB32), Qt::black, 90) > 50);
+        // The same sketch handed over again (an open hands its header twice) writes no new file
+        // while the one written is there; a removed picture is written again.
+        const auto inode = [&path] {
+            struct stat st;
+            return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? qint64(st.st_ino) : qint64(-1);
+        };
+        const qint64 first = inode();
+        QVERIFY(first >= 0);
+        panel.setFileInfo(h);
+        QCOMPARE(inode(), first);
+        QVERIFY(QFile::remove(path));
+        panel.setFileInfo(h);
+        QCOMPARE(QImage(path).size(), QSize(120, 120));
         // Another orientation, another picture.
         h->fyk.nXDirectionCopy = 4;
         panel.setFileInfo(h);
