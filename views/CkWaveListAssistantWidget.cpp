@@ -126,8 +126,10 @@ void CkWaveListAssistantWidget::updateDrawArea(QPainter *painter)
     setValueRange(start, end);
     m_nShowRows = std::min(m_nRowsPerPage, waveCount() - m_nStartWaveIdx);
     m_dRowHeight = drawArea().height() / m_nRowsPerPage;
-    m_dPixelRatio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
-    m_dRowOffset = double(rowOffsetPixels(m_dPixelRatio)) / m_dPixelRatio;
+    // Summed over the records before the page once per paint; the stages use it from here.
+    m_dStartTop = absoluteTop(m_nStartWaveIdx);
+    const double ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
+    m_dRowOffset = double(rowOffsetPixels(ratio)) / ratio;
 }
 
 double CkWaveListAssistantWidget::absoluteTop(int record) const
@@ -142,7 +144,7 @@ double CkWaveListAssistantWidget::absoluteTop(int record) const
 
 qint64 CkWaveListAssistantWidget::rowOffsetPixels(double ratio) const
 {
-    const double offset = (absoluteTop(m_nStartWaveIdx) - drawArea().y()) * ratio;
+    const double offset = (m_dStartTop - drawArea().y()) * ratio;
     return std::isfinite(offset) ? qint64(std::llround(offset)) : 0;
 }
 
@@ -234,7 +236,7 @@ void CkWaveListAssistantWidget::paintRows(QPainter *painter)
         painter->drawLine(QLineF(x + w, 0, x + w, y + h + margins.bottom()));
 
     const char *format = ReportOptions.nDepthDecimalPlaces == 0 ? "%.2f" : "%.3f";
-    double top = absoluteTop(m_nStartWaveIdx);
+    double top = m_dStartTop;
     for (int i = 0; i < m_nShowRows; ++i, top += m_dRowHeight) {
         // Worked out where the row lies from the first record, then moved up by whole pixels (a
         // first row may start a fraction above the top: its box starts on the pixel above).
@@ -288,7 +290,7 @@ void CkWaveListAssistantWidget::forEachTrace(double scale, double offset, bool t
     QVector<QPointF> full;
 
     const double shift = m_dRowOffset;
-    double top = absoluteTop(m_nStartWaveIdx);
+    double top = m_dStartTop;
     for (int i = 0; i < m_nShowRows; ++i, top += m_dRowHeight) {
         const AnaDataConstPtr &record = wave(m_nStartWaveIdx + i);
         if (!record)

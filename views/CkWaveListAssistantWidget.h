@@ -101,7 +101,8 @@ private:
     bool isFocusedRow(int row) const;
     // The top of record's row as laid out from the first record (before the page's move up).
     double absoluteTop(int record) const;
-    // Device pixels the rows are moved up by with ratio device pixels to a pixel.
+    // Device pixels the rows of the paint under way are moved up by with ratio device pixels to
+    // a pixel.
     qint64 rowOffsetPixels(double ratio) const;
     PictureKey pictureKey(QPainter *painter) const;
 
@@ -109,10 +110,10 @@ private:
     int m_nShowRows = 0;
     int m_nRowsPerPage = 20;
     double m_dRowHeight = 30.0;
-    // What the rows are moved up by (absoluteTop minus this is where a row is drawn), and the
-    // device pixel ratio it was worked out for.
+    // For the paint under way: the top of the first shown row as laid out from the first record,
+    // and what the rows are moved up by (absoluteTop minus this is where a row is drawn).
+    double m_dStartTop = 0.0;
     double m_dRowOffset = 0.0;
-    double m_dPixelRatio = 1.0;
     qint16 m_nSection = -100;
 
     // The kept picture of the rows (screen only), and the one shown before it: where rows are a
