@@ -588,11 +588,11 @@ void CurrentFileInfo::detachRecords(const std::vector<int> &indices)
     for (int i : indices)
         if (i >= 0 && i < n && !e.owned.contains(e.records->at(i).data()))
             shared.push_back(i);
-    // The copies are allocated here and filled on the workers: memory taken on a worker thread
-    // comes from that thread's own heap, which gives it back to the system when the copies are
-    // freed, so that every later search would fault its pages in again. An allocation that
-    // fails reaches the caller, as editAnaData's would.
-    // From the recording's pool of copies, made at the first edit of many records.
+    // The copies are taken here, from the recording's pool (made at the first edit of many
+    // records), and filled on the workers: memory taken on a worker thread comes from that
+    // thread's own heap, which gives it back to the system when the copies are freed, so that
+    // every later search would fault its pages in again. An allocation that fails reaches the
+    // caller, as editAnaData's would.
     if (!m_recordPool)
         m_recordPool = std::make_shared<RecordPool>(n);
     std::vector<AnaDataPtr> copies(shared.size());

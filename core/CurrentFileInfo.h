@@ -16,9 +16,10 @@
 // operation that made them ends. The contract for everyone outside the core: no view, dialog or
 // report keeps a record pointer, a record list or a section image beyond one paint or one push.
 // They read anaDataList()/anaData(i) and grayImage(d)/colorImage(d) when they paint, or use what
-// the window has just pushed to them (the pages' setWaveList, setFileHeader, refreshPages,
-// refreshViews); the window's document controller pushes again on recordsChanged and
-// imagesRebuilt. A view that kept a list would show records an edit has already replaced.
+// their page handed them last (setWaveList, setFileHeader, refreshViews); the pages hand them
+// over again on the notifier's recordsChanged, headerChanged and imagesRebuilt. A view that kept
+// a list would show records an edit has already replaced. (The section view keeps its images
+// scaled to its columns, each known by the cache key of the image it came from.)
 //
 // The document's modified state lives here as well: the history entry that matches the file on
 // disk (the clean point, set by a load and by Save) and a flag for header edits. Undoing back to
