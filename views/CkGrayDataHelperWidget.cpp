@@ -417,9 +417,9 @@ void CkGrayDataHelperWidget::updateRowLine(int group)
     update(QRect(0, y - 1, width(), 3));
 }
 
-void CkGrayDataHelperWidget::updateCurrentRowLines(int before, int after)
+void CkGrayDataHelperWidget::setCurrentRow(int group)
 {
-    if (before == after)
+    if (group == g_nCurrentHeightIdx)
         return;
     // Both sections draw the current row.
     QList<CkGrayDataHelperWidget *> sections;
@@ -428,9 +428,10 @@ void CkGrayDataHelperWidget::updateCurrentRowLines(int before, int after)
     if (!sections.contains(this))
         sections << this;
     for (CkGrayDataHelperWidget *w : sections) {
-        w->updateRowLine(before);
-        w->updateRowLine(after);
+        w->updateRowLine(g_nCurrentHeightIdx);
+        w->updateRowLine(group);
     }
+    g_nCurrentHeightIdx = group;
 }
 
 QRegion CkGrayDataHelperWidget::markerRegion(const QPoint &p) const
@@ -634,8 +635,7 @@ bool CkGrayDataHelperWidget::handleClick(QMouseEvent *event, bool press)
         m_nMarkerSample = sample;
         m_dMarkerDepth = depth;
         update(markerRegion(m_markerPoint));
-        updateCurrentRowLines(g_nCurrentHeightIdx, group);
-        g_nCurrentHeightIdx = group;
+        setCurrentRow(group);
         CurrentFileInfo::instance()->setCurrentSectionIndex(direction);
         emit focusSectionIndexChanged(direction);
     }

@@ -78,9 +78,9 @@ public:
     void clearInteraction();
     // The marker gone at once unless it lies on group's row: it marks a depth no longer focused.
     void removeMarkerOffRow(int group);
-    // Repaints the strip of group's marked-row line (focus, current row); nothing for a group
-    // that has no row.
-    void updateRowLine(int group);
+    // Makes group the current row (g_nCurrentHeightIdx): the lines of the old and the new one
+    // repaint in this section and the one beside it.
+    void setCurrentRow(int group);
     // The images as the widget keeps them scaled to its columns.
     const SectionImageCache &imageCache() const { return m_images; }
     // The draw pen in manual-adjust mode, the arrow otherwise.
@@ -126,8 +126,9 @@ protected:
 private:
     static void drawItems(QPainter &painter, const QRect &rect, int section, bool gray, const FileHeaderPtr &header,
                           bool print, SectionImageCache *cache);
-    // The current row moved from before to after: its lines in both sections.
-    void updateCurrentRowLines(int before, int after);
+    // Repaints the strip of group's marked-row line (focus, current row); nothing for a group
+    // that has no row.
+    void updateRowLine(int group);
     // What the marker at p covers on screen: its crosshair across the drawing area and its labels.
     QRegion markerRegion(const QPoint &p) const;
     // Focus, current row and section from a press or a release; true when it hit an image.

@@ -110,13 +110,7 @@ void CkGrayDataWidget::setFocusWaveIndex(qint64 index)
     // click goes: both would stay as black lines at the old depth beside the focus line.
     const int group = index < 0 ? -1 : int(index & 0xFFFF);
     if (group >= 0) {
-        if (group != g_nCurrentHeightIdx) {
-            for (CkGrayDataHelperWidget *w : m_pSections) {
-                w->updateRowLine(g_nCurrentHeightIdx);
-                w->updateRowLine(group);
-            }
-            g_nCurrentHeightIdx = group;
-        }
+        m_pSections[0]->setCurrentRow(group);
         for (CkGrayDataHelperWidget *w : m_pSections)
             w->removeMarkerOffRow(group);
     }
