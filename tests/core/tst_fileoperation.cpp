@@ -213,7 +213,9 @@ private slots:
         QVERIFY(saveFyk(file, h, groups, records, mode));
         QCOMPARE(QFileInfo(file).size(), size);
         QCOMPARE(testenv::readAll(file), fykFile(h, groups, records));
-        QVERIFY(!QFileInfo::exists(QFileInfo(file).absolutePath() + "/." + QFileInfo(file).fileName() + ".tempwavedata"));
+        // No temporary of it left beside it (".<name>.<random>.tempwavedata").
+        QCOMPARE(QFileInfo(file).dir().entryList({"." + QFileInfo(file).fileName() + ".*"}, QDir::Hidden | QDir::Files),
+                 QStringList());
 
         const ReadBack rb = readFyk(file);
         QVERIFY(rb.opened);
