@@ -58,11 +58,6 @@ QString overlayText(QDialog *dialog)
     return label ? label->text() : QString();
 }
 
-QStringList entries(const QString &dir)
-{
-    return QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
-}
-
 QByteArray earlierContent()
 {
     QByteArray bytes;
@@ -387,7 +382,7 @@ private slots:
         const QByteArray earlier = testenv::readAll(target);
         QVERIFY(!earlier.isEmpty());
         const QString folder = QFileInfo(target).absolutePath();
-        const QStringList before = entries(folder);
+        const QStringList before = testenv::entries(folder);
 
         QStringList settings{QStringLiteral("FYK_FAULT_WRITE_MATCH=") + name};
         if (fault == "first")
@@ -418,7 +413,7 @@ private slots:
                  qPrintable(out.told.join(QLatin1Char('|'))));
         QVERIFY(!out.success);
         QCOMPARE(testenv::readAll(target), earlier);
-        QCOMPARE(entries(folder), expected);
+        QCOMPARE(testenv::entries(folder), expected);
         QFile::remove(QDir(folder).filePath(QStringLiteral("fault-out_V2.fyk")));
     }
 
@@ -477,7 +472,7 @@ private slots:
             if (place == "locked" && geteuid() != 0)
                 QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
         }
-        const QStringList before = earlier ? entries(folder) : QStringList();
+        const QStringList before = earlier ? testenv::entries(folder) : QStringList();
         QVERIFY(prepareRoad(road, target));
         m_shot = road == "workbook" && place == "system" ? QStringLiteral("faulttable-workbook-systemfolder.png") : QString();
         const Outcome out = drive(road, target, fault);
@@ -493,7 +488,7 @@ private slots:
         QVERIFY(!out.success);
         if (earlier) {
             QCOMPARE(testenv::readAll(target), earlierContent());
-            QCOMPARE(entries(folder), before);
+            QCOMPARE(testenv::entries(folder), before);
             QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner);
             QVERIFY(QFile::remove(target));
         } else {

@@ -47,11 +47,6 @@ int probeMain(int argc, char **argv)
 
 // ---- the parent
 
-QStringList entries(const QString &dir)
-{
-    return QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
-}
-
 void startSaves(QProcess &p, const QString &source, const QString &target, int version, int times)
 {
     p.start(QCoreApplication::applicationFilePath(),
@@ -136,7 +131,7 @@ private slots:
         const QByteArray last = testenv::readAll(target);
         QVERIFY(last == alone[0] || last == alone[1]);
         // Nothing beside it: no temporary, no intermediate copy.
-        QCOMPARE(entries(dir.path()), QStringList{QStringLiteral("hole.fyk")});
+        QCOMPARE(testenv::entries(dir.path()), QStringList{QStringLiteral("hole.fyk")});
         qInfo("%d looks at the target while it was saved", looks);
     }
 };

@@ -27,11 +27,6 @@ QByteArray content(int size, char seed)
     return bytes;
 }
 
-QStringList entries(const QString &dir)
-{
-    return QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
-}
-
 // The process may write files of at most `bytes` bytes while it lives: a write across that
 // limit fails (EFBIG), as a disk that fills up at that byte would.
 class FileSizeLimit
@@ -90,8 +85,8 @@ private slots:
             QVERIFY(QDir(dir.path()).mkdir("sub"));
             QVERIFY(QFile::link("../report.docx", target));
         }
-        const QStringList before = entries(dir.path());
-        const QStringList beside = entries(QFileInfo(target).absolutePath());
+        const QStringList before = testenv::entries(dir.path());
+        const QStringList beside = testenv::entries(QFileInfo(target).absolutePath());
 
         const QByteArray bytes = content(100000, 'x');
         AtomicFile file(target);
@@ -103,8 +98,8 @@ private slots:
         QCOMPARE(int(file.failure()), int(WriteFailure::None));
 
         QCOMPARE(testenv::readAll(target), bytes);
-        QCOMPARE(entries(dir.path()), before.isEmpty() ? QStringList{"report.docx"} : before);
-        QCOMPARE(entries(QFileInfo(target).absolutePath()), beside.isEmpty() ? QStringList{"report.docx"} : beside);
+        QCOMPARE(testenv::entries(dir.path()), before.isEmpty() ? QStringList{"report.docx"} : before);
+        QCOMPARE(testenv::entries(QFileInfo(target).absolutePath()), beside.isEmpty() ? QStringList{"report.docx"} : beside);
         if (link) {
             QVERIFY(QFileInfo(target).isSymLink());
             QCOMPARE(testenv::readAll(real), bytes);
@@ -136,7 +131,7 @@ private slots:
         const QByteArray earlier = content(3000, 'e');
         if (existing)
             QVERIFY(testenv::writeAll(target, earlier));
-        const QStringList before = entries(dir.path());
+        const QStringList before = testenv::entries(dir.path());
         const QByteArray bytes = content(100000, 'n');
         bool committed = true;
         WriteFailure failure = WriteFailure::None;
@@ -158,7 +153,7 @@ private slots:
         QVERIFY(!committed);
         QCOMPARE(int(failure), int(WriteFailure::FileTooLarge));
         QVERIFY(!detail.isEmpty());
-        QCOMPARE(entries(dir.path()), before);
+        QCOMPARE(testenv::entries(dir.path()), before);
         if (existing)
             QCOMPARE(testenv::readAll(target), earlier);
     }
@@ -197,7 +192,7 @@ private slots:
         } else if (setup == "empty") {
             target.clear();
         }
-        const QStringList before = entries(dir.path());
+        const QStringList before = testenv::entries(dir.path());
         AtomicFile file(target);
         bool ok = file.open() && file.write(content(2000, 'w')) == 2000;
         if (setup == "later")
@@ -209,7 +204,7 @@ private slots:
         QStringList expected = before;
         if (setup == "later")
             expected = QStringList{"out.pdf"};
-        QCOMPARE(entries(dir.path()), expected);
+        QCOMPARE(testenv::entries(dir.path()), expected);
         if (setup == "readonly")
             QCOMPARE(testenv::readAll(target), earlier);
     }
@@ -244,7 +239,7 @@ private slots:
             if (how != "destroy")
                 QVERIFY(!file.commit());   // nothing left to commit
         }
-        QCOMPARE(entries(dir.path()), QStringList{"settings.xml"});
+        QCOMPARE(testenv::entries(dir.path()), QStringList{"settings.xml"});
         QCOMPARE(testenv::readAll(target), QByteArray("<old/>"));
     }
 
@@ -262,7 +257,7 @@ private slots:
         QVERIFY(testenv::writeAll(path, content(9000, 'l')));
         QVERIFY(file.commit());
         QCOMPARE(testenv::readAll(target), content(9000, 'l'));
-        QCOMPARE(entries(dir.path()), QStringList{"table.xlsx"});
+        QCOMPARE(testenv::entries(dir.path()), QStringList{"table.xlsx"});
     }
 
     // A device user that seeks back to patch what it wrote (an archive's directory, a PDF's
@@ -318,7 +313,7 @@ private slots:
         } else {
             QCOMPARE(testenv::readAll(target), when == "none" ? content(5000, 'm') : theirs);
         }
-        QCOMPARE(entries(dir.path()), QStringList{"copy.fyk"});
+        QCOMPARE(testenv::entries(dir.path()), QStringList{"copy.fyk"});
     }
 
     // A replaced file kept under a second name: the earlier content there, the new one at the
@@ -344,7 +339,7 @@ private slots:
         QCOMPARE(file.commit(kept), !taken);
         QCOMPARE(testenv::readAll(target), taken ? content(3000, 'o') : content(7000, 'n'));
         QCOMPARE(testenv::readAll(kept), taken ? QByteArray("the user's own file") : content(3000, 'o'));
-        QCOMPARE(entries(dir.path()), (QStringList{"hole-bak.fyk", "hole.fyk"}));
+        QCOMPARE(testenv::entries(dir.path()), (QStringList{"hole-bak.fyk", "hole.fyk"}));
         if (taken)
             QCOMPARE(int(file.failure()), int(WriteFailure::TargetExists));
     }
@@ -379,7 +374,7 @@ private slots:
         QVERIFY(!AtomicFile::copyFile(target, dir.filePath("copy.bin"), true, &failure));
         QCOMPARE(int(failure), int(WriteFailure::TargetExists));
         QCOMPARE(testenv::readAll(dir.filePath("copy.bin")), testenv::readAll(source));
-        QCOMPARE(entries(dir.path()), (QStringList{"copy.bin", "source.bin", "target.bin"}));
+        QCOMPARE(testenv::entries(dir.path()), (QStringList{"copy.bin", "source.bin", "target.bin"}));
     }
 
     void writeWholeReportsTheCause()
