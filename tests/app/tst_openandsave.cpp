@@ -81,16 +81,6 @@ QByteArray eightGigabytesOneFree()
     return QByteArrayLiteral("MemTotal:        8388608 kB\nMemFree:          204800 kB\nMemAvailable:    1048576 kB\n");
 }
 
-// A raw recording of 8,154 points of 4,096 samples that takes no room on the disk (a header,
-// one group and a hole): in memory it would take 2 GB.
-bool writeTwoGigabyteRecording(const QString &path)
-{
-    constexpr qint32 groups = 8154;
-    QByteArray bytes = synth::fykBytes(synth::smallPlan(1, MAX_SAMPLE_LEN), synth::FileVersion::Raw16);
-    std::memcpy(bytes.data() + 164, &groups, sizeof groups);
-    return testenv::writeAll(path, bytes) && QFile::resize(path, FILE_HEAD_SIZE + qint64(groups) * groupSizeFor(MAX_SAMPLE_LEN));
-}
-
 QColor itemColour(MainWindow &w, const QString &name)
 {
     auto *list = w.ckPage()->findChild<QListWidget *>();
@@ -334,7 +324,7 @@ private slots:
         const QString good = dir.filePath("good.fyk");
         const QString large = dir.filePath("large.fyk");
         QVERIFY(synth::writeFyk(good, small(), synth::FileVersion::Ana20));
-        QVERIFY(writeTwoGigabyteRecording(large));
+        QVERIFY(documentchecks::writeSparseRaw(large, 8154));
         MainWindow w{good};
         if (english) {
             w.action(QStringLiteral("actionLanguageEnglish"))->trigger();

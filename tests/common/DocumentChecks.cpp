@@ -2,6 +2,10 @@
 
 #include "core/CurrentFileInfo.h"
 #include "core/DocumentLoader.h"
+#include "common/TestEnv.h"
+#include "tools/synth/Synth.h"
+
+#include <QFile>
 
 #include <csignal>
 #include <cstring>
@@ -35,6 +39,14 @@ bool openForSaving(const QString &path, DocumentWriter::Document *doc)
     doc->records = model->anaDataList();
     doc->groups = model->waveGroupList();
     return true;
+}
+
+bool writeSparseRaw(const QString &path, int groups)
+{
+    synth::HolePlan plan = synth::smallPlan(1, MAX_SAMPLE_LEN);
+    plan.headerCountOverride = groups;
+    return testenv::writeAll(path, synth::fykBytes(plan, synth::FileVersion::Raw16))
+           && QFile::resize(path, FILE_HEAD_SIZE + qint64(groups) * groupSizeFor(MAX_SAMPLE_LEN));
 }
 
 FileSizeLimit::FileSizeLimit(rlim_t bytes)

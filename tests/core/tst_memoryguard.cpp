@@ -11,7 +11,7 @@
 #include <memory>
 #include <vector>
 
-#include "common/TestEnv.h"
+#include "common/DocumentChecks.h"
 #include "core/CurrentFileInfo.h"
 #include "core/DocumentLoader.h"
 #include "platform/MemoryInfo.h"
@@ -46,18 +46,6 @@ QByteArray meminfo(qint64 totalKB, qint64 availableKB)
 qint64 systemPart(const platform::MemoryFigures &m)
 {
     return m.systemAvailable - platform::freedMemoryKept();
-}
-
-// A raw recording of `groups` groups of 4,096 samples that takes no room on the disk: the header
-// and one group, the rest a hole. Each point costs some 257 KB in memory (its record of 33,868
-// bytes, its raw group of 32,772 and its rows of the eight section images, 2 x 4,096 RGB pixels
-// each), so 8,154 points come to 2 GB.
-bool writeSparseRaw(const QString &path, int groups)
-{
-    QByteArray bytes = synth::fykBytes(synth::smallPlan(1, MAX_SAMPLE_LEN), synth::FileVersion::Raw16);
-    const qint32 count = groups;
-    std::memcpy(bytes.data() + 164, &count, sizeof count);   // the header's group count
-    return testenv::writeAll(path, bytes) && QFile::resize(path, FILE_HEAD_SIZE + qint64(groups) * groupSizeFor(MAX_SAMPLE_LEN));
 }
 
 } // namespace
@@ -161,7 +149,7 @@ private slots:
         QCOMPARE(int(DocumentLoader::loadFyk(open, header, &groups).status), int(Status::Loaded));
 
         const QString large = dir.filePath("large.fyk");
-        QVERIFY(writeSparseRaw(large, 8154));
+        QVERIFY(documentchecks::writeSparseRaw(large, 8154));
         g_meminfo = meminfo(8 * 1024 * 1024, 1024 * 1024);
         platform::setMeminfoReader(fakeMeminfo);
         const DocumentLoader::FykResult r = DocumentLoader::loadFyk(large, header, &groups);
