@@ -4,7 +4,7 @@
 // that could not be written is not handed over.
 #include "app/AppStart.h"
 #include "app/MainWindow.h"
-#include "common/ScopedEnv.h"
+#include "common/StandInOpener.h"
 #include "common/app/WindowTestEnv.h"
 #include "core/ConfigIni.h"
 #include "core/CurrentFileInfo.h"
@@ -28,48 +28,20 @@ QString overlayText(QDialog *dialog)
     return label ? label->text() : QString();
 }
 
-// Every argument list the stand-in opener got, one line each, in order of the calls.
-QStringList readCalls(const QString &record)
-{
-    QFile f(record);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    QStringList lines = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'));
-    if (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast();
-    return lines;
-}
-
 } // namespace
 
 class TstOutputOpener : public QObject
 {
     Q_OBJECT
 
-    QTemporaryDir m_bin;
-    QString m_record;
+    StandInOpener m_opener;
     QString m_answer;
-
-    // The calls recorded once count of them are there, waiting up to 10 s.
-    QStringList callsWhenThere(int count)
-    {
-        QElapsedTimer t;
-        t.start();
-        while (readCalls(m_record).size() < count && t.elapsed() < 10000)
-            QTest::qWait(10);
-        return readCalls(m_record);
-    }
 
 private slots:
     void initTestCase()
     {
         QVERIFY(WindowTestEnv::prepare());
-        m_record = m_bin.filePath(QStringLiteral("calls.txt"));
-        QFile script(m_bin.filePath(QStringLiteral("xdg-open")));
-        QVERIFY(script.open(QIODevice::WriteOnly));
-        script.write("#!/bin/sh\nprintf '%s\\n' \"$*\" >> \"$(dirname \"$0\")/calls.txt\"\n");
-        script.close();
-        QVERIFY(script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        QVERIFY(m_opener.ok());
         Modal::setFileHandler([this](const Modal::FileRequest &, QString *) { return m_answer; });
         Modal::setHandler([](QDialog *dialog) {
             if (!qobject_cast<ShowProgressDialog *>(dialog))
@@ -90,7 +62,6 @@ private slots:
 
     void outputsReachTheOpener()
     {
-        ScopedEnv path("PATH", m_bin.path().toLocal8Bit() + ":/usr/bin:/bin");
         platform::DesktopOpener::install();
         QTemporaryDir dir;
         const QString hole = WindowTestEnv::writeRecording(dir, "A.fyk", WindowTestEnv::recordingPlan(40, 400));
@@ -102,13 +73,13 @@ private slots:
         m_answer = image;
         w.action(QStringLiteral("actionFileExportToImage"))->trigger();
         QVERIFY(QFile(image).size() > 0);
-        QCOMPARE(callsWhenThere(1), QStringList{image});
+        QCOMPARE(m_opener.calls(1), QStringList{image});
 
         const QString book = dir.filePath(QStringLiteral("孔 A.xlsx"));
         m_answer = book;
         w.action(QStringLiteral("actionFileExportToExcel"))->trigger();
         QVERIFY(QFile(book).size() > 0);
-        QCOMPARE(callsWhenThere(2), (QStringList{image, book}));
+        QCOMPARE(m_opener.calls(2), (QStringList{image, book}));
 
         // A picture that cannot be written is not handed over.
         m_answer = dir.filePath(QStringLiteral("missing/folder/B.jpg"));
@@ -120,7 +91,7 @@ private slots:
         w.action(QStringLiteral("actionFileExportToImage"))->trigger();
         QCOMPARE(messages, 1);
         QTest::qWait(200);
-        QCOMPARE(readCalls(m_record), (QStringList{image, book}));
+        QCOMPARE(m_opener.calls(), (QStringList{image, book}));
         CurrentFileInfo::instance()->markSaved();
     }
 };

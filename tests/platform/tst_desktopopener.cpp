@@ -4,13 +4,13 @@
 // starting it does not copy the program: the pages the program had written are not
 // write-protected afterwards (a fork would make every one of them fault on its next write).
 #include "common/ScopedEnv.h"
+#include "common/StandInOpener.h"
 #include "platform/DesktopOpener.h"
 
 #include <QtTest>
 
 #include <QDesktopServices>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QUrl>
@@ -19,44 +19,6 @@
 #include <sys/resource.h>
 
 namespace {
-
-// A stand-in xdg-open in its own folder: it writes its arguments, one a line, into a file
-// beside it (written whole, then renamed), so nothing is opened.
-struct FakeOpener {
-    QTemporaryDir bin;
-    QString record;
-    bool ok = false;
-    FakeOpener()
-    {
-        record = bin.filePath(QStringLiteral("opened.txt"));
-        QFile script(bin.filePath(QStringLiteral("xdg-open")));
-        if (!script.open(QIODevice::WriteOnly))
-            return;
-        script.write("#!/bin/sh\n"
-                     "d=$(dirname \"$0\")\n"
-                     "for a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$d/opened.tmp\"\n"
-                     "mv \"$d/opened.tmp\" \"$d/opened.txt\"\n");
-        script.close();
-        ok = script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    }
-    // The arguments the opener got, waiting up to 10 s for it; empty when it never ran.
-    QStringList opened() const
-    {
-        QElapsedTimer t;
-        t.start();
-        while (!QFile::exists(record) && t.elapsed() < 10000)
-            QTest::qWait(10);
-        QFile f(record);
-        if (!f.open(QIODevice::ReadOnly))
-            return {};
-        QStringList lines = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'));
-        if (!lines.isEmpty() && lines.last().isEmpty())
-            lines.removeLast();
-        QFile::remove(record);
-        return lines;
-    }
-    QByteArray path() const { return bin.path().toLocal8Bit() + ":/usr/bin:/bin"; }
-};
 
 long minorFaults()
 {
@@ -82,14 +44,13 @@ private slots:
     void opensThePathWithTheDesktopsProgram()
     {
         QFETCH(QString, name);
-        FakeOpener fake;
-        QVERIFY(fake.ok);
-        ScopedEnv path("PATH", fake.path());
-        QCOMPARE(platform::DesktopOpener::program(), fake.bin.filePath(QStringLiteral("xdg-open")));
+        StandInOpener opener;
+        QVERIFY(opener.ok());
+        QCOMPARE(platform::DesktopOpener::program(), opener.program());
         QTemporaryDir dir;
         const QString file = dir.filePath(name);
         QVERIFY(platform::DesktopOpener::open(file));
-        QCOMPARE(fake.opened(), QStringList{file});
+        QCOMPARE(opener.calls(1), QStringList{file});
         // Nothing of the name ran as a command.
         QVERIFY(!QFile::exists(QDir::current().filePath(QStringLiteral("x"))));
     }
@@ -97,14 +58,13 @@ private slots:
     // Installed, it answers QDesktopServices for file URLs.
     void answersQDesktopServicesOnceInstalled()
     {
-        FakeOpener fake;
-        QVERIFY(fake.ok);
-        ScopedEnv path("PATH", fake.path());
+        StandInOpener opener;
+        QVERIFY(opener.ok());
         platform::DesktopOpener::install();
         QTemporaryDir dir;
         const QString file = dir.filePath(QStringLiteral("写出的 图片.jpg"));
         QVERIFY(QDesktopServices::openUrl(QUrl::fromLocalFile(file)));
-        QCOMPARE(fake.opened(), QStringList{file});
+        QCOMPARE(opener.calls(1), QStringList{file});
         QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
     }
 
@@ -122,9 +82,8 @@ private slots:
     // leave them as they were.
     void startingTheOpenerDoesNotCopyTheProgram()
     {
-        FakeOpener fake;
-        QVERIFY(fake.ok);
-        ScopedEnv path("PATH", fake.path());
+        StandInOpener opener;
+        QVERIFY(opener.ok());
         const size_t size = 64u << 20, page = 4096;
         void *mem = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
         QVERIFY(mem != MAP_FAILED);
@@ -135,7 +94,7 @@ private slots:
             bytes[i] = 1;
         QTemporaryDir dir;
         QVERIFY(platform::DesktopOpener::open(dir.filePath(QStringLiteral("a.jpg"))));
-        QCOMPARE(fake.opened().size(), 1);
+        QCOMPARE(opener.calls(1), QStringList{dir.filePath(QStringLiteral("a.jpg"))});
         const long before = minorFaults();
         for (size_t i = 0; i < size; i += page)
             bytes[i] = 2;
