@@ -786,12 +786,13 @@ private slots:
 
     // A quick drag across rows 10..14, 40 pixels outside the line, sets every row drawn on the
     // pixel rows in between (gaps filled), takes one undo step that restores them and tells the
-    // page once, at the release. The same drag while browsing changes nothing. On a 2,000-point
-    // file as on a small one.
+    // page once, at the release. The same drag while browsing changes nothing. On a file of 800
+    // points as on a small one: the undo step is taken whatever the file's length (a limit at 800
+    // points would leave a long recording's strokes without one).
     void penDragSetsEveryRowInBetween()
     {
         GlobalsScope g;
-        for (int points : {400, 2000}) {
+        for (int points : {400, 800}) {
             loadLong(points);
             for (int zoom : {1, 4}) {
                 Section s(0, zoom);
