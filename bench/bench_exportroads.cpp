@@ -10,75 +10,37 @@
 #include "app/ExportController.h"
 #include "app/MainWindow.h"
 #include "bench/common/LongRecording.h"
+#include "bench/common/OutputRoads.h"
 #include "bench/common/ProgramMemory.h"
 #include "core/CurrentFileInfo.h"
 #include "core/DocumentSnapshot.h"
-#include "dialogs/ShowProgressDialog.h"
 #include "platform/DataDirs.h"
 #include "reports/FYKPrintPreivewWidget.h"
-#include "reports/FykExcelOperation.h"
 #include "reports/FykWordOperation.h"
 #include "views/ShowCkWaveDataWidget.h"
-#include "widgets/ModalSeam.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QDesktopServices>
-#include <QElapsedTimer>
 #include <QFile>
-#include <QLabel>
-#include <QPrintDialog>
 #include <QPrinter>
 #include <QTemporaryDir>
-#include <QUrl>
 
 #include <cstdlib>
 #include <memory>
 
 namespace {
 
-// Takes what the roads hand to the desktop, so that nothing is opened.
-class UrlSink : public QObject
-{
-    Q_OBJECT
-public slots:
-    void open(const QUrl &) {}
-};
-
-QString overlayText(QDialog *dialog)
-{
-    QLabel *label = dialog->findChild<QLabel *>(QStringLiteral("progressText"));
-    return label ? label->text() : QString();
-}
-
 struct Roads {
     LongRecording recording{false};
     std::unique_ptr<MainWindow> window;
-    QString answer;  // the file the save dialog "chooses"
-    QString pdf;     // the print dialog's output file
-    UrlSink urls;
+    RoadAnswers answers; // the file the save dialog "chooses", the print dialog's output file
+    UrlSink urls;        // nothing is opened
 
     Roads()
     {
         window = std::make_unique<MainWindow>(recording.dir.filePath(QStringLiteral("long-hole.fyk")));
         if (CurrentFileInfo::instance()->groupCount() <= 0)
             std::abort();
-        QDesktopServices::setUrlHandler(QStringLiteral("file"), &urls, "open");
-        Modal::setFileHandler([this](const Modal::FileRequest &, QString *) { return answer; });
-        Modal::setHandler([this](QDialog *dialog) -> int {
-            if (auto *print = qobject_cast<QPrintDialog *>(dialog)) {
-                print->printer()->setOutputFormat(QPrinter::PdfFormat);
-                print->printer()->setOutputFileName(pdf);
-                return QDialog::Accepted;
-            }
-            if (qobject_cast<ShowProgressDialog *>(dialog)) {
-                // The user waits for the outcome, then confirms it.
-                while (overlayText(dialog) != MainWindow::tr("导出完毕") && overlayText(dialog) != MainWindow::tr("导出失败"))
-                    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-                return overlayText(dialog) == MainWindow::tr("导出完毕") ? QDialog::Accepted : QDialog::Rejected;
-            }
-            return QDialog::Rejected;
-        });
     }
 
     QString target(const char *name) const { return recording.dir.filePath(QLatin1String(name)); }
@@ -100,7 +62,7 @@ void runRoad(benchmark::State &state, QAction *action, const QString &target, bo
     for (auto _ : state) {
         state.PauseTiming();
         QFile::remove(target);
-        (print ? r.pdf : r.answer) = target;
+        (print ? r.answers.pdf : r.answers.file) = target;
         state.ResumeTiming();
         action->trigger();
         if (QFile(target).size() <= 0)
@@ -175,20 +137,9 @@ void BM_WriterWorkbook(benchmark::State &state)
     const QStringList titles = r.window->ckPage()->dataTableHeaders();
     const QVector<QStringList> rows = r.window->ckPage()->dataTableRows();
     const QString target = r.target("writer.xlsx");
-    for (auto _ : state) {
-        int outcome = -1;
-        FykExcelOperation operation;
-        QObject::connect(&operation, &FykExcelOperation::progressPrompt, [&outcome](int v) {
-            if (v == 0 || v == 1)
-                outcome = v;
-        });
-        operation.setHeaders(titles);
-        operation.setFileName(target, false);
-        operation.setRows(rows);
-        operation.writeXlsx();
-        if (outcome != 1)
+    for (auto _ : state)
+        if (!writeWorkbook(titles, rows, target))
             state.SkipWithError("the workbook was not written");
-    }
     state.counters["rows"] = rows.size();
 }
 
@@ -234,11 +185,7 @@ int main(int argc, char **argv)
     Roads r;
     g_roads = &r;
     const int status = runRegisteredBenchmarks(argc, argv);
-    Modal::setHandler({});
-    Modal::setFileHandler({});
-    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
     g_roads = nullptr;
     return status;
 }
 
-#include "bench_exportroads.moc"

@@ -11,7 +11,6 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QHash>
 #include <QTemporaryDir>
 
 #include <malloc.h>
@@ -24,6 +23,7 @@
 #include "app/DocumentController.h"
 #include "app/MainWindow.h"
 #include "bench/common/FirstRun.h"
+#include "bench/common/PaintWatch.h"
 #include "bench/common/ProgramMemory.h"
 #include "core/CurrentFileInfo.h"
 #include "core/DocumentLoader.h"
@@ -51,38 +51,6 @@ double statusMB(const char *key)
     return 0.0;
 }
 
-// Counts the paints of the widgets it watches.
-class PaintWatch : public QObject
-{
-public:
-    void watch(const QList<QWidget *> &widgets)
-    {
-        m_painted.clear();
-        for (QWidget *w : widgets) {
-            w->installEventFilter(this);
-            m_painted.insert(w, false);
-        }
-    }
-    bool allPainted() const
-    {
-        for (bool p : m_painted)
-            if (!p)
-                return false;
-        return true;
-    }
-
-protected:
-    bool eventFilter(QObject *o, QEvent *e) override
-    {
-        if (e->type() == QEvent::Paint && m_painted.contains(o))
-            m_painted[o] = true;
-        return false;
-    }
-
-private:
-    QHash<QObject *, bool> m_painted;
-};
-
 // The views a user looks at after an open: every shown widget of the hole/trench page.
 QList<QWidget *> shownViews(MainWindow &w)
 {
@@ -102,19 +70,6 @@ QList<QWidget *> sectionViews(MainWindow &w)
         if (sections->section(i)->isVisible())
             shown << sections->section(i);
     return shown;
-}
-
-// Runs the events until every watched view has painted; false after 60 s without.
-bool untilPainted(const PaintWatch &watch)
-{
-    QElapsedTimer guard;
-    guard.start();
-    while (!watch.allPainted()) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-        if (guard.elapsed() > 60000)
-            return false;
-    }
-    return true;
 }
 
 // A long raw recording of the given depth points and the window that opens it.
@@ -216,7 +171,7 @@ double windowOpen(const Opening &o, WindowOpenMemory *memory)
     w->document()->loadFykFile(QFileInfo(o.path).absolutePath(), o.path);
     PaintWatch watch;
     watch.watch(sectionViews(*w));
-    const bool painted = untilPainted(watch);
+    const bool painted = watch.wait(60000);
     const double ms = double(timer.nsecsElapsed()) / 1e6;
     memory->heldMB = allocatedMB() - baseAllocated;
     memory->peakMB = statusMB("VmHWM") - baseRss;
@@ -296,7 +251,7 @@ void BM_OneEditRepaint(benchmark::State &state)
     {
         PaintWatch first;
         first.watch(shownViews(*w));
-        untilPainted(first);
+        first.wait(60000);
     }
     CurrentFileInfo *model = CurrentFileInfo::instance();
     const QList<QWidget *> shown = sectionViews(*w);
@@ -308,7 +263,7 @@ void BM_OneEditRepaint(benchmark::State &state)
         PaintWatch watch;
         watch.watch(shown);
         model->zeroSectionFront(1, record, record, model->fileHeader()->fyk.nSampleLen - 1);
-        if (!untilPainted(watch)) {
+        if (!watch.wait(60000)) {
             state.SkipWithError("the views never painted");
             break;
         }

@@ -17,14 +17,13 @@
 #include "app/ExportController.h"
 #include "app/MainWindow.h"
 #include "bench/common/LongRecording.h"
+#include "bench/common/OutputRoads.h"
+#include "bench/common/PaintWatch.h"
+#include "bench/common/ProgramMemory.h"
 #include "core/CurrentFileInfo.h"
 #include "core/FykGlobals.h"
-#include "dialogs/ShowProgressDialog.h"
 #include "platform/DataDirs.h"
 #include "platform/DesktopOpener.h"
-#include "platform/MemoryReuse.h"
-#include "reports/FYKPrintPreivewWidget.h"
-#include "reports/FykExcelOperation.h"
 #include "tools/synth/Synth.h"
 #include "views/CkGrayDataHelperWidget.h"
 #include "views/CkGrayDataWidget.h"
@@ -33,29 +32,21 @@
 #include "views/CkWaveWidget.h"
 #include "views/SectionLayout.h"
 #include "views/ShowCkWaveDataWidget.h"
-#include "widgets/ModalSeam.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QDesktopServices>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QHash>
-#include <QLabel>
 #include <QMouseEvent>
-#include <QPrintDialog>
-#include <QPrinter>
 #include <QProcess>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTemporaryDir>
-#include <QUrl>
 #include <QWheelEvent>
 
 #include <malloc.h>
 
 #include <cstdlib>
-#include <map>
 #include <memory>
 
 namespace {
@@ -74,91 +65,6 @@ struct QuietOpener {
         script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         qputenv("PATH", bin.path().toLocal8Bit() + ':' + qgetenv("PATH"));
     }
-};
-
-// Takes what the roads hand to the desktop: the benchmarks start an opener themselves where
-// they measure what it does to the program.
-class UrlSink : public QObject
-{
-    Q_OBJECT
-public:
-    int opened = 0;
-public slots:
-    void open(const QUrl &) { ++opened; }
-};
-
-QString overlayText(QDialog *dialog)
-{
-    QLabel *label = dialog->findChild<QLabel *>(QStringLiteral("progressText"));
-    return label ? label->text() : QString();
-}
-
-// Answers the roads' dialogs: the save dialog with answer, the print dialog with a PDF file, the
-// progress overlay once its outcome shows (the user waits for it, then confirms).
-struct Answers {
-    QString answer;
-    QString pdf;
-    Answers()
-    {
-        Modal::setFileHandler([this](const Modal::FileRequest &, QString *) { return answer; });
-        Modal::setHandler([this](QDialog *dialog) -> int {
-            if (auto *print = qobject_cast<QPrintDialog *>(dialog)) {
-                print->printer()->setOutputFormat(QPrinter::PdfFormat);
-                print->printer()->setOutputFileName(pdf);
-                return QDialog::Accepted;
-            }
-            if (qobject_cast<ShowProgressDialog *>(dialog)) {
-                while (overlayText(dialog) != MainWindow::tr("导出完毕") && overlayText(dialog) != MainWindow::tr("导出失败"))
-                    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-                return overlayText(dialog) == MainWindow::tr("导出完毕") ? QDialog::Accepted : QDialog::Rejected;
-            }
-            return QDialog::Rejected;
-        });
-        Modal::setMenuHandler([](QMenu *, const QPoint &) -> QAction * { return nullptr; });
-    }
-};
-
-// Counts the paints of the widgets it watches.
-class PaintWatch : public QObject
-{
-public:
-    explicit PaintWatch(const QList<QWidget *> &widgets)
-    {
-        for (QWidget *w : widgets) {
-            w->installEventFilter(this);
-            m_painted.insert(w, false);
-        }
-    }
-    bool allPainted() const
-    {
-        for (bool p : m_painted)
-            if (!p)
-                return false;
-        return true;
-    }
-    // Runs the events until every watched widget has painted; false after 10 s without.
-    bool wait()
-    {
-        QElapsedTimer guard;
-        guard.start();
-        while (!allPainted()) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-            if (guard.elapsed() > 10000)
-                return false;
-        }
-        return true;
-    }
-
-protected:
-    bool eventFilter(QObject *o, QEvent *e) override
-    {
-        if (e->type() == QEvent::Paint && m_painted.contains(o))
-            m_painted[o] = true;
-        return false;
-    }
-
-private:
-    QHash<QObject *, bool> m_painted;
 };
 
 // Runs the posted events and the paints they cause.
@@ -275,6 +181,15 @@ void send(QWidget *w, QEvent::Type type, const QPoint &p, Qt::MouseButton button
     QApplication::sendEvent(w, &e);
 }
 
+// A stroke of the pen down column x of a section, from pixel row top to bottom in one move.
+void stroke(QWidget *section, int x, int top, int bottom)
+{
+    send(section, QEvent::MouseButtonPress, QPoint(x, top), Qt::LeftButton, Qt::LeftButton);
+    send(section, QEvent::MouseMove, QPoint(x, top), Qt::NoButton, Qt::LeftButton);
+    send(section, QEvent::MouseMove, QPoint(x, bottom), Qt::NoButton, Qt::LeftButton);
+    send(section, QEvent::MouseButtonRelease, QPoint(x, bottom), Qt::LeftButton, Qt::NoButton);
+}
+
 // ---- pen stroke
 
 // One hand correction on the X image of the window's section view at zoom 1: press, one move
@@ -296,11 +211,8 @@ void BM_WindowPenStroke(benchmark::State &state)
     int x = x0;
     for (auto _ : state) {
         PaintWatch watch({sections->section(0), sections->section(1)});
-        send(xx, QEvent::MouseButtonPress, QPoint(x, top), Qt::LeftButton, Qt::LeftButton);
-        send(xx, QEvent::MouseMove, QPoint(x, top), Qt::NoButton, Qt::LeftButton);
-        send(xx, QEvent::MouseMove, QPoint(x, bottom), Qt::NoButton, Qt::LeftButton);
-        send(xx, QEvent::MouseButtonRelease, QPoint(x, bottom), Qt::LeftButton, Qt::NoButton);
-        if (!watch.wait()) {
+        stroke(xx, x, top, bottom);
+        if (!watch.wait(10000)) {
             state.SkipWithError("the sections never painted");
             break;
         }
@@ -328,10 +240,7 @@ void BM_SectionPenStrokeAlone(benchmark::State &state)
     const int x0 = lay.xL() + lay.wL() / 4, x1 = x0 + 12;
     int x = x0;
     for (auto _ : state) {
-        send(xx, QEvent::MouseButtonPress, QPoint(x, top), Qt::LeftButton, Qt::LeftButton);
-        send(xx, QEvent::MouseMove, QPoint(x, top), Qt::NoButton, Qt::LeftButton);
-        send(xx, QEvent::MouseMove, QPoint(x, bottom), Qt::NoButton, Qt::LeftButton);
-        send(xx, QEvent::MouseButtonRelease, QPoint(x, bottom), Qt::LeftButton, Qt::NoButton);
+        stroke(xx, x, top, bottom);
         for (int i = 0; i < 2; ++i)
             sections->section(i)->render(&target, QPoint(), QRegion(exposed));
         benchmark::DoNotOptimize(target.constBits());
@@ -346,9 +255,27 @@ void BM_SectionPenStrokeAlone(benchmark::State &state)
 
 // ---- wheel notch
 
-void wheel(QWidget *target, int delta)
+// The window's wave list in front, record 1000 at its top.
+CkWaveListWidget *waveListAt1000(MainWindow &w)
 {
-    QWheelEvent e(QPointF(50, 50), QPointF(target->mapToGlobal(QPoint(50, 50))), QPoint(), QPoint(0, delta), Qt::NoButton,
+    if (w.viewMode() != 0)
+        w.action(QStringLiteral("activeViewWaveListGraph"))->trigger();
+    settle();
+    CkWaveListWidget *list = w.ckPage()->waveWidget()->waveListView();
+    list->scrollBar()->setValue(1000);
+    settle();
+    return list;
+}
+
+// One wheel notch on the list's first drawing in the direction of *delta, which turns at the
+// ends of the recording.
+void notch(CkWaveListWidget *list, int *delta)
+{
+    const QScrollBar *bar = list->scrollBar();
+    if ((*delta < 0 && bar->value() + 3 > bar->maximum()) || (*delta > 0 && bar->value() < 3))
+        *delta = -*delta;
+    QWidget *target = list->drawing(0);
+    QWheelEvent e(QPointF(50, 50), QPointF(target->mapToGlobal(QPoint(50, 50))), QPoint(), QPoint(0, *delta), Qt::NoButton,
                   Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(target, &e);
 }
@@ -358,21 +285,12 @@ void wheel(QWidget *target, int delta)
 void BM_WindowWheelNotch(benchmark::State &state)
 {
     const bool dense = state.range(0) != 0;
-    MainWindow &w = session().open(dense ? Plan::Dense : Plan::Long);
-    if (w.viewMode() != 0)
-        w.action(QStringLiteral("activeViewWaveListGraph"))->trigger();
-    settle();
-    CkWaveListWidget *list = w.ckPage()->waveWidget()->waveListView();
-    list->scrollBar()->setValue(1000);
-    settle();
+    CkWaveListWidget *list = waveListAt1000(session().open(dense ? Plan::Dense : Plan::Long));
     int delta = -120;
     for (auto _ : state) {
-        const QScrollBar *bar = list->scrollBar();
-        if ((delta < 0 && bar->value() + 3 > bar->maximum()) || (delta > 0 && bar->value() < 3))
-            delta = -delta;
         PaintWatch watch({list->drawing(0), list->drawing(1)});
-        wheel(list->drawing(0), delta);
-        if (!watch.wait()) {
+        notch(list, &delta);
+        if (!watch.wait(10000)) {
             state.SkipWithError("the wave list never painted");
             break;
         }
@@ -385,20 +303,11 @@ void BM_WindowWheelNotch(benchmark::State &state)
 // The component: the same notch on the window's wave list page rendered into an image.
 void BM_WaveListWheelNotchAlone(benchmark::State &state)
 {
-    MainWindow &w = session().open(state.range(0) != 0 ? Plan::Dense : Plan::Long);
-    if (w.viewMode() != 0)
-        w.action(QStringLiteral("activeViewWaveListGraph"))->trigger();
-    settle();
-    CkWaveListWidget *list = w.ckPage()->waveWidget()->waveListView();
-    list->scrollBar()->setValue(1000);
-    settle();
+    CkWaveListWidget *list = waveListAt1000(session().open(state.range(0) != 0 ? Plan::Dense : Plan::Long));
     QImage target(list->size(), QImage::Format_RGB32);
     int delta = -120;
     for (auto _ : state) {
-        const QScrollBar *bar = list->scrollBar();
-        if ((delta < 0 && bar->value() + 3 > bar->maximum()) || (delta > 0 && bar->value() < 3))
-            delta = -delta;
-        wheel(list->drawing(0), delta);
+        notch(list, &delta);
         list->render(&target);
         benchmark::DoNotOptimize(target.constBits());
         state.PauseTiming();
@@ -437,7 +346,7 @@ void smartAdjustRun(benchmark::State &state, bool first, bool cold = false)
         PaintWatch watch({sections->section(0), sections->section(1)});
         state.ResumeTiming();
         w.action(QStringLiteral("smartAdjust"))->trigger();
-        if (!watch.wait()) {
+        if (!watch.wait(10000)) {
             state.SkipWithError("the sections never painted");
             break;
         }
@@ -481,18 +390,21 @@ void BM_SmartAdjustAlone(benchmark::State &state)
 
 // ---- outputs
 
+// The benchmarks start an opener themselves where they measure what it does to the program.
 struct Outputs {
     QTemporaryDir dir;
-    Answers answers;
+    RoadAnswers answers;
     UrlSink urls;
-    Outputs() { QDesktopServices::setUrlHandler(QStringLiteral("file"), &urls, "open"); }
     QString target(const QString &name) const { return dir.filePath(name); }
 };
 
+// Owned by main: every dialog is answered from the start, and the answers go before the
+// application object does.
+Outputs *g_outputs = nullptr;
+
 Outputs &outputs()
 {
-    static Outputs o;
-    return o;
+    return *g_outputs;
 }
 
 enum Road { Image, PrintPdf, Workbook };
@@ -535,7 +447,7 @@ double runOutput(MainWindow &w, int road)
         w.action(QStringLiteral("activeViewDataListGraph"))->trigger();
     const QString target = roadTarget(road);
     QFile::remove(target);
-    (road == PrintPdf ? outputs().answers.pdf : outputs().answers.answer) = target;
+    (road == PrintPdf ? outputs().answers.pdf : outputs().answers.file) = target;
     settle();
     QElapsedTimer t;
     t.start();
@@ -599,20 +511,9 @@ void BM_WorkbookWriterAlone(benchmark::State &state)
     const QStringList titles = w.ckPage()->dataTableHeaders();
     const QVector<QStringList> rows = w.ckPage()->dataTableRows();
     const QString target = outputs().target(QStringLiteral("writer.xlsx"));
-    for (auto _ : state) {
-        int outcome = -1;
-        FykExcelOperation operation;
-        QObject::connect(&operation, &FykExcelOperation::progressPrompt, [&outcome](int v) {
-            if (v == 0 || v == 1)
-                outcome = v;
-        });
-        operation.setHeaders(titles);
-        operation.setFileName(target, false);
-        operation.setRows(rows);
-        operation.writeXlsx();
-        if (outcome != 1)
+    for (auto _ : state)
+        if (!writeWorkbook(titles, rows, target))
             state.SkipWithError("the workbook was not written");
-    }
     state.counters["rows"] = rows.size();
 }
 
@@ -640,28 +541,20 @@ int main(int argc, char **argv)
     for (const char *name : {"FYK_DATA_DIR", "FYK_CONFIG_DIR", "FYK_CACHE_DIR"})
         qputenv(name, (home.path() + QLatin1Char('/') + QLatin1String(name) + QLatin1Char('/')).toUtf8());
     QuietOpener opener;
-    // As the program does from its start.
-    platform::keepFreedMemory(platform::kKeptFreedMemory);
-    int code = 0;
+    setProgramMemory();
+    int status = 0;
     {
         QApplication app(argc, argv);
         fykInitResources();
         if (!createDataDirs())
             return 1;
-        outputs(); // every dialog answered from the start
-        benchmark::Initialize(&argc, argv);
-        if (benchmark::ReportUnrecognizedArguments(argc, argv))
-            return 1;
-        benchmark::RunSpecifiedBenchmarks();
-        benchmark::Shutdown();
+        Outputs o;
+        g_outputs = &o;
+        status = runRegisteredBenchmarks(argc, argv);
         // The window goes before the application.
         session().close();
-        QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
-        Modal::setHandler({});
-        Modal::setFileHandler({});
-        Modal::setMenuHandler({});
+        g_outputs = nullptr;
     }
-    return code;
+    return status;
 }
 
-#include "bench_windowroads.moc"

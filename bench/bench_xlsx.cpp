@@ -1,8 +1,8 @@
 // The result-table workbook: 2,000 table rows of eight columns, from setRows to the renamed
 // file. Budget 0.3 s.
 
+#include "bench/common/OutputRoads.h"
 #include "bench/common/ProgramMemory.h"
-#include "reports/FykExcelOperation.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
@@ -23,17 +23,9 @@ static void BM_Workbook2000Rows(benchmark::State &state)
     }
     QTemporaryDir dir;
     const QString path = dir.filePath("table.xlsx");
-    int last = -1;
-    for (auto _ : state) {
-        FykExcelOperation op;
-        QObject::connect(&op, &FykExcelOperation::progressPrompt, [&](int v) { last = v; });
-        op.setHeaders(headers);
-        op.setFileName(path, false);
-        op.setRows(table);
-        op.writeXlsx();
-    }
-    if (last != 1)
-        state.SkipWithError("the workbook was not saved");
+    for (auto _ : state)
+        if (!writeWorkbook(headers, table, path))
+            state.SkipWithError("the workbook was not saved");
     state.SetLabel("budget: 300 ms");
 }
 BENCHMARK(BM_Workbook2000Rows)->Arg(2000)->Unit(benchmark::kMillisecond);
