@@ -78,14 +78,14 @@ ShownAndFresh shownAndFresh(CkGrayDataHelperWidget *section)
     return {shown, section->grab(visible).toImage().convertToFormat(QImage::Format_RGB32)};
 }
 
-// Runs the events until section has painted (a repaint is due), then a few more.
-void untilPainted(CkGrayDataHelperWidget *section)
+// Runs the events for 200 ms: the repaints the last step asked for, and any timer of the views
+// that falls due meanwhile.
+void letItPaint()
 {
     QElapsedTimer t;
     t.start();
     while (t.elapsed() < 200)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    Q_UNUSED(section);
 }
 
 } // namespace
@@ -306,7 +306,7 @@ private slots:
         CkGrayDataWidget *sections = views->sectionView();
         CkGrayDataHelperWidget *xx = sections->section(0);
         sections->scrollArea()->verticalScrollBar()->setValue(xx->layout().rowTop(600));
-        untilPainted(xx);
+        letItPaint();
         const QRect visible = xx->visibleRegion().boundingRect();
         QVERIFY2(visible.height() + 200 < xx->height(),
                  qPrintable(QStringLiteral("the recording (%1 pixels) is taller than the view (%2)").arg(xx->height()).arg(visible.height())));
@@ -317,7 +317,7 @@ private slots:
         Modal::setMenuHandler([](QMenu *, const QPoint &) -> QAction * { return nullptr; });
 
         const auto same = [&](const char *step) -> QString {
-            untilPainted(xx);
+            letItPaint();
             for (int i = 0; i < 2; ++i) {
                 const ShownAndFresh s = shownAndFresh(sections->section(i));
                 if (s.shown.isNull() || s.shown.size() != s.fresh.size())

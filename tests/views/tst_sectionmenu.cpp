@@ -1,7 +1,7 @@
 // The section view's context menu in the hole page: right clicks on the real section widgets open
 // it through the menu seam, and its entries select depth points, delete, copy and paste them,
 // zero one direction and set the boundary row. Every edit is checked on the records and images
-// the model then holds, on the page's re-pushed list, on the document's modified state and on
+// the model then holds, on the list the page shows, on the document's modified state and on
 // its undo; edits that change nothing take no undo step. The menu lives only for its opening,
 // and another file starts without the previous selection.
 
