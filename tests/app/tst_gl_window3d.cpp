@@ -67,6 +67,54 @@ QString cameraText(const HoleCamera3D &c)
         .arg(c.viewportWidth()).arg(c.viewportHeight());
 }
 
+// Answers the output roads' dialogs while it lives: the save dialog with `file`, the print dialog
+// with a PDF printer writing `pdf`, the progress overlay once its outcome shows; what the roads
+// hand to the desktop is taken. Afterwards the report options are as they were and dialogs are
+// refused again, however the test ended.
+class OutputAnswers
+{
+public:
+    OutputAnswers(const QString &file, const QString &pdf) : m_file(file), m_pdf(pdf)
+    {
+        Modal::setFileHandler([this](const Modal::FileRequest &, QString *) { return m_file; });
+        Modal::setHandler([this](QDialog *dialog) -> int {
+            if (auto *print = qobject_cast<QPrintDialog *>(dialog)) {
+                print->printer()->setOutputFormat(QPrinter::PdfFormat);
+                print->printer()->setOutputFileName(m_pdf);
+                return QDialog::Accepted;
+            }
+            if (qobject_cast<ShowProgressDialog *>(dialog)) {
+                QLabel *text = dialog->findChild<QLabel *>(QStringLiteral("progressText"));
+                QElapsedTimer timer;
+                timer.start();
+                while (text && text->text() != MainWindow::tr("导出完毕") && !text->text().startsWith(MainWindow::tr("导出失败"))
+                       && timer.elapsed() < 30000)
+                    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+                return QDialog::Accepted;
+            }
+            qWarning() << "unexpected dialog" << dialog->windowTitle();
+            return QDialog::Rejected;
+        });
+        QDesktopServices::setUrlHandler(QStringLiteral("file"), &m_sink, "deleteLater");
+    }
+    ~OutputAnswers()
+    {
+        QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+        Modal::setHandler({});
+        Modal::setFileHandler({});
+        ReportOptions = m_saved;
+        WindowTestEnv::refuseDialogs();
+    }
+    OutputAnswers(const OutputAnswers &) = delete;
+    OutputAnswers &operator=(const OutputAnswers &) = delete;
+
+private:
+    QString m_file;
+    QString m_pdf;
+    const _report_options m_saved = ReportOptions;
+    QObject m_sink;
+};
+
 } // namespace
 
 class TstGlWindow3D : public QObject
@@ -222,21 +270,9 @@ private slots:
         plan.inclinationX = 0.01;
         plan.storeTrueFirstWave = true;
         QVERIFY(synth::writeFyk(path, plan, synth::FileVersion::Ana20));
-        const _report_options saved = ReportOptions;
         const QString jpg = dir.filePath(QStringLiteral("page.jpg"));
         const QString pdf = dir.filePath(QStringLiteral("page.pdf"));
-        Modal::setFileHandler([&jpg](const Modal::FileRequest &, QString *) { return jpg; });
-        Modal::setHandler([&pdf](QDialog *dialog) -> int {
-            if (auto *print = qobject_cast<QPrintDialog *>(dialog)) {
-                print->printer()->setOutputFormat(QPrinter::PdfFormat);
-                print->printer()->setOutputFileName(pdf);
-                return QDialog::Accepted;
-            }
-            qWarning() << "unexpected dialog" << dialog->windowTitle();
-            return QDialog::Rejected;
-        });
-        QObject sink;
-        QDesktopServices::setUrlHandler(QStringLiteral("file"), &sink, "deleteLater");
+        const OutputAnswers answers(jpg, pdf);
         {
             MainWindow w{path};
             w.resize(1600, 1000);
@@ -280,11 +316,6 @@ private slots:
             if (!shots.isEmpty() && QDir().mkpath(shots))
                 w.grab().save(shots + QStringLiteral("/window3d-after-export-and-print.png"));
         }
-        QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
-        Modal::setHandler({});
-        Modal::setFileHandler({});
-        ReportOptions = saved;
-        WindowTestEnv::refuseDialogs();
     }
 
     // 打印柱状图 on while the section view is in front: the printout's page holds the model's
@@ -300,33 +331,12 @@ private slots:
         plan.radiusPeriod = 3.0;
         plan.storeTrueFirstWave = true;
         QVERIFY(synth::writeFyk(path, plan, synth::FileVersion::Ana20));
-        const _report_options saved = ReportOptions;
+        const QString pdf = dir.filePath(QStringLiteral("column.pdf"));
+        const QString docx = dir.filePath(QStringLiteral("column.docx"));
+        const OutputAnswers answers(docx, pdf);
         ReportOptions.bPnt3D = 1;
         ReportOptions.bGray = 1;
         ReportOptions.bPYLines = 0;
-        const QString pdf = dir.filePath(QStringLiteral("column.pdf"));
-        const QString docx = dir.filePath(QStringLiteral("column.docx"));
-        Modal::setFileHandler([&docx](const Modal::FileRequest &, QString *) { return docx; });
-        Modal::setHandler([&pdf](QDialog *dialog) -> int {
-            if (auto *print = qobject_cast<QPrintDialog *>(dialog)) {
-                print->printer()->setOutputFormat(QPrinter::PdfFormat);
-                print->printer()->setOutputFileName(pdf);
-                return QDialog::Accepted;
-            }
-            if (qobject_cast<ShowProgressDialog *>(dialog)) {
-                QLabel *text = dialog->findChild<QLabel *>(QStringLiteral("progressText"));
-                QElapsedTimer timer;
-                timer.start();
-                while (text && text->text() != MainWindow::tr("导出完毕") && !text->text().startsWith(MainWindow::tr("导出失败"))
-                       && timer.elapsed() < 30000)
-                    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-                return QDialog::Accepted;
-            }
-            qWarning() << "unexpected dialog" << dialog->windowTitle();
-            return QDialog::Rejected;
-        });
-        QObject sink;
-        QDesktopServices::setUrlHandler(QStringLiteral("file"), &sink, "deleteLater");
 
         {
             MainWindow w{path};
@@ -390,11 +400,6 @@ private slots:
             if (!shots.isEmpty() && QDir().mkpath(shots))
                 picture.save(shots + QStringLiteral("/word-picture-3d.png"));
         }
-        QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
-        Modal::setHandler({});
-        Modal::setFileHandler({});
-        ReportOptions = saved;
-        WindowTestEnv::refuseDialogs();
     }
 };
 
