@@ -137,6 +137,12 @@ private slots:
         });
         for (const Case &c : cases) {
             synth::HolePlan plan = synth::smallPlan(40, 200);
+            // The generator's first waves stored and a wall that swells and narrows: the average,
+            // least and largest diameters then fall on half millimetres (913.5, 727.5, 1012.5),
+            // where rounding halves up shows against truncation or rounding to even.
+            plan.radiusAmplitude = 0.08;
+            plan.radiusPeriod = 3.0;
+            plan.storeTrueFirstWave = true;
             plan.shape = c.shape;
             plan.number = c.number;
             plan.project = QStringLiteral("滨江大桥桩基工程");
