@@ -7,6 +7,7 @@
 #include "FykCompute.h"
 #include "FykGlobals.h"
 #include "GrayLevels.h"
+#include "platform/MemoryReuse.h"
 
 #include <QPainter>
 
@@ -20,6 +21,15 @@
 #include <thread>
 
 namespace {
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define FYK_IMAGES_IN_HEAP 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define FYK_IMAGES_IN_HEAP 1
+#endif
 
 const QColor kColorFill(0, 128, 255);
 const QColor kGrayFill(255, 255, 255);
@@ -164,6 +174,43 @@ void expandLevels(const uint8_t *lv, int n, uint8_t *cp, uint8_t *gp)
     expandScalar(lv, n, cp, gp);
 }
 
+// An RGB888 image of w x h whose pixels lie in a block the system can back with 2 MB pages: a
+// long recording's first images are hundreds of megabytes written once, and faulting them in
+// 4 kB at a time cost more than painting them. Small images, and a block the system refuses,
+// take the ordinary allocation.
+QImage largeImage(int w, int h)
+{
+#if defined(FYK_IMAGES_IN_HEAP)
+    // The address sanitizer sees writes past an image only in the allocator's memory.
+    return QImage(w, h, QImage::Format_RGB888);
+#else
+    constexpr size_t kLargeBytes = size_t(4) << 20;
+    const int bytesPerLine = (w * 3 + 3) & ~3; // QImage's own line alignment
+    const size_t bytes = size_t(bytesPerLine) * size_t(h);
+    if (bytes < kLargeBytes)
+        return QImage(w, h, QImage::Format_RGB888);
+    void *block = platform::allocateLargeBlock(bytes);
+    if (!block)
+        return QImage(w, h, QImage::Format_RGB888);
+    struct Block {
+        void *data;
+        size_t bytes;
+    };
+    const auto release = [](void *info) {
+        const Block *b = static_cast<Block *>(info);
+        platform::releaseLargeBlock(b->data, b->bytes);
+        delete b;
+    };
+    Block *info = new Block{block, bytes};
+    QImage image(static_cast<uchar *>(block), w, h, bytesPerLine, QImage::Format_RGB888, release, info);
+    if (image.isNull()) { // refused without taking the block
+        release(info);
+        return QImage(w, h, QImage::Format_RGB888);
+    }
+    return image;
+#endif
+}
+
 // An RGB888 image of w x h from one of the two buffers: one that nobody else holds and whose
 // size fits as it is, else one that nobody else holds made anew, else a fresh one in the place
 // of a held one (the holder keeps its copy).
@@ -182,7 +229,7 @@ QImage &prepareImage(QImage (&pool)[2], int w, int h)
     QImage &other = &slot == &pool[0] ? pool[1] : pool[0];
     if (!other.isNull() && other.isDetached())
         other = QImage();
-    slot = QImage(w, h, QImage::Format_RGB888);
+    slot = largeImage(w, h);
     return slot;
 }
 

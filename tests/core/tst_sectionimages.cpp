@@ -130,16 +130,25 @@ private slots:
     }
 
     // Every pixel of every direction against a plain per-pixel reference: margins, mirroring,
-    // short rows and the vectorised row writer.
+    // short rows and the vectorised row writer; a long recording's images (over 4 MB each) lie in
+    // blocks of their own rather than the allocator's heap.
+    void wholeImagesMatchReference_data()
+    {
+        QTest::addColumn<int>("rows");
+        QTest::newRow("eight rows") << 8;
+        QTest::newRow("3,200 rows, 4.3 MB an image") << 3200;
+    }
+
     void wholeImagesMatchReference()
     {
+        QFETCH(int, rows);
         const int counts[] = {400, 399, 17, 0, 385, 16, 33, 4096};
         QVector<AnaDataPtr> records;
         fykSrand(7);
-        for (int i = 0; i < 8; ++i) {
-            AnaDataPtr r = modelfixture::record(i, 0, counts[i]);
+        for (int i = 0; i < rows; ++i) {
+            AnaDataPtr r = modelfixture::record(i, 0, counts[i % 8]);
             for (int d = 0; d < 4; ++d)
-                for (int j = 0; j < MAX_SAMPLE_LEN; ++j)
+                for (int j = 0; j < 400; ++j) // the header's S: no sample after it is drawn
                     // Decoded-range samples; in every other row some as only a damaged file holds.
                     r->nData[d][j] = int16_t(i % 2 == 1 && j % 7 == 3 ? fykRand() * 2 - 32768 : fykRand() % 6001 - 3000);
             records << r;
@@ -153,9 +162,9 @@ private slots:
         for (int d = 0; d < 4; ++d) {
             const QImage &c = *model()->colorImage(d);
             const QImage &g = *model()->grayImage(d);
-            QCOMPARE(c.size(), QSize(w, 8));
-            for (int y = 0; y < 8; ++y) {
-                const int m = std::min(std::max(counts[y], 0), S);
+            QCOMPARE(c.size(), QSize(w, rows));
+            for (int y = 0; y < rows; ++y) {
+                const int m = std::min(std::max(counts[y % 8], 0), S);
                 for (int x = 0; x < w; ++x) {
                     const int ux = (d == 1 || d == 2) ? w - 1 - x : x;   // unmirrored column
                     Rgb ec{255, 255, 255}, eg{255, 255, 255};
