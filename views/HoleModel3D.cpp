@@ -87,8 +87,10 @@ int HoleModel3D::sectionPeakLevel(const _fyk_file_header &header, const _ana_dat
         a = samples[i];
         if (header.b16BitSample && peakAmplitude != 0) {
             const int f = kFullScale / peakAmplitude;
+            // Kept within 16 bits by saturating: a wrapped product would show a direction
+            // louder than the file's peak (taken from X alone) as a weak echo.
             if (f > 1)
-                a = int16_t(a * f);
+                a = int16_t(std::clamp(a * f, -32768, 32767));
         }
     }
     return amplitudeToGray(a, header.nGrayThreshold);

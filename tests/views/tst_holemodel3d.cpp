@@ -219,6 +219,11 @@ private slots:
         const _fyk_file_header wide = levelHeader(6, 10, true);
         QCOMPARE(HoleModel3D::sectionPeakLevel(wide, *rec, 2, 1000), amplitudeToGray(60, 10));
         QCOMPARE(HoleModel3D::sectionPeakLevel(wide, *rec, 2, 2000), amplitudeToGray(30, 10));
+        // A direction louder than the peak (taken from X): 32,000 × 2 is past 16 bits and stays
+        // the strongest echo there is (wrapped it would read -1,536, a pale gray).
+        AnaDataPtr loud = recordWithSamples({5, 32000, 100}, 1);
+        QCOMPARE(HoleModel3D::sectionPeakLevel(wide, *loud, 2, 1000), amplitudeToGray(32767, 10));
+        QVERIFY(amplitudeToGray(32767, 10) != amplitudeToGray(-1536, 10));
 
         // The climb never passes the sample count, even when the slot holds more.
         const _fyk_file_header four = levelHeader(4, 1, false);
