@@ -8,6 +8,7 @@
 #include "app/AppStart.h"
 #include "app/ExportController.h"
 #include "app/MainWindow.h"
+#include "common/app/WindowTestEnv.h"
 #include "core/ConfigIni.h"
 #include "core/CurrentFileInfo.h"
 #include "core/FykGlobals.h"
@@ -20,7 +21,6 @@
 #include <QAction>
 #include <QDesktopServices>
 #include <QJsonArray>
-#include <QLabel>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -36,12 +36,6 @@ public:
 public slots:
     void open(const QUrl &url) { urls << url; }
 };
-
-QString overlayText(QDialog *dialog)
-{
-    QLabel *label = dialog->findChild<QLabel *>(QStringLiteral("progressText"));
-    return label ? label->text() : QString();
-}
 
 // Sheet1's cells as rows of texts (row 1 the titles), from what openpyxl read; every cell must
 // be a text cell.
@@ -116,12 +110,7 @@ private slots:
         Modal::setHandler([this](QDialog *dialog) {
             if (!qobject_cast<ShowProgressDialog *>(dialog) || m_cancel)
                 return int(QDialog::Rejected);
-            QElapsedTimer timer;
-            timer.start();
-            while (overlayText(dialog) != MainWindow::tr("导出完毕") && !overlayText(dialog).startsWith(MainWindow::tr("导出失败"))
-                   && timer.elapsed() < 30000)
-                QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-            m_overlayEnds << overlayText(dialog);
+            m_overlayEnds << WindowTestEnv::outcomeOf(dialog);
             return int(QDialog::Accepted);
         });
     }

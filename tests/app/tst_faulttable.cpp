@@ -26,8 +26,6 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
-#include <QElapsedTimer>
-#include <QLabel>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -51,12 +49,6 @@ public:
 public slots:
     void open(const QUrl &) { ++opened; }
 };
-
-QString overlayText(QDialog *dialog)
-{
-    QLabel *label = dialog->findChild<QLabel *>(QStringLiteral("progressText"));
-    return label ? label->text() : QString();
-}
 
 QByteArray earlierContent()
 {
@@ -181,19 +173,13 @@ class TstFaultTable : public QObject
                 return QMessageBox::Ok;   // "open another file" over a modified one, too
             }
             if (qobject_cast<ShowProgressDialog *>(dialog)) {
-                const QString done = MainWindow::tr("导出完毕");
-                const QString failed = MainWindow::tr("导出失败");
-                QElapsedTimer timer;
-                timer.start();
-                while (!overlayText(dialog).startsWith(done) && !overlayText(dialog).startsWith(failed)
-                       && timer.elapsed() < 30000)
-                    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-                if (overlayText(dialog).startsWith(failed)) {
-                    m_outcome.told << overlayText(dialog);
+                const QString outcome = WindowTestEnv::outcomeOf(dialog);
+                if (outcome.startsWith(MainWindow::tr("导出失败"))) {
+                    m_outcome.told << outcome;
                     if (!m_shot.isEmpty())
                         WindowTestEnv::picture(*dialog, m_shot);
                 }
-                m_outcome.success = m_outcome.success || overlayText(dialog).startsWith(done);
+                m_outcome.success = m_outcome.success || outcome.startsWith(MainWindow::tr("导出完毕"));
                 return QDialog::Accepted;
             }
             if (auto *print = qobject_cast<QPrintDialog *>(dialog)) {

@@ -84,12 +84,7 @@ public:
                 return QDialog::Accepted;
             }
             if (qobject_cast<ShowProgressDialog *>(dialog)) {
-                QLabel *text = dialog->findChild<QLabel *>(QStringLiteral("progressText"));
-                QElapsedTimer timer;
-                timer.start();
-                while (text && text->text() != MainWindow::tr("导出完毕") && !text->text().startsWith(MainWindow::tr("导出失败"))
-                       && timer.elapsed() < 30000)
-                    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+                WindowTestEnv::outcomeOf(dialog);
                 return QDialog::Accepted;
             }
             qWarning() << "unexpected dialog" << dialog->windowTitle();

@@ -14,19 +14,11 @@
 
 #include <QAction>
 #include <QDesktopServices>
-#include <QElapsedTimer>
 #include <QFile>
-#include <QLabel>
 #include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
-
-QString overlayText(QDialog *dialog)
-{
-    QLabel *label = dialog->findChild<QLabel *>(QStringLiteral("progressText"));
-    return label ? label->text() : QString();
-}
 
 } // namespace
 
@@ -46,11 +38,7 @@ private slots:
         Modal::setHandler([](QDialog *dialog) {
             if (!qobject_cast<ShowProgressDialog *>(dialog))
                 return int(QDialog::Rejected);
-            QElapsedTimer timer;
-            timer.start();
-            while (overlayText(dialog) != MainWindow::tr("导出完毕") && !overlayText(dialog).startsWith(MainWindow::tr("导出失败"))
-                   && timer.elapsed() < 30000)
-                QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            WindowTestEnv::outcomeOf(dialog);
             return int(QDialog::Accepted);
         });
     }

@@ -9,6 +9,7 @@
 #include "app/AppStart.h"
 #include "app/ExportController.h"
 #include "app/MainWindow.h"
+#include "common/app/WindowTestEnv.h"
 #include "app/DocumentController.h"
 #include "common/ScopedEnv.h"
 #include "core/ConfigIni.h"
@@ -25,7 +26,6 @@
 #include <QAction>
 #include <QDesktopServices>
 #include <QImageReader>
-#include <QLabel>
 #include <QSemaphore>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -76,12 +76,6 @@ private:
     QSemaphore *m_gate;
 };
 
-QString overlayText(QDialog *dialog)
-{
-    QLabel *label = dialog->findChild<QLabel *>(QStringLiteral("progressText"));
-    return label ? label->text() : QString();
-}
-
 }
 
 class TstWordRoad : public QObject
@@ -126,12 +120,7 @@ class TstWordRoad : public QObject
             if (m_cancel)
                 return int(QDialog::Rejected);
             // The user waits for the outcome and confirms a failure with the button.
-            QElapsedTimer timer;
-            timer.start();
-            while (overlayText(dialog) != MainWindow::tr("导出完毕") && !overlayText(dialog).startsWith(MainWindow::tr("导出失败"))
-                   && timer.elapsed() < 30000)
-                QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-            m_overlayEnds << overlayText(dialog);
+            m_overlayEnds << WindowTestEnv::outcomeOf(dialog);
             return int(QDialog::Accepted);
         });
     }

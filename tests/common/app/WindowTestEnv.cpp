@@ -7,6 +7,8 @@
 
 #include <QDialog>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QLabel>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -35,6 +37,21 @@ void WindowTestEnv::refuseDialogs()
 void WindowTestEnv::tearDown()
 {
     Modal::setHandler({});
+}
+
+QString WindowTestEnv::outcomeOf(QDialog *overlay)
+{
+    const auto text = [overlay] {
+        QLabel *label = overlay->findChild<QLabel *>(QStringLiteral("progressText"));
+        return label ? label->text() : QString();
+    };
+    const QString done = MainWindow::tr("导出完毕");
+    const QString failed = MainWindow::tr("导出失败");
+    QElapsedTimer timer;
+    timer.start();
+    while (!text().startsWith(done) && !text().startsWith(failed) && timer.elapsed() < 30000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return text();
 }
 
 synth::HolePlan WindowTestEnv::recordingPlan(int points, int samples)

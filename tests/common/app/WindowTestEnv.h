@@ -7,6 +7,7 @@
 #include "tools/synth/Synth.h"
 
 class MainWindow;
+class QDialog;
 class QTemporaryDir;
 class QWidget;
 
@@ -32,6 +33,11 @@ public:
     // Shows the window, waits for it, and un-maximises it to 1800 x 1000: larger than the
     // offscreen screen, so the views get room beside the panels. False when it is never exposed.
     static bool showLarge(MainWindow &w);
+
+    // The progress overlay of an output road as the user watches it: runs the events until it
+    // shows the road's outcome ("导出完毕", or "导出失败" with the cause below it) or 30 s have
+    // passed; its text then.
+    static QString outcomeOf(QDialog *overlay);
 
     // Saves a picture of w as name into FYK_SHOTS_DIR when that is set; false when it cannot.
     static bool picture(QWidget &w, const QString &name);
