@@ -348,6 +348,8 @@ void DocumentController::loadTczFile(const QString &strDir, const QString &strFi
     showLoadedName(strFilePath);
     if (res.truncated)
         showIncomplete(res.pointsAsRead->size(), res.expected);
+    if (res.beyondCount)
+        showBeyondCount(res.pointsAsRead->size(), res.headerCount);
 }
 
 // ---- the dialogs' and views' announcements

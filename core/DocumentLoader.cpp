@@ -296,6 +296,8 @@ bool checkCzFile(const QString &path)
         return false;
     // The header form by the file layer's own rule; its header must be there whole.
     const FileOperation::CzLayout layout = FileOperation::czLayout(file.size(), count);
+    if (!layout.usable)
+        return false;
     const qint64 headerSize = layout.oldForm ? CZ_OLD_HEAD_SIZE : FILE_HEAD_SIZE;
     std::vector<char> scratch(FILE_HEAD_SIZE);
     file.seek(0);
@@ -643,6 +645,7 @@ CzResult loadTczUnguarded(const QString &path, const FileHeaderPtr &header, Wave
         return res;
     }
     const int kept = processCzPoints(*shown);
+    const int headerCount = fresh->cz.nCzPointCount;
 
     CurrentFileInfo::Edit announce;
     *replaced = true;
@@ -666,6 +669,11 @@ CzResult loadTczUnguarded(const QString &path, const FileHeaderPtr &header, Wave
     if (res.truncated)
         qWarning("onSelectedTczFile: %s is incomplete: %d of %d points read", local8(path).constData(),
                  int(asRead->size()), res.expected);
+    res.beyondCount = layout.beyondCount;
+    res.headerCount = headerCount;
+    if (res.beyondCount)
+        qWarning("onSelectedTczFile: %s holds %d points, its header counts %d: all %d read", local8(path).constData(),
+                 int(asRead->size()), headerCount, int(asRead->size()));
     return res;
 }
 

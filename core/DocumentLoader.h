@@ -70,6 +70,10 @@ struct CzResult {
     // The file is cut short: pointsAsRead holds fewer than the expected points.
     bool truncated = false;
     int expected = 0;
+    // The file holds more points than its header counts (headerCount): all of them were read,
+    // and a save writes them all. The file itself is not changed; the window says so.
+    bool beyondCount = false;
+    int headerCount = 0;
     // TooLarge for the memory free now: what the points would need and what was available.
     qint64 neededBytes = 0;
     qint64 availableBytes = 0;

@@ -48,9 +48,13 @@ FileOperation::CzLayout FileOperation::czLayout(qint64 fileSize, qint32 headerPo
         return layout;
     }
     const qint64 present = fileSize >= FILE_HEAD_SIZE ? (fileSize - FILE_HEAD_SIZE) / CZ_POINT_SIZE : 0;
-    layout.pointCount = countUsable ? std::min(count, present) : present;
-    // A file longer than its count holds points that are not read (or bytes that are no point):
-    // it does not fit its header either, and says so as a file cut short does.
+    // The points the instrument wrote beyond its count are the recording's as much as the others:
+    // dropping them would lose them at the next save.
+    layout.pointCount = present;
+    layout.beyondCount = countUsable && present > count;
+    layout.usable = !layout.beyondCount || present <= CZ_MAX_POINT_COUNT;
+    if (!layout.usable)
+        layout.pointCount = 0;
     const bool partialPoint = fileSize > FILE_HEAD_SIZE && (fileSize - FILE_HEAD_SIZE) % CZ_POINT_SIZE != 0;
     layout.expected = countUsable ? std::max(count, present) : present + (partialPoint ? 1 : 0);
     return layout;
@@ -219,6 +223,11 @@ bool FileOperation::readFileHeader(_file_header_info *record)
         qint32 count = 0;
         std::memcpy(&count, m_buffer.data() + offsetof(_cz_file_header, nCzPointCount), sizeof(count));
         const CzLayout layout = czLayout(m_file.size(), count);
+        if (!layout.usable) {
+            qWarning("open: %s: %lld points behind a count of %d, more than a sediment file holds",
+                     local8(m_file.fileName()).constData(), layout.expected, count);
+            return false;
+        }
         if (layout.oldForm) {
             // Only the first 256 bytes are header; what follows are points, not header fields.
             std::fill(m_buffer.begin() + CZ_OLD_HEAD_SIZE, m_buffer.end(), 0);
@@ -606,8 +615,7 @@ bool FileOperation::readCzData(_cz_point_info *point)
 {
     if (!point || !m_file.isOpen())
         return false;
-    // Only the points of the layout: a file much longer than its count (a sparse file of
-    // gigabytes) is never read to its end.
+    // Only the whole points of the layout (a trailing part of a point is no point).
     qint64 end = m_file.size();
     if (m_nMode == ModeRead && m_nKind == KindCz)
         end = std::min(end, m_nCzDataOffset + m_czLayout.pointCount * CZ_POINT_SIZE);

@@ -41,17 +41,21 @@ public:
 
     // How a sediment file stores its points.
     struct CzLayout {
+        bool usable = true;       // false: a valid count with more than 10,000 whole points behind it
         bool oldForm = false;     // the older 256-byte header
         qint64 dataOffset = FILE_HEAD_SIZE;
-        qint64 pointCount = 0;    // whole points present, never negative
+        qint64 pointCount = 0;    // whole points read, never negative
         qint64 expected = 0;      // points the file should hold: the header's count, or more when more are
                                   // present (a count outside 1..10,000: what is present, a partial point counted)
+        bool beyondCount = false; // more whole points than the header's count: all of them are read
     };
     // The header-form and point-count rule of the sediment files. The older 256-byte header is
     // taken only when the size is exactly that header and its count of points (1..10,000); any
-    // other file has the full header, and holds at most its count of whole points (a count
-    // outside 1..10,000 is replaced by what the file size holds); only those are read. A full-form file cut short is
-    // never read as the older form: its header bytes would become points.
+    // other file has the full header, and every whole point it holds is read: those of a file cut
+    // short, and those beyond its count (a count outside 1..10,000 is replaced by what the file
+    // size holds). A file holding more than 10,000 whole points behind a valid count is no
+    // sediment file (a sediment file holds at most that many): not usable, never read to its end.
+    // A full-form file cut short is never read as the older form: its header bytes would become points.
     static CzLayout czLayout(qint64 fileSize, qint32 headerPointCount);
 
     // Where the groups and records of a hole/trench file lie, from its size, S and the

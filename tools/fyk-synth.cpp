@@ -56,6 +56,9 @@ bool writeSeedCorpus(const QString &dirPath)
     synth::TczPlan tcz;
     tcz.points = 6;
     ok = synth::writeTcz(dir.filePath(QStringLiteral("sediment.tcz")), tcz) && ok;
+    tcz.countField = 4;
+    ok = synth::writeTcz(dir.filePath(QStringLiteral("sediment-count-lies.tcz")), tcz) && ok;
+    tcz.countField = -1;
     tcz.oldHeader = true;
     ok = synth::writeTcz(dir.filePath(QStringLiteral("sediment-old.tcz")), tcz) && ok;
     return ok;

@@ -304,6 +304,54 @@ private slots:
         QCOMPARE(testenv::readAll(path), bytes);
     }
 
+    // A sediment file holding 200 points whose header counts 150 opens with all 200 and says so
+    // as the raw recording does; the file stays as it is, and Save writes every point with a
+    // header that counts them: reopened, the same 200 points.
+    void morePointsThanCountedInASedimentFileAreKept()
+    {
+        QTemporaryDir dir;
+        const QString good = dir.filePath("good.fyk");
+        const QString path = dir.filePath("more.tcz");
+        QVERIFY(synth::writeFyk(good, small(), synth::FileVersion::Ana20));
+        synth::TczPlan plan;
+        plan.points = 200;
+        plan.countField = 150;
+        const QByteArray bytes = synth::tczBytes(plan);
+        QVERIFY(testenv::writeAll(path, bytes));
+        const QByteArray points = bytes.mid(FILE_HEAD_SIZE);
+        QCOMPARE(points.size(), 200 * CZ_POINT_SIZE);
+        MainWindow w{good};
+        m_answers.texts.clear();
+        w.czPage()->setFile(path);
+        QCOMPARE(m_answers.texts,
+                 QStringList{QStringLiteral("文件与文件头不符：文件头记录了 150 个测点，文件中有 200 个，已全部读取。文件本身没有改动。")});
+        QCOMPARE(w.czPage()->filePath(), path);
+        QCOMPARE(CurrentFileInfo::instance()->czData()->size(), 200);
+        QCOMPARE(w.fileHeader()->cz.nCzPointCount, 200);
+        QCOMPARE(testenv::readAll(path), bytes);
+        QList<CzPointPtr> shown;
+        for (const CzPointPtr &p : *CurrentFileInfo::instance()->czData())
+            shown << CzPointPtr(new _cz_point_info(*p));
+
+        m_answers.texts.clear();
+        w.action(QStringLiteral("actionFileSave"))->trigger();
+        QVERIFY(m_answers.texts.isEmpty());
+        const QByteArray saved = testenv::readAll(path);
+        QCOMPARE(saved.size(), FILE_HEAD_SIZE + 200 * CZ_POINT_SIZE);
+        QCOMPARE(saved.mid(FILE_HEAD_SIZE), points);
+        qint32 count = 0;
+        std::memcpy(&count, saved.constData() + 128, sizeof count);
+        QCOMPARE(count, 200);
+
+        // Reopened without a word, it shows the points it showed before the save.
+        w.czPage()->setFile(path);
+        QVERIFY(m_answers.texts.isEmpty());
+        const CzDataPtr reopened = CurrentFileInfo::instance()->czData();
+        QCOMPARE(reopened->size(), 200);
+        for (int i = 0; i < 200; ++i)
+            QVERIFY2(std::memcmp(reopened->at(i).data(), shown.at(i).data(), CZ_POINT_SIZE) == 0, qPrintable(QString::number(i)));
+    }
+
     // On a machine of 8 GB with 1 GB free, a recording that needs 2 GB is refused before it is
     // read: the message says why and gives both figures, in the user's language; the open
     // document stays.

@@ -261,7 +261,10 @@ private slots:
         QTest::newRow("full, absurd count") << false << 0x7fffffff << 2 << 2;
         QTest::newRow("full, no points") << false << 0 << 0 << 0;
         QTest::newRow("full, cut after 5 of 50 points") << false << 50 << 5 << 5;
-        QTest::newRow("full, 50 points, count 3") << false << 3 << 50 << 3;
+        // Points beyond the count are the recording's too; more than a sediment file holds are not.
+        QTest::newRow("full, 50 points, count 3") << false << 3 << 50 << 50;
+        QTest::newRow("full, 10,000 points, count 3") << false << 3 << 10000 << 10000;
+        QTest::newRow("full, 10,001 points, count 3") << false << 3 << 10001 << -1;
         QTest::newRow("256 bytes") << true << 5 << 5 << 5;
         QTest::newRow("256 bytes, count above points") << true << 20 << 3 << -1;
         QTest::newRow("256 bytes, count 0") << true << 0 << 3 << -1;
@@ -280,7 +283,7 @@ private slots:
         FileHeaderPtr h = makeFileHeaderInfo();
         FileOperation op;
         if (expectedPoints < 0) {
-            // Not the older form, and too short for the full header.
+            // Not the older form, and too short for the full header (or holding too many points).
             QVERIFY(!op.open(file, FileOperation::ModeRead, FileOperation::KindCz, h.data()));
             QVERIFY(!FileOperation::czLayout(QFileInfo(file).size(), count).oldForm);
             return;

@@ -1,7 +1,7 @@
 // Files that lie about themselves: a sediment file of gigabytes whose header promises 50 points,
 // a small raw recording of one-sample depth points, a hole/trench recording named .tcz, sediment
-// counts that do not fit the file. Each is refused or opened with the incomplete-file warning,
-// at once (a child process that has not ended within 5 s has hung) and within 1 GB of memory
+// counts that do not fit the file. Each is refused or opened with a warning that it does not fit
+// its header (incomplete, or holding more than its header counts), at once (a child process that has not ended within 5 s has hung) and within 1 GB of memory
 // (the child's peak resident size).
 #include <QtTest>
 
@@ -32,11 +32,11 @@ int probeOpen(const QString &path)
     if (path.endsWith(QLatin1String(".tcz"))) {
         const DocumentLoader::CzResult r = DocumentLoader::loadTcz(path, header, &groups);
         status = int(r.status);
-        warned = r.truncated;
+        warned = r.truncated || r.beyondCount;
     } else {
         const DocumentLoader::FykResult r = DocumentLoader::loadFyk(path, header, &groups);
         status = int(r.status);
-        warned = r.truncated;
+        warned = r.truncated || r.beyondCount;
     }
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
@@ -77,7 +77,8 @@ private slots:
         QTest::addColumn<QString>("kind");
         QTest::addColumn<int>("status");
         QTest::addColumn<bool>("warned");
-        QTest::newRow("2 GB sparse sediment file, header says 50") << "sparse" << int(Status::Loaded) << true;
+        // Far more points behind its count than a sediment file holds: no sediment file.
+        QTest::newRow("2 GB sparse sediment file, header says 50") << "sparse" << int(Status::Invalid) << false;
         QTest::newRow("0.5 MB raw recording of one-sample points") << "s1" << int(Status::TooLarge) << false;
         QTest::newRow("hole/trench recording named .tcz") << "fykastcz" << int(Status::Invalid) << false;
         QTest::newRow("raw recording named .tcz") << "rawastcz" << int(Status::Invalid) << false;
