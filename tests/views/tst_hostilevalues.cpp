@@ -18,6 +18,8 @@
 #include "views/CkWaveWidget.h"
 #include "views/CzWaveWidget.h"
 #include "views/HoleModel3D.h"
+#include "views/PixelCoordinate.h"
+#include "views/SectionLayout.h"
 #include "views/ShowCkWaveDataWidget.h"
 #include "views/ShowCkWaveWidget.h"
 #include "views/ShowCzWaveDataWidget.h"
@@ -443,6 +445,41 @@ private slots:
         g_nSelectedCzPoint = -1;
     }
 
+    // A value computed from a file becomes a pixel truncated toward zero and held within
+    // +-kFarPixel, whatever it is; not a number gives no pixel. Without the bound an infinite or
+    // enormous value leaves the range of an int, which only a sanitizer would notice otherwise.
+    void pixelOfAHostileValue_data()
+    {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<bool>("hasPixel");
+        QTest::addColumn<int>("pixel");
+        const int far = int(kFarPixel);
+        QTest::newRow("NaN") << std::numeric_limits<double>::quiet_NaN() << false << 0;
+        QTest::newRow("+inf") << std::numeric_limits<double>::infinity() << true << far;
+        QTest::newRow("-inf") << -std::numeric_limits<double>::infinity() << true << -far;
+        QTest::newRow("DBL_MAX") << DBL_MAX << true << far;
+        QTest::newRow("-DBL_MAX") << -DBL_MAX << true << -far;
+        QTest::newRow("FLT_MAX") << double(FLT_MAX) << true << far;
+        QTest::newRow("INT_MAX") << double(INT_MAX) << true << far;
+        QTest::newRow("INT_MIN") << double(INT_MIN) << true << -far;
+        QTest::newRow("2^31") << 2147483648.0 << true << far;
+        QTest::newRow("just beyond the bound") << kFarPixel + 0.5 << true << far;
+        QTest::newRow("just below minus the bound") << -kFarPixel - 0.5 << true << -far;
+        QTest::newRow("on the bound") << kFarPixel << true << far;
+        QTest::newRow("inside, positive") << 123.9 << true << 123;
+        QTest::newRow("inside, negative") << -123.9 << true << -123;
+        QTest::newRow("denormal") << std::numeric_limits<double>::denorm_min() << true << 0;
+    }
+    void pixelOfAHostileValue()
+    {
+        QFETCH(double, value);
+        QFETCH(bool, hasPixel);
+        QFETCH(int, pixel);
+        int got = 4242;
+        QCOMPARE(toPixel(value, &got), hasPixel);
+        QCOMPARE(got, hasPixel ? pixel : 4242);
+    }
+
     void holePageViews_data()
     {
         QTest::addColumn<int>("index");
@@ -498,6 +535,20 @@ private slots:
         paint(page.waveWidget());
         page.setViewMode(4);
         paint(page.waveWidget());
+        // The first-wave x of any position a file may hold, in both columns of both sections,
+        // on dry rows and mud rows: a pixel within the bound.
+        for (int section = 0; section < 2; ++section) {
+            const SectionLayout lay = page.waveWidget()->sectionView()->section(section)->layout();
+            for (const SectionLayout::Column column : {SectionLayout::LeftColumn, SectionLayout::RightColumn})
+                for (const int g : {0, last})
+                    for (const int pos : {INT_MIN, -1, model->anaData(g)->nFirstWavePos[lay.direction(column)], INT_MAX}) {
+                        int x = 0;
+                        if (!lay.sampleX(column, g, pos, &x))
+                            continue;
+                        const QString where = QStringLiteral("section %1 group %2 position %3: x %4").arg(section).arg(g).arg(pos).arg(x);
+                        QVERIFY2(x >= -kFarPixel && x <= kFarPixel, qPrintable(where));
+                    }
+        }
 
         // The printed forms: section images, diameter graph, offset curves; the offset curves
         // on screen.
