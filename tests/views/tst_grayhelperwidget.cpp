@@ -747,6 +747,53 @@ private slots:
         QVERIFY(!grabprobe::rowHas(img, 10, 639 - 40, 639, Qt::yellow));
     }
 
+    // The focus line on the focused group's first pixel row, read from the painted pixels. The
+    // rows' rule: the images stretch over y1..y2 (0..H-1; in drawing mode 10 below the top to 20
+    // above the bottom), group g of N starts at int(y1 + g (y2 - y1 + 1) / N). Here N = 60; the
+    // rows worked out by hand.
+    void focusLineOnTheFocusedRow_data()
+    {
+        QTest::addColumn<int>("section");
+        QTest::addColumn<int>("height");
+        QTest::addColumn<bool>("manual");
+        QTest::addColumn<int>("group");
+        QTest::addColumn<int>("row");
+        QTest::newRow("2 rows a group, X-X'") << 0 << 120 << false << 7 << 14;
+        QTest::newRow("2 rows a group, Y-Y'") << 1 << 120 << false << 37 << 74;
+        QTest::newRow("2.5 rows a group, group 7") << 0 << 150 << false << 7 << 17;       // 17.5
+        QTest::newRow("2.5 rows a group, group 23") << 1 << 150 << false << 23 << 57;     // 57.5
+        QTest::newRow("2.5 rows a group, last group") << 0 << 150 << false << 59 << 147;  // 147.5
+        QTest::newRow("5/3 rows a group") << 1 << 100 << false << 31 << 51;               // 51.67
+        QTest::newRow("drawing mode, 2 rows a group") << 0 << 150 << true << 7 << 24;     // 10 + 14
+        QTest::newRow("drawing mode, 17/6 rows a group") << 1 << 200 << true << 23 << 75; // 10 + 65.17
+    }
+    void focusLineOnTheFocusedRow()
+    {
+        QFETCH(int, section);
+        QFETCH(int, height);
+        QFETCH(bool, manual);
+        QFETCH(int, group);
+        QFETCH(int, row);
+        GlobalsScope g;
+        loadDefault(60);
+        setManualAdjust(manual);
+        Section s(section, 1);
+        CkGrayDataHelperWidget &w = s.widget;
+        w.resize(640, height);
+        w.setFocusWaveIndex(group);
+        QCOMPARE(int(w.focusWaveIndex()), group);
+        // Rows black over three quarters of the images' width: the images' own dark stripes run
+        // down the rows and fill far less of one.
+        const QImage img = grabprobe::grab(w);
+        const SectionLayout lay = w.layout();
+        const int width = lay.imageEnd() - lay.xL() + 1;
+        QVector<int> black;
+        for (int y = 0; y < img.height(); ++y)
+            if (grabprobe::countColour(img, QRect(lay.xL(), y, width, 1), Qt::black) * 4 >= width * 3)
+                black << y;
+        QCOMPARE(black, QVector<int>{row});
+    }
+
     // Acceptance: in drawing mode a stroke along the green line as painted changes no position,
     // at zoom 1 and 4, in both sections, on a 4,096-sample recording; it takes one press step
     // that holds no change and does not tell the page.
