@@ -88,6 +88,36 @@ synth::HolePlan plan(synth::Shape shape, int trenchType, int dry)
     return p;
 }
 
+// What the generator's walls give over first..last, worked out from the rules: a round hole's
+// diameter per point is the mean of its two chords sqrt((X + X')^2 + (Y - Y')^2) and
+// sqrt((Y + Y')^2 + (X - X')^2); the volume sums the frustums (pi / 3) h (r1^2 + r1 r2 + r2^2)
+// between neighbouring points, h their depth difference.
+struct RoundTruth {
+    double average = 0, least = 0, largest = 0; // mm
+    double volume = 0;                           // m3
+};
+RoundTruth roundTruth(const synth::HoleTruth &truth, double encoderSpacingMM, int first, int last)
+{
+    const auto diameter = [&](int i) {
+        const std::array<double, 4> &w = truth.points[i].wall;
+        return (std::hypot(w[1] + w[3], w[2] - w[0]) + std::hypot(w[0] + w[2], w[1] - w[3])) / 2.0;
+    };
+    RoundTruth t;
+    t.least = 1e9;
+    for (int i = first; i <= last; ++i) {
+        const double d = diameter(i) * 1000.0;
+        t.average += d / (last - first + 1);
+        t.least = std::min(t.least, d);
+        t.largest = std::max(t.largest, d);
+        if (i < last) {
+            const double r1 = diameter(i) / 2.0, r2 = diameter(i + 1) / 2.0;
+            const double h = (truth.points[i + 1].depthIndex - truth.points[i].depthIndex) * encoderSpacingMM / 1000.0;
+            t.volume += M_PI / 3.0 * h * (r1 * r1 + r1 * r2 + r2 * r2);
+        }
+    }
+    return t;
+}
+
 bool allFinite(const _fyk_file_header &f)
 {
     const float values[] = {f.dAvgDiameter, f.dAvgDiameterYy, f.dAvgDiameterMin, f.dAvgDiameterMinYy,
@@ -116,9 +146,9 @@ private slots:
         QTest::addColumn<int>("dry");
         QTest::addColumn<int>("first");
         QTest::addColumn<int>("last");
-        QTest::addColumn<double>("first1");   // expected first section value, mm
+        QTest::addColumn<double>("first1");   // expected first section value, mm (-1: the generator's walls')
         QTest::addColumn<double>("second1");  // expected second section value, mm
-        QTest::addColumn<double>("volume");   // expected volume, m3 (-1: not checked)
+        QTest::addColumn<double>("volume");   // expected volume, m3 (-1: the generator's walls')
 
         // 60 points, 50 mm apart: 59 spans of 0.05 m over the whole range.
         const double span = 59 * 0.05;
@@ -128,8 +158,10 @@ private slots:
         QTest::newRow("trench XX'") << 1 << 0 << 0 << 0 << -1 << 1200.0 << 1200.0 << 0.0;
         QTest::newRow("trench YY'-X") << 1 << 4 << 0 << 0 << -1 << 960.0 << 960.0 << 0.0;
         QTest::newRow("square pile") << 2 << 0 << 0 << 0 << -1 << 1200.0 << 960.0 << 0.0;
-        // Dry walls sit on the dry sampling grid: close to, not exactly, 1.2 m.
+        // Dry walls sit on the dry sampling grid: close to, not exactly, 1.2 m; the diameters and
+        // the volume of the generator's walls, dry and mud points each read with their own set.
         QTest::newRow("mixed round") << 0 << 0 << 12 << 0 << -1 << -1.0 << 0.0 << -1.0;
+        QTest::newRow("mixed round, across the boundary") << 0 << 0 << 12 << 8 << 16 << -1.0 << 0.0 << -1.0;
         QTest::newRow("mixed, mud part") << 0 << 0 << 12 << 12 << -1 << 1200.0 << 0.0 << M_PI * 0.36 * 47 * 0.05;
     }
     void storesTheComputedValues()
@@ -143,7 +175,8 @@ private slots:
         QFETCH(double, second1);
         QFETCH(double, volume);
 
-        const synth::HoleTruth truth = modelfixture::load(plan(synth::Shape(shape), trenchType, dry));
+        const synth::HolePlan holePlan = plan(synth::Shape(shape), trenchType, dry);
+        const synth::HoleTruth truth = modelfixture::load(holePlan);
         QCOMPARE(truth.points.size(), 60);
         FileHeaderPtr header = model()->fileHeader();
         header->fyk.nCalcStart = first;
@@ -180,8 +213,23 @@ private slots:
             QCOMPARE(qRound(f.dAvgDiameter), qRound(first1));
             QCOMPARE(qRound(f.dAvgDiameterMin), qRound(first1));
             QCOMPARE(qRound(f.dAvgDiameterMax), qRound(first1));
-        } else {
-            QVERIFY(std::fabs(f.dAvgDiameter - 1200.0f) < 5.0f);
+        }
+        if (first1 < 0 || volume < 0) {
+            // Single precision leaves some thousandths of a millimetre; one point read with the
+            // other set moves the average by millimetres and the volume by a hundredth or more.
+            const RoundTruth t = roundTruth(truth, holePlan.encoderSpacing, first, last < 0 ? truth.points.size() - 1 : last);
+            const auto near = [](double got, double want, double tolerance) {
+                return std::fabs(got - want) <= tolerance ? QString()
+                                                          : QStringLiteral("%1, the walls give %2").arg(got, 0, 'f', 6).arg(want, 0, 'f', 6);
+            };
+            QString fault = near(f.dAvgDiameter, t.average, 0.01);
+            QVERIFY2(fault.isEmpty(), qPrintable("average diameter " + fault));
+            fault = near(f.dAvgDiameterMin, t.least, 0.01);
+            QVERIFY2(fault.isEmpty(), qPrintable("least diameter " + fault));
+            fault = near(f.dAvgDiameterMax, t.largest, 0.01);
+            QVERIFY2(fault.isEmpty(), qPrintable("largest diameter " + fault));
+            fault = near(f.fVolume, t.volume, 1e-5 * std::max(1.0, t.volume));
+            QVERIFY2(fault.isEmpty(), qPrintable("volume " + fault));
         }
         QCOMPARE(qRound(f.dAvgDiameterYy), qRound(second1));
         if (volume >= 0)
