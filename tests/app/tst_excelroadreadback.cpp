@@ -1,5 +1,6 @@
 // 输出到Excel from the real main window on generated recordings: the proposed name, the result
-// table shown first, the workbook read back by openpyxl equal to the table the page shows, the
+// table shown first, the workbook read back by openpyxl holding the generator's walls in the
+// table's columns and formats, worked out here from the walls and not from the page's table, the
 // file handed to the desktop only after a written workbook; failures (missing folder, read-only
 // target) report "导出失败" and leave an earlier file as it was; a cancel followed by closing the
 // window joins the thread; the folder variant reports the failure it is.
@@ -12,6 +13,7 @@
 #include "core/ConfigIni.h"
 #include "core/CurrentFileInfo.h"
 #include "core/FykGlobals.h"
+#include "core/SysConfig.h"
 #include "dialogs/ShowProgressDialog.h"
 #include "platform/DataDirs.h"
 #include "tools/synth/Synth.h"
@@ -25,6 +27,8 @@
 #include <QtTest>
 
 #include <sys/stat.h>
+
+#include <cmath>
 
 namespace {
 
@@ -57,6 +61,94 @@ QVector<QStringList> sheetRows(const QJsonObject &book, QString *problem)
     return rows;
 }
 
+// A number a last bit of arithmetic may round either way: the texts of both sides.
+QStringList eitherSide(double value, int decimals)
+{
+    const double scaled = value * std::pow(10.0, decimals);
+    const double below = std::floor(scaled);
+    if (std::fabs(scaled - below - 0.5) > 1e-6)
+        return {QString::number(value, 'f', decimals)};
+    return {QString::number(below / std::pow(10.0, decimals), 'f', decimals),
+            QString::number((below + 1) / std::pow(10.0, decimals), 'f', decimals)};
+}
+
+// Whole millimetres, halves up, of a value in metres.
+QString wholeMM(double metres)
+{
+    return QString::number(std::floor(metres * 1000.0 + 0.5), 'f', 0);
+}
+
+// The sheet a file of the plan gives, each cell by its rule worked out from the generator's
+// walls (directions 0 Y', 1 X, 2 Y, 3 X'), each cell the texts it may hold: row 1 the titles; then
+// per point its number from 0, the depth in m with 2 decimals, the walls X, X', Y, Y' in whole mm
+// to the nearest (they lie on quarter millimetres; an exact half is reached through decimal
+// fractions no binary number holds, and may fall either side), the section size as the
+// computations hand it, in single precision, in whole mm halves up (a hole the mean of its two
+// chords sqrt((X + X')^2 + (Y - Y')^2) and sqrt((Y + Y')^2 + (X - X')^2), each half rounded to
+// single precision before the sum; a trench X + X'; a square pile "X + X' | Y + Y'"), and the
+// verticality against the first point in % with 2 decimals: the change of the centre offset
+// (half the difference of opposite walls, in mm) times 0.1 over the depth between them in m, X
+// and Y together, X alone for a trench.
+QVector<QVector<QStringList>> expectedSheet(const synth::HolePlan &plan)
+{
+    const synth::HoleTruth truth = synth::computeTruth(plan);
+    const QString size = plan.shape == synth::Shape::Trench       ? QStringLiteral("槽宽\n(mm)")
+                         : plan.shape == synth::Shape::SquarePile ? QStringLiteral("长宽\n(mm)")
+                                                                  : QStringLiteral("孔径\n(mm)");
+    QVector<QVector<QStringList>> sheet;
+    QVector<QStringList> titles;
+    for (const QString &t : {QStringLiteral("测点"), QStringLiteral("深度\n(m)"), QStringLiteral("L-X\n(mm)"),
+                             QStringLiteral("L-X'\n(mm)"), QStringLiteral("L-Y\n(mm)"), QStringLiteral("L-Y'\n(mm)"), size,
+                             QStringLiteral("垂直度\n(%)")})
+        titles << QStringList{t};
+    sheet << titles;
+    const synth::PointTruth &top = truth.points.first();
+    for (int i = 0; i < truth.points.size(); ++i) {
+        const synth::PointTruth &p = truth.points[i];
+        const std::array<double, 4> &w = p.wall;
+        QVector<QStringList> row;
+        row << QStringList{QString::number(i)};
+        row << QStringList{QString::number(p.depthIndex * double(plan.encoderSpacing) / 1000.0, 'f', 2)};
+        for (int d : {1, 3, 2, 0})
+            row << eitherSide(std::llround(w[d] * 4000.0) / 4.0, 0);
+        if (plan.shape == synth::Shape::Trench) {
+            row << QStringList{wholeMM(float(w[1] + w[3]))};
+        } else if (plan.shape == synth::Shape::SquarePile) {
+            row << QStringList{wholeMM(float(w[1] + w[3])) + QStringLiteral(" | ") + wholeMM(float(w[2] + w[0]))};
+        } else {
+            const float chords = float(std::hypot(w[1] + w[3], w[2] - w[0]) * 0.5) + float(std::hypot(w[0] + w[2], w[1] - w[3]) * 0.5);
+            row << QStringList{wholeMM(chords)};
+        }
+        double verticality = 0.0;
+        const double h = (p.depthIndex - top.depthIndex) * double(plan.encoderSpacing) / 1000.0;
+        if (h > 0) {
+            const double ex = ((w[1] - w[3]) - (top.wall[1] - top.wall[3])) * 1000.0 * 0.5;
+            const double ey = ((w[2] - w[0]) - (top.wall[2] - top.wall[0])) * 1000.0 * 0.5;
+            verticality = (plan.shape == synth::Shape::Trench ? std::fabs(ex) : std::hypot(ex, ey)) * 0.1 / h;
+        }
+        row << eitherSide(verticality, 2);
+        sheet << row;
+    }
+    return sheet;
+}
+
+// Where the read sheet differs from the expected one; empty when it does not.
+QString sheetDifference(const QVector<QStringList> &cells, const QVector<QVector<QStringList>> &expected)
+{
+    QStringList faults;
+    if (cells.size() != expected.size())
+        faults << QStringLiteral("%1 rows, %2 expected").arg(cells.size()).arg(expected.size());
+    for (int r = 0; r < std::min(cells.size(), expected.size()); ++r) {
+        if (cells[r].size() != expected[r].size())
+            faults << QStringLiteral("row %1: %2 cells, %3 expected").arg(r + 1).arg(cells[r].size()).arg(expected[r].size());
+        for (int c = 0; c < std::min(cells[r].size(), expected[r].size()); ++c)
+            if (!expected[r][c].contains(cells[r][c]))
+                faults << QStringLiteral("row %1 column %2: \"%3\", expected \"%4\"")
+                              .arg(r + 1).arg(c + 1).arg(cells[r][c], expected[r][c].join(QStringLiteral("\" or \"")));
+    }
+    return faults.mid(0, 12).join(QLatin1Char('\n'));
+}
+
 }
 
 class TstExcelRoad : public QObject
@@ -71,14 +163,26 @@ class TstExcelRoad : public QObject
     QStringList m_overlayEnds;
     bool m_cancel = false;
 
-    QString writeHole(const QString &name, synth::Shape shape, const QString &number)
+    // A wall that swells and narrows around a centre drifting in X and in Y, with the generator's
+    // first waves stored: every wall and both directions of each axis differ, so a column of
+    // another direction, a size of another rule or a verticality of another axis shows.
+    static synth::HolePlan holePlan(synth::Shape shape, const QString &number)
     {
         synth::HolePlan plan = synth::smallPlan(30, 160);
         plan.shape = shape;
         plan.number = number;
+        plan.radiusAmplitude = 0.05;
+        plan.radiusPeriod = 1.0;
+        plan.inclinationX = 0.02;
+        plan.inclinationY = -0.01;
         plan.storeTrueFirstWave = true;
+        return plan;
+    }
+
+    QString writeHole(const QString &name, synth::Shape shape, const QString &number)
+    {
         const QString path = QDir(m_out).filePath(name);
-        return synth::writeFyk(path, plan, synth::FileVersion::Ana20) ? path : QString();
+        return synth::writeFyk(path, holePlan(shape, number), synth::FileVersion::Ana20) ? path : QString();
     }
 
 private slots:
@@ -123,18 +227,22 @@ private slots:
         QFile::remove(configFilePath());
     }
 
-    void writtenEqualToTheTable_data()
+    void writtenFromTheWalls_data()
     {
         QTest::addColumn<int>("shape");
         QTest::newRow("round hole") << int(synth::Shape::Round);
         QTest::newRow("trench") << int(synth::Shape::Trench);
         QTest::newRow("square pile") << int(synth::Shape::SquarePile);
     }
-    void writtenEqualToTheTable()
+    void writtenFromTheWalls()
     {
         QFETCH(int, shape);
         const QString hole = writeHole(QStringLiteral("a.fyk"), synth::Shape(shape), QStringLiteral("ZK-21"));
         MainWindow window(hole);
+        // Two decimals for depths and verticality (the window has read the options at its start).
+        const _report_options options = ReportOptions;
+        ReportOptions.nDepthDecimalPlaces = 0;
+        ReportOptions.nVerticalityDecimalPlaces = 0;
         QVERIFY(!window.action(QStringLiteral("activeViewDataListGraph"))->isChecked());
         window.action(QStringLiteral("actionFileExportToExcel"))->trigger();
 
@@ -154,19 +262,14 @@ private slots:
         const QJsonObject book = ReadBack::xlsx(m_answer, &log);
         QVERIFY2(!book.isEmpty(), qPrintable(log));
         QCOMPARE(book.value(QStringLiteral("sheetnames")).toArray(), QJsonArray{QStringLiteral("Sheet1")});
+        ReportOptions = options;
         QString problem;
         const QVector<QStringList> cells = sheetRows(book, &problem);
         QVERIFY2(problem.isEmpty(), qPrintable(problem));
-        QVector<QStringList> expected;
-        // The page's table holds the opened hole: the workbook is not empty by accident.
-        const QStringList titles = window.ckPage()->dataTableHeaders();
-        QVERIFY(!titles.isEmpty());
-        expected << titles;
-        const QVector<QStringList> rows = window.ckPage()->dataTableRows();
-        QVERIFY(!rows.isEmpty());
-        for (int k = 0; k < rows.size(); ++k)
-            expected << (QStringList{QString::number(k)} + rows[k]);
-        QCOMPARE(cells, expected);
+        const QVector<QVector<QStringList>> expected = expectedSheet(holePlan(synth::Shape(shape), QStringLiteral("ZK-21")));
+        QCOMPARE(expected.size(), 31);
+        const QString difference = sheetDifference(cells, expected);
+        QVERIFY2(difference.isEmpty(), qPrintable(difference));
         QFile::remove(m_answer);
     }
 
