@@ -75,6 +75,10 @@ void switchTranslator(const QString &lang)
     if (s_qtInstalled)
         QCoreApplication::installTranslator(&qtTranslator());
     QCoreApplication::installTranslator(&translator);
+    // Every reader of the language in this run (the Word report's template among them) takes
+    // the one the texts speak, whatever config.ini holds or another instance stores there.
+    if (!catalogue.isEmpty())
+        holdForThisRun(QLatin1String(ConfigKey::GROUP_SETTING), QLatin1String(ConfigKey::LANG), lang);
 }
 
 double computeScreenScale(int width, int height, double dpi)

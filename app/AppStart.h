@@ -19,7 +19,8 @@ QTranslator &qtTranslator();
 // "zh_CN"; empty for "en_US" (Qt's own texts are English) and for any other value.
 QString qtCatalogueFor(const QString &lang);
 // Removes both translators, loads the catalogues of lang into them and installs them again,
-// which retranslates every widget; a value of no known language keeps what is loaded.
+// which retranslates every widget; a value of no known language keeps what is loaded. A known
+// language is what every read of "lang" gives for the rest of the run.
 void switchTranslator(const QString &lang);
 
 // The screen scale factor for a primary screen of width x height pixels at dpi dots per inch:

@@ -20,6 +20,7 @@
 #include "views/ShowCkWaveDataWidget.h"
 #include "views/ShowCzWaveDataWidget.h"
 #include "widgets/ModalSeam.h"
+#include "widgets/StatusNotice.h"
 
 #include <QAction>
 #include <QApplication>
@@ -156,11 +157,11 @@ MainWindow::MainWindow(const QString &filePath, QWidget *parent)
     connectSignals();
     // A settings write may come from any thread; the window says it on its own.
     const QPointer<MainWindow> window(this);
-    setConfigWriteFailureNotice([window](const QString &group, const QString &key) {
+    setConfigWriteNotice([window](const QString &group, const QString &key, bool kept) {
         if (window)
-            QMetaObject::invokeMethod(window.data(), [window, group, key] {
+            QMetaObject::invokeMethod(window.data(), [window, group, key, kept] {
                 if (window)
-                    window->showSettingNotKept(group, key);
+                    window->showSettingState(group, key, kept);
             });
     });
     m_pDocument->openStartFile(m_strStartFilePath);
@@ -369,6 +370,10 @@ void MainWindow::createStatusBar()
                                                "margin-top:    0px;\n"
                                                "margin-right:  0px;\n"
                                                "margin-bottom: 0px;};"));
+    // A setting not kept is told beside the temporary messages, which status tips replace.
+    m_pSettingNotice = new StatusNotice(m_pStatusBar);
+    m_pSettingNotice->setObjectName(QStringLiteral("settingNotice"));
+    m_pStatusBar->addPermanentWidget(m_pSettingNotice);
     setStatusBar(m_pStatusBar);
 }
 
@@ -620,8 +625,12 @@ void MainWindow::switchLanguage(const QString &lang)
     writeConfig(settingGroup(), QLatin1String(ConfigKey::LANG), lang);
 }
 
-void MainWindow::showSettingNotKept(const QString &group, const QString &key)
+void MainWindow::showSettingState(const QString &group, const QString &key, bool kept)
 {
+    if (kept) {
+        m_pSettingNotice->dismiss();
+        return;
+    }
     QString what = tr("项目信息的默认值");
     if (key == QLatin1String(ConfigKey::LANG))
         what = tr("界面语言");
@@ -629,7 +638,7 @@ void MainWindow::showSettingNotKept(const QString &group, const QString &key)
         what = tr("聚焦波形的显示");
     else if (group == QLatin1String(ConfigKey::GROUP_APP))
         what = tr("最近使用的文件夹");
-    m_pStatusBar->showMessage(tr("设置未能保存：%1只在本次运行中有效").arg(what), 15000);
+    m_pSettingNotice->showNotice(tr("设置未能保存：%1只在本次运行中有效").arg(what), kSettingNoticeMs);
 }
 
 void MainWindow::changeEvent(QEvent *event)

@@ -28,6 +28,7 @@ class QVBoxLayout;
 class ShowCkWaveDataWidget;
 class ShowCzWaveDataWidget;
 class SignalProcessWidget;
+class StatusNotice;
 
 class MainWindow : public QMainWindow
 {
@@ -35,6 +36,9 @@ class MainWindow : public QMainWindow
 public:
     explicit MainWindow(const QString &filePath, QWidget *parent = nullptr);
     ~MainWindow() override;
+
+    // How long the status bar tells that a setting was not kept, unless kept again before.
+    static constexpr int kSettingNoticeMs = 20000;
 
     // Redraws both pages and re-derives the section choices from the open file.
     void refreshPages(bool resetFocus);
@@ -162,8 +166,9 @@ private:
     void connectSignals();
     void retranslateUi();
     void switchLanguage(const QString &lang);
-    // A settings write failed: the status bar says which choice holds for this session only.
-    void showSettingNotKept(const QString &group, const QString &key);
+    // A settings write failed: the status bar says which choice holds for this session only,
+    // until the settings are kept again (kept) or for kSettingNoticeMs.
+    void showSettingState(const QString &group, const QString &key, bool kept);
     void applyCommandSet(bool sediment);
 
     // Menus and actions, named as their object names; others reach an action through action().
@@ -225,6 +230,7 @@ private:
     QToolBar *m_pToolBar = nullptr;
     QList<QToolButton *> m_toolButtons;
     QStatusBar *m_pStatusBar = nullptr;
+    StatusNotice *m_pSettingNotice = nullptr;
     QWidget *m_pCentralWidget = nullptr;
     QVBoxLayout *m_pCentralLayout = nullptr;
     QStackedWidget *m_pStackedWidget = nullptr;

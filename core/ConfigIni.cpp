@@ -7,21 +7,32 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
+#include <QHash>
+#include <QMap>
 #include <QMutex>
-#include <QSet>
 #include <QSettings>
 #include <QTemporaryFile>
 #include <QtGlobal>
 
 namespace {
 
-// One writer at a time: a write reads the file, changes one key and writes it whole.
+// One writer at a time: a write reads the file, changes its keys and writes it whole.
 QMutex g_writeMutex;
 
-// Who is told of a failed write, and the keys whose failure was told and not written since.
-QMutex g_noticeMutex;
-ConfigWriteFailureNotice g_notice;
-QSet<QString> g_failingKeys;
+// The settings file is read as UTF-8 text (QSettings skips the byte-order mark that Windows
+// editors put first).
+const char *const kCodec = "UTF-8";
+
+// What this run holds beside one settings file ("group/key" to value): the values held for the
+// run, and the values whose write failed, which every later write carries until one stores them.
+// Kept per file, so that a run given another settings file starts from that file's values.
+struct RunValues {
+    QMap<QString, QVariant> held;
+    QMap<QString, QVariant> unsaved;
+};
+QMutex g_runMutex;
+QHash<QString, RunValues> g_run;
+ConfigWriteNotice g_notice;
 
 // A user without settings starts from the site's config.ini beside the program, when there is
 // one; that file is only ever read.
@@ -47,28 +58,55 @@ void adoptSiteConfig(const QString &userPath)
                  qUtf8Printable(userPath), qUtf8Printable(detail));
 }
 
-// The settings text with value stored under group/key, in the settings' own INI form: the
-// current text is changed by QSettings in a private copy (its writer does not check its last
-// write, so its file is read back here). Empty, with *error, on failure.
-QByteArray changedText(const QByteArray &current, const QString &group, const QString &key,
-                       const QVariant &value, QString *error)
+const char *statusName(QSettings::Status status)
 {
-    QTemporaryFile scratch(cacheDir() + QStringLiteral("settings-XXXXXX.ini"));
-    if (!scratch.open() || scratch.write(current) != current.size() || !scratch.flush()) {
-        *error = QStringLiteral("cannot make a working copy: %1").arg(scratch.errorString());
-        return QByteArray();
+    switch (status) {
+    case QSettings::NoError: return "no error";
+    case QSettings::AccessError: return "access error";
+    case QSettings::FormatError: return "format error";
     }
-    scratch.close();
+    return "unknown";
+}
+
+// A private working file in the cache folder holding bytes; false with *error.
+bool workingCopy(QTemporaryFile *file, const QByteArray &bytes, QString *error)
+{
+    file->setFileTemplate(cacheDir() + QStringLiteral("settings-XXXXXX.ini"));
+    if (!file->open() || file->write(bytes) != bytes.size() || !file->flush()) {
+        *error = QStringLiteral("cannot make a working copy %1: %2").arg(file->fileName(), file->errorString());
+        return false;
+    }
+    file->close();
+    return true;
+}
+
+// The settings text with every change stored. The current text is read as UTF-8 (as Windows
+// editors save it, a byte-order mark first or not) and written afresh by QSettings in its own
+// form, other characters escaped: plain ASCII that every reader takes alike, without the mark
+// (a QSettings that writes the file it read with the mark takes its own write for a format
+// error). QSettings works on private copies (its writer does not check its last write, so its
+// file is read back here). Empty, with *error, on failure.
+QByteArray changedText(const QByteArray &current, const QList<QPair<QString, QVariant>> &changes, QString *error)
+{
+    QTemporaryFile source;
+    QTemporaryFile scratch;
+    if (!workingCopy(&source, current, error) || !workingCopy(&scratch, QByteArray(), error))
+        return QByteArray();
     QStringList keys;
     QVariantList values;
     {
+        QSettings in(source.fileName(), QSettings::IniFormat);
+        in.setIniCodec(kCodec);
         QSettings settings(scratch.fileName(), QSettings::IniFormat);
-        settings.beginGroup(group);
-        settings.setValue(key, value);
-        settings.endGroup();
+        for (const QString &k : in.allKeys())
+            settings.setValue(k, in.value(k));
+        for (const auto &change : changes)
+            settings.setValue(change.first, change.second);
         settings.sync();
         if (settings.status() != QSettings::NoError) {
-            *error = QStringLiteral("cannot write the working copy (status %1)").arg(int(settings.status()));
+            *error = QStringLiteral("QSettings status %1 (%2) writing the working copy %3")
+                         .arg(int(settings.status()))
+                         .arg(QLatin1String(statusName(settings.status())), scratch.fileName());
             return QByteArray();
         }
         keys = settings.allKeys();
@@ -77,19 +115,18 @@ QByteArray changedText(const QByteArray &current, const QString &group, const QS
     }
     // What was written must read back as what was set.
     QSettings back(scratch.fileName(), QSettings::IniFormat);
-    if (back.status() != QSettings::NoError || back.allKeys() != keys) {
-        *error = QStringLiteral("the working copy does not read back");
+    bool same = back.status() == QSettings::NoError && back.allKeys() == keys;
+    for (int i = 0; same && i < keys.size(); ++i)
+        same = back.value(keys.at(i)).toString() == values.at(i).toString();
+    if (!same) {
+        *error = QStringLiteral("the working copy %1 does not read back (QSettings status %2)")
+                     .arg(scratch.fileName())
+                     .arg(int(back.status()));
         return QByteArray();
-    }
-    for (int i = 0; i < keys.size(); ++i) {
-        if (back.value(keys.at(i)).toString() != values.at(i).toString()) {
-            *error = QStringLiteral("the working copy does not read back");
-            return QByteArray();
-        }
     }
     QFile text(scratch.fileName());
     if (!text.open(QIODevice::ReadOnly)) {
-        *error = text.errorString();
+        *error = QStringLiteral("cannot read the working copy %1: %2").arg(scratch.fileName(), text.errorString());
         return QByteArray();
     }
     return text.readAll();
@@ -100,78 +137,113 @@ QByteArray changedText(const QByteArray &current, const QString &group, const QS
 QVariant readConfig(const QString &group, const QString &key, const QVariant &defaultValue)
 {
     const QString path = configFilePath();
+    {
+        QMutexLocker lock(&g_runMutex);
+        const auto run = g_run.constFind(path);
+        const QString name = group + QLatin1Char('/') + key;
+        if (run != g_run.constEnd()) {
+            if (run->unsaved.contains(name))
+                return run->unsaved.value(name);
+            if (run->held.contains(name))
+                return run->held.value(name);
+        }
+    }
     adoptSiteConfig(path);
     QSettings settings(path, QSettings::IniFormat);
+    settings.setIniCodec(kCodec);
     settings.beginGroup(group);
     const QVariant value = settings.value(key, defaultValue);
     settings.endGroup();
     return value;
 }
 
-void setConfigWriteFailureNotice(ConfigWriteFailureNotice notice)
+void holdForThisRun(const QString &group, const QString &key, const QVariant &value)
 {
-    QMutexLocker lock(&g_noticeMutex);
+    QMutexLocker lock(&g_runMutex);
+    g_run[configFilePath()].held.insert(group + QLatin1Char('/') + key, value);
+}
+
+void setConfigWriteNotice(ConfigWriteNotice notice)
+{
+    QMutexLocker lock(&g_runMutex);
     g_notice = std::move(notice);
 }
 
 namespace {
 
-bool writeConfigFile(const QString &group, const QString &key, const QVariant &value)
+// Writes changes into the settings file at path; false with *cause (the system's words or
+// QSettings' status, and the file concerned) when it was not written.
+bool writeConfigFile(const QString &path, const QList<QPair<QString, QVariant>> &changes, QString *cause)
 {
-    const QString path = configFilePath();
     adoptSiteConfig(path);
     // The folder may not exist yet on a first start.
-    QDir().mkpath(configDir());
+    QDir().mkpath(QFileInfo(path).absolutePath());
 
     QMutexLocker lock(&g_writeMutex);
     // Another instance of the program writes under the same lock as the settings' own writer.
     QLockFile fileLock(path + QStringLiteral(".lock"));
     if (!fileLock.tryLock(10000)) {
-        qWarning("writeConfig: cannot write %s/%s to %s: %s", qUtf8Printable(group), qUtf8Printable(key),
-                 qUtf8Printable(path),
-                 fileLock.error() == QLockFile::LockFailedError ? "another program holds its lock"
-                                                                 : "its lock cannot be made");
+        *cause = fileLock.error() == QLockFile::LockFailedError
+                     ? QStringLiteral("another program holds its lock %1.lock").arg(path)
+                     : QStringLiteral("its lock %1.lock cannot be made").arg(path);
         return false;
     }
     QByteArray current;
     if (QFileInfo::exists(path)) {
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly)) {
-            qWarning("writeConfig: cannot write %s/%s to %s: %s", qUtf8Printable(group), qUtf8Printable(key),
-                     qUtf8Printable(path), qUtf8Printable(file.errorString()));
+            *cause = file.errorString();
             return false;
         }
         current = file.readAll();
     }
-    QString error;
-    const QByteArray text = changedText(current, group, key, value, &error);
+    const QByteArray text = changedText(current, changes, cause);
     // The whole file through the one write road: a temporary beside it, every write and the
     // sync checked, renamed over it only when complete.
-    if (text.isEmpty() || !platform::AtomicFile::writeWhole(path, text, nullptr, &error)) {
-        qWarning("writeConfig: cannot write %s/%s to %s: %s", qUtf8Printable(group), qUtf8Printable(key),
-                 qUtf8Printable(path), qUtf8Printable(error));
-        return false;
-    }
-    return true;
+    return !text.isEmpty() && platform::AtomicFile::writeWhole(path, text, nullptr, cause);
 }
 
 } // namespace
 
 bool writeConfig(const QString &group, const QString &key, const QVariant &value)
 {
-    const bool written = writeConfigFile(group, key, value);
-    ConfigWriteFailureNotice notice;
+    const QString path = configFilePath();
+    const QString name = group + QLatin1Char('/') + key;
+    // The values this run could not store before go with this one.
+    QList<QPair<QString, QVariant>> changes;
     {
-        QMutexLocker lock(&g_noticeMutex);
-        const QString name = group + QLatin1Char('/') + key;
-        if (written)
-            g_failingKeys.remove(name);
-        else if (!g_failingKeys.contains(name)) {
-            g_failingKeys.insert(name);
-            notice = g_notice;
-        }
+        QMutexLocker lock(&g_runMutex);
+        const RunValues run = g_run.value(path);
+        for (auto it = run.unsaved.constBegin(); it != run.unsaved.constEnd(); ++it)
+            if (it.key() != name)
+                changes << qMakePair(it.key(), it.value());
     }
-    if (notice)
-        notice(group, key);
+    changes << qMakePair(name, value);
+    QString cause;
+    const bool written = writeConfigFile(path, changes, &cause);
+    if (!written)
+        qWarning("writeConfig: cannot write %s to %s: %s", qUtf8Printable(name), qUtf8Printable(path),
+                 qUtf8Printable(cause));
+
+    bool tell = false;
+    ConfigWriteNotice notice;
+    {
+        QMutexLocker lock(&g_runMutex);
+        RunValues &run = g_run[path];
+        if (run.held.contains(name))
+            run.held.insert(name, value);
+        if (written) {
+            // Kept again: the user hears it once every value is on the disk.
+            tell = !run.unsaved.isEmpty();
+            run.unsaved.clear();
+        } else {
+            // The user hears of every value not kept, not of the same value failing again.
+            tell = !run.unsaved.contains(name) || run.unsaved.value(name) != value;
+            run.unsaved.insert(name, value);
+        }
+        notice = g_notice;
+    }
+    if (notice && tell)
+        notice(group, key, written);
     return written;
 }

@@ -23,7 +23,8 @@ struct DocumentSnapshot
     QImage grayImages[4];
     // The 22 report option bytes of param_config.xml.
     _report_options reportOptions{};
-    // "fileDir" of group "App" (empty when unset) and "lang" of group "setting" of config.ini.
+    // "fileDir" of group "App" (empty when unset) and "lang" of group "setting" of config.ini, as
+    // this run reads them (the language the program runs in, a value not stored held for the run).
     QString fileDir;
     QString lang;
 

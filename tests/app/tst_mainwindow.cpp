@@ -6,6 +6,7 @@
 #include "app/FolderScanner.h"
 #include "app/MainWindow.h"
 #include "app/ShowAboutDialog.h"
+#include "common/TestEnv.h"
 #include "common/app/WindowTestEnv.h"
 #include "core/ConfigIni.h"
 #include "core/CurrentFileInfo.h"
@@ -366,9 +367,9 @@ private slots:
     }
 
     // A settings file that cannot be written: the choice holds for this session, and the status
-    // bar says once that it is not kept, not at every write that fails after it; said again
-    // when the setting was kept in between and is lost again.
-    void settingNotKeptIsSaidOnce()
+    // bar tells it for every choice not kept (not again for the same value), until a write
+    // keeps the settings again.
+    void settingNotKeptIsTold()
     {
         // A folder in the settings file's place: no write can replace it, whoever runs the test.
         QVERIFY(QDir().mkpath(configFilePath()));
@@ -378,40 +379,42 @@ private slots:
             writeConfig("View", "showFocusWave", 0);   // kept again, for the tests after this one
         });
         MainWindow w{QString()};
-        QStatusBar *bar = w.statusBar();
+        auto *notice = w.statusBar()->findChild<QLabel *>(QStringLiteral("settingNotice"));
+        QVERIFY(notice);
+        QVERIFY(notice->isHidden());
+        const auto told = [notice] { return notice->isHidden() ? QString() : notice->text(); };
         const QString focusWaves = MainWindow::tr("设置未能保存：%1只在本次运行中有效").arg(MainWindow::tr("聚焦波形的显示"));
         QAction *focus = w.action(QStringLiteral("activeViewFocusWave"));
         const bool shown = focus->isChecked();
         focus->trigger();
         QCoreApplication::processEvents();
-        QCOMPARE(bar->currentMessage(), focusWaves);
+        QCOMPARE(told(), focusWaves);
         QCOMPARE(focus->isChecked(), !shown);   // it applies all the same
-        bar->clearMessage();
+        QCOMPARE(readConfig("View", "showFocusWave").toBool(), !shown);
+        notice->hide();
         focus->trigger();
         QCoreApplication::processEvents();
-        QCOMPARE(bar->currentMessage(), QString());
+        QCOMPARE(told(), focusWaves);   // another choice, told again
 
         // Another setting says its own, in the language just chosen.
         w.action(QStringLiteral("actionLanguageEnglish"))->trigger();
         QCoreApplication::processEvents();
         QCOMPARE(w.windowTitle(), QStringLiteral("Merivo Analysis Software"));
-        QCOMPARE(bar->currentMessage(),
-                 QStringLiteral("The settings could not be saved: the interface language applies to this session only"));
+        QCOMPARE(told(), QStringLiteral("The settings could not be saved: the interface language applies to this session only"));
         WindowTestEnv::picture(w, QStringLiteral("setting-not-kept.png"));
 
-        // Kept again, then lost again.
+        // Kept again: the notice goes, and the language chosen meanwhile is stored with it.
         QVERIFY(QDir(configFilePath()).removeRecursively());
-        bar->clearMessage();
         focus->trigger();
         QCoreApplication::processEvents();
-        QCOMPARE(bar->currentMessage(), QString());
+        QCOMPARE(told(), QString());
         QCOMPARE(readConfig("View", "showFocusWave").toBool(), focus->isChecked());
+        QVERIFY(testenv::readAll(configFilePath()).contains("lang=en_US"));
         QVERIFY(QFile::remove(configFilePath()));
         QVERIFY(QDir().mkpath(configFilePath()));
         focus->trigger();
         QCoreApplication::processEvents();
-        QCOMPARE(bar->currentMessage(),
-                 QStringLiteral("The settings could not be saved: showing the focused waves applies to this session only"));
+        QCOMPARE(told(), QStringLiteral("The settings could not be saved: showing the focused waves applies to this session only"));
 
         QVERIFY(QDir(configFilePath()).removeRecursively());
         w.action(QStringLiteral("actionLanguageChinese"))->trigger();

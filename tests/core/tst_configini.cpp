@@ -5,6 +5,8 @@
 
 #include <QtTest>
 
+#include <functional>
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -214,6 +216,7 @@ private slots:
         QTest::newRow("folder is a file") << QStringLiteral("notADir");
     }
 
+    // The log names the file and why; the value holds for this run all the same.
     void failedWriteIsReported()
     {
         QFETCH(QString, blocker);
@@ -225,10 +228,118 @@ private slots:
             configFolder = m_dir->filePath(blocker);
         }
         ScopedEnv env("FYK_CONFIG_DIR", configFolder.toUtf8());
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("writeConfig: cannot write setting/lang .*"));
-        QVERIFY(!writeConfig(ConfigKey::GROUP_SETTING, ConfigKey::LANG, ConfigKey::LANG_EN));
+        const QStringList lines = warningsOf([] {
+            QVERIFY(!writeConfig(ConfigKey::GROUP_SETTING, ConfigKey::LANG, ConfigKey::LANG_EN));
+        });
+        QCOMPARE(lines.size(), 1);
+        const QString prefix = QStringLiteral("writeConfig: cannot write setting/lang to %1: ").arg(configFilePath());
+        QVERIFY2(lines[0].startsWith(prefix), qPrintable(lines[0]));
+        // A cause follows: more than a bare failure.
+        QVERIFY2(lines[0].size() > prefix.size() + 8, qPrintable(lines[0]));
         QCOMPARE(readConfig(ConfigKey::GROUP_SETTING, ConfigKey::LANG, ConfigKey::DEFAULT_LANG).toString(),
-                 QStringLiteral("zh_CN"));
+                 QStringLiteral("en_US"));
+    }
+
+    // A settings file as Windows editors save it: a byte-order mark first, UTF-8 text. Read
+    // and written; the first write drops the mark and keeps every other key and its text.
+    void byteOrderMarkIsReadAndWritten()
+    {
+        const QByteArray bom("\xEF\xBB\xBF");
+        QVERIFY(testenv::writeAll(iniPath(), bom + "[setting]\r\nlang=en_US\r\ntestUnit=\xE4\xB8\xAD\xE5\xBB\xBA\xE6\xA3\x80"
+                                                  "\xE6\xB5\x8B\r\ntestUnitLocked=true\r\n[App]\r\nfileDir=/data/holes\r\n"));
+        const auto expectRead = [](const char *group, const char *key, const QString &value) {
+            QCOMPARE(readConfig(group, key, QStringLiteral("absent")).toString(), value);
+        };
+        expectRead(ConfigKey::GROUP_SETTING, ConfigKey::LANG, QStringLiteral("en_US"));
+        expectRead(ConfigKey::GROUP_SETTING, ConfigKey::TEST_UNIT, QStringLiteral("中建检测"));
+
+        const QStringList lines = warningsOf([] {
+            QVERIFY(writeConfig(ConfigKey::GROUP_VIEW, ConfigKey::SHOW_FOCUS_WAVE, 1));
+            QVERIFY(writeConfig(ConfigKey::GROUP_SETTING, ConfigKey::TEST_PERSON, QStringLiteral("张三")));
+        });
+        QVERIFY2(lines.isEmpty(), qPrintable(lines.join(QLatin1Char('|'))));
+        QVERIFY(!testenv::readAll(iniPath()).startsWith(bom));
+        // Any reader of the format takes the text alike, whatever encoding it assumes.
+        QCOMPARE(QSettings(iniPath(), QSettings::IniFormat).value(QStringLiteral("setting/testUnit")).toString(),
+                 QStringLiteral("中建检测"));
+        expectRead(ConfigKey::GROUP_SETTING, ConfigKey::LANG, QStringLiteral("en_US"));
+        expectRead(ConfigKey::GROUP_SETTING, ConfigKey::TEST_UNIT, QStringLiteral("中建检测"));
+        expectRead(ConfigKey::GROUP_SETTING, ConfigKey::TEST_UNIT_LOCKED, QStringLiteral("true"));
+        expectRead(ConfigKey::GROUP_APP, ConfigKey::FILE_DIR, QStringLiteral("/data/holes"));
+        expectRead(ConfigKey::GROUP_VIEW, ConfigKey::SHOW_FOCUS_WAVE, QStringLiteral("1"));
+        expectRead(ConfigKey::GROUP_SETTING, ConfigKey::TEST_PERSON, QStringLiteral("张三"));
+    }
+
+    // A file saved by a plain editor in UTF-8 without the mark reads as the same text.
+    void utf8WithoutTheMarkIsRead()
+    {
+        QVERIFY(testenv::writeAll(iniPath(), "[setting]\nreportTitle=\xE8\xB6\x85\xE5\xA3\xB0\xE6\xB3\xA2\n"));
+        QCOMPARE(readConfig(ConfigKey::GROUP_SETTING, ConfigKey::REPORT_TITLE).toString(), QStringLiteral("超声波"));
+    }
+
+    // What the user is told: each value that cannot be kept once (the same value failing again
+    // is no news), and once more when a write keeps them again; that write stores the values
+    // not kept before, the last one chosen of each key.
+    void notKeptValuesAreToldAndStoredOnceWritable()
+    {
+        QStringList told;
+        setConfigWriteNotice([&told](const QString &group, const QString &key, bool kept) {
+            told << QStringLiteral("%1/%2 %3").arg(group, key, kept ? QStringLiteral("kept") : QStringLiteral("not kept"));
+        });
+        const auto noNotice = qScopeGuard([] { setConfigWriteNotice({}); });
+        QVERIFY(QDir(m_dir->path()).mkpath(QStringLiteral("config.ini")));
+        warningsOf([] {
+            QVERIFY(!writeConfig(ConfigKey::GROUP_VIEW, ConfigKey::SHOW_FOCUS_WAVE, 1));
+            QVERIFY(!writeConfig(ConfigKey::GROUP_VIEW, ConfigKey::SHOW_FOCUS_WAVE, 1));
+            QVERIFY(!writeConfig(ConfigKey::GROUP_VIEW, ConfigKey::SHOW_FOCUS_WAVE, 0));
+            QVERIFY(!writeConfig(ConfigKey::GROUP_SETTING, ConfigKey::LANG, ConfigKey::LANG_EN));
+        });
+        QCOMPARE(told, QStringList({"View/showFocusWave not kept", "View/showFocusWave not kept", "setting/lang not kept"}));
+        QCOMPARE(readConfig(ConfigKey::GROUP_VIEW, ConfigKey::SHOW_FOCUS_WAVE, 5).toInt(), 0);
+
+        told.clear();
+        QVERIFY(QDir(iniPath()).removeRecursively());
+        QVERIFY(writeConfig(ConfigKey::GROUP_APP, ConfigKey::FILE_DIR, QStringLiteral("/data")));
+        QCOMPARE(told, QStringList({"App/fileDir kept"}));
+        const QByteArray text = testenv::readAll(iniPath());
+        for (const char *line : {"lang=en_US", "showFocusWave=0", "fileDir=/data"})
+            QVERIFY2(text.contains(line), line);
+        // Nothing is held any more: another program's change to the file is read.
+        QVERIFY(testenv::writeAll(iniPath(), "[View]\nshowFocusWave=1\n"));
+        QCOMPARE(readConfig(ConfigKey::GROUP_VIEW, ConfigKey::SHOW_FOCUS_WAVE, 5).toInt(), 1);
+        told.clear();
+        QVERIFY(writeConfig(ConfigKey::GROUP_APP, ConfigKey::FILE_DIR, QStringLiteral("/data2")));
+        QVERIFY(told.isEmpty());
+    }
+
+    // The language this run speaks holds whatever another instance stores; a write of it here
+    // changes it.
+    void heldValueOutlastsTheFile()
+    {
+        holdForThisRun(ConfigKey::GROUP_SETTING, ConfigKey::LANG, ConfigKey::LANG_EN);
+        QVERIFY(testenv::writeAll(iniPath(), "[setting]\nlang=zh_CN\ntestUnit=x\n"));
+        QCOMPARE(readConfig(ConfigKey::GROUP_SETTING, ConfigKey::LANG).toString(), QStringLiteral("en_US"));
+        QCOMPARE(readConfig(ConfigKey::GROUP_SETTING, ConfigKey::TEST_UNIT).toString(), QStringLiteral("x"));
+        QVERIFY(writeConfig(ConfigKey::GROUP_SETTING, ConfigKey::LANG, ConfigKey::LANG_ZH));
+        QVERIFY(testenv::writeAll(iniPath(), "[setting]\nlang=en_US\n"));
+        QCOMPARE(readConfig(ConfigKey::GROUP_SETTING, ConfigKey::LANG).toString(), QStringLiteral("zh_CN"));
+    }
+
+private:
+    // The warnings logged while body runs.
+    static QStringList warningsOf(const std::function<void()> &body)
+    {
+        static QStringList *s_lines = nullptr;
+        QStringList lines;
+        s_lines = &lines;
+        const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &, const QString &text) {
+            if (type == QtWarningMsg)
+                *s_lines << text;
+        });
+        body();
+        qInstallMessageHandler(previous);
+        s_lines = nullptr;
+        return lines;
     }
 };
 
