@@ -489,12 +489,17 @@ bool ExportController::runExport(ShowProgressDialog *overlay, const QString &okL
     if (meanwhile)
         meanwhile();
 
-    if (Modal::exec(overlay) == QDialog::Accepted) {
+    // An outcome that arrived meanwhile has ended the overlay before it ran.
+    if (run->result() >= 0 || Modal::exec(overlay) == QDialog::Accepted) {
         run->join();
         // The outcome the thread posted before it ended, should the overlay have closed first.
         QCoreApplication::sendPostedEvents(run, QEvent::MetaCall);
         const bool written = run->result() == 1;
+        const QString failure = run->failureMessage();
         reap(run);
+        // The overlay is closed; why the file was not written stays until the user has read it.
+        if (!written)
+            Modal::message(m_pWindow, QMessageBox::Critical, MainWindow::tr("提示"), failure, QMessageBox::Ok);
         return written;
     }
     // Cancelled: the export still runs on what it took; its thread is joined when its outcome

@@ -87,7 +87,8 @@ public:
 
 private:
     // Runs body on an export thread while overlay waits modally; true when the export reported
-    // a written file. A cancelled export keeps running on what it took and is joined when its
+    // a written file. A failure closes the overlay and then says why in a message box. A
+    // cancelled export keeps running on what it took and is joined when its
     // outcome arrives (or with the controller). meanwhile, when given, runs on the GUI thread
     // once the thread has started, before the overlay.
     bool runExport(ShowProgressDialog *overlay, const QString &okLine, const QString &failLine,

@@ -55,19 +55,21 @@ void ExportRun::onProgress(int value)
             emit ended();
         return;
     }
-    if (value == 1) {
-        m_pOverlay->setText(MainWindow::tr("导出完毕"));
+    if (value == 1 || value == 0) {
+        // Either outcome ends the overlay; the road tells a failure's cause once it has closed.
+        m_pOverlay->setText(value == 1 ? MainWindow::tr("导出完毕") : failureMessage());
         m_pOverlay->setButtonText(ShowProgressDialog::acceptText());
         m_pOverlay->clickButton();
-    } else if (value == 0) {
-        // The cause on its own line: the user learns why, the log has the details.
-        m_pOverlay->setText(m_strFailureText.isEmpty()
-                                ? MainWindow::tr("导出失败")
-                                : MainWindow::tr("导出失败") + QLatin1Char('\n') + m_strFailureText);
-        m_pOverlay->setButtonText(ShowProgressDialog::acceptText());
     } else {
         m_pOverlay->setValue(value);
     }
     if (value == 0 || value == 1)
         emit ended();
+}
+
+QString ExportRun::failureMessage() const
+{
+    // The cause on its own line: the user learns why, the log has the details.
+    return m_strFailureText.isEmpty() ? MainWindow::tr("导出失败")
+                                      : MainWindow::tr("导出失败") + QLatin1Char('\n') + m_strFailureText;
 }

@@ -1,9 +1,9 @@
 #pragma once
 // One threaded export (the Word report, the result-table workbook): its thread, its progress overlay
 // and the outcome the thread reported. The export's operation reports through the queued slot
-// onProgress, which runs on the GUI thread: 1 ends the overlay as completed, 0 shows the
-// failure and waits for the user's "确定", any other value moves the bar. Once cancelled, the
-// overlay is left alone and only the outcome is kept. The thread is joined before the run is
+// onProgress, which runs on the GUI thread: 1 ends the overlay as completed, 0 ends it as
+// failed (the road then tells why, the overlay gone), any other value moves the bar. Once
+// cancelled, the overlay is left alone and only the outcome is kept. The thread is joined before the run is
 // destroyed, never detached.
 
 #include "dialogs/ShowProgressDialog.h"
@@ -39,6 +39,8 @@ public:
     void postProgress(int value);
     void postFailureText(const QString &text);
     QString failureText() const { return m_strFailureText; }
+    // What the user is told of a failure: "导出失败" and the cause below it, when one is known.
+    QString failureMessage() const;
 
 public slots:
     void onProgress(int value);

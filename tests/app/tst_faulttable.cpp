@@ -11,6 +11,7 @@
 // again so) and drives one real main window on the offscreen platform, its dialogs answered
 // through the modal seam; each case sets the injector's fault only around the road it drives.
 #include "app/MainWindow.h"
+#include "DocxContent.h"
 #include "common/FaultProbe.h"
 #include "common/TestEnv.h"
 #include "common/app/WindowTestEnv.h"
@@ -26,11 +27,18 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
 #include <QTemporaryDir>
 #include <QUrl>
 #include <QtTest>
@@ -40,6 +48,18 @@
 #include <unistd.h>
 
 namespace {
+
+// Notes that a widget was shown.
+class ShowWatcher : public QObject
+{
+public:
+    bool shown = false;
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        shown = shown || event->type() == QEvent::Show;
+        return false;
+    }
+};
 
 class UrlRecorder : public QObject
 {
@@ -93,9 +113,21 @@ private:
 
 // What the user met on one road.
 struct Outcome {
-    QStringList told;   // the texts of warning and error boxes, the overlay's failure, log warnings
+    QStringList told;   // the texts of warning and error boxes, log warnings, the settings notice
     bool success = false;   // the overlay's "导出完毕", the written file handed to the desktop, Save done
+    bool overlaySeen = false;       // a progress overlay run for real was on the screen
+    bool overlayStood = false;      // it still stood a second after showing the outcome
+    bool overlayShownWhenTold = false;   // a box came while a progress overlay was on the screen
 };
+
+// Whether a progress overlay is on the screen.
+bool overlayShown()
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (qobject_cast<ShowProgressDialog *>(w) && w->isVisible())
+            return true;
+    return false;
+}
 
 } // namespace
 
@@ -112,7 +144,8 @@ class TstFaultTable : public QObject
     QString m_target;     // what the save dialogs answer
     QString m_openPath;   // what the open dialog answers
     QString m_road;
-    QString m_shot;       // a picture of the overlay when it shows a failure (FYK_SHOTS_DIR)
+    QString m_shot;       // a picture of the box that tells a failure (FYK_SHOTS_DIR)
+    bool m_realOverlay = false;   // the overlays run modally as the user meets them
 
     static QString targetName(const QString &road)
     {
@@ -168,17 +201,18 @@ class TstFaultTable : public QObject
         });
         Modal::setHandler([this](QDialog *dialog) -> int {
             if (auto *box = qobject_cast<QMessageBox *>(dialog)) {
-                if (box->icon() == QMessageBox::Critical || box->icon() == QMessageBox::Warning)
+                if (box->icon() == QMessageBox::Critical || box->icon() == QMessageBox::Warning) {
                     m_outcome.told << box->text();
+                    m_outcome.overlayShownWhenTold = m_outcome.overlayShownWhenTold || overlayShown();
+                    if (!m_shot.isEmpty())
+                        WindowTestEnv::picture(*box, m_shot);
+                }
                 return QMessageBox::Ok;   // "open another file" over a modified one, too
             }
-            if (qobject_cast<ShowProgressDialog *>(dialog)) {
+            if (auto *overlay = qobject_cast<ShowProgressDialog *>(dialog)) {
+                if (m_realOverlay)
+                    return runOverlay(overlay);
                 const QString outcome = WindowTestEnv::outcomeOf(dialog);
-                if (outcome.startsWith(MainWindow::tr("导出失败"))) {
-                    m_outcome.told << outcome;
-                    if (!m_shot.isEmpty())
-                        WindowTestEnv::picture(*dialog, m_shot);
-                }
                 m_outcome.success = m_outcome.success || outcome.startsWith(MainWindow::tr("导出完毕"));
                 return QDialog::Accepted;
             }
@@ -193,6 +227,41 @@ class TstFaultTable : public QObject
             }
             return QDialog::Rejected;
         });
+    }
+
+    // The overlay shown modally until its export ends it; one that still stands a second after
+    // it shows the outcome is closed here (and counted), so that a fault cannot hang the test.
+    int runOverlay(ShowProgressDialog *overlay)
+    {
+        const QString done = MainWindow::tr("导出完毕");
+        const QString failed = MainWindow::tr("导出失败");
+        QLabel *label = overlay->findChild<QLabel *>(QStringLiteral("progressText"));
+        ShowWatcher shows;
+        overlay->installEventFilter(&shows);
+        QElapsedTimer sinceOutcome;
+        QTimer watch;
+        watch.setInterval(20);
+        connect(&watch, &QTimer::timeout, overlay, [&] {
+            if (!label || !(label->text().startsWith(done) || label->text().startsWith(failed)))
+                return;
+            if (!sinceOutcome.isValid())
+                sinceOutcome.start();
+            else if (sinceOutcome.elapsed() > 1000 && overlay->isVisible()) {
+                m_outcome.overlayStood = true;
+                overlay->done(QDialog::Accepted);
+            }
+        });
+        watch.start();
+        const int result = overlay->exec();
+        overlay->removeEventFilter(&shows);
+        m_outcome.overlaySeen = m_outcome.overlaySeen || shows.shown;
+        m_outcome.success = m_outcome.success || (label && label->text().startsWith(done));
+        return result;
+    }
+
+    QLabel *settingNotice() const
+    {
+        return m_window->statusBar()->findChild<QLabel *>(QStringLiteral("settingNotice"));
     }
 
     // Opens path in the window as the user does (File, Open).
@@ -222,6 +291,7 @@ class TstFaultTable : public QObject
         m_urls.opened = 0;
         g_warnings.clear();
         m_window->statusBar()->clearMessage();
+        settingNotice()->hide();
         {
             const FaultScope scope(fault);
             MainWindow &w = *m_window;
@@ -245,14 +315,15 @@ class TstFaultTable : public QObject
         if (road == "save")
             m_outcome.success = !m_window->isModified();
         m_outcome.success = m_outcome.success || m_urls.opened > 0;
-        // The settings file's failure is a log line and, the first time, a line in the status bar:
-        // the value applies for the session and is not kept.
+        // The settings file's failure is a log line and a notice in the status bar: the value
+        // applies for the session and is not kept.
         if (road == "config") {
+            QCoreApplication::processEvents();   // the notice comes queued from the writer
             for (const QString &line : qAsConst(g_warnings))
                 if (line.startsWith(QLatin1String("writeConfig")))
                     m_outcome.told << line;
-            if (!m_window->statusBar()->currentMessage().isEmpty())
-                m_outcome.told << m_window->statusBar()->currentMessage();
+            if (!settingNotice()->isHidden())
+                m_outcome.told << settingNotice()->text();
         }
         return m_outcome;
     }
@@ -480,6 +551,99 @@ private slots:
         } else {
             QVERIFY(!QFileInfo::exists(target));
         }
+    }
+
+    // A failing output closes its progress overlay, shown for real, and then tells why in a box
+    // the user closes; no overlay stays on the screen.
+    void failedOutputClosesItsOverlay_data()
+    {
+        QTest::addColumn<QString>("road");
+        QTest::newRow("Word") << "word";
+        QTest::newRow("workbook") << "workbook";
+    }
+    void failedOutputClosesItsOverlay()
+    {
+        QFETCH(QString, road);
+        const QString name = targetName(road);
+        const QString target = QDir(m_out).filePath(name);
+        QVERIFY(testenv::writeAll(target, earlierContent()));
+        QVERIFY(prepareRoad(road, target));
+        m_realOverlay = true;
+        const auto back = qScopeGuard([this] { m_realOverlay = false; });
+        const Outcome out = drive(road, target, {QStringLiteral("FYK_FAULT_WRITE_MATCH=") + name,
+                                                 QStringLiteral("FYK_FAULT_WRITE_AT=0")});
+        QVERIFY(out.overlaySeen);
+        QVERIFY2(!out.overlayStood, "the overlay stayed after the failure");
+        QVERIFY(!overlayShown());
+        QVERIFY2(!out.overlayShownWhenTold, "the cause came while the overlay still stood");
+        QCOMPARE(out.told, QStringList{MainWindow::tr("导出失败") + QLatin1Char('\n') + MainWindow::tr("磁盘已满")});
+        QVERIFY(!out.success);
+        QCOMPARE(testenv::readAll(target), earlierContent());
+    }
+
+    // The language picked with the mouse while config.ini takes no write: it applies, the status
+    // bar still tells that it is not kept once the menu has closed over the toolbar and the
+    // pointer has crossed the toolbar's buttons, and the Word report made afterwards speaks it.
+    void languageNotKeptByMouse()
+    {
+        MainWindow &w = *m_window;
+        QVERIFY(WindowTestEnv::showLarge(w));
+        QApplication::setActiveWindow(&w);
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        const auto restore = qScopeGuard([&w] {
+            w.action(QStringLiteral("actionLanguageChinese"))->trigger();
+            QCoreApplication::processEvents();
+            w.hide();
+        });
+        const FaultScope scope({QStringLiteral("FYK_FAULT_WRITE_MATCH=config.ini"), QStringLiteral("FYK_FAULT_WRITE_AT=0")});
+        g_warnings.clear();
+        QMenuBar *bar = w.menuBar();
+        auto *menu = w.findChild<QMenu *>(QStringLiteral("menuLanguage"));
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(menu->menuAction()).center());
+        QTRY_VERIFY(menu->isVisible());
+        const QPoint item = menu->actionGeometry(w.action(QStringLiteral("actionLanguageEnglish"))).center();
+        QTest::mouseMove(menu, item);
+        QTest::mouseClick(menu, Qt::LeftButton, {}, item);
+        QTRY_VERIFY(!menu->isVisible());
+        QTRY_VERIFY(w.windowTitle().startsWith(QStringLiteral("Merivo Analysis Software")));
+        // The pointer crosses the toolbar's buttons, each with its status tip.
+        auto *toolBar = w.findChild<QToolBar *>();
+        QString tipSeen;
+        for (QToolButton *button : toolBar->findChildren<QToolButton *>()) {
+            if (!button->isVisible())
+                continue;
+            QTest::mouseMove(button, button->rect().center());
+            QCoreApplication::processEvents();
+            if (!w.statusBar()->currentMessage().isEmpty())
+                tipSeen = w.statusBar()->currentMessage();
+        }
+        QTest::mouseMove(w.centralWidget(), w.centralWidget()->rect().center());
+        QCoreApplication::processEvents();
+        QVERIFY2(!tipSeen.isEmpty(), "the pointer crossed no status tip");
+        // Readable anywhere in the status bar: its message or a label on it.
+        const QString notKept =
+            QStringLiteral("The settings could not be saved: the interface language applies to this session only");
+        QStringList shown{w.statusBar()->currentMessage()};
+        for (QLabel *label : w.statusBar()->findChildren<QLabel *>())
+            if (label->isVisible())
+                shown << label->text();
+        QVERIFY2(shown.contains(notKept), qPrintable(shown.join(QLatin1Char('|'))));
+        WindowTestEnv::picture(w, QStringLiteral("setting-not-kept-language-by-mouse.png"));
+        QVERIFY(!testenv::readAll(configFilePath()).contains("lang=en_US"));
+
+        // The report made now, with config.ini still holding the other language.
+        const QString report = QDir(m_out).filePath(QStringLiteral("language.docx"));
+        QFile::remove(report);
+        m_target = report;
+        m_road = QStringLiteral("word");
+        m_outcome = Outcome();
+        w.action(QStringLiteral("actionFileExportToWord"))->trigger();
+        QVERIFY(m_outcome.success);
+        const DocxContent::Document doc = DocxContent::read(report);
+        QVERIFY(doc.ok);
+        QCOMPARE(doc.table.value(0).value(0).text, QStringLiteral("Project Name"));
+        QCOMPARE(doc.table.value(0).value(2).text, QStringLiteral("Hole Number"));
+        QVERIFY(QFile::remove(report));
     }
 };
 
