@@ -33,6 +33,14 @@ const char *const kStyleSheet =
     "QLabel {}.diameterRuler {}.verticalyRuler {}.depthWidget {  }.diameterWidget {}.verticalyWidget {}"
     ".depthTitle {}.depthUnit {}.diameterTitle {  color: red;}.verticalyTitle {  color: blue;}";
 
+// The depth column: its width where the figures fit (a shallow hole's), the ticks' length, the
+// clear space a figure keeps from the ticks on either side, and the widest column any real depth
+// needs ("99999.999"), so that a damaged depth cannot squeeze the plots away.
+constexpr int kDepthColumn = 50;
+constexpr int kTick = 8;
+constexpr int kTickClearance = 3;
+constexpr int kWidestDepthColumn = 110;
+
 // The gap between the areas: the style's usual layout spacing, scaled like every other size
 // (on a 300-dpi page the style's own few pixels would all but vanish).
 constexpr int kGap = 6;
@@ -79,85 +87,85 @@ bool crossesCurve(const QPolygon &curve, const QRect &box)
     return false;
 }
 
-// The depth column: ticks from both edges inward every 40 records and the depth at each, the last
-// depth at the bottom. A label stands centred on its tick; where the widest does not fit between
-// the ticks (a deep hole's "200.64") every label stands just above its tick instead, and a tick
-// that would run through another label is left out. Where the records lie closer than the labels
-// are high (a long recording in a short column) a label that would meet the one above it, or the
-// last depth, is left out, its tick stays.
+// The depth column's tick rows: every 40 records before the first missing one (marked). The last
+// record has its own figure at the bottom.
+QVector<int> depthLabelRows(int marked)
+{
+    QVector<int> rows;
+    for (int j = 0; j < marked; j += 40)
+        rows << j;
+    return rows;
+}
+
+QString depthText(const FileHeaderPtr &header, const AnaDataConstList *list, int j, int decimals)
+{
+    return QString::number(depthOf(header, *list->at(j)), 'f', decimals);
+}
+
+// Records before the first missing one: the curves and the depth ticks end there.
+int presentRecords(const AnaDataConstList *list)
+{
+    for (int j = 0; j < list->size(); ++j)
+        if (!list->at(j))
+            return j;
+    return list->size();
+}
+
+// The widest of the depth column's figures in metrics.
+double widestDepthLabel(const QFontMetricsF &metrics, const FileHeaderPtr &header, const AnaDataConstList *list,
+                        int decimals)
+{
+    double widest = 0.0;
+    for (int j : depthLabelRows(presentRecords(list)))
+        widest = std::max(widest, metrics.horizontalAdvance(depthText(header, list, j, decimals)));
+    if (!list->isEmpty() && list->last())
+        widest = std::max(widest, metrics.horizontalAdvance(depthText(header, list, list->size() - 1, decimals)));
+    return widest;
+}
+
+int depthDecimals()
+{
+    return ReportOptions.nDepthDecimalPlaces != 0 ? 3 : 2;
+}
+
+// The depth column: ticks from both edges inward every 40 records and the depth at each, centred
+// on its tick, the last depth at the bottom. The column is as wide as its widest figure needs to
+// stand clear of the ticks (CkHDVWidget::fitDepthColumn). Where the records lie closer than the
+// labels are high (a long recording in a short column) a label that would meet the one above it,
+// or the last depth, is left out, its tick stays.
 void drawDepthColumn(QPainter *painter, const QRect &depth, const FileHeaderPtr &header, const AnaDataConstList *list,
                      int marked, bool print, int decimals)
 {
     const auto S = [print](int n) { return scaled(n, print); };
-    const int R = S(8), s1 = S(1);
+    const int R = S(kTick), s1 = S(1);
     const int count = list->size();
     const QFontMetricsF metrics(painter->font(), painter->device());
-    const auto textOf = [&](int j) { return QString::number(depthOf(header, *list->at(j)), 'f', decimals); };
     const AnaDataConstPtr &last = list->at(count - 1);
-    double widest = last ? metrics.horizontalAdvance(textOf(count - 1)) : 0.0;
-    QVector<int> rows;
-    for (int j = 0; j < marked; j += 40) {
-        rows << j;
-        widest = std::max(widest, metrics.horizontalAdvance(textOf(j)));
-    }
-    const bool above = widest > depth.width() - 2 * R - 2 * s1;
+    const QVector<int> rows = depthLabelRows(marked);
     const double h = metrics.tightBoundingRect(QStringLiteral("0123456789")).height();
     const int yb = depth.bottom() + 1;
     const auto yOf = [&](int j) { return pixel(depth.top() + double(depth.height()) / count * j); };
-    // The figures' rows of a label at tick y.
-    const auto span = [&](double y) { return above ? qMakePair(y - 2 * s1 - h, y - 2 * s1) : qMakePair(y - h / 2, y + h / 2); };
-    // The last depth: above its ticks, or (as it fits between them) on the column's bottom edge,
-    // its line reaching S(10) below it.
-    const QPair<double, double> lastSpan = above ? span(yb) : qMakePair(depth.bottom() + S(10) - metrics.descent() - h,
-                                                                        depth.bottom() + S(10) - metrics.descent());
-    QVector<QPair<double, double>> labelled;
-    QVector<bool> label(rows.size(), false);
+    // The figures' rows of a label centred on tick y, and of the last depth, whose line reaches
+    // S(10) below the column's bottom edge.
+    const auto span = [&](double y) { return qMakePair(y - h / 2, y + h / 2); };
+    const QPair<double, double> lastSpan(depth.bottom() + S(10) - metrics.descent() - h, depth.bottom() + S(10) - metrics.descent());
     double lowest = -1.0e9;
-    for (int k = 0; k < rows.size(); ++k) {
-        const QPair<double, double> r = span(yOf(rows[k]));
-        if (r.first >= lowest + 2 * s1 && r.second + 2 * s1 <= lastSpan.first) {
-            label[k] = true;
-            labelled << r;
-            lowest = r.second;
-        }
-    }
-    if (last)
-        labelled << lastSpan;
-    const auto crossesALabel = [&](int y, const QPair<double, double> &own) {
-        if (!above)
-            return false;
-        for (const QPair<double, double> &r : labelled)
-            if (r != own && y >= r.first - s1 && y <= r.second + s1)
-                return true;
-        return false;
-    };
-    const auto tick = [&](int y) {
+    for (int j : rows) {
+        const int y = yOf(j);
         painter->drawLine(QPoint(depth.left(), y), QPoint(depth.left() + R, y));
         painter->drawLine(QPoint(depth.right(), y), QPoint(depth.right() - R, y));
-    };
-    const auto write = [&](const QString &text, double bottom) {
-        const double left = depth.left() + (depth.width() - metrics.horizontalAdvance(text)) / 2.0;
-        painter->drawText(QPointF(left, bottom - metrics.tightBoundingRect(text).bottom()), text);
-    };
-    for (int k = 0; k < rows.size(); ++k) {
-        const int y = yOf(rows[k]);
-        const QPair<double, double> own = span(y);
-        if (!crossesALabel(y, label[k] ? own : qMakePair(0.0, 0.0)))
-            tick(y);
-        if (!label[k])
+        const QPair<double, double> r = span(y);
+        if (r.first < lowest + 2 * s1 || r.second + 2 * s1 > lastSpan.first)
             continue;
-        if (above)
-            write(textOf(rows[k]), own.second);
-        else
-            painter->drawText(QRect(QPoint(depth.left(), y - S(10)), QPoint(depth.right(), y + S(9))), 132, textOf(rows[k]));
+        lowest = r.second;
+        painter->drawText(QRect(QPoint(depth.left(), y - S(10)), QPoint(depth.right(), y + S(9))), 132,
+                          depthText(header, list, j, decimals));
     }
     if (last) {
-        if (above)
-            write(textOf(count - 1), lastSpan.second);
-        else
-            painter->drawText(QRect(depth.left(), depth.bottom() - S(10), depth.width(), S(20)), 68, textOf(count - 1));
-        if (!crossesALabel(yb, lastSpan))
-            tick(yb);
+        painter->drawText(QRect(depth.left(), depth.bottom() - S(10), depth.width(), S(20)), 68,
+                          depthText(header, list, count - 1, decimals));
+        painter->drawLine(QPoint(depth.left(), yb), QPoint(depth.left() + R, yb));
+        painter->drawLine(QPoint(depth.right(), yb), QPoint(depth.right() - R, yb));
     }
 }
 
@@ -281,7 +289,7 @@ QLabel *CkHDVWidget::depthTitle()
     if (!m_pDepthTitle) {
         m_pDepthTitle = new QLabel(tr("深度\n(m)"), this);
         m_pDepthTitle->setProperty("class", QStringLiteral("depthTitle"));
-        m_pDepthTitle->setFixedWidth(px(50));
+        m_pDepthTitle->setFixedWidth(px(kDepthColumn));
         m_pDepthTitle->setAlignment(Qt::Alignment(68));
     }
     return m_pDepthTitle;
@@ -292,7 +300,7 @@ QLabel *CkHDVWidget::depthUnit()
     if (!m_pDepthUnit) {
         m_pDepthUnit = new QLabel(this);
         m_pDepthUnit->setProperty("class", QStringLiteral("depthUnit"));
-        m_pDepthUnit->setFixedWidth(px(50));
+        m_pDepthUnit->setFixedWidth(px(kDepthColumn));
         m_pDepthUnit->setAlignment(Qt::Alignment(36));
     }
     return m_pDepthUnit;
@@ -360,7 +368,7 @@ QWidget *CkHDVWidget::depthWidget()
     if (!m_pDepthWidget) {
         m_pDepthWidget = new QWidget(this);
         m_pDepthWidget->setProperty("class", QStringLiteral("depthWidget"));
-        m_pDepthWidget->setFixedWidth(px(50));
+        m_pDepthWidget->setFixedWidth(px(kDepthColumn));
     }
     return m_pDepthWidget;
 }
@@ -377,7 +385,31 @@ QWidget *CkHDVWidget::verticalityWidget()
 
 void CkHDVWidget::refresh(bool)
 {
+    fitDepthColumn();
     update();
+}
+
+bool CkHDVWidget::fitDepthColumn()
+{
+    int width = px(kDepthColumn);
+    CurrentFileInfo *model = CurrentFileInfo::instance();
+    const FileHeaderPtr header = model->fileHeader();
+    const AnaDataConstList *list = model->anaDataList();
+    if (header && list && !list->isEmpty()) {
+        // The figures' font as drawHdvCurves sets it on a painter of this widget.
+        QFont figures = font();
+        figures.setPixelSize(px(12));
+        const double widest = widestDepthLabel(QFontMetricsF(figures, this), header, list, depthDecimals());
+        // Each tick covers its length and one pixel more; the figure is centred between them.
+        const double needed = std::ceil(widest) + 2.0 * (px(kTick) + px(1) + px(kTickClearance));
+        width = int(std::max(double(width), std::min(needed, double(px(kWidestDepthColumn)))));
+    }
+    if (depthWidget()->maximumWidth() == width)
+        return false;
+    depthWidget()->setFixedWidth(width);
+    depthTitle()->setFixedWidth(width);
+    depthUnit()->setFixedWidth(width);
+    return true;
 }
 
 void CkHDVWidget::clearData()
@@ -440,6 +472,10 @@ void CkHDVWidget::paintEvent(QPaintEvent *)
     painter.fillRect(rect(), Qt::white);
     CurrentFileInfo *model = CurrentFileInfo::instance();
     const FileHeaderPtr header = model->fileHeader();
+    // A paint that no refresh went before (the first, or the depth decimals switched) lays the
+    // depth column out for the records it draws.
+    if (fitDepthColumn())
+        layout()->activate();
     if (header && !model->anaDataList()->isEmpty())
         drawHdvCurves(&painter, 0, 0, this, header);
 }
@@ -527,7 +563,7 @@ void CkHDVWidget::drawHdvCurves(QPainter *painter, int x, int y, QWidget *widget
     // Outlines on the plots' edge pixels.
     painter->drawRect(dPlot.adjusted(0, 0, -1, -1));
     painter->drawRect(vPlot.adjusted(0, 0, -1, -1));
-    const int R = S(8);
+    const int R = S(kTick);
 
     // Diameter axis, right to left. Without a distance span there is no axis: only the frames,
     // the verticality half and the depth column are drawn.
@@ -568,7 +604,7 @@ void CkHDVWidget::drawHdvCurves(QPainter *painter, int x, int y, QWidget *widget
     }
 
     // Verticality axis, 0 % at the left to 10 % at the right.
-    const int depthDecimals = ReportOptions.nDepthDecimalPlaces != 0 ? 3 : 2;
+    const int decimals = depthDecimals();
     const int verticalityDecimals = ReportOptions.nVerticalityDecimalPlaces != 0 ? 3 : 2;
     for (int i = 0; i <= 10; ++i) {
         const int xi = pixel(double(i) * vRuler.width() / 10.0 + vRuler.left());
@@ -577,7 +613,7 @@ void CkHDVWidget::drawHdvCurves(QPainter *painter, int x, int y, QWidget *widget
             dashedLine(painter, pen, Qt::lightGray, QPoint(xi, vPlot.top()), QPoint(xi, vPlot.bottom()));
         // The ruler takes the depth decimals, as the graph always has.
         if (i % 2 == 0)
-            drawAxisLabel(verticalityLabels, QString::number(double(i), 'f', depthDecimals), xi, vRuler);
+            drawAxisLabel(verticalityLabels, QString::number(double(i), 'f', decimals), xi, vRuler);
     }
     {
         // Over the grid as well (a tolerance of 1 % lies on a ruler step).
@@ -616,7 +652,7 @@ void CkHDVWidget::drawHdvCurves(QPainter *painter, int x, int y, QWidget *widget
             dashedLine(painter, pen, Qt::lightGray, QPoint(vPlot.left(), yj), QPoint(vPlot.right(), yj));
         }
     }
-    drawDepthColumn(painter, depth, header, list, marked, print, depthDecimals);
+    drawDepthColumn(painter, depth, header, list, marked, print, decimals);
     {
         // A damaged record's diameter (or the -100 of a shape the computations do not know)
         // stays inside its plot instead of crossing the depth column.

@@ -40,7 +40,8 @@ public:
     // CkHDVWidget; nothing otherwise) shifted by (x, y).
     static void drawHdvCurves(QPainter *painter, int x, int y, QWidget *widget, QSharedPointer<_file_header_info> header);
 
-    // Schedules a repaint; the graph reads the model when it paints.
+    // Fits the depth column to the model's records and schedules a repaint; the graph reads the
+    // model when it paints.
     void refresh(bool resetFocus);
     // Another file: the graph's own mark goes.
     void clearData();
@@ -79,6 +80,9 @@ private:
     // A curve title wider than its plot takes a smaller font (never below a readable size), so it
     // is read whole on a narrow page instead of cut at both ends.
     void fitTitles();
+    // The depth column (with its title and unit) as wide as the model's widest depth figure needs
+    // to stand clear of the ticks on both sides; true when its width changed.
+    bool fitDepthColumn();
     int px(int n) const;
     // The child's rectangle in the graph's coordinates.
     QRect areaOf(QWidget *child) const;

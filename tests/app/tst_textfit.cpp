@@ -4,7 +4,8 @@
 // section images, diameter graph, result table), the sediment page, the gain panel, the project
 // information and print content dialogs and the printed page: no two texts overlap, none is cut
 // by its widget or its rectangle, none is shortened, no line or tick of the same painter runs
-// through one. The printed page also for each row of the print options and a 200 m hole, as the
+// through one; the diameter graph's depth figures keep clear of their ticks, also on long holes.
+// The printed page also for each row of the print options and a 200 m hole, as the
 // image export and printers of other resolutions paint it: every text inside the sheet and its
 // cell, the same page whatever the resolution.
 #include "app/AppStart.h"
@@ -22,6 +23,8 @@
 #include "reports/FYKPrintPreivewWidget.h"
 #include "reports/PrintOptionDialog.h"
 #include "tools/synth/Synth.h"
+#include "views/CkHDVWidget.h"
+#include "views/CkWaveWidget.h"
 #include "views/ShowCkWaveDataWidget.h"
 
 #include <QAction>
@@ -96,6 +99,17 @@ QStringList checked(QWidget &root, const QString &where)
         root.grab().save(QDir(shots).filePath(name + QStringLiteral(".png")));
     }
     return textfit::check(root, where);
+}
+
+// The diameter graph's depth figures, measured on their fonts' boxes: each at least 2 px clear of
+// every tick (a figure touching its ticks reads as one with them).
+QStringList depthFigureFaults(MainWindow &w, const QString &where)
+{
+    CkHDVWidget *graph = w.ckPage()->waveWidget()->diameterView();
+    QWidget *column = graph->depthWidget();
+    // The first figure stands on the column's top edge, the last reaches below its bottom.
+    const QRectF area = QRectF(QRect(column->mapTo(graph, QPoint(0, 0)), column->size())).adjusted(0, -20, 0, 20);
+    return textfit::clearanceFaults(paintrec::record(*graph), where, area, 2.0);
 }
 
 // The printed page (print, report image and Word picture) of the open file on a sheet of
@@ -234,6 +248,7 @@ private slots:
                 QCoreApplication::processEvents();
                 faults << checked(w, QLatin1String(v.name));
             }
+            faults << depthFigureFaults(w, QStringLiteral("diameter graph"));
             if (!w.action(QStringLiteral("activeViewDataListGraph"))->isChecked())
                 w.action(QStringLiteral("activeViewDataListGraph"))->trigger();
             QCoreApplication::processEvents();
@@ -259,6 +274,58 @@ private slots:
             fprintf(stderr, "%s | %s\n", QTest::currentDataTag(), qPrintable(f));
         QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("%1 texts do not fit, the first: %2").arg(faults.size()).arg(faults.value(0))));
     }
+    // The diameter graph of long holes in the real window, beside the panels alone and with the
+    // table, at both screens: every text fits and the depth figures keep clear of their ticks.
+    // 2,000 points of 100 m, and of 400 m with three depth decimals.
+    void longHoleGraphFits_data()
+    {
+        QTest::addColumn<float>("spacing"); // mm per depth step
+        QTest::addColumn<bool>("threeDecimals");
+        QTest::addColumn<QString>("lang");
+        QTest::newRow("2,000 points, 100 m") << 50.0f << false << QString::fromLatin1(ConfigKey::LANG_ZH);
+        QTest::newRow("2,000 points, 400 m, three decimals, English") << 200.0f << true << QString::fromLatin1(ConfigKey::LANG_EN);
+    }
+    void longHoleGraphFits()
+    {
+        QFETCH(float, spacing);
+        QFETCH(bool, threeDecimals);
+        QFETCH(QString, lang);
+        QTemporaryDir dir;
+        synth::HolePlan plan;
+        plan.points = 2000;
+        plan.encoderSpacing = spacing;
+        // A raw recording keeps only the samples taken: 7 MB where an analysis file takes 70.
+        const QString path = dir.filePath(QStringLiteral("long.fyk"));
+        QVERIFY(synth::writeFyk(path, plan, synth::FileVersion::Raw16));
+        const _report_options saved = ReportOptions;
+        const auto restore = qScopeGuard([&saved] { ReportOptions = saved; });
+
+        ScopedStart start(1.0, lang);
+        MainWindow w{path};
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.setWindowState(Qt::WindowNoState);
+        ReportOptions.nDepthDecimalPlaces = threeDecimals ? 1 : 0;
+        w.action(QStringLiteral("activeViewHDVGraph"))->trigger();
+        QStringList faults;
+        for (bool table : {false, true}) {
+            if (w.action(QStringLiteral("activeViewDataListGraph"))->isChecked() != table)
+                w.action(QStringLiteral("activeViewDataListGraph"))->trigger();
+            for (const QSize &screen : {QSize(1366, 768), QSize(1920, 1080)}) {
+                w.resize(screen);
+                QCoreApplication::processEvents();
+                const QString where = QStringLiteral("diameter graph %1x%2%3")
+                                          .arg(screen.width())
+                                          .arg(screen.height())
+                                          .arg(table ? QStringLiteral(" with the table") : QString());
+                faults << checked(w, where) << depthFigureFaults(w, where);
+            }
+        }
+        for (const QString &f : faults)
+            fprintf(stderr, "%s | %s\n", QTest::currentDataTag(), qPrintable(f));
+        QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("%1 texts do not fit, the first: %2").arg(faults.size()).arg(faults.value(0))));
+    }
+
     // The printed page of a 200 m hole whose values are as wide as a report's get (depths of
     // 200.640 m, four-figure diameters and offsets) for each row of the print options, on the
     // sheet as the image export paints it; the widest and the default pages also as printers of

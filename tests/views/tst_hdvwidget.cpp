@@ -370,10 +370,10 @@ private slots:
     }
 
     // Every text of the graph reads whole: the axis figures stand above the ticks, the depth
-    // labels of a 200 m hole (too wide to sit between the ticks) just above theirs, depth labels
-    // of a long recording thinned where they would crowd (with the ticks that would run through
-    // them), and the focus values where the curve does not run, on a white ground that keeps the
-    // grid out of them. Nothing overlaps, leaves the graph or has a line through it.
+    // figures centred on theirs and clear of them (the column widens for a deep hole's "400.950"),
+    // depth labels of a long recording thinned where they would crowd, and the focus values where
+    // the curve does not run, on a white ground that keeps the grid out of them. Nothing overlaps,
+    // leaves the graph or has a line through it.
     void everyTextReadsWhole_data()
     {
         QTest::addColumn<int>("points");
@@ -382,18 +382,25 @@ private slots:
         QTest::addColumn<double>("radius");
         QTest::addColumn<QSize>("size");
         QTest::addColumn<double>("focusAt"); // fraction of the plot's height; below 0 no focus
-        QTest::newRow("6 m, no focus") << 100 << 400 << 50.0f << 0.6 << QSize(900, 640) << -1.0;
-        QTest::newRow("6 m, focus in the upper half") << 100 << 400 << 50.0f << 0.6 << QSize(900, 640) << 0.25;
-        QTest::newRow("6 m, focus in the lower half, narrow") << 100 << 400 << 50.0f << 0.6 << QSize(560, 640) << 0.75;
-        QTest::newRow("small hole: the curve where the value would stand") << 100 << 400 << 50.0f << 0.25 << QSize(700, 640) << 0.3;
-        QTest::newRow("200.64 m") << 399 << 400 << 480.0f << 0.6 << QSize(900, 640) << 0.5;
-        QTest::newRow("200.64 m, narrow, focus at the bottom") << 399 << 400 << 480.0f << 0.6 << QSize(560, 640) << 0.99;
+        QTest::addColumn<bool>("threeDecimals");
+        QTest::newRow("6 m, no focus") << 100 << 400 << 50.0f << 0.6 << QSize(900, 640) << -1.0 << false;
+        QTest::newRow("6 m, focus in the upper half") << 100 << 400 << 50.0f << 0.6 << QSize(900, 640) << 0.25 << false;
+        QTest::newRow("6 m, focus in the lower half, narrow") << 100 << 400 << 50.0f << 0.6 << QSize(560, 640) << 0.75 << false;
+        QTest::newRow("small hole: the curve where the value would stand") << 100 << 400 << 50.0f << 0.25 << QSize(700, 640) << 0.3 << false;
+        QTest::newRow("200.64 m") << 399 << 400 << 480.0f << 0.6 << QSize(900, 640) << 0.5 << false;
+        QTest::newRow("200.64 m, narrow, focus at the bottom") << 399 << 400 << 480.0f << 0.6 << QSize(560, 640) << 0.99 << false;
         // 30 depth marks about 10 px apart (7 in the lowest graph): the labels thin out, no tick runs
         // through one.
-        QTest::newRow("205 m in 1200 records") << 1200 << 100 << 168.0f << 0.45 << QSize(900, 400) << 0.4;
-        QTest::newRow("122 m in 1200 records") << 1200 << 100 << 100.0f << 0.45 << QSize(900, 400) << -1.0;
+        QTest::newRow("205 m in 1200 records") << 1200 << 100 << 168.0f << 0.45 << QSize(900, 400) << 0.4 << false;
+        QTest::newRow("122 m in 1200 records") << 1200 << 100 << 100.0f << 0.45 << QSize(900, 400) << -1.0 << false;
         QTest::newRow("6 m in 1200 records in a low graph: narrow labels between the ticks") << 1200 << 100 << 5.0f << 0.45
-                                                                                              << QSize(900, 300) << -1.0;
+                                                                                              << QSize(900, 300) << -1.0 << false;
+        // Long holes: 2,000 points of 50 mm, and deep holes whose figures run to four digits before
+        // the point, one in a graph low enough that its marks lie as close as 8,000 points' would
+        // in a tall one (each 8,000-point load takes half a gigabyte and seconds).
+        QTest::newRow("100 m in 2,000 records") << 2000 << 100 << 50.0f << 0.6 << QSize(900, 840) << -1.0 << false;
+        QTest::newRow("400 m in 2,000 records, three decimals, low graph") << 2000 << 100 << 200.0f << 0.6 << QSize(900, 300) << 0.5 << true;
+        QTest::newRow("1,200 m in 2,000 records, three decimals") << 2000 << 100 << 600.0f << 0.6 << QSize(900, 840) << -1.0 << true;
     }
     void everyTextReadsWhole()
     {
@@ -403,8 +410,8 @@ private slots:
         QFETCH(double, radius);
         QFETCH(QSize, size);
         QFETCH(double, focusAt);
+        QFETCH(bool, threeDecimals);
         GroupRangesScope globals;
-        ReportOptions.nDepthDecimalPlaces = 0;
         // The program's own font, as its labels read.
         const QFont saved = QApplication::font();
         QFont font = saved;
@@ -418,8 +425,11 @@ private slots:
         plan.encoderSpacing = spacing;
         plan.radius = radius;
         plan.radiusAmplitude = 0.01;
-        const viewfixture::Hole hole = fx.loadHole(plan);
+        // Long holes as raw recordings, which keep only the samples taken (a 2,000-point analysis
+        // file is 70 MB).
+        const viewfixture::Hole hole = fx.loadHole(plan, points >= 2000 ? synth::FileVersion::Raw16 : synth::FileVersion::Ana20);
         QVERIFY(hole.ok());
+        ReportOptions.nDepthDecimalPlaces = threeDecimals ? 1 : 0; // the load takes the stored options
         auto g = makeGraph();
         g->resize(size);
         g->show();
@@ -428,10 +438,12 @@ private slots:
         if (focusAt >= 0)
             clickAt(*g, QPoint(dPlot.center().x(), dPlot.top() + int(dPlot.height() * focusAt)));
         const paintrec::Recording rec = paintrec::record(*g);
-        const QStringList faults = textfit::check(*g, QStringLiteral("graph"));
+        QStringList faults = textfit::check(*g, QStringLiteral("graph"));
+        // The depth figures keep clear of every tick, measured on their font's boxes.
+        const QRect depth = areaOf(*g, g->depthWidget());
+        faults << textfit::clearanceFaults(rec, QStringLiteral("depth column"), QRectF(depth).adjusted(0, -20, 0, 20), 2.0);
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
         // Depth labels on the depth column: as many as have room, the last depth always.
-        const QRect depth = areaOf(*g, g->depthWidget());
         int depthLabels = 0;
         for (const paintrec::Item &t : rec.texts())
             depthLabels += depth.adjusted(0, -20, 0, 20).contains(t.rect.center().toPoint()) && t.text.contains(QLatin1Char('.'));
@@ -439,7 +451,7 @@ private slots:
         // The last depth is always written; the focus values when a depth is focused.
         const AnaDataConstList *list = CurrentFileInfo::instance()->anaDataList();
         const double lastDepth = list->last()->nDepthIndex * double(spacing) / 1000.0;
-        QVERIFY(rec.textAt(QString::number(lastDepth, 'f', 2)));
+        QVERIFY2(rec.textAt(QString::number(lastDepth, 'f', threeDecimals ? 3 : 2)), qPrintable(rec.textStrings().join(QLatin1Char('|')) + QString::number(lastDepth, 'f', 3)));
         QStringList marks;
         for (const QString &t : rec.textStrings())
             if (t.startsWith(QLatin1String("D=")) || t.startsWith(QLatin1String("K=")))

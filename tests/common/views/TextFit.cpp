@@ -291,6 +291,36 @@ QStringList faults(const paintrec::Recording &recording, const QString &where, c
     return out;
 }
 
+QStringList clearanceFaults(const paintrec::Recording &recording, const QString &where, const QRectF &area, double clearance)
+{
+    QStringList out;
+    const QVector<DrawnLines> drawn = drawnLines(recording);
+    for (const paintrec::Item &text : recording.texts()) {
+        if (text.text.trimmed().isEmpty() || text.rect.isEmpty() || !area.contains(text.rect.center()))
+            continue;
+        const QRectF box = readBox(text);
+        for (const DrawnLines &d : drawn) {
+            if (d.area != text.area)
+                continue;
+            const double reach = clearance + d.halfWidth;
+            const QRectF near = box.adjusted(-reach, -reach, reach, reach);
+            for (const QLineF &l : d.lines) {
+                if (crosses(l, near)) {
+                    out << QStringLiteral("%1: \"%2\" %3 is within %4 px of a line (%5, %6)-(%7, %8)")
+                               .arg(where, text.text, rc(box))
+                               .arg(clearance)
+                               .arg(l.x1())
+                               .arg(l.y1())
+                               .arg(l.x2())
+                               .arg(l.y2());
+                    break;
+                }
+            }
+        }
+    }
+    return out;
+}
+
 QStringList check(QWidget &root, const QString &where, double tolerance)
 {
     Options options;

@@ -41,6 +41,11 @@ bool crosses(const QLineF &segment, const QRectF &r);
 // The faults of one recording, one line each, prefixed with where; empty when every text fits.
 QStringList faults(const paintrec::Recording &recording, const QString &where, const Options &options = Options());
 
+// The faults of the texts whose box centre lies in area (device coordinates): each must keep at
+// least clearance px between its box and every line, tick or outline the same painter drew,
+// underlines included (a tick a figure stands on reads as touching it).
+QStringList clearanceFaults(const paintrec::Recording &recording, const QString &where, const QRectF &area, double clearance);
+
 // Records root with its visible children at its current size and checks it. Item views may cut
 // their first and last rows (they scroll); a field whose tool tip holds its text may shorten it.
 QStringList check(QWidget &root, const QString &where, double tolerance = 1.0);
