@@ -355,8 +355,17 @@ void AnalysisCommands::signalTranslation()
 void AnalysisCommands::applySectionMode()
 {
     m_pages.signalPanel->updateChannelGroups();
+    // Groups shown again need their room in an open panel; it stays where it is.
+    if (m_pages.signalPanel->isVisible())
+        placeSignalPanel(m_pages.signalPanel->pos());
     const int mode = sectionMode();
     m_pages.ckPage->setShowSection(mode == 1 || mode == 2 ? mode : 3);
+}
+
+void AnalysisCommands::placeSignalPanel(const QPoint &at)
+{
+    const QSize wanted(std::max(0, m_pages.ckPage->waveViewWidth() - scaled(100)), scaled(70));
+    m_pages.signalPanel->placeWithin(QRect(at, wanted), QRect(m_pWindow->mapToGlobal(QPoint(0, 0)), m_pWindow->size()));
 }
 
 void AnalysisCommands::toggleSignalProcessPanel()
@@ -377,11 +386,11 @@ void AnalysisCommands::toggleSignalProcessPanel()
         panel->hide();
         setSignalProcessMode(false);
     }
-    const QPoint at = page->waveViewPos();
-    panel->move(m_pWindow->mapToGlobal(QPoint(at.x() + page->infoPanelWidth() + scaled(50),
-                                              at.y() + page->waveViewHeight() - scaled(10))));
-    panel->setFixedSize(std::max(0, page->waveViewWidth() - scaled(100)), scaled(70));
     panel->setZeroingMode(isSignalProcessMode() && !isSignalTranslation());
+    // At the bottom of the wave view, as wide as the view less 100; wider where its texts need it.
+    const QPoint at = page->waveViewPos();
+    placeSignalPanel(m_pWindow->mapToGlobal(QPoint(at.x() + page->infoPanelWidth() + scaled(50),
+                                                   at.y() + page->waveViewHeight() - scaled(10))));
     emit displayChanged();
 }
 

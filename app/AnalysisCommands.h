@@ -8,6 +8,7 @@
 #include "app/WindowPages.h"
 
 #include <QObject>
+#include <QPoint>
 #include <QString>
 
 class CurrentFileInfo;
@@ -99,6 +100,9 @@ private:
     void toggleSignalProcessPanel();
     // The panel's channel groups and the page's sections follow the section display mode.
     void applySectionMode();
+    // Sizes the signal panel to the wave view and its texts and places it at at (global), inside
+    // the window.
+    void placeSignalPanel(const QPoint &at);
 
     CurrentFileInfo *model() const { return m_pModel; }
 

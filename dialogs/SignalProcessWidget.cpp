@@ -10,6 +10,8 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 
+#include <algorithm>
+
 namespace {
 // Grid columns left to right: X, X', Y, Y'.
 constexpr int kColumnChannels[4] = {1, 3, 2, 0};
@@ -22,6 +24,7 @@ SignalProcessWidget::SignalProcessWidget(const QString &title, QWidget *parent)
     auto *validator = new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9-]+$")), this);
     auto *container = new QWidget(this);
     auto *grid = new QGridLayout(container);
+    m_pGrid = grid;
     // Tight margins: the window fixes the panel 70 pixels high, and on X11 the floating title bar
     // is drawn inside that height.
     grid->setContentsMargins(scaled(2), scaled(2), scaled(2), scaled(2));
@@ -59,7 +62,6 @@ SignalProcessWidget::SignalProcessWidget(const QString &title, QWidget *parent)
         row->addWidget(edit);
         row->addWidget(right);
         row->addWidget(action);
-        grid->addWidget(group, 0, column);
 
         connect(left, &QPushButton::clicked, this, [this, channel] { onOffsetFirstWavePosLeft(channel); });
         connect(right, &QPushButton::clicked, this, [this, channel] { onOffsetFirstWavePosRight(channel); });
@@ -69,6 +71,7 @@ SignalProcessWidget::SignalProcessWidget(const QString &title, QWidget *parent)
         m_pShiftEdit[channel] = edit;
         m_pActionButton[channel] = action;
     }
+    arrangeGroups(1);
     connect(this, &QDockWidget::visibilityChanged, this, &SignalProcessWidget::onClose);
 
     setWidget(container);
@@ -101,6 +104,47 @@ void SignalProcessWidget::setZeroingMode(bool zeroing)
         button->setText(text);
         fitActionButton(button);
     }
+}
+
+void SignalProcessWidget::arrangeGroups(int rows)
+{
+    m_nRows = rows;
+    const int perRow = rows == 1 ? 4 : 2;
+    for (int column = 0; column < 4; ++column) {
+        QGroupBox *group = m_pGroup[kColumnChannels[column]];
+        m_pGrid->removeWidget(group);
+        m_pGrid->addWidget(group, column / perRow, column % perRow);
+    }
+    m_pGrid->invalidate();
+}
+
+void SignalProcessWidget::placeWithin(const QRect &wanted, const QRect &room)
+{
+    // What the groups need now: the texts and groups just set reach the panel's own layout only
+    // through posted layout requests, and a dock widget's hint never passes its fixed size.
+    setMinimumSize(0, 0);
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    const auto needed = [this] {
+        widget()->updateGeometry();
+        return minimumSizeHint();
+    };
+    // One row as the window asks where it fits; two rows where one is wider than the window;
+    // and where even two rows are wider, the window's width (a window this narrow squeezes them).
+    // Where the system frames the panel, the frame takes room as well (a move places the frame).
+    const QSize frame = frameGeometry().size() - geometry().size();
+    arrangeGroups(1);
+    QSize need = needed();
+    if (need.width() + frame.width() > room.width()) {
+        arrangeGroups(2);
+        need = needed();
+    }
+    const QSize size(std::min(std::max(wanted.width(), need.width()), room.width() - frame.width()),
+                     std::max(wanted.height(), need.height()));
+    // Moved left and up only as far as it takes to stay inside the window.
+    const int x = std::max(room.left(), std::min(wanted.left(), room.left() + room.width() - size.width() - frame.width()));
+    const int y = std::max(room.top(), std::min(wanted.top(), room.top() + room.height() - size.height() - frame.height()));
+    setFixedSize(size);
+    move(x, y);
 }
 
 void SignalProcessWidget::fitActionButton(QPushButton *button)

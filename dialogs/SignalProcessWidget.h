@@ -5,6 +5,7 @@
 
 #include <QDockWidget>
 
+class QGridLayout;
 class QGroupBox;
 class QLineEdit;
 class QPushButton;
@@ -22,6 +23,12 @@ public:
     void updateChannelGroups();
     // The face of "平移后端清零" (true) or of "剖面信号平移" (false).
     void setZeroingMode(bool zeroing);
+    // Fixes the panel's size and position (global): wanted as the window asks, as wide and high as
+    // the shown groups and texts need, inside room (the window) where it fits, its groups in two
+    // rows where one row is wider than room. Call after the texts and groups are set.
+    void placeWithin(const QRect &wanted, const QRect &room);
+    // The rows the groups are laid out in: 1 or 2.
+    int rowCount() const { return m_nRows; }
 
 signals:
     void offsetFirstWavePosLeft(int sectionIdx);
@@ -37,8 +44,12 @@ public slots:
 
 private:
     static void fitActionButton(QPushButton *button);
+    // Lays the groups out in rows (1 or 2), in the column order X, X', Y, Y'.
+    void arrangeGroups(int rows);
 
     QGroupBox *m_pGroup[4] = {};
     QLineEdit *m_pShiftEdit[4] = {};
     QPushButton *m_pActionButton[4] = {};
+    QGridLayout *m_pGrid = nullptr;
+    int m_nRows = 1;
 };

@@ -53,6 +53,20 @@ T *child(QWidget *parent, const QString &name)
     return w;
 }
 
+// The shown channel groups the panel gives less width or height than they need ("" when none):
+// their buttons and texts would be cut.
+QString squeezedGroups(SignalProcessWidget *panel)
+{
+    QString out;
+    for (int channel = 0; channel < 4; ++channel) {
+        const QGroupBox *group = panel->findChild<QGroupBox *>(QStringLiteral("group_%1").arg(channel));
+        const QSize need = group->minimumSizeHint();
+        if (group->isVisible() && (group->width() < need.width() || group->height() < need.height()))
+            out += QString::number(channel);
+    }
+    return out;
+}
+
 QPushButton *button(SignalProcessWidget *panel, const char *kind, int channel)
 {
     return child<QPushButton>(panel, QString::fromLatin1(kind) + QString::number(channel));
@@ -168,8 +182,13 @@ private slots:
             QCOMPARE(child<QGroupBox>(panel, QStringLiteral("group_%1").arg(channel))->isVisible(),
                      groups.contains(QString::number(channel)));
         }
+        // As wide as the wave view less 100, wider where its groups need it (the Chinese ones need
+        // more than that beside the panels), 70 high, at the bottom of the wave view.
         ShowCkWaveDataWidget *page = w.ckPage();
-        QCOMPARE(panel->size(), QSize(page->waveViewWidth() - scaled(100), scaled(70)));
+        QCoreApplication::processEvents();
+        QCOMPARE(panel->height(), scaled(70));
+        QVERIFY(panel->width() >= page->waveViewWidth() - scaled(100));
+        QCOMPARE(squeezedGroups(panel), QString());
         const QPoint at = page->waveViewPos();
         QCOMPARE(panel->pos(), w.mapToGlobal(QPoint(at.x() + page->infoPanelWidth() + scaled(50),
                                                     at.y() + page->waveViewHeight() - scaled(10))));
@@ -245,6 +264,39 @@ private slots:
         QCOMPARE(shownGroups(), QStringLiteral("02"));
         w.action(QStringLiteral("showSectionXXYY"))->trigger();
         QCOMPARE(shownGroups(), QStringLiteral("0123"));
+        // Opened for two groups, the panel grows for the four shown again.
+        w.action(QStringLiteral("zeroEndOffset"))->trigger();
+        w.action(QStringLiteral("showSectionXX"))->trigger();
+        w.action(QStringLiteral("zeroEndOffset"))->trigger();
+        QVERIFY(!panel->isHidden());
+        w.action(QStringLiteral("showSectionXXYY"))->trigger();
+        QCoreApplication::processEvents();
+        QCOMPARE(shownGroups(), QStringLiteral("0123"));
+        QCOMPARE(squeezedGroups(panel), QString());
+    }
+
+    // A window narrower than the panel's one row: its groups in two rows, X and X' over Y and Y',
+    // each whole, the panel inside the window.
+    void panelInANarrowWindow()
+    {
+        ModeScope modes;
+        MainWindow w{writePlan(QStringLiteral("narrow.fyk"), plan())};
+        showGray(w);
+        w.resize(900, 700);
+        QCoreApplication::processEvents();
+        QCOMPARE(w.width(), 900);
+        w.action(QStringLiteral("zeroEndOffset"))->trigger();
+        SignalProcessWidget *panel = w.signalProcessWidget();
+        QVERIFY(!panel->isHidden());
+        QCoreApplication::processEvents();
+        QCOMPARE(squeezedGroups(panel), QString());
+        QCOMPARE(panel->rowCount(), 2);
+        const auto group = [panel](int channel) { return child<QGroupBox>(panel, QStringLiteral("group_%1").arg(channel)); };
+        QVERIFY(group(1)->y() == group(3)->y() && group(1)->x() < group(3)->x());
+        QVERIFY(group(2)->y() == group(0)->y() && group(2)->x() < group(0)->x());
+        QVERIFY(group(1)->geometry().bottom() < group(2)->y());
+        const QRect window(w.mapToGlobal(QPoint(0, 0)), w.size());
+        QVERIFY2(window.contains(panel->frameGeometry()), qPrintable(QStringLiteral("%1,%2 %3x%4").arg(panel->x()).arg(panel->y()).arg(panel->width()).arg(panel->height())));
     }
 
     // The shift buttons: the signed step per direction, accumulated, kept only while the shifted

@@ -5,7 +5,8 @@
 // information and print content dialogs and the printed page: no two texts overlap, none is cut
 // by its widget or its rectangle, none is shortened, no line or tick of the same painter runs
 // through one; the diameter graph's depth figures keep clear of their ticks, also on long holes.
-// The printed page also for each row of the print options and a 200 m hole, as the
+// The signal panel of both its commands, beside the panels and with the table, whole and inside
+// the window. The printed page also for each row of the print options and a 200 m hole, as the
 // image export and printers of other resolutions paint it: every text inside the sheet and its
 // cell, the same page whatever the resolution.
 #include "app/AppStart.h"
@@ -20,6 +21,7 @@
 #include "core/SysConfig.h"
 #include "common/views/ViewFixture.h"
 #include "dialogs/ProjectInfoDialog.h"
+#include "dialogs/SignalProcessWidget.h"
 #include "reports/FYKPrintPreivewWidget.h"
 #include "reports/PrintOptionDialog.h"
 #include "tools/synth/Synth.h"
@@ -110,6 +112,31 @@ QStringList depthFigureFaults(MainWindow &w, const QString &where)
     // The first figure stands on the column's top edge, the last reaches below its bottom.
     const QRectF area = QRectF(QRect(column->mapTo(graph, QPoint(0, 0)), column->size())).adjusted(0, -20, 0, 20);
     return textfit::clearanceFaults(paintrec::record(*graph), where, area, 2.0);
+}
+
+// The signal panel as command opens it over the section images: its texts whole, itself inside
+// the window. The command closes it again.
+QStringList signalPanelFaults(MainWindow &w, const QString &command, const QString &where)
+{
+    w.action(QStringLiteral("activeViewGrayGraph"))->trigger();
+    w.action(command)->trigger();
+    QCoreApplication::processEvents();
+    SignalProcessWidget *panel = w.signalProcessWidget();
+    if (panel->isHidden())
+        return {where + QStringLiteral(": the panel does not open")};
+    QStringList faults = checked(*panel, where);
+    const QRect window(w.mapToGlobal(QPoint(0, 0)), w.size());
+    if (!window.contains(panel->frameGeometry()))
+        faults << QStringLiteral("%1: the panel (%2, %3, %4 x %5) leaves the window (%6 x %7)")
+                      .arg(where)
+                      .arg(panel->x())
+                      .arg(panel->y())
+                      .arg(panel->width())
+                      .arg(panel->height())
+                      .arg(w.width())
+                      .arg(w.height());
+    w.action(command)->trigger();
+    return faults;
 }
 
 // The printed page (print, report image and Word picture) of the open file on a sheet of
@@ -249,10 +276,19 @@ private slots:
                 faults << checked(w, QLatin1String(v.name));
             }
             faults << depthFigureFaults(w, QStringLiteral("diameter graph"));
+            // The signal panel in both faces, beside the panels alone and then with the table; a
+            // hole shows all four of its groups.
+            const bool panel = kind == Kind::Hole;
+            if (panel)
+                faults << signalPanelFaults(w, QStringLiteral("zeroEndOffset"), QStringLiteral("zeroing panel"))
+                       << signalPanelFaults(w, QStringLiteral("signalTranslation"), QStringLiteral("shifting panel"));
             if (!w.action(QStringLiteral("activeViewDataListGraph"))->isChecked())
                 w.action(QStringLiteral("activeViewDataListGraph"))->trigger();
             QCoreApplication::processEvents();
             faults << checked(w, QStringLiteral("result table"));
+            if (panel)
+                faults << signalPanelFaults(w, QStringLiteral("zeroEndOffset"), QStringLiteral("zeroing panel with the table"))
+                       << signalPanelFaults(w, QStringLiteral("signalTranslation"), QStringLiteral("shifting panel with the table"));
         }
 
         auto *info = w.findChild<ProjectInfoDialog *>();
