@@ -31,6 +31,7 @@
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QTemporaryDir>
 #include <QUrl>
 
 #include <memory>
@@ -267,10 +268,16 @@ void ExportController::exportToWord()
             qDebug() << "保存3D图截图失败";
     }
     // The page's picture is the program's own file in its cache folder; nothing beside the
-    // user's recordings is written or removed. A picture not written now is not placed: an
-    // earlier export's would show another state of the file.
-    const QString picture = cacheDir() + QStringLiteral("images.jpg");
-    const bool pictureWritten = m_reportPictureWriter && m_reportPictureWriter(header, picture);
+    // user's recordings is written or removed. It lies in a folder of this export's own, made
+    // private and exclusively, so that two exports at once (in one instance or two) never place
+    // each other's; the folder goes once the report's thread is done with it (the thread and
+    // this call hold it), whether the report was written, failed or was cancelled. A picture
+    // not written now is not placed: an earlier export's would show another state of the file.
+    const auto scratch = std::make_shared<QTemporaryDir>(cacheDir() + QStringLiteral("word-XXXXXX"));
+    const QString picture = scratch->isValid() ? scratch->filePath(QStringLiteral("images.jpg")) : QString();
+    if (picture.isEmpty())
+        qWarning().noquote() << "no folder for the report's picture in" << cacheDir() << scratch->errorString();
+    const bool pictureWritten = !picture.isEmpty() && m_reportPictureWriter && m_reportPictureWriter(header, picture);
     if (!pictureWritten)
         qDebug().noquote() << "images.jpg not written, the report goes without the page's picture:" << picture;
     const QString reportPicture = pictureWritten ? picture : QString();
@@ -283,7 +290,7 @@ void ExportController::exportToWord()
     };
     const auto lacks = std::make_shared<Lacks>();
     const bool written = runExport(overlay, QStringLiteral("word文件导出成功"), QStringLiteral("word文件导出失败"),
-                                   [path, snapshot, reportPicture, lacks](ExportRun *run) {
+                                   [path, snapshot, reportPicture, lacks, scratch](ExportRun *run) {
         try {
             auto operation = std::make_shared<FykWordOperation>();
             FykWordOperation *op = operation.get();

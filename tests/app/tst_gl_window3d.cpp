@@ -5,6 +5,7 @@
 // printout taken from the shown model leave its frame on screen as it was; the view's context is
 // made behind the shown window, and the first switch then shows the model at the view's size.
 // Screenshots of each go to the shots folder.
+#include "DocxContent.h"
 #include "ReadBack.h"
 #include "app/MainWindow.h"
 #include "core/ConfigIni.h"
@@ -384,7 +385,7 @@ private slots:
             QLabel *holder = page.holder(FYKPrintPreivewWidget::HistogramImage);
             QVERIFY(holder->isVisibleTo(&page));
             const QRect column(holder->mapTo(&page, QPoint(0, 0)) - row.topLeft(), holder->size());
-            const QImage picture = QImage(cacheDir() + QStringLiteral("images.jpg")).convertToFormat(QImage::Format_RGB32);
+            const QImage picture = QImage::fromData(DocxContent::pictureParts(docx).value(0)).convertToFormat(QImage::Format_RGB32);
             QCOMPARE(picture.size(), row.size());
             int dark = 0;
             for (int y = column.top(); y <= column.bottom(); y += 4)

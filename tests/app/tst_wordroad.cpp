@@ -25,11 +25,16 @@
 
 #include <QAction>
 #include <QDesktopServices>
+#include <QBuffer>
+#include <QCryptographicHash>
 #include <QImageReader>
+#include <QProcess>
 #include <QSemaphore>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cstdio>
+#include <functional>
 #include <thread>
 
 namespace {
@@ -90,12 +95,15 @@ class TstWordRoad : public QObject
     QStringList m_overlayEnds;   // the overlay's last text each time it ran
     QStringList m_boxes;         // message boxes shown, "title|text"
     bool m_cancel = false;
+    std::function<void()> m_whileOverlay;   // runs while an overlay waits, before its outcome
     QSemaphore m_gate;
     _report_options m_savedOptions{};
 
-    QString writeHole(const QString &name, synth::Shape shape, const QString &number)
+    QString writeHole(const QString &name, synth::Shape shape, const QString &number, double radius = 0.0)
     {
         synth::HolePlan plan = synth::smallPlan(12, 120);
+        if (radius > 0.0)
+            plan.radius = radius;
         plan.shape = shape;
         plan.number = number;
         plan.project = QStringLiteral("滨江大桥");
@@ -117,6 +125,8 @@ class TstWordRoad : public QObject
             }
             if (!qobject_cast<ShowProgressDialog *>(dialog))
                 return int(QDialog::Rejected);
+            if (m_whileOverlay)
+                m_whileOverlay();
             if (m_cancel)
                 return int(QDialog::Rejected);
             // The user waits for the outcome and confirms a failure with the button.
@@ -146,6 +156,7 @@ private slots:
         m_overlayEnds.clear();
         m_boxes.clear();
         m_cancel = false;
+        m_whileOverlay = nullptr;
         m_answerName = QStringLiteral("ZK-07.docx");
         // Every result item shown, Chinese.
         m_savedOptions = ReportOptions;
@@ -249,8 +260,10 @@ private slots:
         }
         ScopedEnv env("FYK_TEMPLATE_DIR", templates.path().toUtf8());
         m_answerName = QStringLiteral("ZK-09.docx");
+        const QStringList cacheBefore = testenv::entries(cacheDir());
         window.action(QStringLiteral("actionFileExportToWord"))->trigger();
         QCOMPARE(m_overlayEnds, QStringList{MainWindow::tr("导出失败") + QLatin1Char('\n') + cause});
+        QCOMPARE(testenv::entries(cacheDir()), cacheBefore);   // the picture went with the export
         QVERIFY(m_urls.urls.isEmpty());
         QVERIFY(!QFileInfo::exists(QDir(m_out).filePath(m_answerName)));
         QCOMPARE(window.exportController()->pendingExports(), 0);
@@ -381,7 +394,11 @@ private slots:
         });
         m_boxes.clear();
         window.action(QStringLiteral("actionFileExportToWord"))->trigger();
-        QCOMPARE(writtenTo, cacheDir() + QStringLiteral("images.jpg"));
+        // In a folder of the export's own in the cache folder, gone with the export.
+        const QFileInfo written(writtenTo);
+        QCOMPARE(written.fileName(), QStringLiteral("images.jpg"));
+        QCOMPARE(QFileInfo(written.absolutePath()).absolutePath() + QLatin1Char('/'), cacheDir());
+        QVERIFY(!QFileInfo::exists(written.absolutePath()));
         doc = DocxContent::read(QDir(m_out).filePath(m_answerName));
         QCOMPARE(doc.pictures.size(), 1);
         QVERIFY(m_boxes.isEmpty());
@@ -392,19 +409,126 @@ private slots:
     void defaultPictureIsTheImagesRow()
     {
         const QString hole = writeHole(QStringLiteral("h.fyk"), synth::Shape::Round, QStringLiteral("ZK-15"));
-        const QString picture = cacheDir() + QStringLiteral("images.jpg");
-        QFile::remove(picture);
         QFile::remove(QDir(m_out).filePath(QStringLiteral("images.jpg")));
         MainWindow window(hole);
         m_answerName = QStringLiteral("ZK-15.docx");
         window.action(QStringLiteral("actionFileExportToWord"))->trigger();
-        QCOMPARE(QImageReader(picture).size(), QSize(2030, 1944));
         QVERIFY(!QFileInfo::exists(QDir(m_out).filePath(QStringLiteral("images.jpg"))));
         const DocxContent::Document doc = DocxContent::read(QDir(m_out).filePath(m_answerName));
         QVERIFY(doc.ok);
         QCOMPARE(doc.pictures.size(), 1);
+        QByteArray part = DocxContent::pictureParts(QDir(m_out).filePath(m_answerName)).value(0);
+        QBuffer buffer(&part);
+        QCOMPARE(QImageReader(&buffer).size(), QSize(2030, 1944));
+    }
+
+    // Two Word exports at once, of two recordings with different walls: a cancelled export of
+    // this window still on its way while another file's export runs, and an export of this
+    // window waiting before it places its picture while a second instance of the program (this
+    // test started again, sharing the cache folder) writes the other report whole. Each report
+    // holds the picture its own recording gives alone, and no intermediate picture is left.
+    void eachExportPlacesItsOwnPicture()
+    {
+        const QString first = writeHole(QStringLiteral("at-once-1.fyk"), synth::Shape::Round, QStringLiteral("ZK-21"));
+        const QString second = writeHole(QStringLiteral("at-once-2.fyk"), synth::Shape::Round, QStringLiteral("ZK-22"), 0.3);
+        const auto reportOf = [this](const QString &name) { return QDir(m_out).filePath(name); };
+        const auto pictureOf = [](const QString &report) {
+            return QCryptographicHash::hash(DocxContent::pictureParts(report).value(0), QCryptographicHash::Sha1);
+        };
+        // The section images and offset curves in the picture (they show the walls), kept in
+        // the print options' file, which the second instance loads as the program does.
+        QVERIFY(loadSysConfig(sysConfigFilePath()));
+        ReportOptions.bGray = 1;
+        ReportOptions.bPYLines = 1;
+        ReportOptions.bPnt3D = 0;
+        QVERIFY(saveSysConfig(0xFFFF));
+        // What each recording gives, exported alone.
+        MainWindow window(first);
+        m_answerName = QStringLiteral("alone-1.docx");
+        window.action(QStringLiteral("actionFileExportToWord"))->trigger();
+        window.document()->loadFykFile(m_out, second);
+        m_answerName = QStringLiteral("alone-2.docx");
+        window.action(QStringLiteral("actionFileExportToWord"))->trigger();
+        const QByteArray picture1 = pictureOf(reportOf(QStringLiteral("alone-1.docx")));
+        const QByteArray picture2 = pictureOf(reportOf(QStringLiteral("alone-2.docx")));
+        QVERIFY(DocxContent::pictureParts(reportOf(QStringLiteral("alone-1.docx"))).value(0).size() > 1000);
+        QVERIFY(picture1 != picture2);
+        // The cache folder as the two files shown leave it.
+        const QStringList cacheBefore = testenv::entries(cacheDir());
+
+        // One instance: the first file's export is cancelled and held before its picture is
+        // placed; the second file's export writes its own picture, then both go on.
+        AutomationRegistry::registerServer(QString::fromLatin1(WordApplication::PROG_ID),
+                                           [this] { return std::make_shared<GatedApplication>(&m_gate); });
+        window.document()->loadFykFile(m_out, first);
+        m_answerName = QStringLiteral("cancelled-1.docx");
+        m_cancel = true;
+        window.action(QStringLiteral("actionFileExportToWord"))->trigger();
+        QCOMPARE(window.exportController()->pendingExports(), 1);
+        window.document()->loadFykFile(m_out, second);
+        m_cancel = false;
+        m_answerName = QStringLiteral("meanwhile-2.docx");
+        m_whileOverlay = [this] { m_gate.release(2); };
+        window.action(QStringLiteral("actionFileExportToWord"))->trigger();
+        QTRY_COMPARE_WITH_TIMEOUT(window.exportController()->pendingExports(), 0, 30000);
+        QCOMPARE(pictureOf(reportOf(QStringLiteral("cancelled-1.docx"))), picture1);
+        QCOMPARE(pictureOf(reportOf(QStringLiteral("meanwhile-2.docx"))), picture2);
+
+        // Two instances: the second runs its whole export while this one's waits.
+        window.document()->loadFykFile(m_out, first);
+        m_answerName = QStringLiteral("instance-1.docx");
+        QByteArray childOutput;
+        m_whileOverlay = [this, &childOutput, &second, &reportOf] {
+            QProcess child;
+            child.setProcessChannelMode(QProcess::MergedChannels);
+            child.start(QCoreApplication::applicationFilePath(),
+                        {QStringLiteral("--export-word"), second, reportOf(QStringLiteral("instance-2.docx"))});
+            child.waitForFinished(30000);
+            childOutput = child.readAll();
+            m_gate.release();
+        };
+        window.action(QStringLiteral("actionFileExportToWord"))->trigger();
+        QCOMPARE(m_overlayEnds.value(m_overlayEnds.size() - 1), MainWindow::tr("导出完毕"));
+        QVERIFY2(childOutput.contains("report written"), childOutput.constData());
+        QCOMPARE(pictureOf(reportOf(QStringLiteral("instance-1.docx"))), picture1);
+        QCOMPARE(pictureOf(reportOf(QStringLiteral("instance-2.docx"))), picture2);
+
+        QCOMPARE(testenv::entries(cacheDir()), cacheBefore);
     }
 };
 
-QTEST_MAIN(TstWordRoad)
+// The second instance of eachExportPlacesItsOwnPicture: one Word export of a recording to a
+// report, by the program's window, as a user of another display would run it.
+int exportInSecondInstance(const QString &recording, const QString &report)
+{
+    if (!WindowTestEnv::prepare() || !loadSysConfig(sysConfigFilePath()))
+        return 2;
+    UrlRecorder urls;
+    QDesktopServices::setUrlHandler(QStringLiteral("file"), &urls, "open");
+    Modal::setFileHandler([report](const Modal::FileRequest &, QString *) { return report; });
+    QString outcome;
+    Modal::setHandler([&outcome](QDialog *dialog) {
+        if (!qobject_cast<ShowProgressDialog *>(dialog))
+            return int(QMessageBox::Ok);
+        outcome = WindowTestEnv::outcomeOf(dialog);
+        return int(QDialog::Accepted);
+    });
+    {
+        MainWindow window(recording);
+        window.action(QStringLiteral("actionFileExportToWord"))->trigger();
+    }
+    const bool written = outcome == MainWindow::tr("导出完毕");
+    printf("%s\n", written ? "report written" : qPrintable(QStringLiteral("report not written: ") + outcome));
+    return written ? 0 : 1;
+}
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    if (argc == 4 && qstrcmp(argv[1], "--export-word") == 0)
+        return exportInSecondInstance(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
+    TstWordRoad test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_wordroad.moc"

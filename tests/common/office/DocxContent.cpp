@@ -71,6 +71,18 @@ Document read(const QString &docxPath)
     return doc;
 }
 
+QList<QByteArray> pictureParts(const QString &docxPath)
+{
+    QList<QByteArray> pictures;
+    OpcPackage package;
+    if (!package.load(docxPath))
+        return pictures;
+    for (const QString &name : package.partNames())
+        if (name.startsWith(QLatin1String("word/media/")))
+            pictures << package.part(name);
+    return pictures;
+}
+
 QStringList cellsOf(const Row &row)
 {
     QStringList out;

@@ -3,6 +3,7 @@
 // Word server's code): the cells of table 1 with their texts, spans and alignment, the texts
 // of the body's paragraphs outside tables, bookmark names, and the pictures' extents.
 
+#include <QByteArray>
 #include <QList>
 #include <QMap>
 #include <QString>
@@ -26,6 +27,10 @@ struct Document {
 };
 
 Document read(const QString &docxPath);
+
+// The bytes of the package's pictures (its parts under word/media/), in part order; empty when
+// the package does not load.
+QList<QByteArray> pictureParts(const QString &docxPath);
 
 // "text/span" of each cell of a row, e.g. "检测孔深/1"; for compact comparisons.
 QStringList cellsOf(const Row &row);
