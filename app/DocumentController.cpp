@@ -167,6 +167,9 @@ void DocumentController::showSaveFailed(DocumentWriter::Reason reason, const QSt
     case DocumentWriter::Reason::NoPermission:
         text += QLatin1Char('\n') + MainWindow::tr("没有写入该位置的权限。");
         break;
+    case DocumentWriter::Reason::LinkLoop:
+        text += QLatin1Char('\n') + MainWindow::tr("文件的符号链接构成循环或层数过多。");
+        break;
     case DocumentWriter::Reason::TargetInUse:
         text += QLatin1Char('\n') + MainWindow::tr("文件正被另一个程序使用。");
         break;

@@ -350,6 +350,8 @@ QString ExportController::writeFailureText(platform::WriteFailure failure, const
         return MainWindow::tr("目标文件为只读");
     case platform::WriteFailure::NoPermission:
         return MainWindow::tr("目标文件夹不可写");
+    case platform::WriteFailure::LinkLoop:
+        return MainWindow::tr("目标的符号链接构成循环");
     case platform::WriteFailure::DiskFull:
         return MainWindow::tr("磁盘已满");
     case platform::WriteFailure::FileTooLarge:

@@ -23,6 +23,7 @@ QByteArray local8(const QString &s)
     return QFile::encodeName(s);
 }
 
+// The document into op's temporary for path; the caller ends op (replacing the target or not).
 Status writeFyk(FileOperation &op, const QString &path, const Document &doc)
 {
     const AnaDataConstList &records = *doc.records;
@@ -54,7 +55,7 @@ Status writeFyk(FileOperation &op, const QString &path, const Document &doc)
         op.discard();
         return Status::WriteFailed;
     }
-    return op.close() ? Status::Saved : Status::WriteFailed;
+    return Status::Saved;
 }
 
 Status writeCz(FileOperation &op, const QString &path, const Document &doc)
@@ -72,7 +73,7 @@ Status writeCz(FileOperation &op, const QString &path, const Document &doc)
         op.discard();
         return Status::WriteFailed;
     }
-    return op.close() ? Status::Saved : Status::WriteFailed;
+    return Status::Saved;
 }
 
 bool readFloatAt(QFile &f, qint64 pos, float *value)
@@ -85,28 +86,24 @@ bool writeFloatAt(QIODevice &f, qint64 pos, float value)
     return f.seek(pos) && f.write(reinterpret_cast<const char *>(&value), 4) == 4;
 }
 
-// The document to path; with newOnly a file of that name is never replaced.
-Status writeDocument(const QString &path, const Document &doc, bool newOnly, Reason *reason)
+// The document into a temporary for path, written but not yet in its place (op ends it).
+Status writeInto(FileOperation &op, const QString &path, const Document &doc, bool newOnly)
 {
-    if (reason)
-        *reason = Reason::None;
     if (!doc.header || path.isEmpty())
         return Status::NoDocument;
-    FileOperation op;
     op.setNewFileOnly(newOnly);
-    Status st = Status::NoDocument;
     switch (doc.header->nFileKind) {
     case 0:
-        if (doc.records)
-            st = writeFyk(op, path, doc);
-        break;
+        return doc.records ? writeFyk(op, path, doc) : Status::NoDocument;
     case 1:
-        if (doc.points)
-            st = writeCz(op, path, doc);
-        break;
+        return doc.points ? writeCz(op, path, doc) : Status::NoDocument;
     default:
-        break;
+        return Status::NoDocument;
     }
+}
+
+Status failed(Status st, const FileOperation &op, Reason *reason)
+{
     if (reason && st != Status::Saved && st != Status::NoDocument)
         *reason = op.writeFailure();
     return st;
@@ -116,7 +113,13 @@ Status writeDocument(const QString &path, const Document &doc, bool newOnly, Rea
 
 Status write(const QString &path, const Document &doc, Reason *reason)
 {
-    return writeDocument(path, doc, false, reason);
+    if (reason)
+        *reason = Reason::None;
+    FileOperation op;
+    Status st = writeInto(op, path, doc, false);
+    if (st == Status::Saved && !op.close())
+        st = Status::WriteFailed;
+    return failed(st, op, reason);
 }
 
 QString proposedName(const QString &source, const QString &suffix)
@@ -126,8 +129,10 @@ QString proposedName(const QString &source, const QString &suffix)
 
 QString intermediatePath(const QString &target)
 {
-    const QFileInfo info(target);
-    const QString stem = info.absolutePath() + QLatin1Char('/') + info.baseName() + QLatin1String("_V2");
+    // Beside the file the converter replaces (where the temporaries are), so that the kept
+    // copy's rename never crosses file systems.
+    const QString folder = QFileInfo(platform::AtomicFile::resolvedTarget(target)).absolutePath();
+    const QString stem = folder + QLatin1Char('/') + QFileInfo(target).baseName() + QLatin1String("_V2");
     QString path = stem + QLatin1String(".fyk");
     for (int n = 2; QFileInfo::exists(path) || QFileInfo(path).isSymLink(); ++n)
         path = stem + QLatin1Char('-') + QString::number(n) + QLatin1String(".fyk");
@@ -150,37 +155,46 @@ Status saveAs(const QString &target, Version version, const Document &doc, QStri
             *reason = Reason::ReadOnlyTarget;
         return Status::OpenFailed;
     }
-    // The 2.0 file goes beside the target first, under a name of its own: it is only created,
-    // so another save choosing the same free name at the same moment takes the next one. The
-    // target is only written by the converter, which replaces it when its file is complete.
+    // The 2.0 file is written first, as a hidden temporary beside the target that the converter
+    // reads: a Save As killed meanwhile leaves no visible recording, and the next save into the
+    // folder removes it. The target is only written by the converter, which replaces it when its
+    // file is complete.
+    FileOperation op;
     QString intermediate;
     Status st = Status::WriteFailed;
-    Reason cause = Reason::None;
     for (int attempt = 0; attempt < 100; ++attempt) {
+        // A free name for the copy to keep: another save choosing it at the same moment takes the next.
         intermediate = intermediatePath(target);
-        st = writeDocument(intermediate, doc, true, &cause);
-        if (st == Status::Saved || cause != Reason::TargetExists)
+        st = writeInto(op, intermediate, doc, true);
+        if (st == Status::Saved || op.writeFailure() != Reason::TargetExists)
             break;
     }
-    if (st != Status::Saved) {
-        if (reason)
-            *reason = cause;
-        return st;
+    if (st != Status::Saved)
+        return failed(st, op, reason);
+    Reason cause = Reason::None;
+    const int rc = version == Version::Ana10 ? fykAna_2_0_File2AnaFile_1_0(op.tempPath(), target, &cause)
+                                             : fykAna_2_0_File2OrgFile(op.tempPath(), target, &cause);
+    if (rc == 0) {
+        op.discard();
+        return Status::Saved;
     }
-    const int rc = version == Version::Ana10 ? fykAna_2_0_File2AnaFile_1_0(intermediate, target, &cause)
-                                             : fykAna_2_0_File2OrgFile(intermediate, target, &cause);
-    if (rc != 0) {
-        if (reason)
-            *reason = cause;
-        qWarning("saveAs: converting %s into %s failed; the analysis 2.0 copy is kept", local8(intermediate).constData(),
+    if (reason)
+        *reason = cause;
+    // The only written copy is kept under its own visible name (a name taken meanwhile: the next).
+    bool kept = op.keepTempAs(intermediate);
+    for (int attempt = 0; !kept && op.writeFailure() == Reason::TargetExists && attempt < 100; ++attempt) {
+        intermediate = intermediatePath(target);
+        kept = op.keepTempAs(intermediate);
+    }
+    if (kept)
+        qWarning("saveAs: converting into %s failed; the analysis 2.0 copy is kept as %s", local8(target).constData(),
+                 local8(intermediate).constData());
+    else
+        qWarning("saveAs: converting into %s failed, and the analysis 2.0 copy could not be kept",
                  local8(target).constData());
-        if (keptCopy)
-            *keptCopy = intermediate;
-        return Status::ConvertFailed;
-    }
-    if (!QFile::remove(intermediate))
-        qWarning("saveAs: %s could not be removed", local8(intermediate).constData());
-    return Status::Saved;
+    if (keptCopy && kept)
+        *keptCopy = intermediate;
+    return Status::ConvertFailed;
 }
 
 // ===================================================================== first-depth fix-up

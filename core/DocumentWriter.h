@@ -41,15 +41,17 @@ using Reason = FileOperation::WriteFailure;
 // Writes the document to path in its own kind (hole/trench files as analysis 2.0).
 Status write(const QString &path, const Document &doc, Reason *reason = nullptr);
 
-// Writes a hole/trench document in the chosen version (through an intermediate 2.0 file
-// beside the target for 1.0 and raw). A sediment document is written as it is. When a
-// conversion fails the intermediate is kept and its path returned in keptCopy.
+// Writes a hole/trench document in the chosen version (for 1.0 and raw through an analysis 2.0
+// copy written as a hidden temporary beside the target, which the converter reads). A sediment
+// document is written as it is. When a conversion fails the 2.0 copy is kept under its visible
+// intermediate name and that path returned in keptCopy.
 Status saveAs(const QString &target, Version version, const Document &doc, QString *keptCopy = nullptr,
               Reason *reason = nullptr);
 
 // base name + "_new." + suffix.
 QString proposedName(const QString &source, const QString &suffix);
-// A free name beside target for the intermediate 2.0 file: base + "_V2.fyk", or with a number.
+// A free name for the 2.0 copy a failed conversion keeps: base + "_V2.fyk", or with a number,
+// in the folder of the file target names (its links followed).
 QString intermediatePath(const QString &target);
 
 enum class Fixup {

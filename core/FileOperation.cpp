@@ -740,6 +740,26 @@ bool FileOperation::commitTemp()
     return ok;
 }
 
+bool FileOperation::keepTempAs(const QString &name)
+{
+    if ((m_nMode != ModeWrite && m_nMode != ModeWriteRaw) || !m_out)
+        return false;
+    if (m_file.isOpen()) {
+        // Unbuffered, the file holds nothing back; its descriptor stays the write road's.
+        const bool flushed = m_file.flush();
+        m_file.close();
+        if (m_bWriteFailed || !flushed) {
+            abandonTemp();
+            return false;
+        }
+    }
+    const bool kept = m_out->keepAs(name);
+    m_writeFailure = m_out->failure();
+    if (kept || m_writeFailure != WriteFailure::TargetExists)
+        m_out.reset();
+    return kept;
+}
+
 bool FileOperation::close()
 {
     if (!m_file.isOpen())

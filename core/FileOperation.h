@@ -149,6 +149,11 @@ public:
     bool readAnaDataAt(_ana_data_info *record, qint64 index);
     bool readGroupAt(const WaveGroupPtr &group, qint64 index) { return readGroupAt(group.data(), index); }
     bool readAnaDataAt(const AnaDataPtr &record, qint64 index) { return readAnaDataAt(record.data(), index); }
+    // Modes 1 and 2: instead of replacing the target, the complete temporary is kept under
+    // name, never replacing a file (a copy for the user where a later step failed). False when
+    // anything failed (the temporary removed) or when name is taken: writeFailure() is then
+    // TargetExists and another name may be tried.
+    bool keepTempAs(const QString &name);
     // Abandons the use: a temporary (modes 1 to 3) is deleted and the target left as it was; a
     // file opened for reading is only closed. Mode 1, zeroed header copy afterwards.
     bool discard();

@@ -1,15 +1,21 @@
 #include "AtomicFile.h"
 
+#include "LeftoverTemporaries.h"
+#include "PathResolution.h"
+#include "TempFileAccess.h"
+
 #include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -20,6 +26,43 @@ namespace {
 QByteArray encoded(const QString &path)
 {
     return QFile::encodeName(path);
+}
+
+std::atomic<QRandomGenerator *> g_testNames{nullptr};
+
+quint32 randomPart()
+{
+    QRandomGenerator *generator = g_testNames.load();
+    return generator ? generator->generate() : QRandomGenerator::global()->generate();
+}
+
+QString folderOf(const QString &path)
+{
+    QByteArray folder;
+    QByteArray name;
+    splitPath(encoded(path), &folder, &name);
+    return QFile::decodeName(folder);
+}
+
+QString nameOf(const QString &path)
+{
+    QByteArray folder;
+    QByteArray name;
+    splitPath(encoded(path), &folder, &name);
+    return QFile::decodeName(name);
+}
+
+bool isFolder(const QString &path)
+{
+    struct stat st;
+    return ::stat(encoded(path).constData(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// Whether a name is taken (by anything, a dangling link too).
+bool isTaken(const QString &path)
+{
+    struct stat st;
+    return ::lstat(encoded(path).constData(), &st) == 0;
 }
 
 // Makes a finished rename durable; a failure here does not undo the replace.
@@ -70,10 +113,7 @@ int renameNoReplace(const QByteArray &from, const QByteArray &to)
 
 QString AtomicFile::resolvedTarget(const QString &path)
 {
-    const QFileInfo info(path);
-    if (info.isSymLink())
-        return QFileInfo(info.symLinkTarget()).absoluteFilePath();
-    return info.absoluteFilePath();
+    return QFile::decodeName(resolvePath(encoded(path), true).path);
 }
 
 bool AtomicFile::isReadOnlyFile(const QString &path)
@@ -85,16 +125,44 @@ bool AtomicFile::isReadOnlyFile(const QString &path)
     return !(info.permissions() & writeBits) || !info.isWritable();
 }
 
+void AtomicFile::setNameGeneratorForTests(QRandomGenerator *generator)
+{
+    g_testNames.store(generator);
+}
+
 AtomicFile::AtomicFile(const QString &target, QObject *parent)
     : QIODevice(parent)
-    , m_named(target.isEmpty() ? QString() : QFileInfo(target).absoluteFilePath())
-    , m_target(target.isEmpty() ? QString() : resolvedTarget(target))
+    , m_given(target)
 {
+    resolveNames();
 }
 
 AtomicFile::~AtomicFile()
 {
     abandon();
+}
+
+// The names as the system resolves them now (the links may have changed since construction).
+void AtomicFile::resolveNames()
+{
+    m_named.clear();
+    m_target.clear();
+    m_resolveError = 0;
+    if (m_given.isEmpty())
+        return;
+    const ResolvedPath named = resolvePath(encoded(m_given), false);
+    const ResolvedPath target = resolvePath(encoded(m_given), true);
+    m_named = QFile::decodeName(named.path);
+    m_target = QFile::decodeName(target.path);
+    m_resolveError = named.error ? named.error : target.error;
+}
+
+void AtomicFile::setTempTag(const QString &tag)
+{
+    if (isTemporaryTag(tag))
+        m_tag = tag;
+    else
+        qWarning("AtomicFile: %s is no tag of the write road's temporaries; \"part\" is used", qUtf8Printable(tag));
 }
 
 WriteFailure AtomicFile::failureOf(int err)
@@ -123,6 +191,8 @@ WriteFailure AtomicFile::failureOf(int err)
         return WriteFailure::FolderMissing;
     case EEXIST:
         return WriteFailure::TargetExists;
+    case ELOOP:
+        return WriteFailure::LinkLoop;
     default:
         return WriteFailure::Other;
     }
@@ -140,7 +210,7 @@ void AtomicFile::fail(WriteFailure failure, const QString &what, int err)
 
 bool AtomicFile::open(OpenMode mode)
 {
-    if (isOpen() || m_fd >= 0 || m_handedOver) {
+    if (isOpen() || m_fd >= 0 || !m_temp.isEmpty()) {
         qWarning("AtomicFile: %s is open already", qUtf8Printable(m_target));
         return false;
     }
@@ -151,15 +221,21 @@ bool AtomicFile::open(OpenMode mode)
         fail(WriteFailure::Other, QStringLiteral("%1: only writing is supported").arg(m_target), 0);
         return false;
     }
+    resolveNames();
     if (m_target.isEmpty()) {
         fail(WriteFailure::Other, QStringLiteral("no file name"), 0);
+        return false;
+    }
+    if (m_resolveError) {
+        fail(WriteFailure::LinkLoop,
+             QStringLiteral("the symbolic links of %1 loop or are more than %2").arg(m_given).arg(kMaxLinkHops),
+             m_resolveError);
         return false;
     }
     // A name that is only created is not followed when it is a link: the link is a file there.
     if (m_newOnly)
         m_target = m_named;
-    const QFileInfo info(m_target);
-    if (info.isDir()) {
+    if (isFolder(m_target)) {
         fail(WriteFailure::TargetIsFolder, QStringLiteral("%1 is a folder").arg(m_target), 0);
         return false;
     }
@@ -167,46 +243,67 @@ bool AtomicFile::open(OpenMode mode)
         fail(WriteFailure::ReadOnlyTarget, QStringLiteral("%1 is read-only").arg(m_target), 0);
         return false;
     }
-    if (m_newOnly && (info.exists() || info.isSymLink())) {
+    if (m_newOnly && isTaken(m_target)) {
         fail(WriteFailure::TargetExists, QStringLiteral("%1 exists already").arg(m_target), 0);
         return false;
     }
-    const QString folder = info.absolutePath();
-    if (!QFileInfo(folder).isDir()) {
+    const QString folder = folderOf(m_target);
+    if (!isFolder(folder)) {
         fail(WriteFailure::FolderMissing, QStringLiteral("the folder %1 does not exist").arg(folder), 0);
         return false;
     }
+    if (!createTemp(mode, folder, nameOf(m_target)))
+        return false;
+    // What killed writers left here goes now that this writer's own temporary is locked.
+    removeLeftoverTemporaries(encoded(folder));
+    return QIODevice::open((mode & QIODevice::ReadWrite) | QIODevice::Unbuffered);
+}
 
-    // A fresh name beside the target (O_EXCL: never someone else's file); mode 0666 so that
-    // the umask gives a new file the permissions any new file of the user gets.
+// A fresh name beside the target (O_EXCL: never someone else's file), private (0600) until it
+// is whole, locked before its first byte.
+bool AtomicFile::createTemp(OpenMode mode, const QString &folder, const QString &name)
+{
     const int access = (mode & QIODevice::ReadOnly) ? O_RDWR : O_WRONLY;
     for (int attempt = 0; attempt < 16 && m_fd < 0; ++attempt) {
-        const QString name = QStringLiteral(".%1.%2.%3")
-                                 .arg(info.fileName())
-                                 .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'))
-                                 .arg(m_tag);
-        m_temp = folder + QLatin1Char('/') + name;
+        m_temp = folder + QLatin1Char('/') + temporaryName(name, randomPart(), m_tag);
         errno = 0;
-        m_fd = ::open(encoded(m_temp).constData(), access | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (m_fd < 0 && errno != EEXIST)
+        m_fd = ::open(encoded(m_temp).constData(), access | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (m_fd < 0) {
+            if (errno != EEXIST)
+                break;
+            continue;
+        }
+        if (::flock(m_fd, LOCK_EX | LOCK_NB) == 0)
             break;
+        const int err = errno;
+        if (err == EWOULDBLOCK) {
+            // Another writer's cleanup is looking at this new, empty file at this moment (it
+            // leaves empty ones): take another name rather than wait.
+            ::unlink(encoded(m_temp).constData());
+            ::close(m_fd);
+            m_fd = -1;
+            errno = err;
+            continue;
+        }
+        qWarning("AtomicFile: %s cannot be locked (%s); another save may take it for a killed one's",
+                 qUtf8Printable(m_temp), std::strerror(err));
     }
     if (m_fd < 0) {
         const int err = errno;
         // A folder that is there but takes no new file (the system's own folders answer that
         // the name does not exist) is not a missing folder.
-        const WriteFailure cause = failureOf(err) == WriteFailure::FolderMissing && QFileInfo(folder).isDir()
-                                       ? WriteFailure::NoPermission
-                                       : failureOf(err);
+        WriteFailure cause = failureOf(err);
+        if (cause == WriteFailure::FolderMissing && isFolder(folder))
+            cause = WriteFailure::NoPermission;
         fail(cause, QStringLiteral("cannot create a file in %1").arg(folder), err);
         m_temp.clear();
         return false;
     }
-    // A replaced file keeps its permissions.
-    struct stat st;
-    if (info.exists() && ::stat(encoded(m_target).constData(), &st) == 0)
-        ::fchmod(m_fd, st.st_mode & 07777);
-    return QIODevice::open((mode & QIODevice::ReadWrite) | QIODevice::Unbuffered);
+    // The lock lives on a descriptor of its own: the writing one is closed before the rename,
+    // or handed over to a library that opens the file by name.
+    m_lockFd = ::fcntl(m_fd, F_DUPFD_CLOEXEC, 0);
+    m_finished = false;
+    return true;
 }
 
 qint64 AtomicFile::readData(char *data, qint64 maxSize)
@@ -297,15 +394,25 @@ QString AtomicFile::handOver()
     return m_temp;
 }
 
-// Syncs and closes the temporary: false (the cause kept) when it is not whole on the disk.
-bool AtomicFile::finishTemp()
+// Gives the temporary the access of the file it replaces (or of a new file), syncs and closes
+// it: false (the cause kept) when it is not whole on the disk.
+bool AtomicFile::finishTemp(bool replacing)
 {
     if (m_handedOver) {
-        // The library has closed the file; open it again only to sync it.
-        m_fd = ::open(encoded(m_temp).constData(), O_WRONLY | O_CLOEXEC);
+        // The library has closed the file; open it again to finish it.
+        m_fd = ::open(encoded(m_temp).constData(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
         if (m_fd < 0) {
             const int err = errno;
             fail(failureOf(err), QStringLiteral("cannot reopen %1").arg(m_temp), err);
+        }
+    }
+    if (m_failure == WriteFailure::None) {
+        QString why;
+        const bool given = replacing && isTaken(m_target) ? giveReplacedFileAccess(m_fd, encoded(m_target), &why)
+                                                            : giveNewFileAccess(m_fd, encoded(folderOf(m_temp)), &why);
+        if (!given) {
+            const int err = errno;
+            fail(failureOf(err), why, 0);
         }
     }
     if (m_failure == WriteFailure::None) {
@@ -326,7 +433,9 @@ bool AtomicFile::finishTemp()
         }
     }
     QIODevice::close();
-    return m_failure == WriteFailure::None;
+    m_handedOver = false;
+    m_finished = m_failure == WriteFailure::None;
+    return m_finished;
 }
 
 // The file about to be replaced gets the name keepOldAs as well: a hard link (nothing is
@@ -371,7 +480,7 @@ bool AtomicFile::commit(const QString &keepOldAs)
             fail(WriteFailure::Other, QStringLiteral("%1 was not opened").arg(m_target), 0);
         return false;
     }
-    if (!finishTemp()) {
+    if (!m_finished && !finishTemp(!m_newOnly)) {
         removeTemp();
         return false;
     }
@@ -387,9 +496,46 @@ bool AtomicFile::commit(const QString &keepOldAs)
         return false;
     }
     m_temp.clear();
-    m_handedOver = false;
-    syncFolder(QFileInfo(m_target).absolutePath());
+    releaseLock();   // only now: until the rename, the temporary was a live writer's
+    syncFolder(folderOf(m_target));
     return true;
+}
+
+bool AtomicFile::keepAs(const QString &name)
+{
+    if (m_temp.isEmpty()) {
+        if (m_failure == WriteFailure::None)
+            fail(WriteFailure::Other, QStringLiteral("%1 was not opened").arg(m_target), 0);
+        return false;
+    }
+    if (m_failure == WriteFailure::TargetExists) {
+        // An earlier name was taken; the temporary is whole and waits for another.
+        m_failure = WriteFailure::None;
+        m_detail.clear();
+    }
+    if (!m_finished && !finishTemp(false)) {
+        removeTemp();
+        return false;
+    }
+    const QString path = name.contains(QLatin1Char('/')) ? name : folderOf(m_temp) + QLatin1Char('/') + name;
+    if (renameNoReplace(encoded(m_temp), encoded(path)) != 0) {
+        const int err = errno;
+        fail(failureOf(err), QStringLiteral("cannot keep %1 as %2").arg(m_temp, path), err);
+        if (err != EEXIST)
+            removeTemp();
+        return false;
+    }
+    m_temp.clear();
+    releaseLock();
+    syncFolder(folderOf(path));
+    return true;
+}
+
+void AtomicFile::releaseLock()
+{
+    if (m_lockFd >= 0)
+        ::close(m_lockFd);
+    m_lockFd = -1;
 }
 
 void AtomicFile::removeTemp()
@@ -401,7 +547,9 @@ void AtomicFile::removeTemp()
     if (!m_temp.isEmpty())
         ::unlink(encoded(m_temp).constData());
     m_temp.clear();
+    releaseLock();   // after the removal: a cleaner never meets an unlocked temporary of a live writer
     m_handedOver = false;
+    m_finished = false;
 }
 
 void AtomicFile::abandon()

@@ -2,21 +2,29 @@
 // The one road by which the program writes a file: saved recordings and their converted
 // versions, the repair of a recording, reports, workbooks, images, printouts to a file, settings.
 // What it guarantees:
-// - The content goes to a temporary created exclusively (O_EXCL, a fresh random name) in the
-//   target's folder: two writers of one target never share a temporary, and the final rename
-//   never crosses file systems.
+// - The file written is the one the system opens for the name given: the folder as the system
+//   resolves it, then the name's chain of symbolic links (PathResolution.h); the links stay
+//   links, a dangling one names the file to create, a loop is refused (LinkLoop).
+// - The content goes to a temporary created exclusively (O_EXCL, a fresh random name, mode
+//   0600: private until it is whole) in the target's folder: two writers of one target never
+//   share a temporary, and the final rename never crosses file systems. The writer locks it for
+//   its whole life; the next writer into the folder removes the temporaries no one locks
+//   (LeftoverTemporaries.h: a killed save's).
 // - Every write, the sync to disk and the close of the temporary are checked. Only when all of
-//   them succeeded does the temporary take the target's name, in one rename, and the folder is
-//   synced. The target is therefore always the earlier file or one complete new one (with two
-//   writers at once, the one renamed last).
+//   them succeeded does the temporary get the access of the file it replaces (group, ACL and
+//   extended attributes, mode; a new file what any new file of the user gets there) and the
+//   target's name, in one rename, and the folder is synced. The target is therefore always the
+//   earlier file or one complete new one (with two writers at once, the one renamed last). Its
+//   owner becomes the user who saved, and another hard link of the earlier file keeps the earlier
+//   content.
 // - On any failure the target is left byte for byte as it was, the temporary is removed and the
 //   cause is kept: failure() for the user's message, detail() (the system's words) for the log.
 //   Destroying an uncommitted AtomicFile removes its temporary.
-// - A read-only target is refused (a rename would pass over its protection); a replaced file
-//   keeps its permissions; a symbolic link is followed and stays a link.
+// - A read-only target is refused (a rename would pass over its protection).
 // - setNewOnly(true): the file is only ever created. A file of that name, there already or made
 //   by someone else meanwhile, is never replaced (commit() fails with TargetExists).
 // - commit(keepOldAs): the replaced file stays under a second name, which must be free.
+// - keepAs(name): the temporary is not put in the target's place but kept under a free name.
 //
 // Use as a QIODevice (write(), or hand it to QImageWriter / QPdfWriter / QTextStream), then
 // commit(). A writer that does its own I/O works on handle() (opened ReadWrite if it reads back).
@@ -29,13 +37,15 @@
 #include <QIODevice>
 #include <QString>
 
+class QRandomGenerator;
+
 namespace platform {
 
 // Why a write failed, as far as the system tells.
 enum class WriteFailure {
     None,
     ReadOnlyTarget,   // the file to replace is read-only
-    NoPermission,     // the folder (or file) may not be written
+    NoPermission,     // the file or its place may not be written
     DiskFull,         // no space left, or the quota is used up
     FileTooLarge,     // the file-size limit of the process or the file system
     TargetInUse,      // the target is busy (another program holds it)
@@ -43,6 +53,7 @@ enum class WriteFailure {
     FolderMissing,    // the folder of the target does not exist
     Other,
     TargetExists,     // a file that is only created (setNewOnly, a kept copy) exists already
+    LinkLoop,         // the name's symbolic links loop, or are more than the system follows
 };
 
 class AtomicFile : public QIODevice
@@ -52,8 +63,9 @@ public:
     explicit AtomicFile(const QString &target, QObject *parent = nullptr);
     ~AtomicFile() override;
 
-    // Before open(): the temporary's name ends in ".<tag>" ("part" unless set).
-    void setTempTag(const QString &tag) { m_tag = tag; }
+    // Before open(): the temporary's name ends in ".<tag>": "part" (the default) or
+    // "tempwavedata" (the recordings); the removal of killed writers' temporaries knows these.
+    void setTempTag(const QString &tag);
     // Before open(): never replace a file (see above); the name is then not followed as a link.
     void setNewOnly(bool on) { m_newOnly = on; }
 
@@ -65,6 +77,12 @@ public:
     // it must not exist. False, with every file as it was and the temporary removed, when
     // anything failed since open().
     bool commit(const QString &keepOldAs = QString());
+    // Syncs and closes the temporary and gives it the name `name` in its folder (absolute, or
+    // the name of a file beside the target), never replacing a file: a copy the user keeps where
+    // it is not to replace the target. False when anything failed (the temporary removed), or
+    // when that name is taken: then failure() is TargetExists and the temporary stays for
+    // another name.
+    bool keepAs(const QString &name);
     // Removes the temporary; the target stays as it was.
     void abandon();
     // Closing without commit() abandons the file.
@@ -93,8 +111,8 @@ public:
 
     // The cause of an errno value of a failed open, write, sync or rename.
     static WriteFailure failureOf(int err);
-    // The file a write to path replaces, as an absolute path: a symbolic link is followed (its
-    // target taken from the link's own folder), so the link itself survives.
+    // The file a write to path replaces, as an absolute path: the file the system opens for
+    // path (see above), so every link survives.
     static QString resolvedTarget(const QString &path);
     // Whether path names a file the user keeps read-only (its mode bits: the system's own
     // check grants root everything). A missing file or a folder is not.
@@ -108,23 +126,34 @@ public:
     static bool copyFile(const QString &source, const QString &target, bool newOnly, WriteFailure *failure = nullptr,
                          QString *detail = nullptr);
 
+    // Tests only: the random part of the next temporaries' names comes from generator (null:
+    // the system's), so that a test can know a name before it is taken.
+    static void setNameGeneratorForTests(QRandomGenerator *generator);
+
 protected:
     qint64 readData(char *data, qint64 maxSize) override;
     qint64 writeData(const char *data, qint64 size) override;
 
 private:
+    void resolveNames();
+    bool createTemp(OpenMode mode, const QString &folder, const QString &name);
     void fail(WriteFailure failure, const QString &what, int err);
     void removeTemp();
-    bool finishTemp();
+    void releaseLock();
+    bool finishTemp(bool replacing);
     bool keepReplacedFile(const QString &keepOldAs);
     bool moveOntoTarget();
 
-    QString m_named;          // the name given, absolute
-    QString m_target;         // the file replaced (a symbolic link is followed)
+    QString m_given;          // the name given
+    QString m_named;          // that name in its real folder, not followed (a file only created)
+    QString m_target;         // the file replaced: the name's links followed
+    int m_resolveError = 0;   // ELOOP when the links of the name loop
     QString m_temp;
     QString m_tag = QStringLiteral("part");
     int m_fd = -1;
+    int m_lockFd = -1;        // holds the temporary's lock from its creation to its rename or removal
     bool m_handedOver = false;
+    bool m_finished = false;  // synced and closed, waiting for its name
     bool m_newOnly = false;
     WriteFailure m_failure = WriteFailure::None;
     QString m_detail;

@@ -15,6 +15,7 @@ PACKAGES=(
   clang libclang-rt-14-dev
   libreoffice-writer-nogui poppler-utils python3-docx python3-openpyxl
   xdotool imagemagick
+  acl   # setfacl, getfacl: the tests of what a saved file keeps
   desktop-file-utils xdg-utils shared-mime-info libfile-mimeinfo-perl
 )
 

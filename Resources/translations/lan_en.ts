@@ -1075,6 +1075,10 @@
         <translation>You have no permission to write there.</translation>
     </message>
     <message>
+        <source>文件的符号链接构成循环或层数过多。</source>
+        <translation>The symbolic links of the file form a loop or are too many.</translation>
+    </message>
+    <message>
         <source>格式转换失败，分析 2.0 版本的文件保存在 %1。</source>
         <translation>The conversion failed; the analysis 2.0 file is kept as %1.</translation>
     </message>
@@ -1197,6 +1201,10 @@
     <message>
         <source>目标文件夹不可写</source>
         <translation>The target folder is not writable</translation>
+    </message>
+    <message>
+        <source>目标的符号链接构成循环</source>
+        <translation>The symbolic links of the target form a loop</translation>
     </message>
     <message>
         <source>目标是一个文件夹</source>

@@ -65,15 +65,20 @@ bool set(const char *name, const QString &value)
     return true;
 }
 
-QString run(const QString &shim, const QStringList &args, const QStringList &env, int timeoutMs)
+void start(QProcess &child, const QString &shim, const QStringList &args, const QStringList &env)
 {
-    QProcess p;
     QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
     e.insert(QStringLiteral("LD_PRELOAD"), preloadList(shim));
     for (const QString &kv : env)
         e.insert(kv.section(QLatin1Char('='), 0, 0), kv.section(QLatin1Char('='), 1));
-    p.setProcessEnvironment(e);
-    p.start(QCoreApplication::applicationFilePath(), QStringList{QStringLiteral("--probe")} + args);
+    child.setProcessEnvironment(e);
+    child.start(QCoreApplication::applicationFilePath(), QStringList{QStringLiteral("--probe")} + args);
+}
+
+QString run(const QString &shim, const QStringList &args, const QStringList &env, int timeoutMs)
+{
+    QProcess p;
+    start(p, shim, args, env);
     if (!p.waitForFinished(timeoutMs) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
         if (p.state() != QProcess::NotRunning) {
             p.kill();

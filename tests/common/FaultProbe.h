@@ -7,10 +7,14 @@
 #include <QString>
 #include <QStringList>
 
+class QProcess;
+
 namespace faultprobe {
 // The child's standard output, trimmed; "child failed: ..." when it crashed or did not end
 // within timeoutMs. shim is the injector library; env holds "NAME=value" entries.
 QString run(const QString &shim, const QStringList &args, const QStringList &env, int timeoutMs = 60000);
+// Starts the same child without waiting for it (a test that kills it part-way, say).
+void start(QProcess &child, const QString &shim, const QStringList &args, const QStringList &env);
 
 // Starts this program again with the injector preloaded unless it is loaded already; returns
 // only when it is (false when it could not be started so).

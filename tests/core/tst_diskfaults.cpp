@@ -1,10 +1,14 @@
 #include <QtTest>
 
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "common/DocumentChecks.h"
 #include "common/FaultProbe.h"
@@ -15,6 +19,7 @@
 #include "core/DocumentLoader.h"
 #include "core/DocumentWriter.h"
 #include "core/FykFileConverter.h"
+#include "platform/AtomicFile.h"
 #include "tools/synth/Synth.h"
 
 // The disk fails under the program: a fault injector (LD_PRELOAD, see tests/faultinject) makes
@@ -123,6 +128,40 @@ synth::HolePlan plan(int points = 20)
     synth::HolePlan s = synth::smallPlan(points, 64);
     s.storeTrueFirstWave = true;
     return s;
+}
+
+// Waits until a child stopped by FYK_FAULT_HANG_* says so; false when it ended first.
+bool waitForHang(QProcess &child)
+{
+    QByteArray said;
+    child.setReadChannel(QProcess::StandardError);
+    while (!said.contains("hang ")) {
+        if (!child.waitForReadyRead(60000))
+            return false;
+        said += child.readAllStandardError();
+    }
+    return true;
+}
+
+// The hidden entries of folder whose names start with prefix.
+QStringList hiddenStartingWith(const QString &folder, const QString &prefix)
+{
+    QStringList out;
+    for (const QString &name : testenv::entries(folder))
+        if (name.startsWith(prefix))
+            out << name;
+    return out;
+}
+
+int modeOf(const QString &path)
+{
+    struct stat st;
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
+}
+
+QString saved()
+{
+    return QStringLiteral("%1 0").arg(int(DocumentWriter::Status::Saved));
 }
 
 } // namespace
@@ -308,6 +347,103 @@ private slots:
                 QFile::remove(QDir(folder).filePath(name));
         QCOMPARE(runProbe(args, {}), done);
         QVERIFY(testenv::readAll(path) != original);
+    }
+
+    // The temporary of every road is private from the moment it is created (0600), whatever
+    // the file it replaces grants; only the finished file gets that file's mode, or the mode
+    // any new file of the user gets. The injector notes each file's mode right after its
+    // creation.
+    void temporaryIsPrivateFromItsCreation_data()
+    {
+        QTest::addColumn<QString>("road");
+        QTest::addColumn<int>("temporaries");   // created in the folder
+        QTest::newRow("Save over a 0664 recording") << "save" << 1;
+        // The analysis 2.0 copy the converter reads, and the converted file.
+        QTest::newRow("Save As raw, a new file") << "saveas" << 2;
+    }
+    void temporaryIsPrivateFromItsCreation()
+    {
+        QFETCH(QString, road);
+        QFETCH(int, temporaries);
+        QTemporaryDir dir;
+        QTemporaryDir logDir;
+        const QString folder = dir.filePath("rec");
+        QVERIFY(QDir().mkpath(folder));
+        const QString path = folder + "/hole.fyk";
+        QVERIFY(synth::writeFyk(path, plan(), synth::FileVersion::Raw16));
+        QCOMPARE(::chmod(QFile::encodeName(path).constData(), 0664), 0);
+        // What a new file of this user gets in that folder.
+        const QString measure = dir.filePath("touched");
+        const int fd = ::open(QFile::encodeName(measure).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        QVERIFY(fd >= 0);
+        ::close(fd);
+        const QString log = logDir.filePath("created");
+        const QString target = road == "save" ? path : folder + "/out.fyk";
+        const QStringList args = road == "save" ? QStringList{"save", path} : QStringList{"saveas", path, target, "2"};
+        QCOMPARE(runProbe(args, {"FYK_FAULT_CREATED_LOG=" + log}), saved());
+
+        int seen = 0;
+        for (const QByteArray &line : testenv::readAll(log).split('\n')) {
+            const QString path = QFile::decodeName(line.mid(line.indexOf(' ') + 1));
+            if (line.isEmpty() || !path.startsWith(folder + "/"))
+                continue;
+            ++seen;
+            QVERIFY2(line.startsWith("600 "), line.constData());
+        }
+        QCOMPARE(seen, temporaries);
+        // The replaced file's mode, or a new file's.
+        QCOMPARE(modeOf(target), road == "save" ? 0664 : modeOf(measure));
+    }
+
+    // A save killed part-way leaves its hidden temporary; the next save into the folder removes
+    // it, and never a temporary that a live writer still writes (another process's part-way
+    // Save As, an open file of this process). A Save As killed while it converts leaves no
+    // visible recording: its analysis 2.0 copy is a hidden temporary too.
+    void killedSavesLeaveNothingForTheNext()
+    {
+        QTemporaryDir dir;
+        const QString hole = dir.filePath("hole.fyk");
+        const QString other = dir.filePath("other.fyk");
+        QVERIFY(synth::writeFyk(hole, plan(), synth::FileVersion::Raw16));
+        QVERIFY(synth::writeFyk(other, plan(24), synth::FileVersion::Ana20));
+        const QByteArray original = testenv::readAll(hole);
+        const QString shim = QStringLiteral(FYK_FAULT_SHIM);
+        // Both stop in the middle of the file that would replace their target.
+        QProcess killed;
+        faultprobe::start(killed, shim, {"save", hole}, {"FYK_FAULT_HANG_MATCH=/.hole.fyk.", "FYK_FAULT_HANG_AT=15000"});
+        QProcess converting;
+        faultprobe::start(converting, shim, {"saveas", other, dir.filePath("out.fyk"), "2"},
+                          {"FYK_FAULT_HANG_MATCH=/.out.fyk.", "FYK_FAULT_HANG_AT=15000"});
+        QVERIFY(waitForHang(killed));
+        QVERIFY(waitForHang(converting));
+        killed.kill();
+        QVERIFY(killed.waitForFinished(60000));
+        const QStringList left = hiddenStartingWith(dir.path(), ".hole.fyk.");
+        QCOMPARE(left.size(), 1);
+        QVERIFY(QFileInfo(dir.filePath(left.first())).size() > 0);
+        const QStringList live = hiddenStartingWith(dir.path(), ".out");
+        QCOMPARE(live.size(), 2);   // the 2.0 copy and the converted file, both hidden
+
+        // A writer of this process, open while the others save.
+        platform::AtomicFile mine(dir.filePath("notes.txt"));
+        QVERIFY(mine.open());
+        QCOMPARE(mine.write("written while others save"), qint64(25));
+        const QString mineTemp = QFileInfo(mine.tempPath()).fileName();
+
+        QCOMPARE(runProbe({"save", other}, {}), saved());
+        QCOMPARE(hiddenStartingWith(dir.path(), ".hole.fyk."), QStringList());
+        QCOMPARE(hiddenStartingWith(dir.path(), ".out"), live);
+        QCOMPARE(testenv::readAll(hole), original);
+        // A second writer of this process into the folder leaves the first one's temporary.
+        QVERIFY(platform::AtomicFile::writeWhole(dir.filePath("more.txt"), "more"));
+        QVERIFY(QFileInfo::exists(dir.filePath(mineTemp)));
+
+        converting.kill();
+        QVERIFY(converting.waitForFinished(60000));
+        QCOMPARE(runProbe({"save", other}, {}), saved());
+        QVERIFY(mine.commit());
+        QCOMPARE(testenv::entries(dir.path()), (QStringList{"hole.fyk", "more.txt", "notes.txt", "other.fyk"}));
+        QCOMPARE(testenv::readAll(dir.filePath("notes.txt")), QByteArray("written while others save"));
     }
 
     // A disk that fills up during Save: the file stays, no temporary is left, and the reason

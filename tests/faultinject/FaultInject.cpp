@@ -15,6 +15,12 @@
 //   FYK_FAULT_OPEN_MATCH                     opening fails with EACCES
 //   FYK_FAULT_RENAME_MATCH                   a rename from or onto such a path fails with the errno
 //                                            FYK_FAULT_RENAME_ERRNO (default EBUSY: the target in use)
+//   FYK_FAULT_HANG_MATCH, FYK_FAULT_HANG_AT  a write that reaches byte offset AT prints "hang" and
+//                                            the path on standard error and never returns (the
+//                                            process is then killed part-way through a save)
+//   FYK_FAULT_CREATED_LOG=file               every file opened with O_CREAT is noted in that file,
+//                                            one line each: its mode right after the open, in
+//                                            octal, and its path (what anyone could open it with)
 // Writes through stdio (fwrite) obey the WRITE settings too. Every other call goes to the C
 // library unchanged.
 //
@@ -58,7 +64,8 @@ Override g_overrides[] = {
     {"FYK_FAULT_WRITE_AT", {false}, {nullptr}},    {"FYK_FAULT_WRITE_LAST", {false}, {nullptr}},
     {"FYK_FAULT_OPEN_MATCH", {false}, {nullptr}},  {"FYK_FAULT_RENAME_MATCH", {false}, {nullptr}},
     {"FYK_FAULT_RENAME_ERRNO", {false}, {nullptr}}, {"FYK_FAULT_CLOSE_MATCH", {false}, {nullptr}},
-    {"FYK_FAULT_CLOSE_ERRNO", {false}, {nullptr}},
+    {"FYK_FAULT_CLOSE_ERRNO", {false}, {nullptr}}, {"FYK_FAULT_HANG_MATCH", {false}, {nullptr}},
+    {"FYK_FAULT_HANG_AT", {false}, {nullptr}},     {"FYK_FAULT_CREATED_LOG", {false}, {nullptr}},
 };
 
 constexpr int kSlots = 512;
@@ -171,6 +178,44 @@ int closeFailure(int fd)
     return e ? std::atoi(e) : EIO;
 }
 
+// FYK_FAULT_HANG_*: a write of count bytes at pos to fd that reaches AT stops the process there.
+void hangIfDue(int fd, long long pos, size_t count)
+{
+    const char *at = setting("FYK_FAULT_HANG_AT");
+    if (!at || pos < 0 || pos + (long long)count <= std::atoll(at) || !fdMatches(fd, "FYK_FAULT_HANG_MATCH"))
+        return;
+    static auto realWrite = next<ssize_t (*)(int, const void *, size_t)>("write");
+    char line[PATH_MAX + 64];
+    char link[64];
+    std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+    char path[PATH_MAX + 1];
+    const ssize_t n = readlink(link, path, PATH_MAX);
+    path[n > 0 ? n : 0] = '\0';
+    const int len = std::snprintf(line, sizeof line, "hang %s\n", path);
+    realWrite(2, line, size_t(len));
+    for (;;)
+        pause();
+}
+
+// FYK_FAULT_CREATED_LOG: notes the file just opened with O_CREAT as fd.
+void noteCreated(int fd, const char *path)
+{
+    const char *log = setting("FYK_FAULT_CREATED_LOG");
+    struct stat st;
+    if (!log || fd < 0 || fstat(fd, &st) != 0)
+        return;
+    static auto realOpen = next<int (*)(const char *, int, ...)>("open");
+    static auto realWrite = next<ssize_t (*)(int, const void *, size_t)>("write");
+    static auto realClose = next<int (*)(int)>("close");
+    char line[PATH_MAX + 32];
+    const int len = std::snprintf(line, sizeof line, "%o %s\n", unsigned(st.st_mode & 07777), path);
+    const int out = realOpen(log, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+    if (out < 0)
+        return;
+    realWrite(out, line, size_t(len));
+    realClose(out);
+}
+
 bool renameFails(const char *from, const char *to)
 {
     if (!contains(from, "FYK_FAULT_RENAME_MATCH") && !contains(to, "FYK_FAULT_RENAME_MATCH"))
@@ -248,6 +293,7 @@ ssize_t preadv64(int fd, const struct iovec *iov, int n, off_t offset)
 ssize_t write(int fd, const void *buf, size_t count)
 {
     static auto real = next<ssize_t (*)(int, const void *, size_t)>("write");
+    hangIfDue(fd, lseek(fd, 0, SEEK_CUR), count);
     const long long allowed = allowedBytes(fd, lseek(fd, 0, SEEK_CUR), count);
     if (allowed < 0)
         return -1;
@@ -354,6 +400,8 @@ int open64(const char *path, int flags, ...)
     }
     const int fd = real(path, flags, mode);
     opened(fd);
+    if (flags & O_CREAT)
+        noteCreated(fd, path);
     return fd;
 }
 
@@ -373,6 +421,8 @@ int open(const char *path, int flags, ...)
     }
     const int fd = real(path, flags, mode);
     opened(fd);
+    if (flags & O_CREAT)
+        noteCreated(fd, path);
     return fd;
 }
 

@@ -5,7 +5,12 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <QRandomGenerator>
+
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include "common/TestEnv.h"
 #include "platform/AtomicFile.h"
@@ -375,6 +380,63 @@ private slots:
         QCOMPARE(int(failure), int(WriteFailure::TargetExists));
         QCOMPARE(testenv::readAll(dir.filePath("copy.bin")), testenv::readAll(source));
         QCOMPARE(testenv::entries(dir.path()), (QStringList{"copy.bin", "source.bin", "target.bin"}));
+    }
+
+    // Two writers of one target at once (two saves, two users): each gets a temporary of its
+    // own, holding only its own bytes; the one committed last is the file.
+    void twoOpensGetDifferentTemporaries()
+    {
+        QTemporaryDir dir;
+        const QString target = dir.filePath("hole.fyk");
+        AtomicFile first(target);
+        AtomicFile second(target);
+        QVERIFY(first.open());
+        QVERIFY(second.open());
+        QVERIFY(first.tempPath() != second.tempPath());
+        QCOMPARE(first.write(content(3000, 'f')), qint64(3000));
+        QCOMPARE(second.write(content(2000, 's')), qint64(2000));
+        QCOMPARE(testenv::readAll(first.tempPath()), content(3000, 'f'));
+        QCOMPARE(testenv::readAll(second.tempPath()), content(2000, 's'));
+        QVERIFY(first.commit());
+        QVERIFY(second.commit());
+        QCOMPARE(testenv::readAll(target), content(2000, 's'));
+        QCOMPARE(testenv::entries(dir.path()), QStringList{"hole.fyk"});
+    }
+
+    // A file stands at the name a temporary would take (another writer's live temporary; it
+    // holds its lock): it is never opened, truncated or removed; the writer takes another name.
+    void fileAtAWouldBeTemporaryNameSurvives()
+    {
+        QTemporaryDir dir;
+        const QString target = dir.filePath("hole.fyk");
+        struct NameScope {
+            ~NameScope() { AtomicFile::setNameGeneratorForTests(nullptr); }
+        } scope;
+        // The name the next temporary takes: the one a generator of that seed gives first.
+        QRandomGenerator names(1234);
+        AtomicFile::setNameGeneratorForTests(&names);
+        QString wouldBe;
+        {
+            AtomicFile probe(target);
+            QVERIFY(probe.open());
+            wouldBe = probe.tempPath();
+        }
+        QVERIFY(!QFileInfo::exists(wouldBe));
+        const QByteArray theirs = content(4000, 't');
+        QVERIFY(testenv::writeAll(wouldBe, theirs));
+        const int held = ::open(QFile::encodeName(wouldBe).constData(), O_RDONLY | O_CLOEXEC);
+        QVERIFY(held >= 0 && ::flock(held, LOCK_EX | LOCK_NB) == 0);
+
+        names.seed(1234);
+        AtomicFile file(target);
+        QVERIFY(file.open());
+        QVERIFY(file.tempPath() != wouldBe);
+        QCOMPARE(file.write(content(5000, 'm')), qint64(5000));
+        QVERIFY(file.commit());
+        ::close(held);
+        QCOMPARE(testenv::readAll(target), content(5000, 'm'));
+        QCOMPARE(testenv::readAll(wouldBe), theirs);
+        QCOMPARE(testenv::entries(dir.path()), (QStringList{QFileInfo(wouldBe).fileName(), "hole.fyk"}));
     }
 
     void writeWholeReportsTheCause()

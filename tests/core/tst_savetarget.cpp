@@ -1,0 +1,365 @@
+#include <QtTest>
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <cerrno>
+#include <memory>
+#include <fcntl.h>
+#include <grp.h>
+#include <sys/stat.h>
+#include <sys/xattr.h>
+#include <unistd.h>
+
+#include "common/DocumentChecks.h"
+#include "common/TestEnv.h"
+#include "core/DocumentWriter.h"
+#include "tools/synth/Synth.h"
+
+// Save writes the file the system opens for the document's path, whatever links lead there,
+// and the saved file keeps what the replaced one granted: its group, mode, ACL and extended
+// attributes. A new file gets what any new file of the user gets in its folder.
+namespace {
+
+using W = DocumentWriter::Status;
+
+// A layout of files, folders and links under a root, one entry a line: "d:path" a folder,
+// "f:path" a file (its text names it), "l:path=text" a link. In paths and texts %R is the root
+// and %S a folder on another file system.
+struct Layout {
+    QString root;
+    QString other;
+
+    QString expand(QString text) const
+    {
+        return text.replace(QLatin1String("%R"), root).replace(QLatin1String("%S"), other);
+    }
+    bool make(const QStringList &entries) const
+    {
+        for (const QString &entry : entries) {
+            const QString spec = expand(entry.mid(2));
+            const QString path = spec.section(QLatin1Char('='), 0, 0);
+            const QString full = path.startsWith(QLatin1Char('/')) ? path : root + QLatin1Char('/') + path;
+            bool ok = false;
+            if (entry.startsWith(QLatin1String("d:")))
+                ok = QDir().mkpath(full);
+            else if (entry.startsWith(QLatin1String("f:")))
+                ok = testenv::writeAll(full, "the file " + path.toUtf8());
+            else
+                ok = ::symlink(QFile::encodeName(spec.section(QLatin1Char('='), 1)).constData(),
+                               QFile::encodeName(full).constData()) == 0;
+            if (!ok)
+                return false;
+        }
+        return true;
+    }
+};
+
+// Every entry under the folders, as the system keeps it: a link's text, a file's bytes.
+QMap<QString, QByteArray> snapshot(const QStringList &folders)
+{
+    QMap<QString, QByteArray> out;
+    for (const QString &folder : folders) {
+        if (folder.isEmpty())
+            continue;
+        QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            struct stat st;
+            if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
+                continue;
+            if (S_ISLNK(st.st_mode)) {
+                char text[4096];
+                const ssize_t n = ::readlink(QFile::encodeName(path).constData(), text, sizeof text);
+                out.insert(path, "link " + QByteArray(text, int(qMax<ssize_t>(n, 0))));
+            } else if (S_ISDIR(st.st_mode)) {
+                out.insert(path, "folder");
+            } else {
+                out.insert(path, "file " + testenv::readAll(path));
+            }
+        }
+    }
+    return out;
+}
+
+// A folder on a file system other than the one of `here`, where this user may write.
+bool makeOtherFileSystemFolder(const QString &here, QTemporaryDir **folder)
+{
+    struct stat a;
+    struct stat b;
+    if (::stat("/dev/shm", &b) != 0 || ::stat(QFile::encodeName(here).constData(), &a) != 0 || a.st_dev == b.st_dev)
+        return false;
+    auto *dir = new QTemporaryDir(QStringLiteral("/dev/shm/fyk-save-XXXXXX"));
+    if (!dir->isValid()) {
+        delete dir;
+        return false;
+    }
+    *folder = dir;
+    return true;
+}
+
+// The text of a program (getfacl, setfacl) run on arguments; empty with ok false when it failed.
+QString run(const QString &program, const QStringList &arguments, bool *ok = nullptr)
+{
+    QProcess p;
+    p.start(program, arguments);
+    const bool done = p.waitForFinished(30000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    if (ok)
+        *ok = done;
+    return done ? QString::fromLocal8Bit(p.readAllStandardOutput()) : QString();
+}
+
+// The ACL of path as getfacl tells it (numeric, without the file's name).
+QString aclOf(const QString &path)
+{
+    return run(QStringLiteral("getfacl"), {QStringLiteral("-c"), QStringLiteral("-n"), path});
+}
+
+// A group this user may give a file other than its own: any other as root, else one of its
+// supplementary groups; the user's own group when there is none.
+gid_t otherGroup()
+{
+    const gid_t own = ::getegid();
+    if (::geteuid() == 0) {
+        gid_t found = own;
+        ::setgrent();
+        while (const group *g = ::getgrent()) {
+            if (g->gr_gid != own) {
+                found = g->gr_gid;
+                break;
+            }
+        }
+        ::endgrent();
+        return found;
+    }
+    gid_t groups[256];
+    const int n = ::getgroups(256, groups);
+    for (int i = 0; i < n; ++i)
+        if (groups[i] != own)
+            return groups[i];
+    return own;
+}
+
+struct Status {
+    mode_t mode = 0;
+    gid_t gid = 0;
+};
+
+Status statusOf(const QString &path)
+{
+    struct stat st;
+    Status s;
+    if (::stat(QFile::encodeName(path).constData(), &st) == 0) {
+        s.mode = st.st_mode & 07777;
+        s.gid = st.st_gid;
+    }
+    return s;
+}
+
+class UmaskScope
+{
+public:
+    explicit UmaskScope(mode_t mask)
+        : m_saved(::umask(mask))
+    {
+    }
+    ~UmaskScope() { ::umask(m_saved); }
+
+private:
+    mode_t m_saved;
+};
+
+} // namespace
+
+class TestSaveTarget : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    DocumentWriter::Document m_doc;
+    QByteArray m_saved;   // the file a save of the document writes
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        const QString source = m_dir.filePath(QStringLiteral("source.fyk"));
+        QVERIFY(synth::writeFyk(source, synth::smallPlan(9, 64), synth::FileVersion::Raw16));
+        QVERIFY(documentchecks::openForSaving(source, &m_doc));
+        const QString alone = m_dir.filePath(QStringLiteral("alone.fyk"));
+        QCOMPARE(int(DocumentWriter::write(alone, m_doc)), int(W::Saved));
+        m_saved = testenv::readAll(alone);
+        QVERIFY(m_saved.size() > 10240);
+    }
+
+    // Save through links: the file the system opens for the path takes the new document; every
+    // link stays the same link and every other file stays byte for byte. Links that loop, or
+    // more links than the system follows, are refused and nothing changes.
+    void saveWritesTheFileThePathOpens_data()
+    {
+        QTest::addColumn<QStringList>("layout");
+        QTest::addColumn<QString>("opened");    // the path the document was opened as
+        QTest::addColumn<QString>("written");   // the file that takes it; empty: refused
+        QTest::newRow("relative link through a linked folder, then ..")
+            << QStringList{"d:deep/sub", "f:deep/target.fyk", "f:target.fyk", "l:via=deep/sub",
+                           "l:deep/sub/link.fyk=../target.fyk"}
+            << "via/link.fyk" << "%R/deep/target.fyk";
+        QTest::newRow("a chain of three links")
+            << QStringList{"d:sub", "f:real.fyk", "f:sub/real.fyk", "l:l1.fyk=sub/l2.fyk", "l:sub/l2.fyk=../l3.fyk",
+                           "l:l3.fyk=real.fyk"}
+            << "l1.fyk" << "%R/real.fyk";
+        QTest::newRow("an absolute link")
+            << QStringList{"d:data", "f:data/real.fyk", "f:real.fyk", "l:abs.fyk=%R/data/real.fyk"} << "abs.fyk"
+            << "%R/data/real.fyk";
+        // The file is created where the last link of the chain points, read from its folder.
+        QTest::newRow("a dangling link")
+            << QStringList{"d:made", "d:sub", "f:created.fyk", "l:new.fyk=sub/hop.fyk", "l:sub/hop.fyk=../made/created.fyk"}
+            << "new.fyk" << "%R/made/created.fyk";
+        QTest::newRow("a link onto another file system")
+            << QStringList{"f:%S/real.fyk", "f:real.fyk", "l:other.fyk=%S/real.fyk"} << "other.fyk" << "%S/real.fyk";
+        QTest::newRow("links that loop") << QStringList{"l:l1.fyk=l2.fyk", "l:l2.fyk=l1.fyk"} << "l1.fyk" << "";
+        QStringList chain{"f:real.fyk"};
+        for (int i = 0; i <= 40; ++i)
+            chain << QStringLiteral("l:c%1.fyk=%2").arg(i).arg(i == 40 ? QStringLiteral("real.fyk") : QStringLiteral("c%1.fyk").arg(i + 1));
+        // 41 links from c0, 40 from c1: the system follows 40.
+        QTest::newRow("41 links") << chain << "c0.fyk" << "";
+        QTest::newRow("40 links") << chain << "c1.fyk" << "%R/real.fyk";
+    }
+    void saveWritesTheFileThePathOpens()
+    {
+        QFETCH(QStringList, layout);
+        QFETCH(QString, opened);
+        QFETCH(QString, written);
+        QTemporaryDir root;
+        Layout l{root.path(), QString()};
+        QTemporaryDir *otherDir = nullptr;
+        if (layout.join(QString()).contains(QLatin1String("%S"))) {
+            if (!makeOtherFileSystemFolder(root.path(), &otherDir))
+                QSKIP("no second file system this user may write in (/dev/shm)");
+            l.other = otherDir->path();
+        }
+        const std::unique_ptr<QTemporaryDir> other(otherDir);
+        QVERIFY(l.make(layout));
+        const QString path = l.expand(QStringLiteral("%R/") + opened);
+        const QString target = l.expand(written);
+        const QMap<QString, QByteArray> before = snapshot({l.root, l.other});
+
+        DocumentWriter::Reason reason = DocumentWriter::Reason::None;
+        const W st = DocumentWriter::write(path, m_doc, &reason);
+        const QMap<QString, QByteArray> after = snapshot({l.root, l.other});
+        if (written.isEmpty()) {
+            // The system itself refuses the path.
+            const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+            const int err = errno;
+            QCOMPARE(fd, -1);
+            QCOMPARE(err, ELOOP);
+            QCOMPARE(int(st), int(W::OpenFailed));
+            QCOMPARE(int(reason), int(DocumentWriter::Reason::LinkLoop));
+            QCOMPARE(after, before);
+            return;
+        }
+        QCOMPARE(int(st), int(W::Saved));
+        QCOMPARE(testenv::readAll(path), m_saved);
+        QCOMPARE(testenv::readAll(target), m_saved);
+        QVERIFY(!QFileInfo(target).isSymLink());
+        QMap<QString, QByteArray> expected = before;
+        expected.insert(target, "file " + m_saved);
+        QCOMPARE(after.keys(), expected.keys());
+        for (auto it = expected.cbegin(); it != expected.cend(); ++it)
+            QVERIFY2(after.value(it.key()) == it.value(), qPrintable(it.key()));
+    }
+
+    // A colleague's Save of a shared recording: the saved file keeps the group, the mode, the
+    // ACL entries and the extended attributes of the file it replaces (tests run as root here,
+    // which may give any group: any other existing group is taken).
+    void savedFileKeepsItsAccess_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("acl");         // setfacl -m entry; empty: none
+        QTest::addColumn<QByteArray>("attribute"); // value of user.fyk.site; empty: none
+        QTest::newRow("0640, another group, an ACL entry, an attribute") << 0640 << "u:4242:r--" << QByteArray("north pier");
+        QTest::newRow("0664, another group") << 0664 << "" << QByteArray();
+    }
+    void savedFileKeepsItsAccess()
+    {
+        QFETCH(int, mode);
+        QFETCH(QString, acl);
+        QFETCH(QByteArray, attribute);
+        const gid_t group = otherGroup();
+        if (group == ::getegid())
+            QSKIP("this user is in no second group");
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("shared.fyk"));
+        QVERIFY(testenv::writeAll(path, "the recording as the owner saved it"));
+        QCOMPARE(::chown(QFile::encodeName(path).constData(), uid_t(-1), group), 0);
+        if (!acl.isEmpty()) {
+            QVERIFY2(!QStandardPaths::findExecutable(QStringLiteral("setfacl")).isEmpty(), "setfacl (package acl) is missing");
+            bool ok = false;
+            run(QStringLiteral("setfacl"), {QStringLiteral("-m"), acl, path}, &ok);
+            if (!ok)
+                QSKIP("this file system keeps no ACL");
+        }
+        QCOMPARE(::chmod(QFile::encodeName(path).constData(), mode_t(mode)), 0);
+        if (!attribute.isEmpty() && ::setxattr(QFile::encodeName(path).constData(), "user.fyk.site", attribute.constData(),
+                                               size_t(attribute.size()), 0) != 0)
+            QSKIP("this file system keeps no extended attributes");
+        const QString aclBefore = aclOf(path);
+        QVERIFY(aclBefore.contains(QLatin1String("user::")));
+        if (!acl.isEmpty())
+            QVERIFY(aclBefore.contains(QLatin1String("user:4242:r--")));
+
+        QCOMPARE(int(DocumentWriter::write(path, m_doc)), int(W::Saved));
+        QCOMPARE(testenv::readAll(path), m_saved);
+        const Status after = statusOf(path);
+        QCOMPARE(int(after.gid), int(group));
+        QCOMPARE(int(after.mode), mode);
+        QCOMPARE(aclOf(path), aclBefore);
+        char value[64];
+        const ssize_t n = ::getxattr(QFile::encodeName(path).constData(), "user.fyk.site", value, sizeof value);
+        QCOMPARE(n < 0 ? QByteArray() : QByteArray(value, int(n)), attribute);
+    }
+
+    // A new file gets what any new file of the user gets in that folder: its mode by the umask,
+    // or the folder's default ACL (a file the test creates there itself is the measure).
+    void newFileGetsWhatANewFileGets_data()
+    {
+        QTest::addColumn<int>("umask");
+        QTest::addColumn<QString>("defaultAcl");   // setfacl -d -m entries; empty: none
+        QTest::newRow("umask 022") << 022 << "";
+        QTest::newRow("umask 027") << 027 << "";
+        QTest::newRow("a folder with a default ACL") << 077 << "u:4242:rw-,g::r--,o::r--";
+    }
+    void newFileGetsWhatANewFileGets()
+    {
+        QFETCH(int, umask);
+        QFETCH(QString, defaultAcl);
+        QTemporaryDir dir;
+        if (!defaultAcl.isEmpty()) {
+            QVERIFY2(!QStandardPaths::findExecutable(QStringLiteral("setfacl")).isEmpty(), "setfacl (package acl) is missing");
+            bool ok = false;
+            run(QStringLiteral("setfacl"), {QStringLiteral("-d"), QStringLiteral("-m"), defaultAcl, dir.path()}, &ok);
+            if (!ok)
+                QSKIP("this file system keeps no ACL");
+        }
+        const UmaskScope mask{mode_t(umask)};
+        const QString measure = dir.filePath(QStringLiteral("touched"));
+        const int fd = ::open(QFile::encodeName(measure).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        QVERIFY(fd >= 0);
+        ::close(fd);
+        const QString path = dir.filePath(QStringLiteral("new.fyk"));
+        QCOMPARE(int(DocumentWriter::write(path, m_doc)), int(W::Saved));
+        QCOMPARE(int(statusOf(path).mode), int(statusOf(measure).mode));
+        QCOMPARE(int(statusOf(path).gid), int(statusOf(measure).gid));
+        QCOMPARE(aclOf(path), aclOf(measure));
+        if (!defaultAcl.isEmpty())
+            QVERIFY(aclOf(path).contains(QLatin1String("user:4242:rw-")));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSaveTarget)
+#include "tst_savetarget.moc"
