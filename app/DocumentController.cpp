@@ -167,6 +167,10 @@ void DocumentController::showSaveFailed(DocumentWriter::Reason reason, const QSt
     case DocumentWriter::Reason::NoPermission:
         text += QLatin1Char('\n') + MainWindow::tr("没有写入该位置的权限。");
         break;
+    case DocumentWriter::Reason::FolderTakesNoFile:
+        // The file itself may be writable: a save writes a new file beside it and renames it.
+        text += QLatin1Char('\n') + MainWindow::tr("该文件夹不允许新建文件，保存需要在其中写入新文件。");
+        break;
     case DocumentWriter::Reason::LinkLoop:
         text += QLatin1Char('\n') + MainWindow::tr("文件的符号链接构成循环或层数过多。");
         break;

@@ -349,6 +349,7 @@ QString ExportController::writeFailureText(platform::WriteFailure failure, const
     case platform::WriteFailure::ReadOnlyTarget:
         return MainWindow::tr("目标文件为只读");
     case platform::WriteFailure::NoPermission:
+    case platform::WriteFailure::FolderTakesNoFile:
         return MainWindow::tr("目标文件夹不可写");
     case platform::WriteFailure::LinkLoop:
         return MainWindow::tr("目标的符号链接构成循环");

@@ -293,8 +293,8 @@ bool AtomicFile::createTemp(OpenMode mode, const QString &folder, const QString 
         // A folder that is there but takes no new file (the system's own folders answer that
         // the name does not exist) is not a missing folder.
         WriteFailure cause = failureOf(err);
-        if (cause == WriteFailure::FolderMissing && isFolder(folder))
-            cause = WriteFailure::NoPermission;
+        if ((cause == WriteFailure::NoPermission || cause == WriteFailure::FolderMissing) && isFolder(folder))
+            cause = WriteFailure::FolderTakesNoFile;
         fail(cause, QStringLiteral("cannot create a file in %1").arg(folder), err);
         m_temp.clear();
         return false;

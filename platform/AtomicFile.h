@@ -53,6 +53,8 @@ enum class WriteFailure {
     FolderMissing,    // the folder of the target does not exist
     Other,
     TargetExists,     // a file that is only created (setNewOnly, a kept copy) exists already
+    FolderTakesNoFile, // the folder is there but takes no new file (its permissions, a read-only
+                       // file system): a save needs one there, its temporary
     LinkLoop,         // the name's symbolic links loop, or are more than the system follows
 };
 

@@ -1075,6 +1075,10 @@
         <translation>You have no permission to write there.</translation>
     </message>
     <message>
+        <source>该文件夹不允许新建文件，保存需要在其中写入新文件。</source>
+        <translation>The folder does not allow new files, and saving needs to write a new file in it.</translation>
+    </message>
+    <message>
         <source>文件的符号链接构成循环或层数过多。</source>
         <translation>The symbolic links of the file form a loop or are too many.</translation>
     </message>

@@ -474,6 +474,50 @@ private slots:
         QFile::remove(QDir(folder).filePath(QStringLiteral("fault-out_V2.fyk")));
     }
 
+    // A writable recording in a folder that takes no new file: Save is refused, and the message
+    // says that a save needs to write a new file in that folder (its temporary), in either language.
+    void saveInAFolderThatTakesNoFile_data()
+    {
+        QTest::addColumn<bool>("english");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("Chinese") << false << QStringLiteral("保存文件失败\n该文件夹不允许新建文件，保存需要在其中写入新文件。");
+        QTest::newRow("English") << true
+                                 << QStringLiteral("File Saved Failed\nThe folder does not allow new files, and saving "
+                                                   "needs to write a new file in it.");
+    }
+    void saveInAFolderThatTakesNoFile()
+    {
+        QFETCH(bool, english);
+        QFETCH(QString, told);
+        const QString folder = QDir(m_rec).filePath(QStringLiteral("closed"));
+        QVERIFY(QDir().mkpath(folder));
+        const QString target = QDir(folder).filePath(targetName(QStringLiteral("save")));
+        QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QVERIFY(prepareRoad(QStringLiteral("save"), target));
+        QVERIFY(QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup
+                                                  | QFile::ReadOther | QFile::WriteOther));
+        const QByteArray earlier = testenv::readAll(target);
+        const QStringList before = testenv::entries(folder);
+        // Root may create files anywhere: for root the folder's refusal is the injector's.
+        QStringList fault;
+        if (geteuid() == 0)
+            fault << QStringLiteral("FYK_FAULT_OPEN_MATCH=/closed/");
+        else
+            QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup
+                                                      | QFile::ReadOther | QFile::ExeOther));
+        if (english)
+            m_window->action(QStringLiteral("actionLanguageEnglish"))->trigger();
+        const Outcome out = drive(QStringLiteral("save"), target, fault);
+        if (english)
+            m_window->action(QStringLiteral("actionLanguageChinese"))->trigger();
+        QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QCOMPARE(out.told, QStringList{told});
+        QVERIFY(!out.success);
+        QCOMPARE(testenv::readAll(target), earlier);
+        QCOMPARE(testenv::entries(folder), before);
+        QVERIFY(QFile::remove(target));
+    }
+
     // Every output that fails names the cause the system gave, under its failure text: the
     // folder missing, a folder that is there but takes no file (the system's own, or one this
     // user may not write in), the disk full, the target held by another program, or a

@@ -174,7 +174,7 @@ private slots:
         QTest::newRow("folder missing") << "nofolder" << WriteFailure::FolderMissing;
         // A folder that is there but takes no new file, whoever asks (the system answers that
         // the name does not exist): not a missing folder.
-        QTest::newRow("a folder of the system") << "proc" << WriteFailure::NoPermission;
+        QTest::newRow("a folder of the system") << "proc" << WriteFailure::FolderTakesNoFile;
         QTest::newRow("became a folder while written") << "later" << WriteFailure::TargetIsFolder;
         QTest::newRow("no file name") << "empty" << WriteFailure::Other;
     }
