@@ -138,6 +138,19 @@ xdotool mousemove --window "$WIN" $((WIDTH * 45 / 100)) $((HEIGHT * 55 / 100)) c
 shot 11-sediment-picked
 stop
 
+echo "== the language picked with the mouse while config.ini takes no write"
+# A folder in config.ini's place. 语言(L) is at 283, 38; its entry 英文 at 300, 92 lies over the
+# toolbar, whose buttons the pointer then crosses: their tips show on the left of the status bar,
+# the notice that the setting is not kept stays on its right.
+mkdir -p "$4/config-unwritable/config.ini"
+start "成孔成槽" env FYK_CONFIG_DIR="$4/config-unwritable/" "$BUILD/app/FykAnalysis" "$FILES/hole.fyk"
+xdotool mousemove 283 38 click 1; sleep 0.8
+xdotool mousemove 300 92 click 1; sleep 1
+for x in $(seq 40 60 900); do xdotool mousemove "$x" 90; sleep 0.15; done
+sleep 0.5
+shot 18-language-not-kept-by-mouse
+stop
+
 echo "== views test window: wave list and rulers of generated recordings"
 start "views demo" "$BUILD/tests/views_demo" "$FILES/hole.fyk"
 shot views-ruler-hole
