@@ -15,16 +15,14 @@
 
 #include <benchmark/benchmark.h>
 
-#include "app/AppStart.h"
 #include "app/MainWindow.h"
 #include "bench/common/LongRecording.h"
+#include "bench/common/OwnProgram.h"
 #include "bench/common/ProgramMemory.h"
 #include "core/CurrentFileInfo.h"
-#include "platform/DataDirs.h"
 #include "views/COpenGLControl.h"
 #include "views/CkWaveWidget.h"
 #include "views/ShowCkWaveDataWidget.h"
-#include "widgets/ModalSeam.h"
 
 #include <QAction>
 #include <QApplication>
@@ -33,7 +31,6 @@
 #include <QMouseEvent>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QWindow>
 
 #include <algorithm>
@@ -149,25 +146,6 @@ QString &recordingPath()
     return path;
 }
 
-// Runs the event loop for ms milliseconds; the longest time one turn of it took (what a user
-// would feel as a pause of the window).
-qint64 idle(int ms)
-{
-    QElapsedTimer clock;
-    clock.start();
-    qint64 last = 0, longest = 0;
-    QTimer tick;
-    tick.setInterval(2);
-    QObject::connect(&tick, &QTimer::timeout, [&] {
-        longest = std::max(longest, clock.elapsed() - last);
-        last = clock.elapsed();
-    });
-    tick.start();
-    while (clock.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    return std::max(longest, clock.elapsed() - last);
-}
-
 // Switches the window to the 3D view by its action; ms until the window has shown the view's
 // first frame, -1 when it never does.
 double switchTo3D(MainWindow &w)
@@ -190,12 +168,9 @@ double switchTo3D(MainWindow &w)
 // the figures for the benchmark that started it; 0 when they were measured.
 int firstSwitchProgram(int argc, char **argv, const QString &path)
 {
-    setProgramMemory();
-    QApplication app(argc, argv);
-    fykInitResources();
-    if (!createDataDirs())
+    const WindowProgram program(argc, argv);
+    if (!program.ok())
         return 1;
-    Modal::setHandler([](QDialog *) { return int(QDialog::Rejected); });
     QElapsedTimer clock;
     clock.start();
     MainWindow w{path};
@@ -207,10 +182,10 @@ int firstSwitchProgram(int argc, char **argv, const QString &path)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     const double openMs = clock.nsecsElapsed() / 1e6;
     const double showMs = (clock.nsecsElapsed() - shownAt) / 1e6;
-    const qint64 pauseMs = idle(1000);
+    const qint64 pauseMs = idleFor(1000);
     const double firstMs = switchTo3D(w);
     w.action(QStringLiteral("activeViewGrayGraph"))->trigger();
-    idle(300);
+    idleFor(300);
     const double laterMs = switchTo3D(w);
     if (firstMs < 0 || laterMs < 0)
         return 1;
@@ -229,16 +204,9 @@ void BM_WindowFirstSwitchTo3D(benchmark::State &state)
     env.insert(QStringLiteral("FYK_CONFIG_DIR"), home.filePath(QStringLiteral("config/")));
     double open = 0, show = 0, pause = 0, later = 0;
     for (auto _ : state) {
-        QProcess program;
-        program.setProcessEnvironment(env);
-        program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        program.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--first-switch"), recordingPath()});
-        const bool ended = program.waitForFinished(120000);
-        const QString out = QString::fromLocal8Bit(program.readAllStandardOutput());
-        QMap<QString, double> figures;
-        for (const QString &pair : out.trimmed().split(QLatin1Char(' '), Qt::SkipEmptyParts))
-            figures.insert(pair.section(QLatin1Char('='), 0, 0), pair.section(QLatin1Char('='), 1).toDouble());
-        if (!ended || program.exitCode() != 0 || !figures.contains(QStringLiteral("first_switch_ms"))) {
+        const QMap<QString, double> figures =
+            runOwnProgram({QStringLiteral("--first-switch"), recordingPath()}, env, 120000);
+        if (!figures.contains(QStringLiteral("first_switch_ms"))) {
             state.SkipWithError("the window's program did not switch to the 3D view (no X server with GLX?)");
             break;
         }

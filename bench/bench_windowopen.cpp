@@ -23,18 +23,17 @@
 #include "app/DocumentController.h"
 #include "app/MainWindow.h"
 #include "bench/common/FirstRun.h"
+#include "bench/common/OwnProgram.h"
 #include "bench/common/PaintWatch.h"
 #include "bench/common/ProgramMemory.h"
 #include "core/CurrentFileInfo.h"
 #include "core/DocumentLoader.h"
-#include "platform/DataDirs.h"
 #include "tools/synth/Synth.h"
 #include "views/CkGrayDataHelperWidget.h"
 #include "views/CkGrayDataWidget.h"
 #include "views/CkWaveWidget.h"
 #include "views/SectionLayout.h"
 #include "views/ShowCkWaveDataWidget.h"
-#include "widgets/ModalSeam.h"
 
 namespace {
 
@@ -290,13 +289,10 @@ int main(int argc, char **argv)
         qputenv("FYK_DATA_DIR", home.filePath(QStringLiteral("data/")).toLocal8Bit());
     if (qEnvironmentVariableIsEmpty("FYK_CONFIG_DIR"))
         qputenv("FYK_CONFIG_DIR", home.filePath(QStringLiteral("config/")).toLocal8Bit());
-    // As the program does from its start.
-    setProgramMemory();
-    QApplication app(argc, argv);
-    fykInitResources();
-    if (!createDataDirs())
+    // As the program does from its start; the benchmark answers nothing: a question would be a
+    // fault of the road.
+    const WindowProgram program(argc, argv);
+    if (!program.ok())
         return 1;
-    // The benchmark answers nothing: a question would be a fault of the road.
-    Modal::setHandler([](QDialog *) { return int(QDialog::Rejected); });
     return runRegisteredBenchmarks(argc, argv);
 }

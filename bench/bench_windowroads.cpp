@@ -5,6 +5,7 @@
 //   pen stroke over 50 rows of the section view at zoom 1, both sections painted    <= 16 ms
 //   wave list wheel notch, the page painted                                        <= 4 ms (dense traces <= 8 ms)
 //   first smart adjust after the open                                              <= 2x a later one
+//   the same in a program of its own (2,000 and 8,000 points)                      <= 2x a later one in it
 //   workbook of the result table at 8,000 points                                   <= 300 ms
 //   each output after a desktop opener was started                                 <= 1.2x before it
 // The component benchmarks are those of the views, the search and the writers alone
@@ -18,6 +19,7 @@
 #include "app/MainWindow.h"
 #include "bench/common/LongRecording.h"
 #include "bench/common/OutputRoads.h"
+#include "bench/common/OwnProgram.h"
 #include "bench/common/PaintWatch.h"
 #include "bench/common/ProgramMemory.h"
 #include "core/CurrentFileInfo.h"
@@ -46,7 +48,10 @@
 
 #include <malloc.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <memory>
 
 namespace {
@@ -81,7 +86,7 @@ void settle()
 // another level than its neighbours, over the whole trace: the most a wave list draws), with its
 // walls far enough out for the section search to see them and no first wave found yet (the
 // search's own benchmark's hole: smart adjust then sets every position), and with 8,000 points.
-enum class Plan { Long, Dense, FarWalls, Long8000 };
+enum class Plan { Long, Dense, FarWalls, Long8000, FarWalls8000 };
 
 struct Recording {
     QTemporaryDir dir;
@@ -93,7 +98,8 @@ struct Recording {
         if (kind == Plan::Dense) {
             plan.burstLength = plan.samples;
             plan.burstPeriod = 7;
-        } else if (kind == Plan::FarWalls) {
+        } else if (kind == Plan::FarWalls || kind == Plan::FarWalls8000) {
+            plan.points = kind == Plan::FarWalls8000 ? 8000 : plan.points;
             plan.radius = 0.18 + 0.00375 * 1500;
             plan.designDiameterMM = 11610;
             plan.storeTrueFirstWave = false;
@@ -388,6 +394,95 @@ void BM_SmartAdjustAlone(benchmark::State &state)
     model->markSaved();
 }
 
+// ---- the first smart adjust in a program of its own
+
+// 增强自动判读 through its action until both sections have painted: ms, -1 when they never do.
+double timedSmartAdjust(MainWindow &w)
+{
+    CkGrayDataWidget *sections = sectionsOf(w);
+    PaintWatch watch({sections->section(0), sections->section(1)});
+    QElapsedTimer clock;
+    clock.start();
+    w.action(QStringLiteral("smartAdjust"))->trigger();
+    if (!watch.wait(60000))
+        return -1.0;
+    return clock.nsecsElapsed() / 1e6;
+}
+
+// The program as the user starts it: the window opened on the recording and shown at 1920 x
+// 1080, the section view at zoom 1, a second looked at, then 增强自动判读 (the first in the
+// process), undone, and once more (a later run). Prints the figures for the benchmark that
+// started it; 0 when they were measured.
+int smartAdjustFreshProgram(int argc, char **argv, const QString &path)
+{
+    const WindowProgram program(argc, argv);
+    if (!program.ok())
+        return 1;
+    QElapsedTimer clock;
+    clock.start();
+    MainWindow w{path};
+    if (CurrentFileInfo::instance()->groupCount() <= 0)
+        return 1;
+    w.show();
+    w.setWindowState(Qt::WindowNoState);
+    w.resize(1920, 1080);
+    settle();
+    showSectionsAt(w, 1000);
+    const double openMs = clock.nsecsElapsed() / 1e6;
+    const qint64 pauseMs = idleFor(1000);
+    const double firstMs = timedSmartAdjust(w);
+    CurrentFileInfo *model = CurrentFileInfo::instance();
+    model->undo();
+    idleFor(200);
+    const double laterMs = timedSmartAdjust(w);
+    model->undo();
+    model->markSaved();
+    if (firstMs < 0 || laterMs < 0)
+        return 1;
+    std::printf("open_ms=%.3f pause_ms=%lld first_ms=%.3f later_ms=%.3f\n", openMs, static_cast<long long>(pauseMs),
+                firstMs, laterMs);
+    return 0;
+}
+
+// The smart-adjust recording of this many points, written once for every run of the benchmark.
+QString freshRecordingPath(int points)
+{
+    static std::map<int, std::unique_ptr<Recording>> written;
+    std::unique_ptr<Recording> &r = written[points];
+    if (!r)
+        r = std::make_unique<Recording>(points >= 8000 ? Plan::FarWalls8000 : Plan::FarWalls);
+    return r->path;
+}
+
+// Each iteration a new program (smartAdjustFreshProgram) on the smart-adjust recording of
+// state.range(0) points: the first run timed where it is the first in the process, as the user
+// meets it, beside a later run in the same program (counters first_ms and later_ms).
+void BM_WindowSmartAdjustFirstFreshProcess(benchmark::State &state)
+{
+    session().close();
+    const QString path = freshRecordingPath(int(state.range(0)));
+    double open = 0, pause = 0, first = 0, later = 0;
+    for (auto _ : state) {
+        const QMap<QString, double> figures = runOwnProgram({QStringLiteral("--smart-adjust-fresh"), path},
+                                                            QProcessEnvironment::systemEnvironment(), 600000);
+        if (!figures.contains(QStringLiteral("first_ms"))) {
+            state.SkipWithError("the window's program did not run smart adjust");
+            break;
+        }
+        state.SetIterationTime(figures.value(QStringLiteral("first_ms")) / 1000.0);
+        open += figures.value(QStringLiteral("open_ms"));
+        pause = std::max(pause, figures.value(QStringLiteral("pause_ms")));
+        first += figures.value(QStringLiteral("first_ms"));
+        later += figures.value(QStringLiteral("later_ms"));
+    }
+    const double n = std::max<double>(1.0, double(state.iterations()));
+    state.counters["open_ms"] = open / n;
+    state.counters["pause_after_open_ms"] = pause;
+    state.counters["first_ms"] = first / n;
+    state.counters["later_ms"] = later / n;
+    state.SetLabel("ratio: first_ms / later_ms <= 2");
+}
+
 // ---- outputs
 
 // The benchmarks start an opener themselves where they measure what it does to the program.
@@ -526,6 +621,8 @@ BENCHMARK(BM_WindowWheelNotch)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->U
 BENCHMARK(BM_SmartAdjustAlone)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 BENCHMARK(BM_WindowSmartAdjustLater)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 BENCHMARK(BM_WindowSmartAdjustFirst)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_WindowSmartAdjustFirstFreshProcess)
+    ->Arg(2000)->Arg(8000)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 BENCHMARK(BM_WorkbookWriterAlone)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_WindowWorkbook)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 BENCHMARK(BM_WindowOutputAfterOpener)
@@ -536,6 +633,8 @@ int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (argc == 3 && QByteArray(argv[1]) == "--smart-adjust-fresh")
+        return smartAdjustFreshProgram(argc, argv, QString::fromLocal8Bit(argv[2]));
     // The program's folders in a scratch folder: the roads write settings and pictures.
     QTemporaryDir home;
     for (const char *name : {"FYK_DATA_DIR", "FYK_CONFIG_DIR", "FYK_CACHE_DIR"})

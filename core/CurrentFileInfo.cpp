@@ -10,6 +10,7 @@
 #include "core/RecordPool.h"
 #include "platform/DataDirs.h"
 #include "platform/Gb18030Field.h"
+#include "platform/PageWarmer.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -264,9 +265,8 @@ void CurrentFileInfo::reset()
     for (int d = 0; d < 4; ++d) {
         m_colorImage[d] = QSharedPointer<QImage>::create();
         m_grayImage[d] = QSharedPointer<QImage>::create();
-        m_searchWork[d].reset();
     }
-    m_recordPool.reset();
+    releaseSmartAdjustMemory();
 }
 
 void CurrentFileInfo::appendAnaData(const AnaDataPtr &record)

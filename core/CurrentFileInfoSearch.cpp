@@ -5,6 +5,9 @@
 #include "CurrentFileInfo.h"
 #include "FirstWaveSearch.h"
 #include "FykCompute.h"
+#include "RecordPool.h"
+#include "platform/MemoryInfo.h"
+#include "platform/PageWarmer.h"
 
 #include <algorithm>
 #include <thread>
@@ -204,4 +207,73 @@ int CurrentFileInfo::smartAdjustFirstWavePos()
                 editAnaData(i)->nFirstWavePos[d] = positions[d][size_t(i)];
     }
     return unchanged;
+}
+
+void CurrentFileInfo::prepareSmartAdjust()
+{
+    const AnaDataConstList *list = anaDataList();
+    if (!m_pFileHeader || m_pFileHeader->nFileKind != 0 || !list || list->size() < kThreadedPoints)
+        return;
+    const int n = list->size();
+    const int samples = std::min(int(m_pFileHeader->fyk.nSampleLen), MAX_SAMPLE_LEN);
+    if (samples <= 0 || m_nPreparedBytes > 0)
+        return;
+    // What the run takes, as smartAdjustFirstWavePos and detachRecords take it: a pool with a copy
+    // of every record (a first run on a recording without positions changes them all) and one
+    // workspace per direction. A pool made by an edit already is left as it is.
+    qint64 bytes = 0;
+    if (!m_recordPool)
+        bytes += qint64(n) * qint64(sizeof(_ana_data_info));
+    for (const auto &work : m_searchWork)
+        if (!work || work->blockBytes() != firstwave::SearchWorkspace::reservedBytes(n, samples))
+            bytes += qint64(firstwave::SearchWorkspace::reservedBytes(n, samples));
+    if (bytes == 0)
+        return;
+    const qint64 available = platform::mappableMemoryBytes();
+    if (bytes > available / 2) {
+        qInfo("smart adjust: %lld MB of memory are available, its %lld MB are taken when it runs", available >> 20,
+              bytes >> 20);
+        return;
+    }
+    // In the order a run writes them: the search images first, the copies after the search; a
+    // run asked for before the warming ends then finds the copies ready the sooner.
+    std::vector<platform::PageWarmer::Block> blocks;
+    for (auto &work : m_searchWork) {
+        if (!work)
+            work = std::make_shared<firstwave::SearchWorkspace>();
+        const std::shared_ptr<uchar> before = work->block();
+        work->reserve(n, samples);
+        if (work->block() && work->block() != before)
+            blocks.push_back({work->block(), work->block().get(), work->blockBytes()});
+    }
+    if (!m_recordPool) {
+        m_recordPool = std::make_shared<RecordPool>(n);
+        if (m_recordPool->block())
+            blocks.push_back({m_recordPool, m_recordPool->block(), m_recordPool->blockBytes()});
+    }
+    if (!m_pWarmer)
+        m_pWarmer = std::make_unique<platform::PageWarmer>();
+    m_pWarmer->start(std::move(blocks));
+    m_nPreparedBytes = bytes;
+}
+
+void CurrentFileInfo::releaseSmartAdjustMemory()
+{
+    if (m_pWarmer)
+        m_pWarmer->stop();
+    for (auto &work : m_searchWork)
+        work.reset();
+    m_recordPool.reset();
+    m_nPreparedBytes = 0;
+}
+
+qint64 CurrentFileInfo::smartAdjustBytesPrepared() const
+{
+    return m_nPreparedBytes;
+}
+
+void CurrentFileInfo::waitSmartAdjustPrepared()
+{
+    if (m_pWarmer)
+        m_pWarmer->wait();
 }

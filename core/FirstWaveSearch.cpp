@@ -470,20 +470,43 @@ int keptMaskFullSize(const cv::Mat &mask, int keptRight, cv::Size full, cv::Mat 
 
 } // namespace detail
 
+namespace {
+// Where reserve puts the images of a rows x cols section in its block: both full-size images,
+// then the four reduced ones, each starting on a cache line.
+struct BlockLayout {
+    cv::Size full, reduced;
+    size_t fullBytes = 0, reducedBytes = 0;
+    size_t total() const { return 2 * fullBytes + 4 * reducedBytes; }
+    BlockLayout(int rows, int cols)
+    {
+        const int b = kSearchBorder;
+        if (rows <= 0 || cols <= 0)
+            return;
+        const auto rounded = [](size_t n) { return (n + 63) / 64 * 64; };
+        full = cv::Size(cols + 2 * b, rows + 2 * b);
+        reduced = reducedSize(full);
+        fullBytes = rounded(size_t(full.area()));
+        reducedBytes = reduced.width >= 1 && reduced.height >= 1 ? rounded(size_t(reduced.area())) : 0;
+    }
+};
+} // namespace
+
+size_t SearchWorkspace::reservedBytes(int rows, int cols)
+{
+    return BlockLayout(rows, cols).total();
+}
+
 void SearchWorkspace::reserve(int rows, int cols)
 {
-    const int b = kSearchBorder;
     if (rows <= 0 || cols <= 0)
         return;
-    const cv::Size full(cols + 2 * b, rows + 2 * b);
-    const cv::Size r = reducedSize(full);
+    const BlockLayout layout(rows, cols);
+    const cv::Size full = layout.full, r = layout.reduced;
     if (framed.size() == full && framed.type() == CV_8UC1 && m_block)
         return;
     // One block for all the images, allocated once for a section size and written by every run.
-    const auto rounded = [](size_t n) { return (n + 63) / 64 * 64; };
-    const size_t fullBytes = rounded(size_t(full.area()));
-    const size_t reducedBytes = r.width >= 1 && r.height >= 1 ? rounded(size_t(r.area())) : 0;
-    const size_t bytes = 2 * fullBytes + 4 * reducedBytes;
+    const size_t fullBytes = layout.fullBytes, reducedBytes = layout.reducedBytes;
+    const size_t bytes = layout.total();
     uchar *block = static_cast<uchar *>(platform::allocateLargeBlock(bytes));
     if (!block) {
         // Without the block each image takes its own memory, as a search without reserve does.
@@ -491,6 +514,7 @@ void SearchWorkspace::reserve(int rows, int cols)
         return;
     }
     m_block = std::shared_ptr<uchar>(block, [bytes](uchar *p) { platform::releaseLargeBlock(p, bytes); });
+    m_nBlockBytes = bytes;
     framed = cv::Mat(full, CV_8UC1, block);
     maskFull = cv::Mat(full, CV_8UC1, block + fullBytes);
     if (reducedBytes == 0)

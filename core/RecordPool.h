@@ -29,6 +29,10 @@ public:
 
     int capacity() const { return m_nCapacity; }
     int available() const;
+    // The block the records are handed out from (null when the pool could not have one), and
+    // its size.
+    void *block() const { return m_pBlock; }
+    size_t blockBytes() const { return size_t(m_nCapacity) * sizeof(_ana_data_info); }
 
 private:
     void give(_ana_data_info *record);

@@ -116,4 +116,11 @@ qint64 availableMemoryBytes()
     return memoryFigures().available;
 }
 
+qint64 mappableMemoryBytes()
+{
+    const qint64 kept = freedMemoryKept();
+    const qint64 available = memoryFigures().available;
+    return available == kUnlimited ? available : std::max<qint64>(0, available - kept);
+}
+
 }

@@ -25,6 +25,10 @@ struct MemoryFigures {
 MemoryFigures memoryFigures();
 // memoryFigures().available.
 qint64 availableMemoryBytes();
+// What the system can give this process now for a block mapped on its own (allocateLargeBlock):
+// the available memory without the freed memory the process keeps, which serves the
+// allocator's own blocks only.
+qint64 mappableMemoryBytes();
 
 // Where the system's figures are read, as the text of /proc/meminfo. A test installs its own
 // reader to stand for a machine whose memory is in use; null restores the system's.

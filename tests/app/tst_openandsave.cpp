@@ -642,6 +642,30 @@ private slots:
         QCOMPARE(getFykFileVersion(fyk), int(FykVersionAna20));
     }
 
+    // A moment after a hole/trench file opened, the first smart adjust's memory is being made
+    // ready; a sediment file opened next lets it go, and a hole file opened again has its own.
+    void smartAdjustMemoryIsMadeReadyAfterAnOpen()
+    {
+        QTemporaryDir dir;
+        const QString hole = dir.filePath("H.fyk");
+        const QString tcz = dir.filePath("C.tcz");
+        QVERIFY(synth::writeFyk(hole, small(100, 400), synth::FileVersion::Ana20));
+        QVERIFY(testenv::writeAll(tcz, synth::tczBytes(synth::TczPlan{})));
+        CurrentFileInfo *model = CurrentFileInfo::instance();
+        MainWindow w{hole};
+        QTRY_VERIFY(model->smartAdjustBytesPrepared() > 0);
+        const qint64 prepared = model->smartAdjustBytesPrepared();
+
+        m_answers.files << tcz;
+        w.action(QStringLiteral("actionFileOpen"))->trigger();
+        QCOMPARE(w.czPage()->filePath(), tcz);
+        QTest::qWait(300);
+        QCOMPARE(model->smartAdjustBytesPrepared(), qint64(0));
+
+        w.ckPage()->setFile(hole);
+        QTRY_COMPARE(model->smartAdjustBytesPrepared(), prepared);
+    }
+
     // A trench stays a trench through an edit notification, a save and a reopen.
     void trenchKeepsItsShape()
     {

@@ -5,6 +5,13 @@
 #include "core/FykCompute.h"
 #include "core/FykGlobals.h"
 #include "core/FirstWaveSearch.h"
+#include "platform/MemoryInfo.h"
+
+#include <sys/prctl.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+extern "C" void __lsan_do_leak_check() __attribute__((weak));
 
 // The two automatic first-wave searches on synthetic recordings whose wall echoes start at
 // known samples.
@@ -13,6 +20,23 @@ class TestFirstWaveAdjust : public QObject
     Q_OBJECT
 
     CurrentFileInfo *model() { return CurrentFileInfo::instance(); }
+
+    // The pages the process has faulted in so far without reading a file.
+    static long minorFaults()
+    {
+        rusage use{};
+        getrusage(RUSAGE_SELF, &use);
+        return use.ru_minflt;
+    }
+
+    // What the process holds in memory now (its resident set), in bytes.
+    static qint64 residentBytes()
+    {
+        QFile statm(QStringLiteral("/proc/self/statm"));
+        if (!statm.open(QIODevice::ReadOnly))
+            return 0;
+        return statm.readAll().split(' ').value(1).toLongLong() * qint64(sysconf(_SC_PAGESIZE));
+    }
 
     void setAllPositions(int direction, int value)
     {
@@ -155,17 +179,25 @@ private slots:
         QTest::addColumn<double>("radiusPeriod");
         QTest::addColumn<int>("lo");
         QTest::addColumn<int>("hi");
-        QTest::newRow("straight inclined hole") << 0.0 << 0 << 3;
-        QTest::newRow("recipe hole") << 10.0 << -4 << 3;
+        QTest::addColumn<bool>("prepared");
+        QTest::newRow("straight inclined hole") << 0.0 << 0 << 3 << false;
+        QTest::newRow("recipe hole") << 10.0 << -4 << 3 << false;
+        // The memory made ready for the run still being faulted in while the run writes it.
+        QTest::newRow("recipe hole, memory being made ready") << 10.0 << -4 << 3 << true;
     }
     void smartAdjustFindsWalls()
     {
         QFETCH(double, radiusPeriod);
         QFETCH(int, lo);
         QFETCH(int, hi);
+        QFETCH(bool, prepared);
         synth::HolePlan plan;
         plan.radiusPeriod = radiusPeriod;
         const synth::HoleTruth truth = modelfixture::load(plan, false);
+        if (prepared) {
+            model()->prepareSmartAdjust();
+            QVERIFY(model()->smartAdjustBytesPrepared() > 0);
+        }
         QCOMPARE(model()->smartAdjustFirstWavePos(), 0); // every direction found
         QCOMPARE(model()->groupCount(), plan.points);
         for (int d = 0; d < 4; ++d)
@@ -337,6 +369,75 @@ private slots:
             model()->undo();
         QCOMPARE(model()->groupCount(), n);
         compareWithFreshSearch("records back");
+    }
+
+    // ------------------------------------------------------------ memory made ready ahead
+
+    // Made ready after an open, the memory the first run writes (the undo copies of every record
+    // and the search images) is in memory before the run, and the run writes into it: it faults
+    // in few pages of its own. A reset gives the memory back to the system.
+    void preparedMemoryIsTheFirstRunsOwn()
+    {
+        // Search images about half the size of the copies, so that either one left to the run shows.
+        synth::HolePlan plan;
+        plan.points = 900;
+        plan.samples = 1024;
+        plan.radiusPeriod = 0.0;
+        plan.inclinationX = 0.0;
+        modelfixture::load(plan, false);
+        // 4 kB pages only, so that every page the run faults in counts (a 2 MB one hides 511).
+        prctl(PR_SET_THP_DISABLE, 1, 0, 0, 0);
+        const qint64 before = residentBytes();
+        model()->prepareSmartAdjust();
+        const qint64 prepared = model()->smartAdjustBytesPrepared();
+        // At least a copy of every record: a first run on positions not found yet changes them all.
+        QVERIFY2(prepared >= qint64(plan.points) * qint64(sizeof(_ana_data_info)), qPrintable(QString::number(prepared)));
+        model()->waitSmartAdjustPrepared();
+        const qint64 ready = residentBytes();
+        QVERIFY2(ready - before >= prepared / 10 * 9,
+                 qPrintable(QStringLiteral("%1 of %2 bytes in memory").arg(ready - before).arg(prepared)));
+        const long faultsBefore = minorFaults();
+        QCOMPARE(model()->smartAdjustFirstWavePos(), 0);
+        const long faulted = minorFaults() - faultsBefore;
+        prctl(PR_SET_THP_DISABLE, 0, 0, 0, 0);
+        // The run's own: the library's work copies, the lists; a sanitizer's shadow of every
+        // byte written would count too.
+        if (&__lsan_do_leak_check == nullptr) {
+            const long preparedPages = long(prepared / sysconf(_SC_PAGESIZE));
+            QVERIFY2(faulted < preparedPages / 6,
+                     qPrintable(QStringLiteral("the run faulted in %1 pages beside %2 made ready").arg(faulted).arg(preparedPages)));
+        }
+        QVERIFY(model()->anaData(0)->nFirstWavePos[0] != FIRST_WAVE_NONE);
+        // A second call holds nothing more.
+        model()->prepareSmartAdjust();
+        QCOMPARE(model()->smartAdjustBytesPrepared(), prepared);
+
+        const qint64 ran = residentBytes();
+        model()->reset();
+        QCOMPARE(model()->smartAdjustBytesPrepared(), qint64(0));
+        QVERIFY2(ran - residentBytes() >= prepared / 10 * 9,
+                 qPrintable(QStringLiteral("%1 of %2 bytes given back").arg(ran - residentBytes()).arg(prepared)));
+    }
+
+    // Nothing is made ready where the memory free now would not hold it twice, nor for a
+    // recording searched without threads, nor without a recording; the run works without it.
+    void nothingIsMadeReadyWithoutRoomOrNeed()
+    {
+        synth::HolePlan plan;
+        modelfixture::load(plan, false);
+        platform::setMeminfoReader([] { return QByteArrayLiteral("MemTotal: 8388608 kB\nMemAvailable: 10240 kB\n"); });
+        model()->prepareSmartAdjust();
+        platform::setMeminfoReader(nullptr);
+        QCOMPARE(model()->smartAdjustBytesPrepared(), qint64(0));
+        QCOMPARE(model()->smartAdjustFirstWavePos(), 0);
+
+        modelfixture::load(synth::smallPlan(40, 400), false);
+        model()->prepareSmartAdjust();
+        QCOMPARE(model()->smartAdjustBytesPrepared(), qint64(0));
+
+        model()->reset();
+        model()->prepareSmartAdjust();
+        QCOMPARE(model()->smartAdjustBytesPrepared(), qint64(0));
     }
 
     void smartAdjustWithoutRecords()
