@@ -310,38 +310,28 @@ private slots:
             fprintf(stderr, "%s | %s\n", QTest::currentDataTag(), qPrintable(f));
         QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("%1 texts do not fit, the first: %2").arg(faults.size()).arg(faults.value(0))));
     }
-    // The diameter graph of long holes in the real window, beside the panels alone and with the
+    // The diameter graph of a long hole in the real window, beside the panels alone and with the
     // table, at both screens: every text fits and the depth figures keep clear of their ticks.
-    // 2,000 points of 100 m, and of 400 m with three depth decimals.
-    void longHoleGraphFits_data()
-    {
-        QTest::addColumn<float>("spacing"); // mm per depth step
-        QTest::addColumn<bool>("threeDecimals");
-        QTest::addColumn<QString>("lang");
-        QTest::newRow("2,000 points, 100 m") << 50.0f << false << QString::fromLatin1(ConfigKey::LANG_ZH);
-        QTest::newRow("2,000 points, 400 m, three decimals, English") << 200.0f << true << QString::fromLatin1(ConfigKey::LANG_EN);
-    }
+    // 2,000 points of 200 mm with three depth decimals, the widest figures ("400.950"); the
+    // graph's own test has 2,000 points of 100 m and others.
     void longHoleGraphFits()
     {
-        QFETCH(float, spacing);
-        QFETCH(bool, threeDecimals);
-        QFETCH(QString, lang);
         QTemporaryDir dir;
         synth::HolePlan plan;
         plan.points = 2000;
-        plan.encoderSpacing = spacing;
+        plan.encoderSpacing = 200.0f;
         // A raw recording keeps only the samples taken: 7 MB where an analysis file takes 70.
         const QString path = dir.filePath(QStringLiteral("long.fyk"));
         QVERIFY(synth::writeFyk(path, plan, synth::FileVersion::Raw16));
         const _report_options saved = ReportOptions;
         const auto restore = qScopeGuard([&saved] { ReportOptions = saved; });
 
-        ScopedStart start(1.0, lang);
+        ScopedStart start(1.0, QLatin1String(ConfigKey::LANG_ZH));
         MainWindow w{path};
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         w.setWindowState(Qt::WindowNoState);
-        ReportOptions.nDepthDecimalPlaces = threeDecimals ? 1 : 0;
+        ReportOptions.nDepthDecimalPlaces = 1;
         w.action(QStringLiteral("activeViewHDVGraph"))->trigger();
         QStringList faults;
         for (bool table : {false, true}) {
@@ -358,7 +348,7 @@ private slots:
             }
         }
         for (const QString &f : faults)
-            fprintf(stderr, "%s | %s\n", QTest::currentDataTag(), qPrintable(f));
+            fprintf(stderr, "long hole | %s\n", qPrintable(f));
         QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("%1 texts do not fit, the first: %2").arg(faults.size()).arg(faults.value(0))));
     }
 
