@@ -10,6 +10,7 @@
 #include "dialogs/SignalProcessWidget.h"
 #include "views/ShowCkWaveDataWidget.h"
 #include "views/ShowCzWaveDataWidget.h"
+#include "widgets/BusySign.h"
 #include "widgets/ModalSeam.h"
 
 #include <QAction>
@@ -22,6 +23,12 @@
 #include <algorithm>
 
 namespace {
+
+// What the status bar says while a save writes.
+QString savingText()
+{
+    return MainWindow::tr("正在保存…");
+}
 
 // How long after an open the first smart adjust's memory is made ready.
 constexpr int kPrepareSmartAdjustDelayMs = 100;
@@ -442,7 +449,13 @@ void DocumentController::save()
     if (target.isEmpty())
         return;
     DocumentWriter::Reason reason = DocumentWriter::Reason::None;
-    if (DocumentWriter::write(target, doc, &reason) != DocumentWriter::Status::Saved) {
+    DocumentWriter::Status status = DocumentWriter::Status::Saved;
+    {
+        // A long recording takes seconds to write, on this thread: the sign says the window works.
+        const BusySign busy(m_pages.statusBar, savingText());
+        status = DocumentWriter::write(target, doc, &reason);
+    }
+    if (status != DocumentWriter::Status::Saved) {
         showSaveFailed(reason);
         return;
     }
@@ -486,7 +499,12 @@ void DocumentController::saveAs()
     // A failed down-conversion keeps the analysis 2.0 copy beside the target: the message names it.
     QString keptCopy;
     DocumentWriter::Reason reason = DocumentWriter::Reason::None;
-    if (DocumentWriter::saveAs(target, version, doc, &keptCopy, &reason) != DocumentWriter::Status::Saved)
+    DocumentWriter::Status status = DocumentWriter::Status::Saved;
+    {
+        const BusySign busy(m_pages.statusBar, savingText());
+        status = DocumentWriter::saveAs(target, version, doc, &keptCopy, &reason);
+    }
+    if (status != DocumentWriter::Status::Saved)
         showSaveFailed(reason, keptCopy);
 }
 

@@ -151,6 +151,7 @@ MainWindow::MainWindow(const QString &filePath, QWidget *parent)
     pages.czPage = m_pCzPage;
     pages.gain = m_pGainSettingWidget;
     pages.signalPanel = m_pSignalProcessWidget;
+    pages.statusBar = m_pStatusBar;
     m_pDocument = new DocumentController(this, CurrentFileInfo::instance(), pages);
     m_pAnalysis = new AnalysisCommands(this, CurrentFileInfo::instance(), pages);
     m_pExport = new ExportController(this);

@@ -3,6 +3,7 @@
 // hands them to each controller when it makes it.
 
 class GainSettingWidget;
+class QStatusBar;
 class ShowCkWaveDataWidget;
 class ShowCzWaveDataWidget;
 class SignalProcessWidget;
@@ -12,4 +13,5 @@ struct WindowPages {
     ShowCzWaveDataWidget *czPage = nullptr;
     GainSettingWidget *gain = nullptr;
     SignalProcessWidget *signalPanel = nullptr;
+    QStatusBar *statusBar = nullptr;
 };

@@ -1103,6 +1103,10 @@
         <translation>File Saved Failed</translation>
     </message>
     <message>
+        <source>正在保存…</source>
+        <translation>Saving…</translation>
+    </message>
+    <message>
         <source>保存fyk新版成孔分析文件2.0(*.fyk);;保存fyk旧版成孔分析文件1.0(*.fyk);;保存fyk原始数据文件0.0(*.fyk)</source>
         <translation>Save File2.0(*.fyk);;Save File1.0(*.fyk);;Save File Org(*.fyk)</translation>
     </message>

@@ -23,10 +23,12 @@
 #include <QListWidget>
 #include <QRegularExpression>
 #include <QStackedWidget>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include <cstring>
+#include <memory>
 
 Q_DECLARE_METATYPE(synth::FileVersion)
 
@@ -517,6 +519,93 @@ private slots:
         QVERIFY(w.isModified());
         QCOMPARE(testenv::readAll(path), original);
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"F.fyk"});
+    }
+
+    // A save shows that it works from before its first byte until its last: the busy cursor and
+    // "正在保存…" in the status bar; both are gone once it ends, a failed one before its message
+    // (which the user answers with the ordinary cursor). Save As shows it the same way.
+    void saveShowsThatItWorks_data()
+    {
+        QTest::addColumn<bool>("saveAs");
+        QTest::addColumn<bool>("fails");
+        QTest::addColumn<bool>("english");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("save") << false << false << false << QStringLiteral("正在保存…");
+        QTest::newRow("save, English") << false << false << true << QStringLiteral("Saving…");
+        QTest::newRow("failed save") << false << true << false << QStringLiteral("正在保存…");
+        QTest::newRow("save as 1.0") << true << false << false << QStringLiteral("正在保存…");
+    }
+    void saveShowsThatItWorks()
+    {
+        QFETCH(bool, saveAs);
+        QFETCH(bool, fails);
+        QFETCH(bool, english);
+        QFETCH(QString, text);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("F.fyk");
+        const QString target = saveAs ? dir.filePath("out.fyk") : path;
+        QVERIFY(synth::writeFyk(path, small(10, MAX_SAMPLE_LEN), synth::FileVersion::Raw16));
+        const QByteArray original = testenv::readAll(path);
+        MainWindow w{path};
+        if (english) {
+            w.action(QStringLiteral("actionLanguageEnglish"))->trigger();
+            QCoreApplication::processEvents();
+        }
+        // What the user saw at each change of the status bar's text and at each message box: the
+        // text, the cursor, the target's bytes and the folder's files.
+        struct Seen {
+            QString what;
+            bool busy;
+            QByteArray bytes;
+            QStringList files;
+        };
+        QList<Seen> seen;
+        const auto note = [&](const QString &what) {
+            const QCursor *cursor = QGuiApplication::overrideCursor();
+            seen << Seen{what, cursor && cursor->shape() == Qt::WaitCursor, testenv::readAll(target),
+                         QDir(dir.path()).entryList(QDir::Files | QDir::Hidden)};
+        };
+        const QMetaObject::Connection changes = connect(w.statusBar(), &QStatusBar::messageChanged, note);
+        Modal::setHandler([&](QDialog *) {
+            note(QStringLiteral("message box, status: ") + w.statusBar()->currentMessage());
+            return int(QMessageBox::Ok);
+        });
+        m_answers.files << target;
+        m_answers.filterIndex = 1;
+        {
+            std::unique_ptr<FileSizeLimit> limit;
+            if (fails)
+                limit = std::make_unique<FileSizeLimit>(FILE_HEAD_SIZE + 3 * groupSizeFor(MAX_SAMPLE_LEN));
+            w.action(saveAs ? QStringLiteral("actionFileSaveAs") : QStringLiteral("actionFileSave"))->trigger();
+        }
+        disconnect(changes);
+        if (english) {
+            w.action(QStringLiteral("actionLanguageChinese"))->trigger();
+            QCoreApplication::processEvents();
+        }
+        const QByteArray after = testenv::readAll(target);
+        QVERIFY2(seen.size() == (fails ? 3 : 2), qPrintable(QString::number(seen.size())));
+        // Shown and busy before anything was written: the target as it was, no temporary yet.
+        QCOMPARE(seen[0].what, text);
+        QVERIFY(seen[0].busy);
+        QCOMPARE(seen[0].bytes, saveAs ? QByteArray() : original);
+        QCOMPARE(seen[0].files, QStringList{"F.fyk"});
+        // Still busy when the text goes, and by then the file is complete (or, failed, as it was)
+        // and no temporary is left.
+        QCOMPARE(seen[1].what, QString());
+        QVERIFY(seen[1].busy);
+        QCOMPARE(seen[1].bytes, after);
+        QCOMPARE(seen[1].files, QDir(dir.path()).entryList(QDir::Files | QDir::Hidden));
+        if (fails) {
+            QCOMPARE(after, original);
+            QCOMPARE(seen[2].what, QStringLiteral("message box, status: "));
+            QVERIFY(!seen[2].busy);
+        } else {
+            QVERIFY(after != original);
+            QCOMPARE(getFykFileVersion(target), int(saveAs ? FykVersionAna10 : FykVersionAna20));
+        }
+        QVERIFY(!QGuiApplication::overrideCursor());
+        QCOMPARE(w.statusBar()->currentMessage(), QString());
     }
 
     // Failures say what happened: a read-only file is refused as such; a down-conversion that
