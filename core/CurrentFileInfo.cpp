@@ -267,6 +267,7 @@ void CurrentFileInfo::reset()
         m_grayImage[d] = QSharedPointer<QImage>::create();
     }
     releaseSmartAdjustMemory();
+    m_recordPool.reset();
 }
 
 void CurrentFileInfo::appendAnaData(const AnaDataPtr &record)

@@ -199,8 +199,8 @@ public:
     // is there already, or when it would take more than half of the memory free now (the first
     // run then takes its own as it goes). Held for the open recording only (see reset).
     void prepareSmartAdjust();
-    // Lets that memory go (copies an edit made from it keep their part); reset does so, and an
-    // open before it measures the memory free.
+    // Lets that memory go, but for the copies the history holds; reset does so, and an open
+    // before it measures the memory free.
     void releaseSmartAdjustMemory();
     // The bytes prepareSmartAdjust took and still holds; 0 when none.
     qint64 smartAdjustBytesPrepared() const;

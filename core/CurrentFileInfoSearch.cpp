@@ -263,7 +263,10 @@ void CurrentFileInfo::releaseSmartAdjustMemory()
         m_pWarmer->stop();
     for (auto &work : m_searchWork)
         work.reset();
-    m_recordPool.reset();
+    // A pool the history holds copies from stays: its memory is in use, and the recording's next
+    // edit would take a second one beside it.
+    if (m_recordPool && m_recordPool->available() == m_recordPool->capacity())
+        m_recordPool.reset();
     m_nPreparedBytes = 0;
 }
 

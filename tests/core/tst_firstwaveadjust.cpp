@@ -396,21 +396,35 @@ private slots:
         const qint64 ready = residentBytes();
         QVERIFY2(ready - before >= prepared / 10 * 9,
                  qPrintable(QStringLiteral("%1 of %2 bytes in memory").arg(ready - before).arg(prepared)));
-        const long faultsBefore = minorFaults();
+        const long preparedPages = long(prepared / sysconf(_SC_PAGESIZE));
+        long faultsBefore = minorFaults();
         QCOMPARE(model()->smartAdjustFirstWavePos(), 0);
         const long faulted = minorFaults() - faultsBefore;
-        prctl(PR_SET_THP_DISABLE, 0, 0, 0, 0);
         // The run's own: the library's work copies, the lists; a sanitizer's shadow of every
         // byte written would count too.
-        if (&__lsan_do_leak_check == nullptr) {
-            const long preparedPages = long(prepared / sysconf(_SC_PAGESIZE));
+        if (&__lsan_do_leak_check == nullptr)
             QVERIFY2(faulted < preparedPages / 6,
                      qPrintable(QStringLiteral("the run faulted in %1 pages beside %2 made ready").arg(faulted).arg(preparedPages)));
-        }
         QVERIFY(model()->anaData(0)->nFirstWavePos[0] != FIRST_WAVE_NONE);
         // A second call holds nothing more.
         model()->prepareSmartAdjust();
         QCOMPARE(model()->smartAdjustBytesPrepared(), prepared);
+
+        // Let go as an open does before it measures the memory free (and then refuses the file):
+        // the copies the history holds keep their memory, and a run after the undo takes its copies
+        // there again, not from a second block.
+        model()->releaseSmartAdjustMemory();
+        QCOMPARE(model()->smartAdjustBytesPrepared(), qint64(0));
+        model()->undo();
+        const long copyPages = long(qint64(plan.points) * qint64(sizeof(_ana_data_info)) / sysconf(_SC_PAGESIZE));
+        faultsBefore = minorFaults();
+        QCOMPARE(model()->smartAdjustFirstWavePos(), 0);
+        const long refaulted = minorFaults() - faultsBefore;
+        prctl(PR_SET_THP_DISABLE, 0, 0, 0, 0);
+        // The search images are gone with the release and taken anew; the copies are not.
+        if (&__lsan_do_leak_check == nullptr)
+            QVERIFY2(refaulted < preparedPages - copyPages / 2,
+                     qPrintable(QStringLiteral("the run faulted in %1 pages, the copies alone %2").arg(refaulted).arg(copyPages)));
 
         const qint64 ran = residentBytes();
         model()->reset();
