@@ -3,6 +3,8 @@
 // end through the window's own handlers (the action triggered or the mouse event sent, until the
 // views that show it have painted), beside its component benchmark in the same run:
 //   pen stroke over 50 rows of the section view at zoom 1, both sections painted    <= 16 ms
+//   the same with the result table shown                                           <= 16 ms, <= 1.3x without
+//   undo of that stroke with the result table shown                                <= 1.3x without
 //   wave list wheel notch, the page painted                                        <= 4 ms (dense traces <= 8 ms)
 //   first smart adjust after the open                                              <= 2x a later one
 //   the same in a program of its own (2,000 and 8,000 points)                      <= 2x a later one in it
@@ -27,13 +29,16 @@
 #include "platform/DataDirs.h"
 #include "platform/DesktopOpener.h"
 #include "tools/synth/Synth.h"
+#include "views/CkDataTableWidget.h"
 #include "views/CkGrayDataHelperWidget.h"
 #include "views/CkGrayDataWidget.h"
 #include "views/CkWaveListAssistantWidget.h"
 #include "views/CkWaveListWidget.h"
 #include "views/CkWaveWidget.h"
+#include "views/DataTableWidget.h"
 #include "views/SectionLayout.h"
 #include "views/ShowCkWaveDataWidget.h"
+#include "views/ShowCkWaveWidget.h"
 
 #include <QAction>
 #include <QApplication>
@@ -196,38 +201,133 @@ void stroke(QWidget *section, int x, int top, int bottom)
     send(section, QEvent::MouseButtonRelease, QPoint(x, bottom), Qt::LeftButton, Qt::NoButton);
 }
 
-// ---- pen stroke
+// ---- pen stroke and undo
+
+// The result table (数据表) shown beside the wave views, or hidden, through its action.
+void showDataList(MainWindow &w, bool shown)
+{
+    if (isShowDataList() != shown)
+        w.action(QStringLiteral("activeViewDataListGraph"))->trigger();
+    settle();
+}
+
+// The window's section view at zoom 1 over group 1100 in the pen mode, the result table shown or
+// not.
+struct PenScene {
+    MainWindow &w;
+    CkGrayDataWidget *sections = nullptr;
+    CkGrayDataHelperWidget *xx = nullptr;
+    explicit PenScene(bool tableShown)
+        : w(session().open(Plan::Long))
+    {
+        showDataList(w, tableShown);
+        showSectionsAt(w, 1100);
+        if (!isManualAdjust())
+            w.action(QStringLiteral("manualAdjust"))->trigger();
+        settle();
+        sections = sectionsOf(w);
+        xx = sections->section(0);
+    }
+    // A stroke over groups 1100..1150 on the X image (direction 1's wall), down one of two lines
+    // a little apart, placed in the section as it is laid out now.
+    void strokeOn(bool secondLine) const
+    {
+        const SectionLayout lay = xx->layout();
+        const int x = lay.xL() + lay.wL() / 4 + (secondLine ? 12 : 0);
+        stroke(xx, x, lay.rowTop(1100), lay.rowTop(1150));
+    }
+    // The views that show a stroke or its undo: both sections, and the table's rows when it is
+    // shown (the press focuses group 1100, so the table shows the stroke's rows).
+    QList<QWidget *> views() const
+    {
+        QList<QWidget *> out{sections->section(0), sections->section(1)};
+        if (isShowDataList())
+            out << w.ckPage()->waveViews()->dataTable()->table()->viewport();
+        return out;
+    }
+    ~PenScene()
+    {
+        w.action(QStringLiteral("manualAdjust"))->trigger();
+        showDataList(w, false);
+        CurrentFileInfo::instance()->markSaved();
+    }
+};
 
 // One hand correction on the X image of the window's section view at zoom 1: press, one move
 // across 50 rows (every row in between set, the first change taking the undo step), release,
-// until both sections have painted. Strokes alternate between two lines so that every one
+// until the views showing it have painted. Strokes alternate between two lines so that every one
 // changes 50 positions.
-void BM_WindowPenStroke(benchmark::State &state)
+void penStrokeRun(benchmark::State &state, bool tableShown)
 {
-    MainWindow &w = session().open(Plan::Long);
-    showSectionsAt(w, 1100);
-    if (!isManualAdjust())
-        w.action(QStringLiteral("manualAdjust"))->trigger();
-    settle();
-    CkGrayDataWidget *sections = sectionsOf(w);
-    CkGrayDataHelperWidget *xx = sections->section(0);
-    const SectionLayout lay = xx->layout();
-    const int top = lay.rowTop(1100), bottom = lay.rowTop(1150);
-    const int x0 = lay.xL() + lay.wL() / 4, x1 = x0 + 12;
-    int x = x0;
+    PenScene scene(tableShown);
+    bool second = false;
     for (auto _ : state) {
-        PaintWatch watch({sections->section(0), sections->section(1)});
-        stroke(xx, x, top, bottom);
+        PaintWatch watch(scene.views());
+        scene.strokeOn(second);
         if (!watch.wait(10000)) {
-            state.SkipWithError("the sections never painted");
+            state.SkipWithError("the views never painted");
             break;
         }
-        x = x == x0 ? x1 : x0;
+        second = !second;
     }
-    w.action(QStringLiteral("manualAdjust"))->trigger();
-    CurrentFileInfo::instance()->markSaved();
+    state.counters["section_w"] = scene.xx->width();
+}
+
+void BM_WindowPenStroke(benchmark::State &state)
+{
+    penStrokeRun(state, false);
     state.SetLabel("budget: 16 ms; beside: BM_SectionPenStrokeAlone");
-    state.counters["section_w"] = xx->width();
+}
+
+// The same stroke with the result table shown (the table's rows of the stroke change with it).
+void BM_WindowPenStrokeTableShown(benchmark::State &state)
+{
+    penStrokeRun(state, true);
+    state.SetLabel("budget: 16 ms and <= 1.3x BM_WindowPenStroke");
+}
+
+// 撤销 of such a stroke through its action until the views showing it have painted; the stroke
+// itself is drawn outside the timing, over first waves set off both lines before (sample 0), so
+// that each stroke moves its 50 positions and takes its own step.
+void undoRun(benchmark::State &state, bool tableShown)
+{
+    PenScene scene(tableShown);
+    QAction *undo = scene.w.action(QStringLiteral("undoAction"));
+    {
+        CurrentFileInfo::Edit edit(true);
+        for (int group = 1100; group <= 1150; ++group)
+            CurrentFileInfo::instance()->setFirstWavePos(1, group, 0);
+    }
+    settle();
+    bool second = false;
+    for (auto _ : state) {
+        state.PauseTiming();
+        scene.strokeOn(second);
+        settle();
+        second = !second;
+        if (!undo->isEnabled()) {
+            state.SkipWithError("the stroke took no undo step");
+            break;
+        }
+        PaintWatch watch(scene.views());
+        state.ResumeTiming();
+        undo->trigger();
+        if (!watch.wait(10000)) {
+            state.SkipWithError("the views never painted");
+            break;
+        }
+    }
+}
+
+void BM_WindowUndo(benchmark::State &state)
+{
+    undoRun(state, false);
+}
+
+void BM_WindowUndoTableShown(benchmark::State &state)
+{
+    undoRun(state, true);
+    state.SetLabel("<= 1.3x BM_WindowUndo");
 }
 
 // The component: the same stroke on the window's section widget, its exposed part rendered
@@ -618,6 +718,9 @@ void BM_WorkbookWriterAlone(benchmark::State &state)
 
 BENCHMARK(BM_SectionPenStrokeAlone)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_WindowPenStroke)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_WindowPenStrokeTableShown)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_WindowUndo)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_WindowUndoTableShown)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_WaveListWheelNotchAlone)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_WindowWheelNotch)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_SmartAdjustAlone)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
