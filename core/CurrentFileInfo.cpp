@@ -785,10 +785,8 @@ void CurrentFileInfo::undo()
     if (!m_pFileHeader || !canUndo())
         return;
     Edit edit(this, false);
-    m_pending.history = m_pending.header = m_pending.allRecords = true;
-    captureHeaderState();
-    --m_nCurrent;
-    applyEntryState(*current());
+    m_pending.history = true;
+    switchEntry(m_nCurrent - 1);
 }
 
 void CurrentFileInfo::redo()
@@ -796,10 +794,43 @@ void CurrentFileInfo::redo()
     if (!m_pFileHeader || !canRedo())
         return;
     Edit edit(this, false);
-    m_pending.history = m_pending.header = m_pending.allRecords = true;
+    m_pending.history = true;
+    switchEntry(m_nCurrent + 1);
+}
+
+void CurrentFileInfo::switchEntry(int index)
+{
     captureHeaderState();
-    ++m_nCurrent;
-    applyEntryState(*current());
+    const Entry &from = m_listHistory.at(m_nCurrent);
+    const Entry &to = m_listHistory.at(index);
+    const _fyk_file_header header = m_pFileHeader->fyk;
+    const std::pair<int, int> mud = getMudGroupRange(), dry = getDryGroupRange();
+    m_nCurrent = index;
+    applyEntryState(to);
+    if (std::memcmp(&header, &m_pFileHeader->fyk, sizeof header) != 0 || mud != getMudGroupRange() ||
+        dry != getDryGroupRange())
+        m_pending.header = true;
+
+    // Entries share every record neither of them wrote: the records that differ are those held
+    // at different addresses (both entries stay alive, so an address is never a reused one).
+    const AnaDataConstList &a = *from.records;
+    const AnaDataConstList &b = *to.records;
+    const bool pairedGroups = from.groups->size() == a.size() && to.groups->size() == b.size();
+    if (a.size() != b.size() || from.removedDry != to.removedDry || from.removedMud != to.removedMud ||
+        (!pairedGroups && *from.groups != *to.groups)) {
+        noteRecords(-1, -1);
+        return;
+    }
+    int first = -1, last = -1;
+    for (int i = 0; i < a.size(); ++i) {
+        if (a.at(i) != b.at(i) || (pairedGroups && from.groups->at(i) != to.groups->at(i))) {
+            if (first < 0)
+                first = i;
+            last = i;
+        }
+    }
+    if (first >= 0)
+        noteRecords(first, last);
 }
 
 // ===================================================================== announcements
@@ -844,6 +875,16 @@ void CurrentFileInfo::beforeWrite(int first, int last)
     ensureHistory();
     if (current()->id == m_nCleanId)
         m_bCleanIntact = false;
+    noteRecords(first, last);
+    // A write outside any edit (through editAnaData) is announced once the event loop runs.
+    if (m_nEditDepth == 0 && !m_bAnnounceQueued && QCoreApplication::instance()) {
+        m_bAnnounceQueued = true;
+        QMetaObject::invokeMethod(notifier(), "announcePending", Qt::QueuedConnection);
+    }
+}
+
+void CurrentFileInfo::noteRecords(int first, int last)
+{
     if (first < 0) {
         m_pending.allRecords = true;
     } else if (m_pending.firstRecord < 0) {
@@ -852,11 +893,6 @@ void CurrentFileInfo::beforeWrite(int first, int last)
     } else {
         m_pending.firstRecord = std::min(m_pending.firstRecord, first);
         m_pending.lastRecord = std::max(m_pending.lastRecord, last);
-    }
-    // A write outside any edit (through editAnaData) is announced once the event loop runs.
-    if (m_nEditDepth == 0 && !m_bAnnounceQueued && QCoreApplication::instance()) {
-        m_bAnnounceQueued = true;
-        QMetaObject::invokeMethod(notifier(), "announcePending", Qt::QueuedConnection);
     }
 }
 

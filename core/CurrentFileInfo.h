@@ -270,6 +270,12 @@ private:
     // Every record write passes here first: takes a pending undo step, notes the records
     // (first -1: the whole list) and whether the clean entry itself is being changed.
     void beforeWrite(int first, int last);
+    // Records first..last (first -1: the whole list) to be announced as changed.
+    void noteRecords(int first, int last);
+    // Makes history entry index current and notes what that changes: the records that differ
+    // from the entry left, or the whole list where the two differ in length or raw groups; the
+    // header where the entry's state changes it.
+    void switchEntry(int index);
     void noteImages(int direction);
     void announce();
     void announceQueued();

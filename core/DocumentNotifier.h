@@ -18,8 +18,9 @@ public:
 signals:
     // A load or a reset: header, records, images and history are another document's (or none).
     void documentReplaced();
-    // Records first..last of the current list changed; -1, -1 when the list itself changed
-    // (records inserted, removed, reordered, or another history entry became current).
+    // Records first..last of the current list changed (another history entry becoming current:
+    // those that differ from the entry left); -1, -1 when the list itself changed (records
+    // inserted or removed, or another entry of another length became current).
     void recordsChanged(int first, int last);
     void headerChanged();
     // The section images of one direction (0..3) or of all (-1) were built anew.

@@ -49,7 +49,7 @@ int otherPosition(int index, int direction)
 
 enum Op {
     ZeroSection, ZeroSectionAgain, SetFirstWave, PenPress, Delete, DeleteRefused, Paste, PasteRefused,
-    Undo, Redo, Images, ImageOne, HeaderEdit, HeaderUnchanged, HeaderDisplay,
+    Undo, Redo, UndoDelete, Images, ImageOne, HeaderEdit, HeaderUnchanged, HeaderDisplay,
     WallDistance, SmartAdjustAgain, AutoAdjustAgain, AutoAdjustNoRecord, Reset, Invert
 };
 
@@ -76,8 +76,11 @@ private slots:
         QTest::newRow("delete out of range") << int(DeleteRefused) << none << 0;
         QTest::newRow("paste") << int(Paste) << wholeList << 1;
         QTest::newRow("paste past the end") << int(PasteRefused) << none << 0;
-        QTest::newRow("undo") << int(Undo) << QStringList{"header", "records -1 -1", "history", "modified 0"} << 0;
-        QTest::newRow("redo") << int(Redo) << QStringList{"header", "records -1 -1", "history", "modified 1"} << 0;
+        // Undo and redo announce the records that differ between the two entries; the header and
+        // the whole list only where the number of records changes.
+        QTest::newRow("undo") << int(Undo) << QStringList{"records 2 4", "history", "modified 0"} << 0;
+        QTest::newRow("redo") << int(Redo) << QStringList{"records 2 4", "history", "modified 1"} << 0;
+        QTest::newRow("undo of a delete") << int(UndoDelete) << QStringList{"header", "records -1 -1", "history", "modified 0"} << 0;
         QTest::newRow("image build") << int(Images) << QStringList{"images -1"} << 0;
         QTest::newRow("image of one direction") << int(ImageOne) << QStringList{"images 2"} << 0;
         QTest::newRow("header edit") << int(HeaderEdit) << QStringList{"header", "modified 1"} << 0;
@@ -112,6 +115,9 @@ private slots:
         case Undo:
             model()->zeroSectionFront(1, 2, 4, 63);
             break;
+        case UndoDelete:
+            QVERIFY(model()->deleteGroups(2, 3));
+            break;
         case SmartAdjustAgain:
             model()->smartAdjustFirstWavePos();
             break;
@@ -138,7 +144,8 @@ private slots:
         case DeleteRefused: QVERIFY(!model()->deleteGroups(-1, 3)); break;
         case Paste: model()->pasteGroups(1); break;
         case PasteRefused: model()->pasteGroups(11); break;
-        case Undo: model()->undo(); break;
+        case Undo:
+        case UndoDelete: model()->undo(); break;
         case Redo: model()->redo(); break;
         case Images: model()->buildAllImages(); break;
         case ImageOne: model()->buildImage(2); break;
