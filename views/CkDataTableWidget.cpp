@@ -22,10 +22,11 @@ CkDataTableWidget::CkDataTableWidget(QWidget *parent)
     headers << tr("测点") << tr("深度\n(m)") << tr("L-X\n(mm)") << tr("L-X'\n(mm)") << tr("L-Y\n(mm)")
             << tr("L-Y'\n(mm)") << tr("孔径\n(mm)") << tr("垂直度\n(%)");
     m_pTable = new DataTableWidget(0, 7, headers, this);
-    m_pTable->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     m_pTable->setEditTriggers(QAbstractItemView::DoubleClicked);
     m_pLayout->addWidget(m_pTable);
 
+    connect(m_pTable, &DataTableWidget::columnWidthsChanged, this, &CkDataTableWidget::fitWidth);
+    m_pTable->setColumnsFitContents(true);
     connect(m_pTable, &DataTableWidget::measurePointDataChanged, this,
             &CkDataTableWidget::onMeasurePointDataChanged, Qt::DirectConnection);
     connect(m_pTable, &DataTableWidget::selectedChanged, this, &CkDataTableWidget::onSelectedChanged,
@@ -51,39 +52,60 @@ QStringList CkDataTableWidget::columnTitles() const
 void CkDataTableWidget::clearData()
 {
     m_rows = ResultTableRows();
+    m_bBehind = true;
     clearWaveList();
     m_pTable->clearTable();
 }
 
-void CkDataTableWidget::refreshTable(bool resetFocus)
+bool CkDataTableWidget::isCurrent() const
 {
-    prepareRows(resetFocus);
-    fillTable();
+    return !m_bBehind && m_builtInputs.matches(fileHeader(), waveCount());
 }
 
-void CkDataTableWidget::prepareRows(bool resetFocus)
+void CkDataTableWidget::refreshTable(bool resetFocus)
 {
     if (resetFocus || focusWaveIndex() < 0)
         CkWaveWidgetBase::setFocusWaveIndex(0);
     if (isWaveListEmpty())
         return;
+    if (!isCurrent())
+        rebuild();
+    showFocusedRow();
+    fitWidth();
+}
+
+void CkDataTableWidget::followRecords(int first, int last)
+{
+    // Hidden, the table only notes that it is behind; the list as a whole is built anew.
+    if (first < 0 || isHidden() || isWaveListEmpty()) {
+        m_bBehind = true;
+        return;
+    }
+    int from = 0, to = -1;
+    if (isCurrent() && m_rows.rebuildRecords(fileHeader(), waveList(), first, last, &from, &to)) {
+        m_pTable->setSearchValues(m_rows.compared, from, to);
+        m_pTable->setTableData(m_rows.rows, m_rows.marks, from, to);
+    } else {
+        rebuild();
+    }
+    showFocusedRow();
+}
+
+void CkDataTableWidget::rebuild()
+{
     const FileHeaderPtr &header = fileHeader();
     m_pTable->setHeaderText(6, diameterTitle(header ? header->fyk.nHoleShape : 0));
     m_rows = ResultTableRows::build(header, waveList());
+    m_builtInputs.take(header, waveCount());
+    m_bBehind = false;
+    m_pTable->setAbnormalDataMode(header && header->fyk.nTableDataKind != 0);
+    showRows();
 }
 
-void CkDataTableWidget::fillTable()
+void CkDataTableWidget::showRows()
 {
-    if (isWaveListEmpty())
-        return;
-    // Changes raised while the table is refilled are not edits: there is no current item.
-    m_pTable->setCurrentItem(nullptr);
-    const FileHeaderPtr &header = fileHeader();
-    m_pTable->setAbnormalDataMode(header && header->fyk.nTableDataKind != 0);
     m_pTable->setSearchValues(m_rows.compared);
     m_pTable->setTableData(m_rows.rows, m_rows.marks);
-    showFocusedRow();
-    fitWidth();
 }
 
 void CkDataTableWidget::fitWidth()
@@ -91,7 +113,6 @@ void CkDataTableWidget::fitWidth()
     // The page gives the table at least the width its columns take, so that every column, the
     // verticality last, is seen whole without scrolling sideways.
     QHeaderView *columns = m_pTable->horizontalHeader();
-    columns->resizeSections(QHeaderView::ResizeToContents);
     const int rows = std::max(m_pTable->verticalHeader()->sizeHint().width(), m_pTable->verticalHeader()->minimumWidth());
     const int bar = m_pTable->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_pTable);
     int chrome = rows + 2 * m_pTable->frameWidth() + bar;
@@ -111,10 +132,15 @@ void CkDataTableWidget::setFocusWaveIndex(qint64 index)
     CkWaveWidgetBase::setFocusWaveIndex(index);
     if (focusWaveIndex() != index)
         return;
+    // Another section catches the table up first (nothing when its rows are current).
     if (old < 0 || focusSection() != highWord(qint32(quint32(quint64(old) & 0xFFFFFFFFu))))
         refreshTable(false);
     else
         showFocusedRow();
+}
+
+void CkDataTableWidget::repaintFocus(qint64)
+{
 }
 
 void CkDataTableWidget::showFocusedRow()
@@ -163,7 +189,7 @@ void CkDataTableWidget::changeEvent(QEvent *event)
         for (int c = 0; c < titles.size(); ++c)
             m_pTable->setHeaderText(c + 1, titles[c]);
         m_pTable->setCornerText(tr("测点"));
-        m_pTable->horizontalHeader()->resizeSections(QHeaderView::ResizeToContents);
+        m_pTable->fitColumnsToContents();
         fitWidth();
     }
     QWidget::changeEvent(event);

@@ -1,37 +1,38 @@
 #include "views/DataTableWidget.h"
 
-#include "views/ResultTableRows.h"
-#include "views/TableWidgetItem.h"
+#include "views/CachedCellDelegate.h"
+#include "views/DataTableModel.h"
 #include "widgets/ModalSeam.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QDebug>
+#include <QEvent>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyleOptionHeader>
 
+#include <algorithm>
+
 DataTableWidget::DataTableWidget(QWidget *parent)
-    : QTableWidget(parent)
+    : QTableView(parent)
 {
-    init();
+    init(0, 0);
 }
 
 DataTableWidget::DataTableWidget(int rowCount, int columnCount, const QStringList &headers, QWidget *parent)
-    : QTableWidget(parent)
-    , m_nRowCount(rowCount)
-    , m_nColumnCount(columnCount)
+    : QTableView(parent)
     , m_listHeaders(headers)
 {
-    setColumnCount(columnCount);
-    setRowCount(rowCount);
+    init(rowCount, columnCount);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::ExtendedSelection);
-    setHorizontalHeaderLabels(headers.mid(1));
     horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
 
     if (auto *corner = findChild<QAbstractButton *>()) {
@@ -39,7 +40,20 @@ DataTableWidget::DataTableWidget(int rowCount, int columnCount, const QStringLis
         corner->installEventFilter(this);
         fitCornerWidth(corner);
     }
-    init();
+}
+
+void DataTableWidget::init(int rowCount, int columnCount)
+{
+    m_pModel = new DataTableModel(columnCount, this);
+    for (int c = 0; c < columnCount; ++c)
+        m_pModel->setHeaderData(c, Qt::Horizontal, m_listHeaders.value(c + 1));
+    if (rowCount > 0)
+        m_pModel->setRows(QVector<QStringList>(rowCount), {});
+    setModel(m_pModel);
+    m_pCells = new CachedCellDelegate(this);
+    setItemDelegate(m_pCells);
+    connect(this, &QAbstractItemView::clicked, this, &DataTableWidget::onSelected);
+    connect(m_pModel, &DataTableModel::cellEdited, this, &DataTableWidget::onCellEdited);
 }
 
 void DataTableWidget::fitCornerWidth(QAbstractButton *corner)
@@ -55,80 +69,84 @@ void DataTableWidget::fitCornerWidth(QAbstractButton *corner)
         verticalHeader()->setMinimumWidth(size.width());
 }
 
-void DataTableWidget::init()
+int DataTableWidget::rowCount() const
 {
-    QMetaObject::connectSlotsByName(this);
-    connect(this, SIGNAL(itemClicked(QTableWidgetItem *)), this, SLOT(onSelected(QTableWidgetItem *)));
-    connect(this, SIGNAL(cellChanged(int, int)), this, SLOT(onCellChanged(int, int)));
+    return m_pModel->rowCount();
+}
+
+int DataTableWidget::columnCount() const
+{
+    return m_pModel->columnCount();
+}
+
+QModelIndex DataTableWidget::cell(int row, int column) const
+{
+    return m_pModel->index(row, column);
+}
+
+QString DataTableWidget::cellText(int row, int column) const
+{
+    return cell(row, column).data().toString();
 }
 
 void DataTableWidget::clearTable()
 {
-    m_nRowCount = 0;
-    m_shownToSource.clear();
-    m_sourceToShown.clear();
-    clearContents();
-    setRowCount(0);
+    m_pModel->clear();
 }
 
 void DataTableWidget::setTableData(const QVector<QStringList> &rows, const QVector<int> &markedCells)
 {
-    clearTable();
-    if (rows.isEmpty())
+    m_pModel->setMarkedRowsOnly(m_bAbnormalOnly);
+    m_pModel->setRows(rows, markedCells);
+}
+
+void DataTableWidget::setTableData(const QVector<QStringList> &rows, const QVector<int> &markedCells, int first, int last)
+{
+    m_pModel->setMarkedRowsOnly(m_bAbnormalOnly);
+    m_pModel->setRows(rows, markedCells, first, last);
+}
+
+void DataTableWidget::setSearchValues(const QVector<float> &values, int first, int last)
+{
+    if (m_searchValues.size() != values.size()) {
+        m_searchValues = values;
         return;
-
-    // The rows shown, as source rows: all of them, or each marked row once in mark order.
-    m_sourceToShown = QVector<int>(rows.size(), -1);
-    if (m_bAbnormalOnly) {
-        for (int mark : markedCells) {
-            const int source = ResultTableRows::markRow(mark);
-            if (source < rows.size() && m_sourceToShown[source] < 0) {
-                m_sourceToShown[source] = m_shownToSource.size();
-                m_shownToSource << source;
-            }
-        }
-    } else {
-        m_shownToSource.resize(rows.size());
-        for (int r = 0; r < rows.size(); ++r)
-            m_shownToSource[r] = m_sourceToShown[r] = r;
     }
-    const int count = m_shownToSource.size();
-    m_nRowCount = count;
-    setRowCount(count);
-    for (int r = 0; r < count; ++r) {
-        const QStringList &cells = rows[m_shownToSource[r]];
-        for (int c = 0; c < cells.size(); ++c) {
-            auto *item = new TableWidgetItem(cells[c]);
-            item->setTextAlignment(Qt::AlignCenter);
-            if (c < 1 || c > 4)
-                item->setFlags(item->flags() & ~Qt::ItemIsEditable);
-            setItem(r, c, item);
-        }
-    }
-
-    const QBrush red(Qt::red, Qt::SolidPattern);
-    for (int mark : markedCells) {
-        const int source = ResultTableRows::markRow(mark);
-        const int r = m_sourceToShown.value(source, -1);
-        if (r < 0)
-            continue;
-        if (QTableWidgetItem *cell = item(r, ResultTableRows::markColumn(mark)))
-            cell->setData(Qt::BackgroundRole, red);
-    }
+    // Written one by one: the table's values are not shared with the owner's, which change.
+    for (int i = std::max(0, first); i <= std::min(last, int(values.size()) - 1); ++i)
+        m_searchValues[i] = values[i];
 }
 
 int DataTableWidget::sourceRow(int shownRow) const
 {
-    return m_shownToSource.value(shownRow, -1);
+    return m_pModel->sourceRow(shownRow);
 }
 
 void DataTableWidget::setCurrentRow(int sourceRow)
 {
     if (rowCount() <= 0)
         return;
-    const int row = qMax(0, m_sourceToShown.value(sourceRow, -1));
-    if (row != currentRow())
-        setCurrentCell(row, 0, QItemSelectionModel::SelectCurrent);
+    const int row = qMax(0, m_pModel->shownRow(sourceRow));
+    if (row == currentRow())
+        return;
+    if (!isVisible() || !hasAutoScroll()) {
+        selectionModel()->setCurrentIndex(cell(row, 0), QItemSelectionModel::SelectCurrent);
+        return;
+    }
+    // The row is scrolled into view once the events at hand are handled (before the repaint
+    // they ask for): where one pass moves the focus twice, a pen stroke's press and release, the
+    // table scrolls, and repaints, once.
+    setAutoScroll(false);
+    selectionModel()->setCurrentIndex(cell(row, 0), QItemSelectionModel::SelectCurrent);
+    setAutoScroll(true);
+    if (!m_bScrollPending) {
+        m_bScrollPending = true;
+        QMetaObject::invokeMethod(this, [this] {
+            m_bScrollPending = false;
+            if (currentIndex().isValid())
+                scrollTo(currentIndex());
+        }, Qt::QueuedConnection);
+    }
 }
 
 void DataTableWidget::setCornerText(const QString &text)
@@ -148,41 +166,39 @@ void DataTableWidget::setHeaderText(int index, const QString &text)
 {
     if (index <= 0 || index >= m_listHeaders.size())
         return;
+    if (m_listHeaders[index] == text && m_pModel->headerData(index - 1, Qt::Horizontal).toString() == text)
+        return;
     m_listHeaders[index] = text;
-    QTableWidgetItem *title = horizontalHeaderItem(index - 1);
-    if (!title) {
-        title = new QTableWidgetItem(text);
-        setHorizontalHeaderItem(index - 1, title);
-    } else {
-        title->setText(text);
+    m_pModel->setHeaderData(index - 1, Qt::Horizontal, text);
+    // A wider title widens its column; a narrower one leaves it.
+    const int column = index - 1;
+    if (m_bFitColumns && column < columnCount()) {
+        const int hint = horizontalHeader()->sectionSizeHint(column);
+        if (hint > columnWidth(column)) {
+            setColumnWidth(column, hint);
+            emit columnWidthsChanged();
+        }
     }
 }
 
 void DataTableWidget::setColumns(int columnCount, const QStringList &headers)
 {
-    m_nRowCount = 0;
-    m_nColumnCount = columnCount;
     m_listHeaders = headers;
-    m_shownToSource.clear();
-    m_sourceToShown.clear();
-    clearContents();
-    setColumnCount(columnCount);
-    setRowCount(0);
-    setHorizontalHeaderLabels(headers.mid(1));
+    m_pModel->setColumns(columnCount, headers.mid(1));
 }
 
 bool DataTableWidget::selectedRowRange(int *top, int *bottom)
 {
-    const QList<QTableWidgetSelectionRange> ranges = selectedRanges();
-    if (ranges.isEmpty())
+    const QItemSelection selection = selectionModel()->selection();
+    if (selection.isEmpty())
         return false;
-    const QTableWidgetSelectionRange range = ranges.first();
+    const QItemSelectionRange range = selection.first();
     if (top)
-        *top = sourceRow(range.topRow());
+        *top = sourceRow(range.top());
     if (bottom)
-        *bottom = sourceRow(range.bottomRow());
-    setRangeSelected(range, false);
-    setCurrentCell(range.bottomRow(), 0, QItemSelectionModel::Select);
+        *bottom = sourceRow(range.bottom());
+    selectionModel()->select(QItemSelection(range.topLeft(), range.bottomRight()), QItemSelectionModel::Deselect);
+    selectionModel()->setCurrentIndex(cell(range.bottom(), 0), QItemSelectionModel::Select);
     emit selectedChanged(currentSourceRow());
     return true;
 }
@@ -211,25 +227,17 @@ bool DataTableWidget::eventFilter(QObject *watched, QEvent *event)
     return true;
 }
 
-void DataTableWidget::onSelected(QTableWidgetItem *)
+void DataTableWidget::onSelected(const QModelIndex &)
 {
     emit selectedChanged(currentSourceRow());
     emit selectedCellChanged(currentSourceRow(), currentColumn());
 }
 
-void DataTableWidget::onCellChanged(int row, int column)
+void DataTableWidget::onCellEdited(int row, int column, const QString &text)
 {
-    // The refill of the table raises changes too; only a cell edited by the user (there is a
-    // current item then) is reported.
-    if (!currentItem())
-        return;
-    QTableWidgetItem *cell = item(row, column);
-    if (!cell)
-        return;
     qDebug("表格数据改变: row, column ... %d, %d", row, column);
-    const float value = cell->data(Qt::EditRole).toFloat();
-    // The receiver may rebuild the table: nothing of it is touched after this.
-    emit measurePointDataChanged(sourceRow(row), column, value);
+    // The receiver may hand the table new rows: nothing of it is touched after this.
+    emit measurePointDataChanged(sourceRow(row), column, text.toFloat());
 }
 
 void DataTableWidget::mousePressEvent(QMouseEvent *event)
@@ -281,8 +289,7 @@ double DataTableWidget::searchValue(int shownRow) const
     const int source = sourceRow(shownRow);
     if (source >= 0 && source < m_searchValues.size())
         return m_searchValues[source];
-    const QTableWidgetItem *cell = item(shownRow, 5);
-    return cell ? cell->text().toFloat() : 0.0;
+    return cellText(shownRow, 5).toFloat();
 }
 
 void DataTableWidget::findDiameter(bool smallest)
@@ -298,12 +305,126 @@ void DataTableWidget::findDiameter(bool smallest)
             found = r;
         }
     }
-    if (found < 0)
+    const QModelIndex target = cell(found, 5);
+    if (!target.isValid())
         return;
-    QTableWidgetItem *cell = item(found, 5);
-    if (!cell)
-        return;
-    setCurrentItem(cell);
-    scrollToItem(cell, QAbstractItemView::EnsureVisible);
+    setCurrentIndex(target);
+    scrollTo(target, QAbstractItemView::EnsureVisible);
     emit selectedChanged(currentSourceRow());
+}
+
+// ---- column widths
+
+void DataTableWidget::setColumnsFitContents(bool fit)
+{
+    m_bFitColumns = fit;
+    horizontalHeader()->setSectionResizeMode(fit ? QHeaderView::Fixed : QHeaderView::Stretch);
+    if (fit)
+        fitColumnsToContents();
+}
+
+void DataTableWidget::fitColumnsToContents()
+{
+    fitColumns(0, rowCount() - 1, true);
+}
+
+void DataTableWidget::reset()
+{
+    QTableView::reset();
+    fitColumnsToContents();
+}
+
+void DataTableWidget::dataChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight, const QVector<int> &roles)
+{
+    fitColumns(topLeft.row(), bottomRight.row(), false, topLeft.column(), bottomRight.column());
+    if (topLeft == bottomRight || !topLeft.isValid() || QAccessible::isActive()) {
+        QTableView::dataChanged(topLeft, bottomRight, roles);
+        return;
+    }
+    // A run of changed cells repaints where it is in view (the base repaints the whole viewport,
+    // every visible cell laid out again, for a change of rows out of sight); an open editor among
+    // them takes the new value as the base gives it.
+    const QModelIndex current = currentIndex();
+    if (state() == EditingState && current.row() >= topLeft.row() && current.row() <= bottomRight.row()
+        && current.column() >= topLeft.column() && current.column() <= bottomRight.column())
+        QTableView::dataChanged(current, current, roles);
+    if (!isVisible())
+        return;
+    const int top = rowViewportPosition(topLeft.row());
+    const int bottom = rowViewportPosition(bottomRight.row()) + rowHeight(bottomRight.row());
+    const int left = columnViewportPosition(topLeft.column());
+    const int right = columnViewportPosition(bottomRight.column()) + columnWidth(bottomRight.column());
+    const QRect changed = QRect(QPoint(left, top), QPoint(right, bottom)).normalized() & viewport()->rect();
+    if (!changed.isEmpty())
+        viewport()->update(changed);
+}
+
+void DataTableWidget::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange
+        || event->type() == QEvent::PaletteChange) {
+        m_pCells->clear();
+        m_charAdvance.clear();
+        fitColumnsToContents();
+    }
+    QTableView::changeEvent(event);
+}
+
+int DataTableWidget::textAdvance(const QString &text)
+{
+    // The cells hold numbers: the sum of their characters' advances ranks them as the text
+    // layout does, at a fraction of its cost (the widest is then measured whole).
+    int advance = 0;
+    for (const QChar ch : text) {
+        auto it = m_charAdvance.constFind(ch.unicode());
+        if (it == m_charAdvance.constEnd())
+            it = m_charAdvance.insert(ch.unicode(), QFontMetrics(font()).horizontalAdvance(ch));
+        advance += *it;
+    }
+    return advance;
+}
+
+void DataTableWidget::fitColumns(int first, int last, bool anew, int firstColumn, int lastColumn)
+{
+    if (!m_bFitColumns || !m_pModel)
+        return;
+    const int columns = columnCount();
+    if (anew || m_fittedAdvance.size() != columns)
+        m_fittedAdvance = QVector<int>(columns, -1);
+    // Per column the widest text of these rows, where wider than the one fitted to.
+    QVector<int> widest(columns, -1);
+    QVector<int> advanceOf = m_fittedAdvance;
+    const QVector<QStringList> &rows = m_pModel->rows();
+    last = std::min(last, rowCount() - 1);
+    for (int r = std::max(0, first); r <= last; ++r) {
+        const QStringList &cells = rows[sourceRow(r)];
+        const int n = std::min({columns, int(cells.size()), lastColumn + 1});
+        for (int c = std::max(0, firstColumn); c < n; ++c) {
+            const int advance = textAdvance(cells[c]);
+            if (advance > advanceOf[c]) {
+                advanceOf[c] = advance;
+                widest[c] = r;
+            }
+        }
+    }
+    if (!anew && std::all_of(widest.cbegin(), widest.cend(), [](int row) { return row < 0; }))
+        return;
+    const QStyleOptionViewItem option = viewOptions();
+    bool changed = false;
+    for (int c = 0; c < columns; ++c) {
+        if (!anew && widest[c] < 0)
+            continue;
+        int width = anew ? horizontalHeader()->sectionSizeHint(c) : columnWidth(c);
+        if (widest[c] >= 0) {
+            const QModelIndex index = cell(widest[c], c);
+            width = std::max(width, itemDelegate(index)->sizeHint(option, index).width() + (showGrid() ? 1 : 0));
+        }
+        m_fittedAdvance[c] = advanceOf[c];
+        if (width != columnWidth(c)) {
+            setColumnWidth(c, width);
+            changed = true;
+        }
+    }
+    if (changed)
+        emit columnWidthsChanged();
 }

@@ -1,18 +1,24 @@
 #pragma once
 // An editable table with a titled corner button, red cell marks, a mode that shows only the rows
-// holding a mark, and a right-click search for the smallest and largest diameter (column 5).
+// holding a mark, and a right-click search for the smallest and largest diameter (column 5). A
+// view over its DataTableModel: new rows change only the cells that differ.
 //
 // Rows given to setTableData are source rows; in the marked-rows-only mode a shown row stands
 // for its source row. Every row this class reports (selectedChanged, measurePointDataChanged)
 // and setCurrentRow take source rows, so selection, focus and edits need no translation.
 
+#include <QHash>
 #include <QStringList>
-#include <QTableWidget>
+#include <QTableView>
 #include <QVector>
 
+#include <climits>
+
+class CachedCellDelegate;
+class DataTableModel;
 class QAbstractButton;
 
-class DataTableWidget : public QTableWidget
+class DataTableWidget : public QTableView
 {
     Q_OBJECT
 public:
@@ -20,15 +26,35 @@ public:
     // headers: entry 0 the corner title, entry k the title of column k - 1.
     DataTableWidget(int rowCount, int columnCount, const QStringList &headers, QWidget *parent = nullptr);
 
+    DataTableModel *tableModel() const { return m_pModel; }
+    int rowCount() const;
+    int columnCount() const;
+    int currentRow() const { return currentIndex().row(); }
+    int currentColumn() const { return currentIndex().column(); }
+    // The index of a shown cell (invalid outside the table), and its text.
+    QModelIndex cell(int row, int column) const;
+    QString cellText(int row, int column) const;
+
     void clearTable();
-    // rows: one text list per row; markedCells: row << 16 | column into rows.
+    // rows: one text list per row; markedCells: row << 16 | column into rows. Rows like the
+    // shown ones stay as they are.
     void setTableData(const QVector<QStringList> &rows, const QVector<int> &markedCells);
+    // The same where only source rows first..last can differ from those shown; the marks in row
+    // order.
+    void setTableData(const QVector<QStringList> &rows, const QVector<int> &markedCells, int first, int last);
     // For the next setTableData: show only rows holding a marked cell.
     void setAbnormalDataMode(bool abnormalOnly) { m_bAbnormalOnly = abnormalOnly; }
     bool isAbnormalDataMode() const { return m_bAbnormalOnly; }
     // Per source row, the value the diameter search compares (otherwise the number column 5
-    // shows); kept until the next call.
+    // shows); kept until the next call. The second form takes those of rows first..last alone.
     void setSearchValues(const QVector<float> &values) { m_searchValues = values; }
+    void setSearchValues(const QVector<float> &values, int first, int last);
+
+    // Columns as wide as their titles and widest texts: measured over all rows when the rows are
+    // replaced as a whole, over the changed rows otherwise, where a column only widens.
+    void setColumnsFitContents(bool fit);
+    // Every column measured again over all rows (after a change of titles or font).
+    void fitColumnsToContents();
 
     // Makes the shown row of sourceRow current (shown row 0 when it is not shown); emits nothing.
     void setCurrentRow(int sourceRow);
@@ -57,27 +83,40 @@ signals:
     void selectedChanged(int selectedIndex);
     void selectedCellChanged(int row, int col);
     void measurePointDataChanged(int index, int dataType, float fValue);
+    // A column's width changed with its contents.
+    void columnWidthsChanged();
 
 public slots:
-    void onSelected(QTableWidgetItem *item);
-    void onCellChanged(int row, int column);
+    void onSelected(const QModelIndex &index);
+    void onCellEdited(int row, int column, const QString &text);
+    void reset() override;
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    void dataChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight,
+                     const QVector<int> &roles = QVector<int>()) override;
 
 private:
-    void init();
+    void init(int rowCount, int columnCount);
     void fitCornerWidth(QAbstractButton *corner);
     void findDiameter(bool smallest);
     double searchValue(int shownRow) const;
+    // Fits the columns (firstColumn..lastColumn of them) to rows first..last; wholly from the
+    // titles and these rows, or only widening them.
+    void fitColumns(int first, int last, bool anew, int firstColumn = 0, int lastColumn = INT_MAX);
+    int textAdvance(const QString &text);
 
-    int m_nRowCount = 0;
-    int m_nColumnCount = 0;
+    DataTableModel *m_pModel = nullptr;
+    CachedCellDelegate *m_pCells = nullptr;
     QStringList m_listHeaders;
     bool m_bAbnormalOnly = false;
-    // Source row of each shown row, and the shown row of each source row (-1: not shown).
-    QVector<int> m_shownToSource;
-    QVector<int> m_sourceToShown;
     QVector<float> m_searchValues;
+    bool m_bFitColumns = false;
+    bool m_bScrollPending = false;
+    // Per column, the advance of the widest text the width was fitted to.
+    QVector<int> m_fittedAdvance;
+    // Advances of the characters met so far in the view's font.
+    QHash<ushort, int> m_charAdvance;
 };

@@ -12,8 +12,7 @@
 struct ResultTableRows {
     // Seven texts per row: depth, L-X, L-X', L-Y, L-Y', diameter, verticality.
     QVector<QStringList> rows;
-    // Marked cells, row << 16 | column, in the order found (a row's diameter before its
-    // verticality).
+    // Marked cells, row << 16 | column, in row order (a row's diameter before its verticality).
     QVector<int> marks;
     // The record index of each row.
     QVector<int> groups;
@@ -24,6 +23,23 @@ struct ResultTableRows {
     // range is set (-1 as the last record, both ends clamped to the list); with the output mode
     // set, a point closer than the table interval below the last shown one is passed over.
     static ResultTableRows build(const FileHeaderPtr &header, const AnaDataConstList &list);
+    // The rows of records first..last worked out again from the list, whose records are as many
+    // as when these rows were built (every row when record 0 is among them: each row's
+    // verticality is taken against it); the rows worked out are fromRow..toRow (none: to < from).
+    // False, with nothing changed, where an edit of records can change which records have rows
+    // (the interval rule reads their depths): build anew then.
+    bool rebuildRecords(const FileHeaderPtr &header, const AnaDataConstList &list, int first, int last,
+                        int *fromRow, int *toRow);
+    // What the rows read besides the records: the header (the sections' zoom and image kind
+    // aside), the record count, the process-wide group ranges and the report's decimals. Rows
+    // built from the same records under inputs that match are the same.
+    struct Inputs {
+        bool held = false;
+        _fyk_file_header header{};
+        int scalars[7] = {};
+        void take(const FileHeaderPtr &header, int recordCount);
+        bool matches(const FileHeaderPtr &header, int recordCount) const;
+    };
 
     static int markOf(int row, int column) { return int((quint32(row) << 16) | quint32(column & 0xFFFF)); }
     static int markRow(int mark) { return int((quint32(mark) >> 16) & 0xFFFFu); }

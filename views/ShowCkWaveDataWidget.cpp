@@ -87,6 +87,7 @@ void ShowCkWaveDataWidget::onDocumentReplaced()
     CurrentFileInfo *model = CurrentFileInfo::instance();
     setFileHeader(model->fileHeader());
     setWaveList(*model->anaDataList());
+    m_pWaveWidget->refreshRows(-1, -1);
     refreshViews(true);
 }
 
@@ -100,10 +101,12 @@ void ShowCkWaveDataWidget::onRecordsChanged(int first, int last)
     const AnaDataConstList &list = *CurrentFileInfo::instance()->anaDataList();
     const bool sameRows = first >= 0 && last >= first && list.size() == waveList().size();
     setWaveList(list);
-    if (sameRows)
+    if (sameRows) {
         m_pWaveWidget->refreshRows(first, last);
-    else
+    } else {
+        m_pWaveWidget->refreshRows(-1, -1);
         refreshViews(false);
+    }
 }
 
 void ShowCkWaveDataWidget::onHeaderChanged()

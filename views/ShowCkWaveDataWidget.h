@@ -54,8 +54,9 @@ public:
     AnaDataConstList waveList() const;
 
     void setShowSection(int mask);
-    // The views in order, then the result table (rebuilt and shown only while the data list is
-    // on). A reset puts every view and the kept focus on record 0.
+    // The views in order, then the result table (shown only while the data list is on, and then
+    // caught up with what changed since it was built). A reset puts every view and the kept
+    // focus on record 0.
     void refreshViews(bool resetFocus);
     void refresh3DModel();
     int viewMode() const;
@@ -66,9 +67,9 @@ public:
     qint64 focusWaveIndex() const;
     void setFocusSectionIndex(int sectionIdx);
 
-    // The result table shown (rebuilt only when it was hidden), nothing else refreshed.
+    // The result table shown (caught up when it was hidden), nothing else refreshed.
     void showDataTable();
-    // The rows and titles of a hidden table worked out ahead of showDataTable.
+    // The table's rows and titles brought up to date ahead of showDataTable.
     void prepareDataTable();
     QStringList dataTableHeaders() const;
     QVector<QStringList> dataTableRows() const;

@@ -86,13 +86,11 @@ void ShowCkWaveWidget::setShowSection(int mask)
 
 void ShowCkWaveWidget::refreshViews(bool resetFocus)
 {
-    // Rows worked out before a push are not the ones to show.
-    m_bTablePrepared = false;
     if (resetFocus)
         m_nFocusWaveIndex = 0;
     m_pWaveWidget->refreshViews(resetFocus);
     if (isShowDataList()) {
-        // A hidden table has not followed the focus: it takes the page's before the rebuild.
+        // A hidden table has not followed the focus: it takes the page's before it catches up.
         if (!resetFocus)
             static_cast<CkWaveWidgetBase *>(m_pTable)->setFocusWaveIndex(m_nFocusWaveIndex);
         m_pTable->refreshTable(resetFocus);
@@ -104,12 +102,9 @@ void ShowCkWaveWidget::refreshViews(bool resetFocus)
 
 void ShowCkWaveWidget::refreshRows(int first, int last)
 {
-    m_bTablePrepared = false;
-    m_pWaveWidget->refreshRows(first, last);
-    if (isShowDataList()) {
-        static_cast<CkWaveWidgetBase *>(m_pTable)->setFocusWaveIndex(m_nFocusWaveIndex);
-        m_pTable->refreshTable(false);
-    }
+    if (first >= 0)
+        m_pWaveWidget->refreshRows(first, last);
+    m_pTable->followRecords(first, last);
 }
 
 void ShowCkWaveWidget::setViewMode(int mode)
@@ -132,18 +127,13 @@ void ShowCkWaveWidget::showDataTable()
     if (!m_pTable->isHidden())
         return;
     prepareDataTable();
-    m_pTable->fillTable();
     m_pTable->show();
-    m_bTablePrepared = false;
 }
 
 void ShowCkWaveWidget::prepareDataTable()
 {
-    if (!m_pTable->isHidden() || m_bTablePrepared)
-        return;
     static_cast<CkWaveWidgetBase *>(m_pTable)->setFocusWaveIndex(m_nFocusWaveIndex);
-    m_pTable->prepareRows(false);
-    m_bTablePrepared = true;
+    m_pTable->refreshTable(false);
 }
 
 QStringList ShowCkWaveWidget::dataTableHeaders() const

@@ -3,8 +3,8 @@
 // switched on). Keeps the page's one focus index and spreads a new one to every view that shows
 // it; a click on the point already focused spreads nothing.
 //
-// The result table gets every push the wave views get, and is rebuilt only while it is shown.
-// GUI thread only.
+// The result table gets every push the wave views get and follows the edited records while it
+// is shown; hidden, it catches up when it is shown again. GUI thread only.
 
 #include "core/CurrentFileInfo.h"
 #include "core/FykRecords.h"
@@ -30,10 +30,13 @@ public:
     void clearData();
     void setShowSection(int mask);
     // The views refresh; a reset also makes record 0 the kept focus, so that nothing of the
-    // previous file's focus survives into the next. The table follows the data list switch.
+    // previous file's focus survives into the next. The table follows the data list switch and
+    // catches up with what changed since its rows were built (nothing else).
     void refreshViews(bool resetFocus);
-    // After an edit of records first..last, as many as before: the wave views redraw those rows;
-    // the table, whose rows and marks span the records, is rebuilt.
+    // After an edit of records first..last, as many as before: the wave views redraw those rows,
+    // a shown table changes the rows of those records. first < 0: the list changed as a whole
+    // (another document, records inserted or removed); only the table takes it, to be rebuilt at
+    // the refresh that follows.
     void refreshRows(int first, int last);
     // Taken as a 16-bit unsigned value: above 4 nothing; otherwise the wave views are shown.
     void setViewMode(int mode);
@@ -41,11 +44,11 @@ public:
     void setFocusWaveIndex(qint64 index) { onFocusWaveIndexChanged(index); }
     qint64 focusWaveIndex() const { return m_nFocusWaveIndex; }
 
-    // Shows the result table, rebuilt only when it was hidden (a shown one has followed every
-    // push); the wave views are left as they are.
+    // Shows the result table, caught up when it was hidden (a shown one has followed every
+    // edit); the wave views are left as they are.
     void showDataTable();
-    // The rows and titles a hidden table will show worked out ahead of showDataTable, which
-    // then only fills and shows it; nothing for a shown table.
+    // The table's rows and titles brought up to date (a hidden one stays hidden), ahead of
+    // showDataTable; nothing for a table that is up to date.
     void prepareDataTable();
     QStringList dataTableHeaders() const;
     QVector<QStringList> dataTableRows() const;
@@ -70,6 +73,5 @@ private:
     MiniSplitter *m_pSplitter = nullptr;
     CkWaveWidget *m_pWaveWidget = nullptr;
     CkDataTableWidget *m_pTable = nullptr;
-    bool m_bTablePrepared = false;
     qint64 m_nFocusWaveIndex = 0;
 };

@@ -250,7 +250,7 @@ private slots:
         DataTableWidget *table = page->waveViews()->dataTable()->table();
         QVERIFY(table->isVisible() && table->rowCount() > 6);
         const qint64 before = page->focusWaveIndex();
-        QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualItemRect(table->item(6, 0)).center());
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(table->cell(6, 0)).center());
         QVERIFY(page->focusWaveIndex() != before);
         fault = oneLineAt(int(page->focusWaveIndex() & 0xFFFF), "table");
         QVERIFY2(fault.isEmpty(), qPrintable(fault));

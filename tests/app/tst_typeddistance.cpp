@@ -66,10 +66,10 @@ int columnOf(int direction)
 // Types text into a cell's editor and commits it with Return, as the user does.
 void typeInto(DataTableWidget *table, int row, int col, const QString &text)
 {
-    QTableWidgetItem *cell = table->item(row, col);
-    QVERIFY(cell);
-    table->setCurrentItem(cell);
-    table->editItem(cell);
+    const QModelIndex cell = table->cell(row, col);
+    QVERIFY(cell.isValid());
+    table->setCurrentIndex(cell);
+    table->edit(cell);
     QPointer<QLineEdit> editor = table->viewport()->findChild<QLineEdit *>();
     QVERIFY(editor);
     editor->selectAll();
@@ -168,7 +168,7 @@ private slots:
             QVERIFY(sameRecord(*after, expected));
             // The rebuilt table and the measurement both read the typed value back.
             QCOMPARE(table->rowTexts().at(row).at(column), shown);
-            QCOMPARE(table->table()->item(row, column)->text(), shown);
+            QCOMPARE(table->table()->cellText(row, column), shown);
             QCOMPARE(qRound(getSampleDistance(model()->fileHeader(), record, sample) * 1000.0), shown.toInt());
             QVERIFY(w.isModified());
             QVERIFY(w.action(QStringLiteral("actionFileSave"))->isEnabled());
@@ -184,7 +184,7 @@ private slots:
             model()->undo();
             QVERIFY(sameRecord(*model()->anaData(record), before));
             QVERIFY(!w.isModified());
-            QTRY_COMPARE(table->table()->item(row, column)->text(),
+            QTRY_COMPARE(table->table()->cellText(row, column),
                          QString::number(qRound(getSampleDistance(model()->fileHeader(), record,
                                                                   before.nFirstWavePos[direction]) * 1000.0)));
             model()->redo();

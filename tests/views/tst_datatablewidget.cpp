@@ -15,7 +15,6 @@
 #include "views/CkDataTableWidget.h"
 #include "views/DataTableWidget.h"
 #include "views/ResultTableRows.h"
-#include "views/TableWidgetItem.h"
 #include "widgets/ModalSeam.h"
 
 #include <QAbstractButton>
@@ -70,7 +69,7 @@ QVector<QStringList> shownTexts(const DataTableWidget &table)
     for (int r = 0; r < table.rowCount(); ++r) {
         QStringList cells;
         for (int c = 0; c < table.columnCount(); ++c)
-            cells << (table.item(r, c) ? table.item(r, c)->text() : QStringLiteral("<none>"));
+            cells << (table.cell(r, c).data().isValid() ? table.cellText(r, c) : QStringLiteral("<none>"));
         out << cells;
     }
     return out;
@@ -82,7 +81,7 @@ std::set<std::pair<int, int>> redCells(const DataTableWidget &table)
     std::set<std::pair<int, int>> out;
     for (int r = 0; r < table.rowCount(); ++r)
         for (int c = 0; c < table.columnCount(); ++c) {
-            const QVariant bg = table.item(r, c)->data(Qt::BackgroundRole);
+            const QVariant bg = table.cell(r, c).data(Qt::BackgroundRole);
             if (bg.isValid() && bg.value<QBrush>().color() == Qt::red)
                 out.insert({r, c});
         }
@@ -92,9 +91,9 @@ std::set<std::pair<int, int>> redCells(const DataTableWidget &table)
 // Types text into the cell's editor and commits it with Return.
 void typeInto(DataTableWidget &table, int row, int col, const QString &text)
 {
-    QTableWidgetItem *cell = table.item(row, col);
-    table.setCurrentItem(cell);
-    table.editItem(cell);
+    const QModelIndex cell = table.cell(row, col);
+    table.setCurrentIndex(cell);
+    table.edit(cell);
     QPointer<QLineEdit> editor = table.viewport()->findChild<QLineEdit *>();
     QVERIFY(editor);
     editor->selectAll();
@@ -209,10 +208,10 @@ private slots:
         for (int m : marks)
             expectedRed.insert({ResultTableRows::markRow(m), ResultTableRows::markColumn(m)});
         QCOMPARE(redCells(*table), expectedRed);
-        QCOMPARE(table->item(3, 2)->textAlignment(), int(Qt::AlignCenter));
+        QCOMPARE(table->cell(3, 2).data(Qt::TextAlignmentRole).toInt(), int(Qt::AlignCenter));
         for (int c = 0; c < 7; ++c)
-            QCOMPARE(bool(table->item(0, c)->flags() & Qt::ItemIsEditable), c >= 1 && c <= 4);
-        QCOMPARE(table->horizontalHeaderItem(5)->text(), title);
+            QCOMPARE(bool(table->cell(0, c).flags() & Qt::ItemIsEditable), c >= 1 && c <= 4);
+        QCOMPARE(table->model()->headerData(5, Qt::Horizontal).toString(), title);
         QCOMPARE(view.headerTexts(), QStringList({QStringLiteral("测点"), QStringLiteral("深度\n(m)"),
                                                   QStringLiteral("L-X\n(mm)"), QStringLiteral("L-X'\n(mm)"),
                                                   QStringLiteral("L-Y\n(mm)"), QStringLiteral("L-Y'\n(mm)"), title,
@@ -329,7 +328,7 @@ private slots:
         view.show();
         QVERIFY(QTest::qWaitForWindowExposed(&view));
         DataTableWidget *table = view.table();
-        QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualItemRect(table->item(1, 0)).center());
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(table->cell(1, 0)).center());
         QCOMPARE(focus.count(), 1);
         QCOMPARE(focus.at(0).at(0).toInt(), 3);
         typeInto(*table, 1, 3, QStringLiteral("640"));
@@ -373,14 +372,14 @@ private slots:
         view.show();
         QVERIFY(QTest::qWaitForWindowExposed(&view));
         QSignalSpy edits(&view, &CkDataTableWidget::sigManualAdjustedDistance);
-        const QString before = view.table()->item(7, column)->text();
+        const QString before = view.table()->cellText(7, column);
 
         if (!accepted)
             QTest::ignoreMessage(QtDebugMsg, "输入出错!");
         typeInto(*view.table(), 7, column, text);
         if (!accepted) {
             QCOMPARE(edits.count(), 0);
-            QCOMPARE(view.table()->item(7, column)->text(), before);
+            QCOMPARE(view.table()->cellText(7, column), before);
             return;
         }
         QCOMPARE(edits.count(), 1);
@@ -389,8 +388,10 @@ private slots:
         QCOMPARE(edits.at(0).at(2).toFloat(), value);
     }
 
-    // The table is rebuilt inside the edit's own signal (in the window the model announces the edit
-    // before the signal returns, and the page rebuilds the table); a refill raises no edit of its own.
+    // The table is filled anew inside the edit's own signal (in the window the model announces the
+    // edit before the signal returns, and the page hands the table the records; here the table is
+    // emptied and refilled, its model reset under the editor committing); a refill raises no edit
+    // of its own.
     void rebuildInsideTheEditAndRefillsAreNotEdits()
     {
         GroupRangesScope globals;
@@ -406,15 +407,17 @@ private slots:
         int rebuilds = 0;
         connect(&view, &CkDataTableWidget::sigManualAdjustedDistance, &view, [&] {
             ++rebuilds;
+            view.table()->clearTable();
+            view.followRecords(-1, -1);
             view.refreshTable(false);
         });
         typeInto(*view.table(), 4, 1, QStringLiteral("650"));
         QCOMPARE(edits.count(), 1);
         QCOMPARE(rebuilds, 1);
-        // The rebuilt table shows the records again (nothing was written to them here).
+        // The refilled table shows the records again (nothing was written to them here).
         QCOMPARE(shownTexts(*view.table()), view.rowTexts());
 
-        view.table()->setCurrentCell(5, 2);
+        view.table()->setCurrentIndex(view.table()->cell(5, 2));
         view.refreshTable(false);
         view.refreshTable(true);
         QCOMPARE(edits.count(), 1);
@@ -445,7 +448,7 @@ private slots:
         QCOMPARE(focus.count(), 0);
 
         // A key reports the row it moved to, once.
-        table->setCurrentCell(3, 0);
+        table->setCurrentIndex(table->cell(3, 0));
         table->setFocus();
         QTest::keyClick(table, Qt::Key_Down);
         QCOMPARE(table->currentRow(), 4);
@@ -501,7 +504,7 @@ private slots:
         table.setTableData(rows, {});
         table.show();
         QVERIFY(QTest::qWaitForWindowExposed(&table));
-        table.setCurrentCell(0, 0);
+        table.setCurrentIndex(table.cell(0, 0));
         QSignalSpy selected(&table, &DataTableWidget::selectedChanged);
         QStringList offered;
         Modal::setMenuHandler([&](QMenu *menu, const QPoint &) -> QAction * {
@@ -510,7 +513,7 @@ private slots:
             return Modal::findMenuAction(menu, action);
         });
         QTest::ignoreMessage(QtDebugMsg, "DataTableWidget: 鼠标右键点击事件");
-        QTest::mouseClick(table.viewport(), Qt::RightButton, {}, table.visualItemRect(table.item(2, 1)).center());
+        QTest::mouseClick(table.viewport(), Qt::RightButton, {}, table.visualRect(table.cell(2, 1)).center());
         QCOMPARE(offered, QStringList({"查找最小孔径", "查找最大孔径"}));
         QCOMPARE(table.currentRow(), expected);
         QCOMPARE(table.currentColumn(), 5);
@@ -520,7 +523,7 @@ private slots:
         // A right click that chooses nothing leaves the current cell.
         Modal::setMenuHandler([](QMenu *, const QPoint &) -> QAction * { return nullptr; });
         QTest::ignoreMessage(QtDebugMsg, "DataTableWidget: 鼠标右键点击事件");
-        QTest::mouseClick(table.viewport(), Qt::RightButton, {}, table.visualItemRect(table.item(0, 1)).center());
+        QTest::mouseClick(table.viewport(), Qt::RightButton, {}, table.visualRect(table.cell(0, 1)).center());
         QCOMPARE(table.currentRow(), expected);
     }
 
@@ -551,8 +554,8 @@ private slots:
             retranslation::EnglishScope english;
             QVERIFY2(english.isLoaded(), qPrintable(retranslation::EnglishScope::cataloguePath()));
             QCOMPARE(corner->text(), QStringLiteral("Point"));
-            QCOMPARE(view.table()->horizontalHeaderItem(5)->text(), title);
-            QCOMPARE(view.table()->horizontalHeaderItem(0)->text(), QStringLiteral("Depth\n(m)"));
+            QCOMPARE(view.table()->model()->headerData(5, Qt::Horizontal).toString(), title);
+            QCOMPARE(view.table()->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Depth\n(m)"));
             QCOMPARE(view.headerTexts().value(7), QStringLiteral("Verticality\n(%)"));
             QVERIFY2(retranslation::cjkTexts(&view).isEmpty(), qPrintable(retranslation::cjkTexts(&view).join('\n')));
             QStringList offered;
@@ -568,7 +571,7 @@ private slots:
             QCOMPARE(offered, QStringList({"Find Minimum Diameter", "Find Maximum Diameter"}));
         }
         QCOMPARE(corner->text(), QStringLiteral("测点"));
-        QCOMPARE(view.table()->horizontalHeaderItem(5)->text(), CkDataTableWidget::diameterTitle(shape));
+        QCOMPARE(view.table()->model()->headerData(5, Qt::Horizontal).toString(), CkDataTableWidget::diameterTitle(shape));
     }
 
     // The view keeps its content without records, and clearData empties it.
