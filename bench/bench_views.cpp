@@ -333,19 +333,24 @@ void BM_SectionPenStroke(benchmark::State &state)
 }
 BENCHMARK(BM_SectionPenStroke)->Unit(benchmark::kMillisecond);
 
-// The table as the page rebuilds it on a refresh while it is shown: rows computed from every
-// record, the table refilled, then one repaint of what the user sees.
+// The table built anew, as for another document: rows computed from every record, the table
+// filled with them and its columns fitted, then one repaint of what the user sees. (An edit
+// changes only its records' rows; a refresh of current rows does nothing.)
 void BM_ResultTableRebuild(benchmark::State &state)
 {
     CkDataTableWidget view;
+    const AnaDataConstList records = *CurrentFileInfo::instance()->anaDataList();
     view.setFileHeader(hole().header);
-    view.setWaveList(*CurrentFileInfo::instance()->anaDataList());
+    view.setWaveList(records);
     view.resize(600, 900);
     view.show();
     view.refreshTable(true);
     QCoreApplication::processEvents();
     QImage target(view.size(), QImage::Format_RGB32);
     for (auto _ : state) {
+        view.clearData();
+        view.setFileHeader(hole().header);
+        view.setWaveList(records);
         view.refreshTable(false);
         view.render(&target);
         benchmark::DoNotOptimize(target.constBits());
