@@ -385,7 +385,9 @@ QWidget *CkHDVWidget::verticalityWidget()
 
 void CkHDVWidget::refresh(bool)
 {
-    fitDepthColumn();
+    // Hidden, the graph measures nothing on every edit: its next paint fits the column.
+    if (isVisible())
+        fitDepthColumn();
     update();
 }
 
