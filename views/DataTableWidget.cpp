@@ -398,7 +398,7 @@ void DataTableWidget::fitColumns(int first, int last, bool anew, int firstColumn
     last = std::min(last, rowCount() - 1);
     for (int r = std::max(0, first); r <= last; ++r) {
         const QStringList &cells = rows[sourceRow(r)];
-        const int n = std::min({columns, int(cells.size()), lastColumn + 1});
+        const int n = std::min({columns, int(cells.size()), lastColumn < columns ? lastColumn + 1 : columns});
         for (int c = std::max(0, firstColumn); c < n; ++c) {
             const int advance = textAdvance(cells[c]);
             if (advance > advanceOf[c]) {
