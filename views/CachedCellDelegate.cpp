@@ -1,8 +1,10 @@
 #include "views/CachedCellDelegate.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QPainter>
 #include <QPaintDevice>
+#include <QStyle>
 #include <QTransform>
 
 namespace {
@@ -23,17 +25,55 @@ CachedCellDelegate::CachedCellDelegate(QObject *parent)
 {
 }
 
+QColor CachedCellDelegate::gridColour(const QStyleOptionViewItem &option) const
+{
+    // The colour a table view takes for its grid, once per look of the view.
+    if (!m_bGridColour) {
+        const QWidget *view = option.widget;
+        const QStyle *style = view ? view->style() : QApplication::style();
+        m_gridColour = QColor::fromRgba(QRgb(style->styleHint(QStyle::SH_Table_GridLineColor, &option, view)));
+        m_bGridColour = true;
+    }
+    return m_gridColour;
+}
+
+void CachedCellDelegate::drawCell(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    const QRect r = option.rect;
+    QStyleOptionViewItem inside = option;
+    inside.rect = r.adjusted(0, 0, -kGrid, -kGrid);
+    QStyledItemDelegate::paint(painter, inside, index);
+    // Both lines, the horizontal one first, each over the corner they share, as a table view
+    // draws its grid across the cells.
+    const QPen pen = painter->pen();
+    painter->setPen(QPen(gridColour(option), 0, Qt::SolidLine));
+    painter->drawLine(r.left(), r.bottom(), r.right(), r.bottom());
+    painter->drawLine(r.right(), r.top(), r.right(), r.bottom());
+    painter->setPen(pen);
+}
+
+void CachedCellDelegate::updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &option,
+                                              const QModelIndex &index) const
+{
+    QStyleOptionViewItem inside = option;
+    inside.rect = option.rect.adjusted(0, 0, -kGrid, -kGrid);
+    QStyledItemDelegate::updateEditorGeometry(editor, inside, index);
+}
+
 void CachedCellDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
-    const QTransform &transform = painter->transform();
-    // Only plain cells of a view on an upright painter: anything else is drawn as the style
-    // draws it.
+    // Anything but a plain cell is drawn as the style draws it.
+    if (!paintCached(painter, option, index))
+        drawCell(painter, option, index);
+}
+
+bool CachedCellDelegate::paintCached(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    // Only plain cells of a view on an upright painter.
     const auto *view = qobject_cast<const QAbstractItemView *>(option.widget);
-    if (!view || option.rect.isEmpty() || transform.type() > QTransform::TxTranslate
-        || index.data(Qt::DecorationRole).isValid() || index.data(Qt::CheckStateRole).isValid()) {
-        QStyledItemDelegate::paint(painter, option, index);
-        return;
-    }
+    if (!view || option.rect.isEmpty() || painter->transform().type() > QTransform::TxTranslate
+        || index.data(Qt::DecorationRole).isValid() || index.data(Qt::CheckStateRole).isValid())
+        return false;
     // The look of a cell: what the view passes (its state and size) and what the model holds
     // for it (the other roles of the model are the same for every cell).
     const QBrush background = index.data(Qt::BackgroundRole).value<QBrush>();
@@ -52,9 +92,10 @@ void CachedCellDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
         QPainter cell(&pixmap);
         QStyleOptionViewItem at = option;
         at.rect = QRect(QPoint(0, 0), option.rect.size());
-        QStyledItemDelegate::paint(&cell, at, index);
+        drawCell(&cell, at, index);
         cell.end();
         it = m_cells.insert(look, pixmap);
     }
     painter->drawPixmap(option.rect.topLeft(), *it);
+    return true;
 }

@@ -7,6 +7,7 @@
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QApplication>
+#include <QBitArray>
 #include <QDebug>
 #include <QEvent>
 #include <QHeaderView>
@@ -14,6 +15,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QStyleOptionHeader>
 
@@ -52,6 +54,8 @@ void DataTableWidget::init(int rowCount, int columnCount)
     setModel(m_pModel);
     m_pCells = new CachedCellDelegate(this);
     setItemDelegate(m_pCells);
+    // The cells draw the grid.
+    setShowGrid(false);
     connect(this, &QAbstractItemView::clicked, this, &DataTableWidget::onSelected);
     connect(m_pModel, &DataTableModel::cellEdited, this, &DataTableWidget::onCellEdited);
 }
@@ -359,6 +363,84 @@ void DataTableWidget::dataChanged(const QModelIndex &topLeft, const QModelIndex 
         viewport()->update(changed);
 }
 
+bool DataTableWidget::paintsCellsFromPixmaps() const
+{
+    // The view's own painting is needed for what this table never shows (spans, hidden or moved
+    // sections, alternating rows, a grid of the view's own, right-to-left rows, dropping), for
+    // a cell under the mouse (the view marks it hovered) and for a background that shows through.
+    const QWidget *ground = viewport();
+    return !showGrid() && !alternatingRowColors() && !isRightToLeft() && dragDropMode() == NoDragDrop
+           && !horizontalHeader()->sectionsHidden() && !horizontalHeader()->sectionsMoved()
+           && !verticalHeader()->sectionsHidden() && !verticalHeader()->sectionsMoved() && !ground->underMouse()
+           && ground->palette().color(ground->backgroundRole()).alpha() == 255;
+}
+
+void DataTableWidget::paintEvent(QPaintEvent *event)
+{
+    const int rows = rowCount(), columns = columnCount();
+    if (rows <= 0 || columns <= 0 || !paintsCellsFromPixmaps()) {
+        QTableView::paintEvent(event);
+        return;
+    }
+    // The cells in the region, each once, in the state the view gives them; a cell painted from
+    // its opaque pixmap needs no row panel under it. A few changed cells then cost their
+    // pixmaps, not the view's machinery for each.
+    QPainter painter(viewport());
+    const QStyleOptionViewItem base = viewOptions();
+    QStyleOptionViewItem option = base;
+    const QModelIndex current = currentIndex();
+    const bool focused = (hasFocus() || viewport()->hasFocus()) && current.isValid();
+    const QItemSelectionModel *selection = selectionModel();
+    const int firstRow = std::max(0, rowAt(0));
+    int lastRow = rowAt(viewport()->height());
+    if (lastRow < 0)
+        lastRow = rows - 1;
+    const int firstColumn = std::max(0, columnAt(0));
+    int lastColumn = columnAt(viewport()->width());
+    if (lastColumn < 0)
+        lastColumn = columns - 1;
+    const int span = lastColumn - firstColumn + 1;
+    QBitArray drawn(std::max(0, lastRow - firstRow + 1) * std::max(0, span));
+    for (const QRect &dirty : event->region()) {
+        const int top = rowAt(dirty.top()), left = columnAt(dirty.left());
+        if (top < 0 || left < 0)
+            continue;
+        int bottom = rowAt(dirty.bottom()), right = columnAt(dirty.right());
+        if (bottom < 0)
+            bottom = rows - 1;
+        if (right < 0)
+            right = columns - 1;
+        for (int r = std::max(top, firstRow); r <= std::min(bottom, lastRow); ++r) {
+            const int y = rowViewportPosition(r), h = rowHeight(r);
+            for (int c = std::max(left, firstColumn); c <= std::min(right, lastColumn); ++c) {
+                const int bit = (r - firstRow) * span + c - firstColumn;
+                if (drawn.testBit(bit))
+                    continue;
+                drawn.setBit(bit);
+                const QModelIndex index = m_pModel->index(r, c);
+                option.rect = QRect(columnViewportPosition(c), y, columnWidth(c), h);
+                option.state = base.state;
+                option.palette = base.palette;
+                if (selection && selection->isSelected(index))
+                    option.state |= QStyle::State_Selected;
+                if (base.state & QStyle::State_Enabled) {
+                    const bool enabled = m_pModel->flags(index) & Qt::ItemIsEnabled;
+                    if (!enabled)
+                        option.state &= ~QStyle::State_Enabled;
+                    option.palette.setCurrentColorGroup(enabled ? QPalette::Normal : QPalette::Disabled);
+                }
+                if (focused && index == current)
+                    option.state |= QStyle::State_HasFocus;
+                QAbstractItemDelegate *delegate = itemDelegate(index);
+                if (delegate == m_pCells && m_pCells->paintCached(&painter, option, index))
+                    continue;
+                style()->drawPrimitive(QStyle::PE_PanelItemViewRow, &option, &painter, this);
+                delegate->paint(&painter, option, index);
+            }
+        }
+    }
+}
+
 void DataTableWidget::changeEvent(QEvent *event)
 {
     if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange
@@ -417,7 +499,7 @@ void DataTableWidget::fitColumns(int first, int last, bool anew, int firstColumn
         int width = anew ? horizontalHeader()->sectionSizeHint(c) : columnWidth(c);
         if (widest[c] >= 0) {
             const QModelIndex index = cell(widest[c], c);
-            width = std::max(width, itemDelegate(index)->sizeHint(option, index).width() + (showGrid() ? 1 : 0));
+            width = std::max(width, itemDelegate(index)->sizeHint(option, index).width() + CachedCellDelegate::kGrid);
         }
         m_fittedAdvance[c] = advanceOf[c];
         if (width != columnWidth(c)) {

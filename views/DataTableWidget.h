@@ -95,6 +95,7 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void changeEvent(QEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
     void dataChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight,
                      const QVector<int> &roles = QVector<int>()) override;
 
@@ -107,6 +108,8 @@ private:
     // titles and these rows, or only widening them.
     void fitColumns(int first, int last, bool anew, int firstColumn = 0, int lastColumn = INT_MAX);
     int textAdvance(const QString &text);
+    // Whether the cells can be painted from their pixmaps alone, as the view would paint them.
+    bool paintsCellsFromPixmaps() const;
 
     DataTableModel *m_pModel = nullptr;
     CachedCellDelegate *m_pCells = nullptr;

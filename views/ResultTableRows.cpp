@@ -7,6 +7,7 @@
 #include <QtGlobal>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstddef>
 #include <cstring>
@@ -89,6 +90,15 @@ struct Row {
     bool verticalityMarked = false;
 };
 
+// An integer as QString::number writes it, without the locale's machinery (half of a pen
+// stroke's row texts went there).
+QString decimal(int value)
+{
+    char text[16];
+    const std::to_chars_result end = std::to_chars(text, text + sizeof text, value);
+    return QString::fromLatin1(text, int(end.ptr - text));
+}
+
 Row rowOf(const RowRules &rules, const FileHeaderPtr &header, const AnaDataConstList &list, int i)
 {
     static const int kDirections[4] = {1, 3, 2, 0};
@@ -97,14 +107,14 @@ Row rowOf(const RowRules &rules, const FileHeaderPtr &header, const AnaDataConst
     row.cells.reserve(7);
     row.cells << QString::number(depthOf(record, rules.spacing), 'f', rules.depthDecimals);
     for (int d : kDirections)
-        row.cells << QString::number(wholeMM(getSampleDistance(header, i, record ? record->nFirstWavePos[d] : 0)));
+        row.cells << decimal(wholeMM(getSampleDistance(header, i, record ? record->nFirstWavePos[d] : 0)));
 
     const FloatPair size = getSectionDiameter(header, &list, i);
     if (rules.squarePile) {
         row.cells << QStringLiteral("%1 | %2").arg(wholeMM(size.first)).arg(wholeMM(size.second));
         row.compared = float((double(size.first) + double(size.second)) / 2.0 * 1000.0);
     } else {
-        row.cells << QString::number(wholeMM(size.first));
+        row.cells << decimal(wholeMM(size.first));
         row.compared = float(double(size.first) * 1000.0);
     }
     row.diameterMarked = double(rules.threshold) > double(row.compared);

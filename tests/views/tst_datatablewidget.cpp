@@ -13,6 +13,7 @@
 #include "core/SysConfig.h"
 #include "platform/ui/FontSetup.h"
 #include "views/CkDataTableWidget.h"
+#include "views/DataTableModel.h"
 #include "views/DataTableWidget.h"
 #include "views/ResultTableRows.h"
 #include "widgets/ModalSeam.h"
@@ -575,6 +576,62 @@ private slots:
     }
 
     // The view keeps its content without records, and clearData empties it.
+    // The table paints its cells and their grid lines itself (a few changed cells repaint as
+    // their pixmaps): what it shows, whole or through the region of a few cells, is what a table
+    // view drawing its own grid shows over the same rows, marks, selection and current cell.
+    void looksAsATableViewWithItsGrid()
+    {
+        DataTableWidget table(0, 7, QStringList{"c", "0", "1", "2", "3", "4", "5", "6"});
+        QVector<QStringList> rows;
+        for (int r = 0; r < 40; ++r)
+            rows << QStringList{QString::number(r * 0.25, 'f', 2), "1012", "998", "-3", "1000", QString::number(2000 + r), "0.12"};
+        table.setTableData(rows, {ResultTableRows::markOf(2, 5), ResultTableRows::markOf(3, 6)});
+        table.resize(520, 300);
+        table.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&table));
+        table.setCurrentRow(4);
+        table.selectionModel()->select(table.cell(6, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        table.scrollTo(table.cell(0, 0));
+
+        QTableView plain;
+        plain.setModel(table.tableModel());
+        plain.setSelectionModel(table.selectionModel());
+        plain.setShowGrid(true);
+        plain.setFont(table.font());
+        for (int c = 0; c < table.columnCount(); ++c)
+            plain.setColumnWidth(c, table.columnWidth(c));
+        for (int r = 0; r < table.rowCount(); ++r)
+            plain.setRowHeight(r, table.rowHeight(r));
+        plain.resize(table.size());
+        plain.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&plain));
+        plain.scrollTo(plain.model()->index(0, 0));
+        QVERIFY(!table.viewport()->underMouse() && !plain.viewport()->underMouse());
+
+        const QSize common = table.viewport()->size().boundedTo(plain.viewport()->size());
+        const QRect shown(QPoint(0, 0), common);
+        QVERIFY(common.height() > 5 * table.rowHeight(0));
+        const QImage expected = plain.viewport()->grab(shown).toImage().convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(table.viewport()->grab(shown).toImage().convertToFormat(QImage::Format_RGB32), expected);
+
+        // Through the region of a few cells, as after an edit: those cells as the view shows
+        // them, nothing else painted.
+        QRegion few;
+        for (const auto &rc : {std::make_pair(2, 5), std::make_pair(3, 6), std::make_pair(4, 1), std::make_pair(6, 2)})
+            few += table.visualRect(table.cell(rc.first, rc.second)).adjusted(0, 0, 1, 1);
+        QImage partial(common, QImage::Format_RGB32);
+        partial.fill(Qt::magenta);
+        // (render places the region's top left at the offset given)
+        few &= shown;
+        table.viewport()->render(&partial, few.boundingRect().topLeft(), few, QWidget::DrawChildren);
+        for (int y = 0; y < common.height(); ++y)
+            for (int x = 0; x < common.width(); ++x) {
+                const QRgb want = few.contains(QPoint(x, y)) ? expected.pixel(x, y) : QColor(Qt::magenta).rgb();
+                if (partial.pixel(x, y) != want)
+                    QFAIL(qPrintable(QStringLiteral("pixel %1,%2 differs").arg(x).arg(y)));
+            }
+    }
+
     void emptyListAndClear()
     {
         GroupRangesScope globals;
