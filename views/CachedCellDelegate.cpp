@@ -63,21 +63,21 @@ void CachedCellDelegate::updateEditorGeometry(QWidget *editor, const QStyleOptio
 void CachedCellDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
     // Anything but a plain cell is drawn as the style draws it.
-    if (!paintCached(painter, option, index))
+    const qreal ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
+    if (!paintCached(painter, option, index, ratio))
         drawCell(painter, option, index);
 }
 
-bool CachedCellDelegate::paintCached(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
+bool CachedCellDelegate::paintCached(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index,
+                                     qreal ratio) const
 {
-    // Only plain cells of a view on an upright painter.
+    // Only cells of a view on an upright painter.
     const auto *view = qobject_cast<const QAbstractItemView *>(option.widget);
-    if (!view || option.rect.isEmpty() || painter->transform().type() > QTransform::TxTranslate
-        || index.data(Qt::DecorationRole).isValid() || index.data(Qt::CheckStateRole).isValid())
+    if (!view || option.rect.isEmpty() || painter->transform().type() > QTransform::TxTranslate)
         return false;
     // The look of a cell: what the view passes (its state and size) and what the model holds
     // for it (the other roles of the model are the same for every cell).
     const QBrush background = index.data(Qt::BackgroundRole).value<QBrush>();
-    const qreal ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
     const Look look{index.data(Qt::DisplayRole).toString(), option.rect.size(), int(option.state),
                     index.data(Qt::TextAlignmentRole).toInt(), background.color().rgba(), int(background.style()), ratio};
     auto it = m_cells.constFind(look);

@@ -3,8 +3,8 @@
 // follows the focus of other views scrolls its whole viewport at every jump): each cell is drawn
 // by the style once into a pixmap kept by its look (text, alignment, background, size and state),
 // and painted from it again after. The pixmap is the style's own drawing on the view's
-// background, so the cells look the same. The model's other roles must be the same for every
-// cell; the kept pixmaps go when the view's font, palette or style changes (clear), and all at
+// background, so the cells look the same. The model shows no decorations or check marks, and
+// its other roles must be the same for every cell; the kept pixmaps go when the view's font, palette or style changes (clear), and all at
 // once past a bound.
 //
 // It also draws the view's grid: the view shows none of its own (setShowGrid(false)) and each
@@ -23,10 +23,10 @@ public:
     explicit CachedCellDelegate(QObject *parent = nullptr);
 
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
-    // Paints a plain cell of a view on an upright painter from its pixmap, which covers
-    // option.rect whole (opaque where the view's background is); false, with nothing painted,
-    // for any other cell.
-    bool paintCached(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const;
+    // Paints a cell of a view on an upright painter from its pixmap, which covers option.rect
+    // whole (opaque where the view's background is); false, with nothing painted, otherwise.
+    // ratio: the device pixel ratio of the painter's device.
+    bool paintCached(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index, qreal ratio) const;
     // An editor covers the cell within its grid lines, as in a view that draws its grid.
     void updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
     void clear()

@@ -391,6 +391,7 @@ void DataTableWidget::paintEvent(QPaintEvent *event)
     const QModelIndex current = currentIndex();
     const bool focused = (hasFocus() || viewport()->hasFocus()) && current.isValid();
     const QItemSelectionModel *selection = selectionModel();
+    const qreal ratio = viewport()->devicePixelRatioF();
     const int firstRow = std::max(0, rowAt(0));
     int lastRow = rowAt(viewport()->height());
     if (lastRow < 0)
@@ -432,7 +433,7 @@ void DataTableWidget::paintEvent(QPaintEvent *event)
                 if (focused && index == current)
                     option.state |= QStyle::State_HasFocus;
                 QAbstractItemDelegate *delegate = itemDelegate(index);
-                if (delegate == m_pCells && m_pCells->paintCached(&painter, option, index))
+                if (delegate == m_pCells && m_pCells->paintCached(&painter, option, index, ratio))
                     continue;
                 style()->drawPrimitive(QStyle::PE_PanelItemViewRow, &option, &painter, this);
                 delegate->paint(&painter, option, index);
