@@ -4,8 +4,8 @@
 // by the style once into a pixmap kept by its look (text, alignment, background, size and state),
 // and painted from it again after. The pixmap is the style's own drawing on the view's
 // background, so the cells look the same. The model shows no decorations or check marks, and
-// its other roles must be the same for every cell; the kept pixmaps go when the view's font, palette or style changes (clear), and all at
-// once past a bound.
+// its other roles must be the same for every cell; the kept pixmaps go when the view's font,
+// palette or style changes (clear), and all at once past a bound.
 //
 // It also draws the view's grid: the view shows none of its own (setShowGrid(false)) and each
 // cell carries its right and bottom line in the grid colour, where a table view draws them (a
