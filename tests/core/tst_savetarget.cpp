@@ -41,8 +41,8 @@ struct Layout {
     bool make(const QStringList &entries) const
     {
         for (const QString &entry : entries) {
-            const QString spec = expand(entry.mid(2));
-            const QString path = spec.section(QLatin1Char('='), 0, 0);
+            const QString item = expand(entry.mid(2));
+            const QString path = item.section(QLatin1Char('='), 0, 0);
             const QString full = path.startsWith(QLatin1Char('/')) ? path : root + QLatin1Char('/') + path;
             bool ok = false;
             if (entry.startsWith(QLatin1String("d:")))
@@ -50,7 +50,7 @@ struct Layout {
             else if (entry.startsWith(QLatin1String("f:")))
                 ok = testenv::writeAll(full, "the file " + path.toUtf8());
             else
-                ok = ::symlink(QFile::encodeName(spec.section(QLatin1Char('='), 1)).constData(),
+                ok = ::symlink(QFile::encodeName(item.section(QLatin1Char('='), 1)).constData(),
                                QFile::encodeName(full).constData()) == 0;
             if (!ok)
                 return false;
