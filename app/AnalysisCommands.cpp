@@ -251,8 +251,9 @@ void AnalysisCommands::undo()
     if (!model()->canUndo())
         return;
     CurrentFileInfo::Edit edit;
-    model()->undo();
-    model()->buildAllImages();
+    // A step of first waves alone (the pen, a typed distance, a search) keeps the images.
+    if (model()->undo())
+        model()->buildAllImages();
     FileHeaderPtr header = model()->fileHeader();
     if (header && header->nFileKind == 0)
         DocumentLoader::initAnalyseParams(header->fyk);
@@ -263,8 +264,9 @@ void AnalysisCommands::redo()
     if (!model()->canRedo())
         return;
     CurrentFileInfo::Edit edit;
-    model()->redo();
-    model()->buildAllImages();
+    // A step of first waves alone (the pen, a typed distance, a search) keeps the images.
+    if (model()->redo())
+        model()->buildAllImages();
     FileHeaderPtr header = model()->fileHeader();
     if (header && header->nFileKind == 0)
         DocumentLoader::initAnalyseParams(header->fyk);

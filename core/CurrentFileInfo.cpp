@@ -780,25 +780,25 @@ void CurrentFileInfo::updateGroupRangesFromHeader()
     setGroupRanges(holeMediumFromHoleMode(f.nHoleMode), f.nGroupCount, f.nDryStart, f.nDryCount);
 }
 
-void CurrentFileInfo::undo()
+bool CurrentFileInfo::undo()
 {
     if (!m_pFileHeader || !canUndo())
-        return;
+        return false;
     Edit edit(this, false);
     m_pending.history = true;
-    switchEntry(m_nCurrent - 1);
+    return switchEntry(m_nCurrent - 1);
 }
 
-void CurrentFileInfo::redo()
+bool CurrentFileInfo::redo()
 {
     if (!m_pFileHeader || !canRedo())
-        return;
+        return false;
     Edit edit(this, false);
     m_pending.history = true;
-    switchEntry(m_nCurrent + 1);
+    return switchEntry(m_nCurrent + 1);
 }
 
-void CurrentFileInfo::switchEntry(int index)
+bool CurrentFileInfo::switchEntry(int index)
 {
     captureHeaderState();
     const Entry &from = m_listHistory.at(m_nCurrent);
@@ -807,8 +807,9 @@ void CurrentFileInfo::switchEntry(int index)
     const std::pair<int, int> mud = getMudGroupRange(), dry = getDryGroupRange();
     m_nCurrent = index;
     applyEntryState(to);
-    if (std::memcmp(&header, &m_pFileHeader->fyk, sizeof header) != 0 || mud != getMudGroupRange() ||
-        dry != getDryGroupRange())
+    const bool headerChanged = std::memcmp(&header, &m_pFileHeader->fyk, sizeof header) != 0 ||
+                               mud != getMudGroupRange() || dry != getDryGroupRange();
+    if (headerChanged)
         m_pending.header = true;
 
     // Entries share every record neither of them wrote: the records that differ are those held
@@ -819,18 +820,27 @@ void CurrentFileInfo::switchEntry(int index)
     if (a.size() != b.size() || from.removedDry != to.removedDry || from.removedMud != to.removedMud ||
         (!pairedGroups && *from.groups != *to.groups)) {
         noteRecords(-1, -1);
-        return;
+        return true;
     }
+    // The images are drawn from the samples alone (and the header): a step that changed first
+    // waves or travel times leaves them as they are.
+    bool samplesChanged = headerChanged;
     int first = -1, last = -1;
     for (int i = 0; i < a.size(); ++i) {
-        if (a.at(i) != b.at(i) || (pairedGroups && from.groups->at(i) != to.groups->at(i))) {
+        const _ana_data_info *ra = a.at(i).data();
+        const _ana_data_info *rb = b.at(i).data();
+        const bool otherGroup = pairedGroups && from.groups->at(i) != to.groups->at(i);
+        if (ra != rb || otherGroup) {
             if (first < 0)
                 first = i;
             last = i;
+            samplesChanged = samplesChanged || otherGroup || ra->nSampleLen != rb->nSampleLen ||
+                             std::memcmp(ra->nData, rb->nData, sizeof ra->nData) != 0;
         }
     }
     if (first >= 0)
         noteRecords(first, last);
+    return samplesChanged;
 }
 
 // ===================================================================== announcements

@@ -142,8 +142,11 @@ public:
     void pushUndoState();
     bool canUndo() const;
     bool canRedo() const;
-    void undo();
-    void redo();
+    // Undo and redo: true when the step changed samples, the records' number or order or the
+    // header, so that the section images must be drawn again; false when it changed first
+    // waves, travel times or nothing the images show.
+    bool undo();
+    bool redo();
     int historySize() const { return m_listHistory.size(); }
     void copyGroups(int first, int last);
     bool deleteGroups(int a, int b);
@@ -275,7 +278,8 @@ private:
     // Makes history entry index current and notes what that changes: the records that differ
     // from the entry left, or the whole list where the two differ in length or raw groups; the
     // header where the entry's state changes it.
-    void switchEntry(int index);
+    // True when the images must be drawn again (see undo).
+    bool switchEntry(int index);
     void noteImages(int direction);
     void announce();
     void announceQueued();

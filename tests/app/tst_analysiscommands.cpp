@@ -29,6 +29,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cstring>
 #include <functional>
 #include <memory>
 
@@ -454,6 +455,84 @@ private slots:
         QCOMPARE(model()->anaData(53)->nFirstWavePos[direction], sample);
         QVERIFY(!again.isModified());
         QVERIFY(!again.action(QStringLiteral("undoAction"))->isEnabled());
+    }
+
+    // Undo and redo of an edit of first waves alone give back exactly the positions the records
+    // held before (and after) it, leave every sample as it was and draw no section image again;
+    // an edit of samples draws them again on undo.
+    void undoOfFirstWavesKeepsTheImages_data()
+    {
+        QTest::addColumn<QString>("edit");
+        QTest::addColumn<bool>("drawsImages");
+        QTest::newRow("pen stroke") << QStringLiteral("pen") << false;
+        QTest::newRow("typed distance") << QStringLiteral("typed") << false;
+        QTest::newRow("zeroing") << QStringLiteral("zero") << true;
+    }
+    void undoOfFirstWavesKeepsTheImages()
+    {
+        QFETCH(QString, edit);
+        QFETCH(bool, drawsImages);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("undo.fyk");
+        synth::HolePlan plan = synth::smallPlan(120, kSamples);
+        plan.storeTrueFirstWave = true;
+        QVERIFY(synth::writeFyk(path, plan, synth::FileVersion::Ana20));
+        auto w = std::make_unique<MainWindow>(path);
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        w->setWindowState(Qt::WindowNoState);
+        w->resize(1800, 1000);
+        w->action(QStringLiteral("activeViewGrayGraph"))->trigger();
+        QCoreApplication::processEvents();
+        CkGrayDataHelperWidget *xx = w->ckPage()->waveWidget()->sectionView()->section(0);
+        const QList<_ana_data_info> before = currentRecords();
+
+        if (edit == QLatin1String("pen")) {
+            w->action(QStringLiteral("manualAdjust"))->trigger();
+            const SectionLayout lay = xx->layout();
+            const int x = lay.xL() + 40;
+            QTest::mousePress(xx, Qt::LeftButton, Qt::NoModifier, QPoint(x, lay.rowTop(50)));
+            moveHeld(*xx, QPoint(x, lay.rowTop(50)));
+            moveHeld(*xx, QPoint(x, lay.rowTop(60)));
+            QTest::mouseRelease(xx, Qt::LeftButton, Qt::NoModifier, QPoint(x, lay.rowTop(60)));
+            w->action(QStringLiteral("manualAdjust"))->trigger();
+        } else if (edit == QLatin1String("typed")) {
+            emit w->ckPage()->sigManualAdjustedDistance(40, 1, 300.0f);
+        } else {
+            model()->zeroSectionFront(1, 40, 60, kSamples - 1);
+        }
+        QCoreApplication::processEvents();
+        QVERIFY(w->action(QStringLiteral("undoAction"))->isEnabled());
+        const QList<_ana_data_info> after = currentRecords();
+        QVERIFY(!sameRecords(after, before));
+
+        QSignalSpy rebuilt(CurrentFileInfo::notifier(), &DocumentNotifier::imagesRebuilt);
+        const QSharedPointer<QImage> gray = model()->grayImage(1), color = model()->colorImage(1);
+        const auto check = [&](const QList<_ana_data_info> &expected) {
+            const QList<_ana_data_info> now = currentRecords();
+            QCOMPARE(now.size(), expected.size());
+            for (int i = 0; i < now.size(); ++i) {
+                for (int d = 0; d < CHANNEL_COUNT; ++d) {
+                    QCOMPARE(now[i].nFirstWavePos[d], expected[i].nFirstWavePos[d]);
+                    QCOMPARE(now[i].nTravelTime[d], expected[i].nTravelTime[d]);
+                }
+                QVERIFY(std::memcmp(now[i].nData, expected[i].nData, sizeof now[i].nData) == 0);
+            }
+            QVERIFY(sameRecords(now, expected));
+            QCOMPARE(rebuilt.isEmpty(), !drawsImages);
+            QCOMPARE(model()->grayImage(1) == gray && model()->colorImage(1) == color, !drawsImages);
+        };
+        w->action(QStringLiteral("undoAction"))->trigger();
+        QCoreApplication::processEvents();
+        check(before);
+        if (QTest::currentTestFailed())
+            return;
+        if (!drawsImages) {
+            w->action(QStringLiteral("redoAction"))->trigger();
+            QCoreApplication::processEvents();
+            check(after);
+        }
+        model()->markSaved();
     }
 
 private:
