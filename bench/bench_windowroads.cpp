@@ -3,8 +3,9 @@
 // end through the window's own handlers (the action triggered or the mouse event sent, until the
 // views that show it have painted), beside its component benchmark in the same run:
 //   pen stroke over 50 rows of the section view at zoom 1, both sections painted    <= 16 ms
-//   the same with the result table shown                                           <= 16 ms, <= 1.3x without
-//   undo of that stroke with the result table shown                                <= 1.3x without
+//   the same with the result table shown, painted once                             <= 16 ms, <= 1.3x without
+//   undo of that stroke, with the result table shown or not                        <= 16 ms, shown <= 1.3x without
+// (the pen and undo figures at 2,000 and 8,000 points: the argument)
 //   wave list wheel notch, the page painted                                        <= 4 ms (dense traces <= 8 ms)
 //   first smart adjust after the open                                              <= 2x a later one
 //   the same in a program of its own (2,000 and 8,000 points)                      <= 2x a later one in it
@@ -217,8 +218,9 @@ struct PenScene {
     MainWindow &w;
     CkGrayDataWidget *sections = nullptr;
     CkGrayDataHelperWidget *xx = nullptr;
-    explicit PenScene(bool tableShown)
-        : w(session().open(Plan::Long))
+    // points: 2,000 (the long recording) or 8,000.
+    PenScene(int points, bool tableShown)
+        : w(session().open(points >= 8000 ? Plan::Long8000 : Plan::Long))
     {
         showDataList(w, tableShown);
         showSectionsAt(w, 1100);
@@ -242,9 +244,10 @@ struct PenScene {
     {
         QList<QWidget *> out{sections->section(0), sections->section(1)};
         if (isShowDataList())
-            out << w.ckPage()->waveViews()->dataTable()->table()->viewport();
+            out << tableRows();
         return out;
     }
+    QWidget *tableRows() const { return w.ckPage()->waveViews()->dataTable()->table()->viewport(); }
     ~PenScene()
     {
         w.action(QStringLiteral("manualAdjust"))->trigger();
@@ -257,10 +260,13 @@ struct PenScene {
 // across 50 rows (every row in between set, the first change taking the undo step), release,
 // until the views showing it have painted. Strokes alternate between two lines so that every one
 // changes 50 positions.
+// The paints of each watched view are counted until the events the stroke left behind have run
+// (outside the timing): a stroke shows in one paint of each.
 void penStrokeRun(benchmark::State &state, bool tableShown)
 {
-    PenScene scene(tableShown);
+    PenScene scene(int(state.range(0)), tableShown);
     bool second = false;
+    int strokes = 0, sectionPaints = 0, tablePaints = 0;
     for (auto _ : state) {
         PaintWatch watch(scene.views());
         scene.strokeOn(second);
@@ -268,9 +274,19 @@ void penStrokeRun(benchmark::State &state, bool tableShown)
             state.SkipWithError("the views never painted");
             break;
         }
+        state.PauseTiming();
+        settle();
+        ++strokes;
+        sectionPaints += watch.paints(scene.xx);
+        if (tableShown)
+            tablePaints += watch.paints(scene.tableRows());
+        state.ResumeTiming();
         second = !second;
     }
     state.counters["section_w"] = scene.xx->width();
+    state.counters["section_paints"] = strokes ? double(sectionPaints) / strokes : 0.0;
+    if (tableShown)
+        state.counters["table_paints"] = strokes ? double(tablePaints) / strokes : 0.0;
 }
 
 void BM_WindowPenStroke(benchmark::State &state)
@@ -291,7 +307,7 @@ void BM_WindowPenStrokeTableShown(benchmark::State &state)
 // that each stroke moves its 50 positions and takes its own step.
 void undoRun(benchmark::State &state, bool tableShown)
 {
-    PenScene scene(tableShown);
+    PenScene scene(int(state.range(0)), tableShown);
     QAction *undo = scene.w.action(QStringLiteral("undoAction"));
     {
         CurrentFileInfo::Edit edit(true);
@@ -717,10 +733,10 @@ void BM_WorkbookWriterAlone(benchmark::State &state)
 } // namespace
 
 BENCHMARK(BM_SectionPenStrokeAlone)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_WindowPenStroke)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_WindowPenStrokeTableShown)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_WindowUndo)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_WindowUndoTableShown)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_WindowPenStroke)->Arg(2000)->Arg(8000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_WindowPenStrokeTableShown)->Arg(2000)->Arg(8000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_WindowUndo)->Arg(2000)->Arg(8000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_WindowUndoTableShown)->Arg(2000)->Arg(8000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_WaveListWheelNotchAlone)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_WindowWheelNotch)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_SmartAdjustAlone)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);

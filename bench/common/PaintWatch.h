@@ -19,11 +19,15 @@ public:
     void watch(const QList<QWidget *> &widgets)
     {
         m_painted.clear();
+        m_paints.clear();
         for (QWidget *w : widgets) {
             w->installEventFilter(this);
             m_painted.insert(w, false);
+            m_paints.insert(w, 0);
         }
     }
+    // How often a watched widget has painted since it was watched.
+    int paints(QWidget *w) const { return m_paints.value(w); }
     bool allPainted() const
     {
         for (bool p : m_painted)
@@ -47,11 +51,14 @@ public:
 protected:
     bool eventFilter(QObject *o, QEvent *e) override
     {
-        if (e->type() == QEvent::Paint && m_painted.contains(o))
+        if (e->type() == QEvent::Paint && m_painted.contains(o)) {
             m_painted[o] = true;
+            ++m_paints[o];
+        }
         return false;
     }
 
 private:
     QHash<QObject *, bool> m_painted;
+    QHash<QObject *, int> m_paints;
 };
