@@ -137,20 +137,14 @@ void DataTableWidget::setCurrentRow(int sourceRow)
         selectionModel()->setCurrentIndex(cell(row, 0), QItemSelectionModel::SelectCurrent);
         return;
     }
-    // The row is scrolled into view once the events at hand are handled (before the repaint
-    // they ask for): where one pass moves the focus twice, a pen stroke's press and release, the
-    // table scrolls, and repaints, once.
+    // Scrolled at once, so that the rows, the header and whatever follows the scroll repaint in
+    // the pass that repaints the edit (a pen stroke's press and release scroll twice but paint
+    // once). The scroll bars first take the rows just set.
     setAutoScroll(false);
     selectionModel()->setCurrentIndex(cell(row, 0), QItemSelectionModel::SelectCurrent);
     setAutoScroll(true);
-    if (!m_bScrollPending) {
-        m_bScrollPending = true;
-        QMetaObject::invokeMethod(this, [this] {
-            m_bScrollPending = false;
-            if (currentIndex().isValid())
-                scrollTo(currentIndex());
-        }, Qt::QueuedConnection);
-    }
+    updateGeometries();
+    scrollTo(currentIndex());
 }
 
 void DataTableWidget::setCornerText(const QString &text)

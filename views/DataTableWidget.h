@@ -117,7 +117,6 @@ private:
     bool m_bAbnormalOnly = false;
     QVector<float> m_searchValues;
     bool m_bFitColumns = false;
-    bool m_bScrollPending = false;
     // Per column, the advance of the widest text the width was fitted to.
     QVector<int> m_fittedAdvance;
     // Advances of the characters met so far in the view's font.

@@ -10,11 +10,13 @@
 #include "core/FykGlobals.h"
 #include "dialogs/GainSettingWidget.h"
 #include "dialogs/SignalProcessWidget.h"
+#include "views/CkDataTableWidget.h"
 #include "views/CkGrayDataHelperWidget.h"
 #include "views/CkGrayDataWidget.h"
 #include "views/CkWaveListAssistantWidget.h"
 #include "views/CkWaveListWidget.h"
 #include "views/CkWaveWidget.h"
+#include "views/DataTableWidget.h"
 #include "views/SectionLayout.h"
 #include "views/ShowCkWaveDataWidget.h"
 #include "views/ShowCkWaveWidget.h"
@@ -24,6 +26,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -172,6 +175,45 @@ private slots:
             QVERIFY(strip.contains(QPoint(section->layout().xL(), section->layout().rowTop(record))));
             QVERIFY2(strip.height() < section->height() / 4, qPrintable(QString::number(strip.height())));
         }
+    }
+
+    // A whole pen stroke (press, move, release) far below the rows the result table shows: the
+    // table scrolls to the stroke's rows and every view, the table's rows among them, paints once.
+    void penStrokeWithTheTableShownPaintsOnce()
+    {
+        QTemporaryDir dir;
+        const QString path =
+            WindowTestEnv::writeRecording(dir, QStringLiteral("P.fyk"), WindowTestEnv::recordingPlan(400, kSamples));
+        QVERIFY(!path.isEmpty());
+        MainWindow w{path};
+        QVERIFY(WindowTestEnv::showLarge(w));
+        w.action(QStringLiteral("activeViewGrayGraph"))->trigger();
+        w.action(QStringLiteral("activeViewDataListGraph"))->trigger();
+        ShowCkWaveDataWidget *page = w.ckPage();
+        page->waveViews()->setFocusWaveIndex(0);
+        w.action(QStringLiteral("manualAdjust"))->trigger();
+        settle();
+        CkGrayDataHelperWidget *section = page->waveWidget()->sectionView()->section(0);
+        DataTableWidget *table = page->waveViews()->dataTable()->table();
+        QVERIFY(table->isVisible());
+        const int scrolled = table->verticalScrollBar()->value();
+
+        PaintCounter counter;
+        counter.watch(page);
+        const SectionLayout lay = section->layout();
+        const int x = lay.xL() + 40;
+        QTest::mousePress(section, Qt::LeftButton, Qt::NoModifier, QPoint(x, lay.rowTop(300)));
+        moveHeld(*section, QPoint(x, lay.rowTop(300)));
+        moveHeld(*section, QPoint(x, lay.rowTop(310)));
+        QTest::mouseRelease(section, Qt::LeftButton, Qt::NoModifier, QPoint(x, lay.rowTop(310)));
+        settle();
+
+        QVERIFY(model()->canUndo());
+        QVERIFY2(table->verticalScrollBar()->value() != scrolled, "the table did not follow the pen");
+        QVERIFY2(counter.paintedTwice().isEmpty(), qPrintable(counter.paintedTwice().join(QStringLiteral(", "))));
+        QCOMPARE(counter.count(table->viewport()), 1);
+        QCOMPARE(counter.count(section), 1);
+        model()->markSaved();
     }
 
     void eachViewPaintsOncePerEdit_data()
