@@ -16,10 +16,13 @@
 #include "views/CkGrayDataWidget.h"
 #include "views/CkWaveWidget.h"
 #include "views/ShowCkWaveDataWidget.h"
+#include "views/ShowCkWaveWidget.h"
 #include "widgets/ModalSeam.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QDebug>
+#include <QEvent>
 #include <QStatusBar>
 #include <QStringList>
 
@@ -58,6 +61,22 @@ AnalysisCommands::AnalysisCommands(QWidget *window, CurrentFileInfo *model, cons
     , m_pModel(model)
     , m_pages(pages)
 {
+    // A language switch changes the widths of the panel's texts and of the panels beside the
+    // wave views; the panel is placed again after the whole window took its new texts.
+    if (m_pages.signalPanel)
+        connect(m_pages.signalPanel, &SignalProcessWidget::retranslated, this, &AnalysisCommands::replaceSignalPanel,
+                Qt::QueuedConnection);
+    if (m_pages.ckPage && m_pages.signalPanel) {
+        m_pages.ckPage->waveViews()->installEventFilter(this);
+        m_pages.ckPage->waveWidget()->installEventFilter(this);
+    }
+}
+
+bool AnalysisCommands::eventFilter(QObject *watched, QEvent *event)
+{
+    if ((event->type() == QEvent::Move || event->type() == QEvent::Resize) && m_pages.signalPanel->isVisible())
+        placeSignalPanel(m_pages.signalPanel->pos());
+    return QObject::eventFilter(watched, event);
 }
 
 bool AnalysisCommands::hasHoleFile() const
@@ -367,7 +386,15 @@ void AnalysisCommands::applySectionMode()
 void AnalysisCommands::placeSignalPanel(const QPoint &at)
 {
     const QSize wanted(std::max(0, m_pages.ckPage->waveViewWidth() - scaled(100)), scaled(70));
-    m_pages.signalPanel->placeWithin(QRect(at, wanted), QRect(m_pWindow->mapToGlobal(QPoint(0, 0)), m_pWindow->size()));
+    m_pages.signalPanel->placeWithin(QRect(at, wanted), m_pages.ckPage->waveViewScreenRect());
+}
+
+void AnalysisCommands::replaceSignalPanel()
+{
+    if (m_pages.signalPanel->isHidden())
+        return;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    placeSignalPanel(m_pages.signalPanel->pos());
 }
 
 void AnalysisCommands::toggleSignalProcessPanel()

@@ -92,6 +92,11 @@ signals:
     void zoomScaleChanged();
     void statusMessage(const QString &text, int timeoutMs);
 
+protected:
+    // An open signal panel follows the wave views when they move or change their width (the
+    // panels beside them took another width).
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     // The group part of the page's focus; -1 when nothing is focused.
     int focusedGroup() const;
@@ -100,9 +105,11 @@ private:
     void toggleSignalProcessPanel();
     // The panel's channel groups and the page's sections follow the section display mode.
     void applySectionMode();
-    // Sizes the signal panel to the wave view and its texts and places it at at (global), inside
-    // the window.
+    // Sizes the signal panel to the wave view and its texts and places it at at (global), over the
+    // wave views alone: the table beside them and the gain panel's fields stay in sight.
     void placeSignalPanel(const QPoint &at);
+    // An open panel placed again where it is, once the window has laid out its new texts.
+    void replaceSignalPanel();
 
     CurrentFileInfo *model() const { return m_pModel; }
 

@@ -2,6 +2,7 @@
 
 #include "core/FykGlobals.h"
 
+#include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -98,6 +99,7 @@ void SignalProcessWidget::updateChannelGroups()
 
 void SignalProcessWidget::setZeroingMode(bool zeroing)
 {
+    m_bZeroing = zeroing;
     setWindowTitle(zeroing ? tr("平移后端清零") : tr("剖面信号平移"));
     const QString text = zeroing ? tr("后端清零") : tr("信号平移");
     for (QPushButton *button : m_pActionButton) {
@@ -109,7 +111,7 @@ void SignalProcessWidget::setZeroingMode(bool zeroing)
 void SignalProcessWidget::arrangeGroups(int rows)
 {
     m_nRows = rows;
-    const int perRow = rows == 1 ? 4 : 2;
+    const int perRow = 4 / rows;
     for (int column = 0; column < 4; ++column) {
         QGroupBox *group = m_pGroup[kColumnChannels[column]];
         m_pGrid->removeWidget(group);
@@ -128,15 +130,17 @@ void SignalProcessWidget::placeWithin(const QRect &wanted, const QRect &room)
         widget()->updateGeometry();
         return minimumSizeHint();
     };
-    // One row as the window asks where it fits; two rows where one is wider than the window;
-    // and where even two rows are wider, the window's width (a window this narrow squeezes them).
-    // Where the system frames the panel, the frame takes room as well (a move places the frame).
+    // One row as the window asks where it fits; two rows where one is wider than the room, one
+    // group a row where two are; and where even that is wider, the room's width (a room this
+    // narrow squeezes them). Where the system frames the panel, the frame takes room as well (a
+    // move places the frame).
     const QSize frame = frameGeometry().size() - geometry().size();
-    arrangeGroups(1);
-    QSize need = needed();
-    if (need.width() + frame.width() > room.width()) {
-        arrangeGroups(2);
+    QSize need;
+    for (int rows : {1, 2, 4}) {
+        arrangeGroups(rows);
         need = needed();
+        if (need.width() + frame.width() <= room.width())
+            break;
     }
     const QSize size(std::min(std::max(wanted.width(), need.width()), room.width() - frame.width()),
                      std::max(wanted.height(), need.height()));
@@ -145,6 +149,16 @@ void SignalProcessWidget::placeWithin(const QRect &wanted, const QRect &room)
     const int y = std::max(room.top(), std::min(wanted.top(), room.top() + room.height() - size.height() - frame.height()));
     setFixedSize(size);
     move(x, y);
+}
+
+void SignalProcessWidget::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange) {
+        setZeroingMode(m_bZeroing);
+        // Texts of another width: whoever placed the panel places it again.
+        emit retranslated();
+    }
+    QDockWidget::changeEvent(event);
 }
 
 void SignalProcessWidget::fitActionButton(QPushButton *button)

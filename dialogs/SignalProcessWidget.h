@@ -24,10 +24,11 @@ public:
     // The face of "平移后端清零" (true) or of "剖面信号平移" (false).
     void setZeroingMode(bool zeroing);
     // Fixes the panel's size and position (global): wanted as the window asks, as wide and high as
-    // the shown groups and texts need, inside room (the window) where it fits, its groups in two
-    // rows where one row is wider than room. Call after the texts and groups are set.
+    // the shown groups and texts need, inside room where it fits, its groups in two rows where one
+    // row is wider than room, one group a row where two are. Call after the texts and groups are
+    // set.
     void placeWithin(const QRect &wanted, const QRect &room);
-    // The rows the groups are laid out in: 1 or 2.
+    // The rows the groups are laid out in: 1, 2 or 4.
     int rowCount() const { return m_nRows; }
 
 signals:
@@ -35,6 +36,8 @@ signals:
     void offsetFirstWavePosRight(int sectionIdx);
     void startSignalProcessing(int sectionIdx);
     void closeWidget();
+    // The texts followed a language switch; their widths changed.
+    void retranslated();
 
 public slots:
     void onOffsetFirstWavePosLeft(int sectionIdx);
@@ -42,9 +45,12 @@ public slots:
     void onConfirm(int sectionIdx);
     void onClose(bool visible);
 
+protected:
+    void changeEvent(QEvent *event) override;
+
 private:
     static void fitActionButton(QPushButton *button);
-    // Lays the groups out in rows (1 or 2), in the column order X, X', Y, Y'.
+    // Lays the groups out in rows (1, 2 or 4), in the column order X, X', Y, Y'.
     void arrangeGroups(int rows);
 
     QGroupBox *m_pGroup[4] = {};
@@ -52,4 +58,6 @@ private:
     QPushButton *m_pActionButton[4] = {};
     QGridLayout *m_pGrid = nullptr;
     int m_nRows = 1;
+    // The face last set: the title the panel is built with is the zeroing one.
+    bool m_bZeroing = true;
 };

@@ -110,8 +110,6 @@ void CkDataTableWidget::showRows()
 
 void CkDataTableWidget::fitWidth()
 {
-    // The page gives the table at least the width its columns take, so that every column, the
-    // verticality last, is seen whole without scrolling sideways.
     QHeaderView *columns = m_pTable->horizontalHeader();
     const int rows = std::max(m_pTable->verticalHeader()->sizeHint().width(), m_pTable->verticalHeader()->minimumWidth());
     const int bar = m_pTable->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_pTable);
@@ -121,7 +119,18 @@ void CkDataTableWidget::fitWidth()
         chrome = std::max(chrome, m_pTable->width() - m_pTable->viewport()->width()
                                       + (m_pTable->verticalScrollBar()->isVisible() ? 0 : bar));
     const int needed = chrome + columns->length() + scaled(8);
-    setMinimumWidth(std::max(minimumWidth(), needed));
+    // Only ever wider: the chrome measured once laid out must not make the width swing.
+    if (needed <= m_nWantedWidth)
+        return;
+    m_nWantedWidth = needed;
+    updateGeometry();
+    emit wantedWidthChanged();
+}
+
+QSize CkDataTableWidget::sizeHint() const
+{
+    const QSize base = CkWaveWidgetBase::sizeHint();
+    return QSize(std::max(base.width(), m_nWantedWidth), base.height());
 }
 
 void CkDataTableWidget::setFocusWaveIndex(qint64 index)

@@ -51,9 +51,15 @@ public:
     // Column 5's title for a hole shape: trench width, square-pile sides, else the diameter.
     static QString diameterTitle(int holeShape);
 
+    // As wide as every column, the verticality last, is seen whole without scrolling sideways;
+    // the page gives it that where the wave views keep their own width beside it.
+    QSize sizeHint() const override;
+
 signals:
     void sigManualAdjustedDistance(int heightIdx, int sectionIdx, float distance);
     void sigFocusedWaveChanged(int heightIdx);
+    // The width that shows every column whole changed.
+    void wantedWidthChanged();
 
 protected:
     void changeEvent(QEvent *event) override;
@@ -79,4 +85,5 @@ private:
     // following them.
     ResultTableRows::Inputs m_builtInputs;
     bool m_bBehind = true;
+    int m_nWantedWidth = 0;
 };

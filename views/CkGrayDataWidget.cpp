@@ -3,6 +3,7 @@
 #include "core/FykGlobals.h"
 #include "views/CkGrayDataHelperWidget.h"
 #include "views/CkWaveRulertWidget.h"
+#include "views/SectionLayout.h"
 #include "views/WaveDistanceScale.h"
 
 #include <QEvent>
@@ -200,6 +201,7 @@ void CkGrayDataWidget::setShowSection(int mask)
         m_nSectionMask = mask;
         m_pSections[0]->setVisible(mask & 1);
         m_pSections[1]->setVisible(mask & 2);
+        updateGeometry();
     }
     m_pLowerRuler->setSectionMask(mask);
     m_pUpperRuler->setSectionMask(mask);
@@ -222,6 +224,14 @@ void CkGrayDataWidget::updateRulers()
     }
     for (CkWaveRulertWidget *r : {m_pLowerRuler, m_pUpperRuler})
         r->setRulerMargins(margins.left(), margins.top(), margins.right(), margins.bottom());
+}
+
+QSize CkGrayDataWidget::minimumSizeHint() const
+{
+    const int shown = (m_nSectionMask & 3) == 1 || (m_nSectionMask & 3) == 2 ? 1 : 2;
+    const int sections = shown * SectionLayout::readableWidth() + (shown - 1) * m_pContentLayout->spacing();
+    const int bar = m_pScrollArea->verticalScrollBar()->sizeHint().width() + 2 * m_pScrollArea->frameWidth();
+    return QSize(sections + bar, QWidget::minimumSizeHint().height());
 }
 
 void CkGrayDataWidget::paintEvent(QPaintEvent *)

@@ -52,6 +52,10 @@ public:
     QWidget *content() const { return m_pContent; }
     int sectionMask() const { return m_nSectionMask; }
 
+    // As wide as the shown sections need for each image column to stay readable (both before a
+    // file chose), beside the scroll bar.
+    QSize minimumSizeHint() const override;
+
 signals:
     void startWaveIdxChanged(int index);
     void focusWaveIndexChanged(qlonglong index);

@@ -426,6 +426,27 @@ void CkHDVWidget::retranslate()
     depthTitle()->setText(tr("深度\n(m)"));
     verticalityTitle()->setProperty(kFullText, tr("垂直度(%)"));
     fitTitles();
+    updateGeometry();
+}
+
+QSize CkHDVWidget::minimumSizeHint() const
+{
+    QSize size = QWidget::minimumSizeHint();
+    if (m_bPrintMode || !m_pDiameterTitle || !m_pVerticalityTitle)
+        return size;
+    // Both plots share the width beside the depth column alike, so the wider title sets both.
+    int title = 0;
+    for (const QLabel *label : {m_pDiameterTitle, m_pVerticalityTitle}) {
+        QFont font = label->font();
+        if (m_nTitlePixels > 0)
+            font.setPixelSize(m_nTitlePixels);
+        title = std::max(title, QFontMetrics(font).horizontalAdvance(label->property(kFullText).toString()) + px(kGap));
+    }
+    const QMargins margins = m_pMainLayout->contentsMargins();
+    const int width = margins.left() + margins.right() + 2 * title + m_pDepthWidget->maximumWidth()
+                      + 2 * m_pPlotLayout->spacing();
+    size.setWidth(std::max(size.width(), width));
+    return size;
 }
 
 void CkHDVWidget::resizeEvent(QResizeEvent *event)

@@ -66,6 +66,9 @@ public:
     QWidget *depthWidget();
     QWidget *verticalityWidget();
 
+    // Wide enough for both curve titles whole at their own size over their plots.
+    QSize minimumSizeHint() const override;
+
 signals:
     void focusWaveIndexChanged(qlonglong index);
 

@@ -27,8 +27,9 @@ CkWaveWidget::CkWaveWidget(QWidget *parent)
     m_pFocusedWaves->setMinimumHeight(scaled(120));
     m_pSplitter->addWidget(m_pFocusedWaves);
 
+    // No fixed minimum: the stack is as narrow as its pages allow, the sections with readable
+    // image columns and the diameter graph with its titles whole.
     m_pStack = new QStackedWidget(m_pSplitter);
-    m_pStack->setMinimumWidth(scaled(100));
     m_pSplitter->addWidget(m_pStack);
 
     m_pWaveList = new CkWaveListWidget();

@@ -12,6 +12,12 @@ namespace {
 // Fixed at start-up with the screen factor of that moment (1.0), not scaled afterwards.
 const int g_nManualAdjustMargin = 10;
 
+// The ruler strip beside the images on the screen.
+int screenStrip()
+{
+    return scaled(40);
+}
+
 } // namespace
 
 SectionLayout::SectionLayout(const QRect &rect, int section, bool print, bool manualAdjust, int groupCount)
@@ -19,7 +25,7 @@ SectionLayout::SectionLayout(const QRect &rect, int section, bool print, bool ma
     , m_nGroups(std::max(0, groupCount))
 {
     const int x1 = rect.left(), x2 = rect.right();
-    const int m = print ? 0 : scaled(40);
+    const int m = print ? 0 : screenStrip();
     const double half = (rect.width() - m) * 0.5;
     if (m_section == 0) {
         m_xR = int(x2 - half + 1);
@@ -43,6 +49,16 @@ SectionLayout::SectionLayout(const QRect &rect, int section, bool print, bool ma
         m_y2 = rect.bottom() - 2 * g_nManualAdjustMargin;
     }
     m_rowH = m_nGroups > 0 ? double(m_y2 - m_y1 + 1) / m_nGroups : 0.0;
+}
+
+int SectionLayout::readableColumnWidth()
+{
+    return scaled(120);
+}
+
+int SectionLayout::readableWidth()
+{
+    return 2 * readableColumnWidth() + screenStrip();
 }
 
 int SectionLayout::direction(Column column) const

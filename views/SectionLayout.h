@@ -27,6 +27,11 @@ public:
     // the margins above and below the images; the printed one has neither.
     SectionLayout(const QRect &rect, int section, bool print, bool manualAdjust, int groupCount);
 
+    // The narrowest image column a section is read at on the screen (its axis labels apart), and
+    // the width of a screen section whose two columns are that wide beside its ruler strip.
+    static int readableColumnWidth();
+    static int readableWidth();
+
     bool isValid() const { return m_section == 0 || m_section == 1; }
     int section() const { return m_section; }
     int direction(Column column) const;

@@ -41,8 +41,9 @@ ShowCkWaveDataWidget::ShowCkWaveDataWidget(QWidget *parent)
     m_pSplitter->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     m_pInfoWidget = new ShowCkInfoWidget(this);
     m_pInfoWidget->setMinimumWidth(scaled(50));
+    // No fixed minimum: the wave views are as narrow as their sections (and a shown table
+    // beside them) allow.
     m_pWaveWidget = new ShowCkWaveWidget(m_pSplitter);
-    m_pWaveWidget->setMinimumWidth(scaled(100));
     m_pSplitter->addWidget(m_pInfoWidget);
     m_pSplitter->addWidget(m_pWaveWidget);
     // All extra width goes to the wave views.
@@ -303,6 +304,11 @@ int ShowCkWaveDataWidget::waveViewHeight() const
 QPoint ShowCkWaveDataWidget::waveViewPos() const
 {
     return waveWidget()->pos();
+}
+
+QRect ShowCkWaveDataWidget::waveViewScreenRect() const
+{
+    return QRect(waveWidget()->mapToGlobal(QPoint(0, 0)), waveWidget()->size());
 }
 
 int ShowCkWaveDataWidget::infoPanelWidth() const

@@ -82,6 +82,8 @@ public:
     int waveViewWidth() const;
     int waveViewHeight() const;
     QPoint waveViewPos() const;
+    // The wave views' rectangle on the screen (global): what the signal panel may cover.
+    QRect waveViewScreenRect() const;
     int infoPanelWidth() const;
     QPoint infoPanelBottomRight() const;
 

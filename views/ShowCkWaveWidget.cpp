@@ -6,7 +6,10 @@
 #include "views/CkWaveWidget.h"
 #include "widgets/MiniSplitter.h"
 
+#include <QResizeEvent>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 ShowCkWaveWidget::ShowCkWaveWidget(QWidget *parent)
     : QWidget(parent)
@@ -22,7 +25,9 @@ ShowCkWaveWidget::ShowCkWaveWidget(QWidget *parent)
     m_pSplitter->addWidget(m_pWaveWidget);
 
     m_pTable = new CkDataTableWidget(this);
-    m_pTable->setMinimumWidth(scaled(400));
+    // Beside sections that keep their width on a small screen the table may get little; it
+    // scrolls sideways then.
+    m_pTable->setMinimumWidth(scaled(120));
     m_pTable->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
     m_pTable->hide();
     m_pSplitter->addWidget(m_pTable);
@@ -48,6 +53,25 @@ ShowCkWaveWidget::ShowCkWaveWidget(QWidget *parent)
             &ShowCkWaveWidget::sigManualAdjustedDistance, Qt::DirectConnection);
     connect(m_pTable, &CkDataTableWidget::sigFocusedWaveChanged, this,
             [this](int group) { onFocusWaveIndexChanged(qlonglong(group)); }, Qt::DirectConnection);
+    connect(m_pTable, &CkDataTableWidget::wantedWidthChanged, this, &ShowCkWaveWidget::shareWidth);
+}
+
+void ShowCkWaveWidget::shareWidth()
+{
+    if (m_pTable->isHidden() || m_pWaveWidget->isHidden())
+        return;
+    const int room = m_pSplitter->width() - m_pSplitter->handleWidth();
+    if (room <= 0)
+        return;
+    const int waves = std::max(m_pWaveWidget->minimumSizeHint().width(), m_pWaveWidget->minimumWidth());
+    const int table = std::max(m_pTable->minimumWidth(), std::min(m_pTable->sizeHint().width(), room - waves));
+    m_pSplitter->setSizes({room - table, table});
+}
+
+void ShowCkWaveWidget::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    shareWidth();
 }
 
 QWidget *ShowCkWaveWidget::tableView() const
@@ -82,6 +106,7 @@ void ShowCkWaveWidget::clearData()
 void ShowCkWaveWidget::setShowSection(int mask)
 {
     m_pWaveWidget->setShowSection(mask);
+    shareWidth();
 }
 
 void ShowCkWaveWidget::refreshViews(bool resetFocus)
@@ -94,7 +119,10 @@ void ShowCkWaveWidget::refreshViews(bool resetFocus)
         if (!resetFocus)
             static_cast<CkWaveWidgetBase *>(m_pTable)->setFocusWaveIndex(m_nFocusWaveIndex);
         m_pTable->refreshTable(resetFocus);
-        m_pTable->show();
+        if (m_pTable->isHidden()) {
+            m_pTable->show();
+            shareWidth();
+        }
     } else {
         m_pTable->hide();
     }
@@ -128,6 +156,7 @@ void ShowCkWaveWidget::showDataTable()
         return;
     prepareDataTable();
     m_pTable->show();
+    shareWidth();
 }
 
 void ShowCkWaveWidget::prepareDataTable()

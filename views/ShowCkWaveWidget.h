@@ -68,7 +68,15 @@ signals:
 public slots:
     void onFocusWaveIndexChanged(qlonglong waveIndex);
 
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
+    // A shown table gets the width that shows all its columns where the wave views keep the
+    // width they need beside it; where they would not, it takes what is left (not less than its
+    // own minimum) and scrolls sideways.
+    void shareWidth();
+
     QVBoxLayout *m_pLayout = nullptr;
     MiniSplitter *m_pSplitter = nullptr;
     CkWaveWidget *m_pWaveWidget = nullptr;

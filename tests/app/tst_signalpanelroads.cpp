@@ -183,15 +183,20 @@ private slots:
                      groups.contains(QString::number(channel)));
         }
         // As wide as the wave view less 100, wider where its groups need it (the Chinese ones need
-        // more than that beside the panels), 70 high, at the bottom of the wave view.
+        // more than that beside the panels), 70 high, at the bottom of the wave view: moved left
+        // only as far as it takes to stay over the wave views (the table and the gain panel
+        // beside them stay in sight).
         ShowCkWaveDataWidget *page = w.ckPage();
         QCoreApplication::processEvents();
         QCOMPARE(panel->height(), scaled(70));
         QVERIFY(panel->width() >= page->waveViewWidth() - scaled(100));
         QCOMPARE(squeezedGroups(panel), QString());
         const QPoint at = page->waveViewPos();
-        QCOMPARE(panel->pos(), w.mapToGlobal(QPoint(at.x() + page->infoPanelWidth() + scaled(50),
-                                                    at.y() + page->waveViewHeight() - scaled(10))));
+        const QPoint asked = w.mapToGlobal(QPoint(at.x() + page->infoPanelWidth() + scaled(50),
+                                                  at.y() + page->waveViewHeight() - scaled(10)));
+        const QRect views = page->waveViewScreenRect();
+        QCOMPARE(panel->pos().x(), std::min(asked.x(), views.right() + 1 - panel->frameGeometry().width()));
+        QVERIFY(views.contains(panel->frameGeometry()));
         const QString shots = qEnvironmentVariable("FYK_SHOTS_DIR");
         if (!shots.isEmpty() && shape == 0 && !translation) {
             QVERIFY(QDir().mkpath(shots));
@@ -275,16 +280,16 @@ private slots:
         QCOMPARE(squeezedGroups(panel), QString());
     }
 
-    // A window narrower than the panel's one row: its groups in two rows, X and X' over Y and Y',
-    // each whole, the panel inside the window.
+    // Wave views narrower than the panel's one row (a window of a 1366 px screen): its groups in
+    // two rows, X and X' over Y and Y', each whole, the panel over the wave views.
     void panelInANarrowWindow()
     {
         ModeScope modes;
         MainWindow w{writePlan(QStringLiteral("narrow.fyk"), plan())};
         showGray(w);
-        w.resize(900, 700);
+        w.resize(1366, 700);
         QCoreApplication::processEvents();
-        QCOMPARE(w.width(), 900);
+        QCOMPARE(w.width(), 1366);
         w.action(QStringLiteral("zeroEndOffset"))->trigger();
         SignalProcessWidget *panel = w.signalProcessWidget();
         QVERIFY(!panel->isHidden());
@@ -295,8 +300,8 @@ private slots:
         QVERIFY(group(1)->y() == group(3)->y() && group(1)->x() < group(3)->x());
         QVERIFY(group(2)->y() == group(0)->y() && group(2)->x() < group(0)->x());
         QVERIFY(group(1)->geometry().bottom() < group(2)->y());
-        const QRect window(w.mapToGlobal(QPoint(0, 0)), w.size());
-        QVERIFY2(window.contains(panel->frameGeometry()), qPrintable(QStringLiteral("%1,%2 %3x%4").arg(panel->x()).arg(panel->y()).arg(panel->width()).arg(panel->height())));
+        QVERIFY2(w.ckPage()->waveViewScreenRect().contains(panel->frameGeometry()),
+                 qPrintable(QStringLiteral("%1,%2 %3x%4").arg(panel->x()).arg(panel->y()).arg(panel->width()).arg(panel->height())));
     }
 
     // The shift buttons: the signed step per direction, accumulated, kept only while the shifted

@@ -10,6 +10,7 @@
 // image export and printers of other resolutions paint it: every text inside the sheet and its
 // cell, the same page whatever the resolution.
 #include "app/AppStart.h"
+#include "app/DocumentController.h"
 #include "app/MainWindow.h"
 #include "common/app/WindowTestEnv.h"
 #include "common/views/ScaleCheck.h"
@@ -20,22 +21,41 @@
 #include "core/FykGlobals.h"
 #include "core/SysConfig.h"
 #include "common/views/ViewFixture.h"
+#include "dialogs/GainSettingWidget.h"
 #include "dialogs/ProjectInfoDialog.h"
 #include "dialogs/SignalProcessWidget.h"
 #include "reports/FYKPrintPreivewWidget.h"
 #include "reports/PrintOptionDialog.h"
 #include "tools/synth/Synth.h"
+#include "views/CkDataTableWidget.h"
+#include "views/CkFocusedWaveWidget.h"
+#include "views/CkGrayDataHelperWidget.h"
+#include "views/CkGrayDataWidget.h"
 #include "views/CkHDVWidget.h"
+#include "views/CkWaveRulertWidget.h"
 #include "views/CkWaveWidget.h"
+#include "views/DataTableWidget.h"
+#include "views/SectionLayout.h"
 #include "views/ShowCkWaveDataWidget.h"
+#include "views/ShowCkWaveWidget.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QDockWidget>
+#include <QHeaderView>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QStatusBar>
+#include <QStyle>
+#include <QTextEdit>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -137,6 +157,155 @@ QStringList signalPanelFaults(MainWindow &w, const QString &command, const QStri
                       .arg(w.height());
     w.action(command)->trigger();
     return faults;
+}
+
+// ---- a small screen
+
+// The narrowest image column a section is read at, the space between two axis labels a reader
+// still takes for two, and the small screen users have.
+constexpr int kReadableColumn = 120;
+constexpr double kLabelGap = 4.0;
+const QSize kSmallScreen(1366, 768);
+
+QRect globalRect(const QWidget *w)
+{
+    return QRect(w->mapToGlobal(QPoint(0, 0)), w->size());
+}
+
+// The section view as it reads: each shown section's two image columns at least kReadableColumn
+// wide, and the labels of the distance rulers above and below, and of the focused waves, apart.
+QStringList sectionFaults(MainWindow &w, const QString &where)
+{
+    QStringList faults;
+    CkWaveWidget *waves = w.ckPage()->waveWidget();
+    CkGrayDataWidget *view = waves->sectionView();
+    for (int i = 0; i < 2; ++i) {
+        CkGrayDataHelperWidget *section = view->section(i);
+        if (!section->isVisible())
+            continue;
+        const SectionLayout layout(QRect(QPoint(0, 0), section->size()), i, false, false, 1);
+        for (SectionLayout::Column c : {SectionLayout::LeftColumn, SectionLayout::RightColumn})
+            if (layout.columnWidth(c) < kReadableColumn)
+                faults << QStringLiteral("%1: section %2's image column %3 is %4 px wide")
+                              .arg(where)
+                              .arg(i)
+                              .arg(int(c))
+                              .arg(layout.columnWidth(c));
+    }
+    faults << textfit::crowdFaults(paintrec::record(*view->upperRuler()), where + QStringLiteral(" upper ruler"), kLabelGap)
+           << textfit::crowdFaults(paintrec::record(*view->lowerRuler()), where + QStringLiteral(" lower ruler"), kLabelGap);
+    if (waves->focusedWaves()->isVisible())
+        faults << textfit::crowdFaults(paintrec::record(*waves->focusedWaves()), where + QStringLiteral(" focused waves"),
+                                       kLabelGap);
+    return faults;
+}
+
+// The diameter graph's curve titles whole and at the size of its other titles.
+QStringList titleFaults(MainWindow &w, const QString &where)
+{
+    QStringList faults;
+    CkHDVWidget *graph = w.ckPage()->waveWidget()->diameterView();
+    const int size = QFontInfo(graph->depthTitle()->font()).pixelSize();
+    const struct {
+        QLabel *label;
+        QString text;
+    } titles[] = {{graph->diameterTitle(), CkHDVWidget::tr("孔径(mm)")},
+                  {graph->verticalityTitle(), CkHDVWidget::tr("垂直度(%)")}};
+    for (const auto &t : titles) {
+        if (t.label->text() != t.text)
+            faults << QStringLiteral("%1: the title reads \"%2\" for \"%3\"").arg(where, t.label->text(), t.text);
+        if (QFontInfo(t.label->font()).pixelSize() < size)
+            faults << QStringLiteral("%1: the title \"%2\" is %3 px high beside %4 px").arg(where, t.text).arg(QFontInfo(t.label->font()).pixelSize()).arg(size);
+    }
+    return faults;
+}
+
+// A shown table beside the wave views: it reaches the page's right edge (it takes what the views
+// leave) and scrolls sideways where its columns are wider than it.
+QStringList tableFaults(MainWindow &w, const QString &where)
+{
+    QStringList faults;
+    ShowCkWaveWidget *views = w.ckPage()->waveViews();
+    CkDataTableWidget *table = views->dataTable();
+    if (table->isHidden())
+        return faults;
+    const int gap = globalRect(views).right() - globalRect(table).right();
+    if (gap != 0)
+        faults << QStringLiteral("%1: the table ends %2 px short of the page's edge").arg(where).arg(gap);
+    DataTableWidget *cells = table->table();
+    if (cells->horizontalHeader()->length() > cells->viewport()->width() && !cells->horizontalScrollBar()->isVisible())
+        faults << QStringLiteral("%1: the table's columns are cut without a scroll bar").arg(where);
+    return faults;
+}
+
+// What the signal panel must leave in sight: the gain panel's fields and 计算, and a shown table.
+QVector<QPair<QString, QRect>> keptInSight(MainWindow &w)
+{
+    QVector<QPair<QString, QRect>> kept;
+    GainSettingWidget *gain = w.gainSettingWidget();
+    for (QWidget *field : gain->findChildren<QWidget *>()) {
+        const bool isField = qobject_cast<QAbstractButton *>(field) || qobject_cast<QLineEdit *>(field)
+                             || qobject_cast<QComboBox *>(field) || qobject_cast<QProgressBar *>(field)
+                             || qobject_cast<QTextEdit *>(field);
+        if (isField && field->isVisible())
+            kept << qMakePair(field->objectName().isEmpty() ? QString::fromLatin1(field->metaObject()->className())
+                                                            : field->objectName(),
+                              globalRect(field));
+    }
+    QWidget *table = w.ckPage()->waveViews()->tableView();
+    if (table->isVisible())
+        kept << qMakePair(QStringLiteral("the result table"), globalRect(table));
+    return kept;
+}
+
+// The open signal panel: its texts whole, and nothing it must leave in sight under it. With
+// FYK_TEXTFIT_SHOTS set, the window with the panel over it is saved there.
+QStringList panelCoverFaults(MainWindow &w, const QString &where)
+{
+    SignalProcessWidget *panel = w.signalProcessWidget();
+    if (panel->isHidden())
+        return {where + QStringLiteral(": the panel does not open")};
+    const QString shots = qEnvironmentVariable("FYK_TEXTFIT_SHOTS");
+    if (!shots.isEmpty() && QDir().mkpath(shots)) {
+        QPixmap picture = w.grab();
+        QPainter painter(&picture);
+        painter.drawPixmap(panel->mapToGlobal(QPoint(0, 0)) - w.mapToGlobal(QPoint(0, 0)), panel->grab());
+        painter.end();
+        QString name = QStringLiteral("%1 %2").arg(QString::fromLatin1(QTest::currentDataTag()), where);
+        name.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9.]+")), QStringLiteral("-"));
+        picture.save(QDir(shots).filePath(name + QStringLiteral(".png")));
+    }
+    QStringList faults = textfit::check(*panel, where);
+    const QRect frame = panel->frameGeometry();
+    for (const auto &k : keptInSight(w))
+        if (frame.intersects(k.second))
+            faults << QStringLiteral("%1: the panel (%2, %3, %4 x %5) covers %6")
+                          .arg(where)
+                          .arg(frame.x())
+                          .arg(frame.y())
+                          .arg(frame.width())
+                          .arg(frame.height())
+                          .arg(k.first);
+    return faults;
+}
+
+// The panel's texts in one language: its title and every action button's.
+QStringList panelTextFaults(SignalProcessWidget *panel, const QString &title, const QString &action, const QString &where)
+{
+    QStringList faults;
+    if (panel->windowTitle() != title)
+        faults << QStringLiteral("%1: the panel's title reads \"%2\" for \"%3\"").arg(where, panel->windowTitle(), title);
+    for (QPushButton *b : panel->findChildren<QPushButton *>())
+        if (b->objectName().startsWith(QLatin1String("action_")) && b->text() != action)
+            faults << QStringLiteral("%1: %2 reads \"%3\" for \"%4\"").arg(where, b->objectName(), b->text(), action);
+    return faults;
+}
+
+void settle()
+{
+    // The gain dock follows its scroll bar once the layouts in progress are done.
+    for (int i = 0; i < 3; ++i)
+        QTest::qWait(1);
 }
 
 // The printed page (print, report image and Word picture) of the open file on a sheet of
@@ -310,6 +479,115 @@ private slots:
             fprintf(stderr, "%s | %s\n", QTest::currentDataTag(), qPrintable(f));
         QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("%1 texts do not fit, the first: %2").arg(faults.size()).arg(faults.value(0))));
     }
+    // The window on the small screen users have, as the program places it there (the screen less
+    // a title bar), for a hole and a sediment recording opened after a hole, with and without
+    // the table, in both languages: the window and its status bar on the screen; each section
+    // image column readable and the axis labels apart; the diameter graph's titles whole; a
+    // shown table reaching the page's edge and scrolling; the signal panel in both its faces
+    // leaving the gain panel's fields, 计算 and the table in sight, and taking the other
+    // language's texts when the language is switched while it is open.
+    void smallScreenLayout_data()
+    {
+        QTest::addColumn<bool>("sediment");
+        QTest::addColumn<bool>("table");
+        QTest::addColumn<QString>("lang");
+        for (bool sediment : {false})
+            for (bool table : {false, true})
+                for (const char *lang : {ConfigKey::LANG_ZH, ConfigKey::LANG_EN})
+                    QTest::addRow("%s%s %s", sediment ? "sediment" : "hole", table ? " with the table" : "", lang)
+                        << sediment << table << QString::fromLatin1(lang);
+    }
+    void smallScreenLayout()
+    {
+        QFETCH(bool, sediment);
+        QFETCH(bool, table);
+        QFETCH(QString, lang);
+        QTemporaryDir dir;
+        const QString hole = writeRecording(dir, Kind::Hole);
+        QVERIFY(!hole.isEmpty());
+        const bool english = lang == QLatin1String(ConfigKey::LANG_EN);
+
+        ScopedStart start(1.0, lang);
+        MainWindow w{hole};
+        // The language the window keeps in its settings goes back to the program's default.
+        const auto restoreLanguage = qScopeGuard([&w] {
+            if (w.action(QStringLiteral("actionLanguageEnglish"))->isChecked())
+                w.action(QStringLiteral("actionLanguageChinese"))->trigger();
+        });
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.setWindowState(Qt::WindowNoState);
+        const int titleBar = w.style()->pixelMetric(QStyle::PM_TitleBarHeight);
+        w.resize(kSmallScreen.width(), kSmallScreen.height() - titleBar);
+        if (!w.action(QStringLiteral("activeViewFocusWave"))->isChecked())
+            w.action(QStringLiteral("activeViewFocusWave"))->trigger();
+        if (w.action(QStringLiteral("activeViewDataListGraph"))->isChecked() != table)
+            w.action(QStringLiteral("activeViewDataListGraph"))->trigger();
+        if (sediment) {
+            const QString tcz = writeRecording(dir, Kind::Sediment);
+            QVERIFY(!tcz.isEmpty());
+            w.document()->openStartFile(tcz); // as File > Open opens it
+        }
+        settle();
+
+        QStringList faults;
+        // The window's frame, its title bar above it, on the screen; the status bar inside it.
+        const QRect frame(0, 0, w.width(), w.height() + titleBar);
+        if (!QRect(QPoint(0, 0), kSmallScreen).contains(frame))
+            faults << QStringLiteral("the window's frame (%1 x %2) is larger than the screen").arg(frame.width()).arg(frame.height());
+        QStatusBar *status = w.statusBar();
+        if (!status->isVisible() || !w.rect().contains(status->geometry()))
+            faults << QStringLiteral("the status bar (%1, %2, %3 x %4) is not inside the window")
+                          .arg(status->x())
+                          .arg(status->y())
+                          .arg(status->width())
+                          .arg(status->height());
+
+        if (!sediment) {
+            w.action(QStringLiteral("activeViewGrayGraph"))->trigger();
+            settle();
+            faults << sectionFaults(w, QStringLiteral("section images")) << tableFaults(w, QStringLiteral("section images"))
+                   << checked(w, QStringLiteral("section images"));
+            w.action(QStringLiteral("activeViewHDVGraph"))->trigger();
+            settle();
+            faults << titleFaults(w, QStringLiteral("diameter graph")) << tableFaults(w, QStringLiteral("diameter graph"))
+                   << checked(w, QStringLiteral("diameter graph"));
+
+            // The signal panel in both faces, then the other language switched to while it is open.
+            SignalProcessWidget *panel = w.signalProcessWidget();
+            w.action(QStringLiteral("activeViewGrayGraph"))->trigger();
+            const struct {
+                const char *command;
+                const char *zh[2];
+                const char *en[2];
+            } faces[] = {{"zeroEndOffset", {"平移后端清零", "后端清零"}, {"ZeroEnd ByOffset", "Zero the End"}},
+                         {"signalTranslation", {"剖面信号平移", "信号平移"}, {"Section Signal Translation", "Signal Translation"}}};
+            for (const auto &face : faces) {
+                const QString where = QString::fromLatin1(face.command);
+                w.action(where)->trigger();
+                settle();
+                faults << panelCoverFaults(w, where);
+                const auto *now = english ? face.en : face.zh;
+                faults << panelTextFaults(panel, QString::fromUtf8(now[0]), QString::fromUtf8(now[1]), where);
+                w.action(QString::fromLatin1(english ? "actionLanguageChinese" : "actionLanguageEnglish"))->trigger();
+                settle();
+                const QString switched = where + QStringLiteral(" after the language switch");
+                const auto *then = english ? face.zh : face.en;
+                faults << panelTextFaults(panel, QString::fromUtf8(then[0]), QString::fromUtf8(then[1]), switched)
+                       << panelCoverFaults(w, switched);
+                if (panel->isVisible())
+                    w.action(where)->trigger();
+                w.action(QString::fromLatin1(english ? "actionLanguageEnglish" : "actionLanguageChinese"))->trigger();
+                settle();
+            }
+        } else {
+            faults << checked(w, QStringLiteral("sediment page"));
+        }
+        for (const QString &f : faults)
+            fprintf(stderr, "%s | %s\n", QTest::currentDataTag(), qPrintable(f));
+        QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("%1 faults, the first: %2").arg(faults.size()).arg(faults.value(0))));
+    }
+
     // The diameter graph of a long hole in the real window, beside the panels alone and with the
     // table, at both screens: every text fits and the depth figures keep clear of their ticks.
     // 2,000 points of 200 mm with three depth decimals, the widest figures ("400.950"); the

@@ -1,6 +1,7 @@
 #include "common/views/TextFit.h"
 
 #include <QAbstractItemView>
+#include <QHeaderView>
 #include <QAbstractScrollArea>
 #include <QFontMetricsF>
 #include <QLineF>
@@ -23,9 +24,11 @@ QString rc(const QRectF &r)
 }
 
 // How far inner sticks out of outer on its worst side; 0 when inside.
-double overhang(const QRectF &inner, const QRectF &outer, bool vertical)
+double overhang(const QRectF &inner, const QRectF &outer, bool vertical, bool horizontal = true)
 {
-    double d = std::max(outer.left() - inner.left(), inner.right() - outer.right());
+    double d = 0.0;
+    if (horizontal)
+        d = std::max(outer.left() - inner.left(), inner.right() - outer.right());
     if (vertical)
         d = std::max({d, outer.top() - inner.top(), inner.bottom() - outer.bottom()});
     return std::max(0.0, d);
@@ -37,6 +40,16 @@ bool within(const QRectF &box, const QVector<QRectF> &areas)
     for (const QRectF &s : areas)
         if (box.left() >= s.left() - 1.0 && box.right() <= s.right() + 1.0 && box.top() < s.bottom() + box.height()
             && box.bottom() > s.top() - box.height())
+            return true;
+    return false;
+}
+
+// A text within the top and bottom of one of the rectangles (left of, right of or inside it).
+bool withinRows(const QRectF &box, const QVector<QRectF> &areas)
+{
+    for (const QRectF &s : areas)
+        if (box.top() >= s.top() - 1.0 && box.bottom() <= s.bottom() + 1.0 && box.left() < s.right() + box.width()
+            && box.right() > s.left() - box.width())
             return true;
     return false;
 }
@@ -260,11 +273,13 @@ QStringList faults(const paintrec::Recording &recording, const QString &where, c
         QStringList problems;
         if (t.text.contains(QChar(0x2026)) && !within(t.rect, options.toolTipped))
             problems << QStringLiteral("is shortened");
-        // Scrolled rows may cross their view's top and bottom, never its sides.
+        // Scrolled rows may cross their view's top and bottom, never its sides; columns scrolled
+        // sideways its sides.
         const bool scrolls = within(t.rect, options.verticalScrollers);
-        if (!t.area.isNull() && overhang(t.rect, t.area, !scrolls) > tol)
+        const bool sideways = withinRows(t.rect, options.horizontalScrollers);
+        if (!t.area.isNull() && overhang(t.rect, t.area, !scrolls, !sideways) > tol)
             problems << QStringLiteral("leaves its widget ") + rc(t.area);
-        if (t.clipped && overhang(t.rect, t.clip, !scrolls) > tol)
+        if (t.clipped && overhang(t.rect, t.clip, !scrolls, !sideways) > tol)
             problems << QStringLiteral("is cut by its rectangle ") + rc(t.clip);
         if (!options.bounds.isNull() && overhang(t.rect, options.bounds, true) > tol)
             problems << QStringLiteral("leaves the sheet ") + rc(options.bounds);
@@ -321,6 +336,29 @@ QStringList clearanceFaults(const paintrec::Recording &recording, const QString 
     return out;
 }
 
+QStringList crowdFaults(const paintrec::Recording &recording, const QString &where, double gap)
+{
+    QStringList out;
+    QVector<paintrec::Item> texts;
+    for (const paintrec::Item &t : recording.texts())
+        if (!t.text.trimmed().isEmpty() && !t.rect.isEmpty())
+            texts << t;
+    for (int i = 0; i < texts.size(); ++i) {
+        const QRectF a = readBox(texts[i]);
+        for (int j = i + 1; j < texts.size(); ++j) {
+            const QRectF b = readBox(texts[j]);
+            if (a.bottom() <= b.top() || b.bottom() <= a.top())
+                continue; // on different lines
+            const double apart = std::max(b.left() - a.right(), a.left() - b.right());
+            if (apart < gap)
+                out << QStringLiteral("%1: \"%2\" %3 and \"%4\" %5 are %6 px apart")
+                           .arg(where, texts[i].text, rc(a), texts[j].text, rc(b))
+                           .arg(apart, 0, 'f', 1);
+        }
+    }
+    return out;
+}
+
 QStringList check(QWidget &root, const QString &where, double tolerance)
 {
     Options options;
@@ -330,6 +368,13 @@ QStringList check(QWidget &root, const QString &where, double tolerance)
         // Item views and their headers scroll their rows together, whichever shows the bar.
         if (area->isVisible() && (area->verticalScrollBar()->isVisible() || qobject_cast<QAbstractItemView *>(area)))
             options.verticalScrollers << rectOf(area->viewport());
+        // A view scrolled sideways, and the column header that scrolls with it.
+        auto *header = qobject_cast<QHeaderView *>(area);
+        QAbstractScrollArea *scrolled = header && header->orientation() == Qt::Horizontal
+                                            ? qobject_cast<QAbstractScrollArea *>(header->parentWidget())
+                                            : area;
+        if (area->isVisible() && scrolled && scrolled->horizontalScrollBar()->isVisible())
+            options.horizontalScrollers << rectOf(area->viewport());
     }
     for (QWidget *w : root.findChildren<QWidget *>()) {
         if (!w->isVisible())

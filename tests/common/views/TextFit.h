@@ -23,6 +23,9 @@ struct Options {
     // Rectangles (device coordinates) that scroll vertically: a text cut at their top or bottom
     // edge is a row scrolled half out of sight, not a clipped label.
     QVector<QRectF> verticalScrollers;
+    // Rectangles that scroll sideways (a table narrower than its columns, its column header): a
+    // text cut at their left or right edge is a column scrolled half out of sight.
+    QVector<QRectF> horizontalScrollers;
     // Rectangles of fields that show their whole text as a tool tip: a text shortened with an
     // ellipsis there is read whole by pointing at it.
     QVector<QRectF> toolTipped;
@@ -45,6 +48,10 @@ QStringList faults(const paintrec::Recording &recording, const QString &where, c
 // least clearance px between its box and every line, tick or outline the same painter drew,
 // underlines included (a tick a figure stands on reads as touching it).
 QStringList clearanceFaults(const paintrec::Recording &recording, const QString &where, const QRectF &area, double clearance);
+
+// The faults of texts drawn side by side on one line (an axis' labels): two whose boxes share
+// rows must keep at least gap px between them, or a reader takes them for one figure.
+QStringList crowdFaults(const paintrec::Recording &recording, const QString &where, double gap);
 
 // Records root with its visible children at its current size and checks it. Item views may cut
 // their first and last rows (they scroll); a field whose tool tip holds its text may shorten it.
