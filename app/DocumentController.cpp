@@ -187,13 +187,31 @@ void DocumentController::showSaveFailed(DocumentWriter::Reason reason, const QSt
     case DocumentWriter::Reason::TargetInUse:
         text += QLatin1Char('\n') + MainWindow::tr("文件正被另一个程序使用。");
         break;
+    case DocumentWriter::Reason::OwnedByOther:
+        text += QLatin1Char('\n') + MainWindow::tr("文件属于另一个用户，保存会使其失去对该文件的权限。");
+        break;
+    case DocumentWriter::Reason::GroupNotHeld:
+        text += QLatin1Char('\n') + MainWindow::tr("文件属于您不在其中的用户组，保存会使该组失去对该文件的权限。");
+        break;
     default:
         break;
     }
     if (!keptCopy.isEmpty())
         text += QLatin1Char('\n') + MainWindow::tr("格式转换失败，分析 2.0 版本的文件保存在 %1。").arg(keptCopy);
-    Modal::message(m_pWindow, QMessageBox::Critical, MainWindow::tr("错误"), text, QMessageBox::Ok,
-                   {{QMessageBox::Ok, MainWindow::tr("确定")}});
+    // The file was left as it is because it is someone else's: a copy of the user's own can be saved.
+    const bool othersFile =
+        reason == DocumentWriter::Reason::OwnedByOther || reason == DocumentWriter::Reason::GroupNotHeld;
+    if (!othersFile) {
+        Modal::message(m_pWindow, QMessageBox::Critical, MainWindow::tr("错误"), text, QMessageBox::Ok,
+                       {{QMessageBox::Ok, MainWindow::tr("确定")}});
+        return;
+    }
+    text += QLatin1Char('\n') + MainWindow::tr("可以用“另存为”保存为自己的文件。");
+    const QMessageBox::StandardButton chosen =
+        Modal::message(m_pWindow, QMessageBox::Critical, MainWindow::tr("错误"), text, QMessageBox::Ok | QMessageBox::Save,
+                       {{QMessageBox::Ok, MainWindow::tr("确定")}, {QMessageBox::Save, MainWindow::tr("另存为")}});
+    if (chosen == QMessageBox::Save)
+        saveAs();
 }
 
 void DocumentController::showLoadedName(const QString &path)

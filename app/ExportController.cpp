@@ -365,6 +365,10 @@ QString ExportController::writeFailureText(platform::WriteFailure failure, const
         return MainWindow::tr("目标文件夹不存在");
     case platform::WriteFailure::TargetExists:
         return MainWindow::tr("目标文件已存在");
+    case platform::WriteFailure::OwnedByOther:
+        return MainWindow::tr("目标文件属于另一个用户");
+    case platform::WriteFailure::GroupNotHeld:
+        return MainWindow::tr("目标文件属于您不在其中的用户组");
     case platform::WriteFailure::None:
     case platform::WriteFailure::Other:
         break;

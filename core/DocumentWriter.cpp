@@ -5,6 +5,7 @@
 #include "SampleCodec.h"
 #include "platform/AtomicFile.h"
 #include "platform/FileSizeSignal.h"
+#include "platform/TempFileAccess.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,6 +13,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <fcntl.h>
 #include <vector>
 
 namespace DocumentWriter {
@@ -155,10 +157,20 @@ Status saveAs(const QString &target, Version version, const Document &doc, QStri
             *reason = Reason::ReadOnlyTarget;
         return Status::OpenFailed;
     }
+    // Another user's file (or one of a group the user is not in) is refused before anything is
+    // written: its replacement could not keep its owner and group.
+    const platform::WriteFailure owners =
+        platform::ownershipKeptAt(AT_FDCWD, local8(platform::AtomicFile::resolvedTarget(target)).constData());
+    if (owners != platform::WriteFailure::None) {
+        qWarning("saveAs: %s is another user's or group's; it is not replaced", local8(target).constData());
+        if (reason)
+            *reason = owners;
+        return Status::OpenFailed;
+    }
     // The 2.0 file is written first, as a hidden temporary beside the target that the converter
-    // reads: a Save As killed meanwhile leaves no visible recording, and the next save into the
-    // folder removes it. The target is only written by the converter, which replaces it when its
-    // file is complete.
+    // reads through the descriptor it was written by: a Save As killed meanwhile leaves no
+    // visible recording, and the next save into the folder removes it. The target is only
+    // written by the converter, which replaces it when its file is complete.
     FileOperation op;
     QString intermediate;
     Status st = Status::WriteFailed;
@@ -172,8 +184,13 @@ Status saveAs(const QString &target, Version version, const Document &doc, QStri
     if (st != Status::Saved)
         return failed(st, op, reason);
     Reason cause = Reason::None;
-    const int rc = version == Version::Ana10 ? fykAna_2_0_File2AnaFile_1_0(op.tempPath(), target, &cause)
-                                             : fykAna_2_0_File2OrgFile(op.tempPath(), target, &cause);
+    int rc = -1;
+    QFile written;
+    if (op.tempHandle() >= 0 && written.open(op.tempHandle(), QIODevice::ReadOnly, QFileDevice::DontCloseHandle)) {
+        rc = version == Version::Ana10 ? fykAna_2_0_File2AnaFile_1_0(written, target, &cause)
+                                       : fykAna_2_0_File2OrgFile(written, target, &cause);
+        written.close();
+    }
     if (rc == 0) {
         op.discard();
         return Status::Saved;

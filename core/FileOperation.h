@@ -172,6 +172,10 @@ public:
     QString targetPath() const { return m_strTargetPath; }
     // The temporary of modes 1 to 3 (beside the target); empty before such an open.
     QString tempPath() const { return m_strTempPath; }
+    // Modes 1 to 3: the temporary's descriptor, open for reading and writing, until the use
+    // ends (-1 otherwise). What was written is read back through it, never by the name, which
+    // someone else may have changed meanwhile.
+    int tempHandle() const { return m_out ? m_out->handle() : -1; }
     const _file_header_info &header() const { return m_header; }
 
 private:

@@ -28,7 +28,7 @@ int16_t v1Int16(const _ana_info_v1 &v1, int blockOffset)
     return v;
 }
 
-bool readExactly(QFile &f, void *out, qint64 size)
+bool readExactly(QIODevice &f, void *out, qint64 size)
 {
     return f.read(static_cast<char *>(out), size) == size;
 }
@@ -50,6 +50,34 @@ bool copyToNewFile(const QString &source, const QString &target, const char *fn,
     qWarning("%s: copying %s to %s failed: %s", fn, qUtf8Printable(source), qUtf8Printable(target),
              qUtf8Printable(detail));
     return false;
+}
+
+// The same from a file already open (read from its start).
+bool copyToNewFile(QFileDevice &source, const QString &target, const char *fn, platform::WriteFailure *failure)
+{
+    platform::AtomicFile out(target);
+    out.setNewOnly(true);
+    const bool ok = source.seek(0) && out.open() && out.copyFrom(source) && out.commit();
+    if (failure)
+        *failure = out.failure();
+    if (!ok)
+        qWarning("%s: copying to %s failed: %s", fn, qUtf8Printable(target), qUtf8Printable(out.detail()));
+    return ok;
+}
+
+// The version code of an open file, from its first 24 bytes (read from its start).
+int versionOf(QFileDevice &file)
+{
+    char bytes[24] = {};
+    if (!file.seek(0) || file.read(bytes, sizeof bytes) < 0)
+        return FykVersionInvalid;
+    return VersionText::versionCode(bytes);
+}
+
+// A file's name for the log (one opened from a descriptor has none).
+QString nameFor(const QFileDevice &file)
+{
+    return file.fileName().isEmpty() ? QStringLiteral("the written copy") : file.fileName();
 }
 
 // Re-encodes one 1.0 point record (depth index, four channel headers and amplitudes) into the
@@ -98,6 +126,16 @@ bool openAndReadHead(QFile &in, const char *fn, void *head, qint64 size)
         return false;
     }
     if (!readExactly(in, head, size)) {
+        qWarning("%s: 读取文件头失败！", fn);
+        return false;
+    }
+    return true;
+}
+
+// The same for a file already open: the structure from its start.
+bool readHead(QFileDevice &in, const char *fn, void *head, qint64 size)
+{
+    if (!in.seek(0) || !readExactly(in, head, size)) {
         qWarning("%s: 读取文件头失败！", fn);
         return false;
     }
@@ -256,6 +294,20 @@ int fykAna_2_0_File2OrgFile(const QString &source, const QString &target, platfo
 {
     if (failure)
         *failure = platform::WriteFailure::None;
+    if (!sourceExists(source, "fykAna_2_0_File2OrgFile"))
+        return -1;
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly)) {
+        qWarning("fykAna_2_0_File2OrgFile: cannot open %s", qUtf8Printable(source));
+        return -1;
+    }
+    return fykAna_2_0_File2OrgFile(in, target, failure);
+}
+
+int fykAna_2_0_File2OrgFile(QFileDevice &in, const QString &target, platform::WriteFailure *failure)
+{
+    if (failure)
+        *failure = platform::WriteFailure::None;
     const auto fail = [failure](platform::WriteFailure cause) {
         if (failure)
             *failure = cause;
@@ -263,22 +315,18 @@ int fykAna_2_0_File2OrgFile(const QString &source, const QString &target, platfo
     };
     const char *fn = "fykAna_2_0_File2OrgFile";
     platform::ignoreFileSizeSignal();
-    if (!sourceExists(source, fn))
-        return -1;
-    QFile in(source);
     std::unique_ptr<_fyk_file_header> src(new _fyk_file_header);
-    if (!openAndReadHead(in, fn, src.get(), sizeof(_fyk_file_header)))
+    if (!readHead(in, fn, src.get(), sizeof(_fyk_file_header)))
         return -1;
     const int S = src->nSampleLen;
     if (!usableSampleCount(S, fn))
         return -1;
     if (VersionText::isRaw(src->szVersion)) {
         qDebug("%s: 输入为原始文件，直接复制即可！", fn);
-        in.close();
-        return copyToNewFile(source, target, fn, failure) ? 0 : -1;
+        return copyToNewFile(in, target, fn, failure) ? 0 : -1;
     }
-    if (getFykFileVersion(source) != FykVersionAna20) {
-        qWarning("%s: %s is no version 2.0 analysis file", fn, qUtf8Printable(source));
+    if (versionOf(in) != FykVersionAna20) {
+        qWarning("%s: %s is no version 2.0 analysis file", fn, qUtf8Printable(nameFor(in)));
         return -1;
     }
 
@@ -288,7 +336,7 @@ int fykAna_2_0_File2OrgFile(const QString &source, const QString &target, platfo
     bool readError = false;
     const FileOperation::FykLayout layout = FileOperation::fykLayoutOf(in, S, src->nGroupCount, false, &readError);
     if (!layout.usable) {
-        qWarning("%s: %s: its counts do not describe the file", fn, qUtf8Printable(source));
+        qWarning("%s: %s: its counts do not describe the file", fn, qUtf8Printable(nameFor(in)));
         return -1;
     }
     const qint64 groups = layout.groups;
@@ -313,13 +361,27 @@ int fykAna_2_0_File2OrgFile(const QString &source, const QString &target, platfo
     // Every write, the sync and the rename are checked: a target short of its last bytes must
     // never pass for the converted file.
     if (!ok || !out.commit()) {
-        qWarning("%s: converting %s to %s failed; target unchanged", fn, qUtf8Printable(source), qUtf8Printable(target));
+        qWarning("%s: converting %s to %s failed; target unchanged", fn, qUtf8Printable(nameFor(in)), qUtf8Printable(target));
         return fail(out.failure());
     }
     return 0;
 }
 
 int fykAna_2_0_File2AnaFile_1_0(const QString &source, const QString &target, platform::WriteFailure *failure)
+{
+    if (failure)
+        *failure = platform::WriteFailure::None;
+    if (!sourceExists(source, "fykAna_2_0_File2AnaFile_1_0"))
+        return -1;
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly)) {
+        qWarning("fykAna_2_0_File2AnaFile_1_0: cannot open %s", qUtf8Printable(source));
+        return -1;
+    }
+    return fykAna_2_0_File2AnaFile_1_0(in, target, failure);
+}
+
+int fykAna_2_0_File2AnaFile_1_0(QFileDevice &in, const QString &target, platform::WriteFailure *failure)
 {
     if (failure)
         *failure = platform::WriteFailure::None;
@@ -330,19 +392,16 @@ int fykAna_2_0_File2AnaFile_1_0(const QString &source, const QString &target, pl
     };
     const char *fn = "fykAna_2_0_File2AnaFile_1_0";
     platform::ignoreFileSizeSignal();
-    if (!sourceExists(source, fn))
-        return -1;
-    const int version = getFykFileVersion(source);
+    const int version = versionOf(in);
     if (version == FykVersionAna10)
-        return copyToNewFile(source, target, fn, failure) ? 0 : -1;
+        return copyToNewFile(in, target, fn, failure) ? 0 : -1;
     if (version != FykVersionAna20) {
-        qWarning("%s: %s is no analysis file (version %d)", fn, qUtf8Printable(source), version);
+        qWarning("%s: %s is no analysis file (version %d)", fn, qUtf8Printable(nameFor(in)), version);
         return -1;
     }
-    QFile in(source);
     std::unique_ptr<_file_header_info> record(new _file_header_info);
     std::memset(record.get(), 0, sizeof(_file_header_info));
-    if (!openAndReadHead(in, fn, &record->fyk, sizeof(_fyk_file_header)))
+    if (!readHead(in, fn, &record->fyk, sizeof(_fyk_file_header)))
         return -1;
     const int S = record->fyk.nSampleLen;
     if (!usableSampleCount(S, fn))
@@ -354,7 +413,7 @@ int fykAna_2_0_File2AnaFile_1_0(const QString &source, const QString &target, pl
     bool readError = false;
     const FileOperation::FykLayout layout = FileOperation::fykLayoutOf(in, S, record->fyk.nGroupCount, false, &readError);
     if (!layout.usable) {
-        qWarning("%s: %s: its counts do not describe the file", fn, qUtf8Printable(source));
+        qWarning("%s: %s: its counts do not describe the file", fn, qUtf8Printable(nameFor(in)));
         return -1;
     }
     const qint64 groups = layout.groups;
@@ -397,7 +456,7 @@ int fykAna_2_0_File2AnaFile_1_0(const QString &source, const QString &target, pl
     // Every write, the sync and the rename are checked: a target short of its last bytes must
     // never pass for the converted file.
     if (!ok || !out.commit()) {
-        qWarning("%s: converting %s to %s failed; target unchanged", fn, qUtf8Printable(source), qUtf8Printable(target));
+        qWarning("%s: converting %s to %s failed; target unchanged", fn, qUtf8Printable(nameFor(in)), qUtf8Printable(target));
         return fail(out.failure());
     }
     return 0;

@@ -10,6 +10,8 @@
 
 #include <QString>
 
+class QFileDevice;
+
 // Version code 0..3 of a hole/trench file from its first 24 bytes (trailing zeros ignored).
 int getFykFileVersion(const QString &path);
 // Whether the file at path is an analysis file of either version: by its version text, in a
@@ -25,6 +27,10 @@ int fykAna_2_0_File2OrgFile(const QString &source, const QString &target, platfo
 // 1.0 file from a 2.0 file; a 1.0 source is copied.
 int fykAna_2_0_File2AnaFile_1_0(const QString &source, const QString &target,
                                 platform::WriteFailure *failure = nullptr);
+// The same two from a file open for reading (read from its start): a file the caller wrote and
+// holds open is read through its descriptor, never again by a name someone may have changed.
+int fykAna_2_0_File2OrgFile(QFileDevice &source, const QString &target, platform::WriteFailure *failure = nullptr);
+int fykAna_2_0_File2AnaFile_1_0(QFileDevice &source, const QString &target, platform::WriteFailure *failure = nullptr);
 // Raw file "<base>-org.<suffix>" beside a 1.0 file.
 int fykAnaFykFile2OrgFile(const QString &path);
 

@@ -243,6 +243,15 @@ bool AtomicFile::open(OpenMode mode)
         fail(WriteFailure::ReadOnlyTarget, QStringLiteral("%1 is read-only").arg(m_target), 0);
         return false;
     }
+    // A file whose owner or group this user cannot give the new file is left as it is.
+    const WriteFailure kept = m_newOnly ? WriteFailure::None : ownershipKeptAt(AT_FDCWD, encoded(m_target).constData());
+    if (kept != WriteFailure::None) {
+        fail(kept,
+             kept == WriteFailure::OwnedByOther ? QStringLiteral("%1 belongs to another user").arg(m_target)
+                                                : QStringLiteral("%1 belongs to a group this user is not in").arg(m_target),
+             0);
+        return false;
+    }
     if (m_newOnly && isTaken(m_target)) {
         fail(WriteFailure::TargetExists, QStringLiteral("%1 exists already").arg(m_target), 0);
         return false;
@@ -299,8 +308,7 @@ bool AtomicFile::createTemp(OpenMode mode, const QString &folder, const QString 
         m_temp.clear();
         return false;
     }
-    // The lock lives on a descriptor of its own: the writing one is closed before the rename,
-    // or handed over to a library that opens the file by name.
+    // The lock lives on a descriptor of its own: the writing one is closed before the rename.
     m_lockFd = ::fcntl(m_fd, F_DUPFD_CLOEXEC, 0);
     m_finished = false;
     return true;
@@ -377,43 +385,32 @@ qint64 AtomicFile::size() const
     return 0;
 }
 
-QString AtomicFile::handOver()
-{
-    if (m_fd < 0 || m_failure != WriteFailure::None)
-        return QString();
-    const int fd = m_fd;
-    m_fd = -1;
-    QIODevice::close();
-    if (::close(fd) != 0) {
-        const int err = errno;
-        fail(failureOf(err), QStringLiteral("cannot write %1").arg(m_temp), err);
-        removeTemp();
-        return QString();
-    }
-    m_handedOver = true;
-    return m_temp;
-}
-
 // Gives the temporary the access of the file it replaces (or of a new file), syncs and closes
 // it: false (the cause kept) when it is not whole on the disk.
 bool AtomicFile::finishTemp(bool replacing)
 {
-    if (m_handedOver) {
-        // The library has closed the file; open it again to finish it.
-        m_fd = ::open(encoded(m_temp).constData(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
-        if (m_fd < 0) {
-            const int err = errno;
-            fail(failureOf(err), QStringLiteral("cannot reopen %1").arg(m_temp), err);
-        }
-    }
     if (m_failure == WriteFailure::None) {
         QString why;
-        const bool given = replacing && isTaken(m_target) ? giveReplacedFileAccess(m_fd, encoded(m_target), &why)
-                                                            : giveNewFileAccess(m_fd, encoded(folderOf(m_temp)), &why);
-        if (!given) {
-            const int err = errno;
-            fail(failureOf(err), why, 0);
+        WriteFailure cause = WriteFailure::Other;
+        const int replaced = replacing ? openForAccess(AT_FDCWD, encoded(m_target).constData()) : -1;
+        const int openError = errno;
+        bool given = false;
+        if (replacing && replaced < 0 && openError != ENOENT) {
+            why = QStringLiteral("cannot read the access of %1: %2").arg(m_target, QString::fromLocal8Bit(std::strerror(openError)));
+            cause = failureOf(openError);
+        } else if (replaced >= 0) {
+            given = giveReplacedFileAccess(m_fd, AT_FDCWD, encoded(m_target).constData(), replaced, &cause, &why);
+            ::close(replaced);
+        } else {
+            const QByteArray folderPath = encoded(folderOf(m_temp));
+            const int folder = ::open(folderPath.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            given = giveNewFileAccess(m_fd, folder, folderPath.constData(), &why);
+            cause = failureOf(errno);
+            if (folder >= 0)
+                ::close(folder);
         }
+        if (!given)
+            fail(cause, why, 0);
     }
     if (m_failure == WriteFailure::None) {
         errno = 0;
@@ -433,7 +430,6 @@ bool AtomicFile::finishTemp(bool replacing)
         }
     }
     QIODevice::close();
-    m_handedOver = false;
     m_finished = m_failure == WriteFailure::None;
     return m_finished;
 }
@@ -548,7 +544,6 @@ void AtomicFile::removeTemp()
         ::unlink(encoded(m_temp).constData());
     m_temp.clear();
     releaseLock();   // after the removal: a cleaner never meets an unlocked temporary of a live writer
-    m_handedOver = false;
     m_finished = false;
 }
 

@@ -11,12 +11,13 @@
 //   its whole life; the next writer into the folder removes the temporaries no one locks
 //   (LeftoverTemporaries.h: a killed save's).
 // - Every write, the sync to disk and the close of the temporary are checked. Only when all of
-//   them succeeded does the temporary get the access of the file it replaces (group, ACL and
-//   extended attributes, mode; a new file what any new file of the user gets there) and the
-//   target's name, in one rename, and the folder is synced. The target is therefore always the
-//   earlier file or one complete new one (with two writers at once, the one renamed last). Its
-//   owner becomes the user who saved, and another hard link of the earlier file keeps the earlier
-//   content.
+//   them succeeded does the temporary get the access of the file it replaces (owner and group,
+//   ACL and extended attributes, mode; a new file what any new file of the user gets there) and
+//   the target's name, in one rename, and the folder is synced. The target is therefore always
+//   the earlier file or one complete new one (with two writers at once, the one renamed last).
+//   Another hard link of the earlier file keeps the earlier content.
+// - A file whose owner or group the user cannot give the new file (another user's file, a
+//   group the user is not in) is not replaced: OwnedByOther, GroupNotHeld (TempFileAccess.h).
 // - On any failure the target is left byte for byte as it was, the temporary is removed and the
 //   cause is kept: failure() for the user's message, detail() (the system's words) for the log.
 //   Destroying an uncommitted AtomicFile removes its temporary.
@@ -28,8 +29,8 @@
 //
 // Use as a QIODevice (write(), or hand it to QImageWriter / QPdfWriter / QTextStream), then
 // commit(). A writer that does its own I/O works on handle() (opened ReadWrite if it reads back).
-// A library that writes the file by name (libxlsxwriter) gets handOver()'s path, and the caller
-// commits only when the library reported success.
+// The temporary is never opened again by name: a library that writes its file by name
+// (libxlsxwriter) writes into a private folder, and its bytes are copied in (copyFrom).
 //
 // It lives in fykplatform, the bottom library: the core links it, and so does the office
 // library (fykoffice links fykplatform for it and nothing else).
@@ -56,6 +57,8 @@ enum class WriteFailure {
     FolderTakesNoFile, // the folder is there but takes no new file (its permissions, a read-only
                        // file system): a save needs one there, its temporary
     LinkLoop,         // the name's symbolic links loop, or are more than the system follows
+    OwnedByOther,     // the file to replace is another user's: the new file would be the saver's
+    GroupNotHeld,     // the file to replace has a group the saver is not in: the new file's would differ
 };
 
 class AtomicFile : public QIODevice
@@ -94,10 +97,6 @@ public:
     // it; it stays this object's: commit() or abandon() closes it. Failures on it are the
     // writer's to count.
     int handle() const { return m_fd; }
-    // For a library that opens the file by name: closes this object's handle (checked) and
-    // returns the temporary's path (empty on failure). The library writes it; commit() then
-    // syncs and renames it.
-    QString handOver();
     // Appends what is left of source (read to its end), checking every read and write.
     bool copyFrom(QIODevice &source);
 
@@ -154,7 +153,6 @@ private:
     QString m_tag = QStringLiteral("part");
     int m_fd = -1;
     int m_lockFd = -1;        // holds the temporary's lock from its creation to its rename or removal
-    bool m_handedOver = false;
     bool m_finished = false;  // synced and closed, waiting for its name
     bool m_newOnly = false;
     WriteFailure m_failure = WriteFailure::None;

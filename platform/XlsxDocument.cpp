@@ -1,10 +1,12 @@
 #include "platform/XlsxDocument.h"
 
 #include "platform/AtomicFile.h"
+#include "platform/DataDirs.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 
 #include <xlsxwriter.h>
 
@@ -76,16 +78,22 @@ bool XlsxDocument::saveAs(const QString &path) const
         m_error = QStringLiteral("no file name");
         return false;
     }
-    // libxlsxwriter writes its file by name: it writes the temporary of the one write road,
-    // which replaces the target only once the library's close reported success and the file
-    // is on the disk.
+    // libxlsxwriter writes its file by name: it writes into a private folder of the user's
+    // (0700: no one else can put anything under that name), and the write road copies the
+    // finished workbook into its own temporary, which replaces the target only once it is
+    // whole on the disk. The road's temporary is never opened again by name.
     platform::AtomicFile file(path);
-    const QString temporaryName = file.open() ? file.handOver() : QString();
-    if (temporaryName.isEmpty()) {
+    if (!file.open()) {
         m_writeFailure = file.failure();
         m_error = file.detail();
         return false;
     }
+    const QTemporaryDir scratch(cacheDir() + QStringLiteral("xlsx-XXXXXX"));
+    if (!scratch.isValid()) {
+        m_error = QStringLiteral("cannot make a private folder for the workbook: %1").arg(scratch.errorString());
+        return false;
+    }
+    const QString workbookName = scratch.filePath(QStringLiteral("book.xlsx"));
 
     QVector<QString> names;
     if (m_sheets.isEmpty())
@@ -111,7 +119,7 @@ bool XlsxDocument::saveAs(const QString &path) const
         return true;
     };
     int systemError = 0;
-    if (!writeWorkbook(QFile::encodeName(temporaryName), names, fill, m_error, &systemError)) {
+    if (!writeWorkbook(QFile::encodeName(workbookName), names, fill, m_error, &systemError)) {
         // Only a cause the disk gave: the library may leave the number of an earlier, harmless
         // call behind; the target's place tells the other causes.
         const platform::WriteFailure cause = platform::AtomicFile::failureOf(systemError);
@@ -119,7 +127,12 @@ bool XlsxDocument::saveAs(const QString &path) const
             m_writeFailure = cause;
         return false; // the temporary is removed with the file object
     }
-    if (!file.commit()) {
+    QFile workbook(workbookName);
+    if (!workbook.open(QIODevice::ReadOnly)) {
+        m_error = QStringLiteral("cannot read the workbook written in %1: %2").arg(scratch.path(), workbook.errorString());
+        return false;
+    }
+    if (!file.copyFrom(workbook) || !file.commit()) {
         m_writeFailure = file.failure();
         m_error = file.detail();
         return false;

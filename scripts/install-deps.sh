@@ -16,6 +16,7 @@ PACKAGES=(
   libreoffice-writer-nogui poppler-utils python3-docx python3-openpyxl
   xdotool imagemagick
   acl   # setfacl, getfacl: the tests of what a saved file keeps
+  libacl1-dev   # the saved file's ACL copied by the system's library
   desktop-file-utils xdg-utils shared-mime-info libfile-mimeinfo-perl
 )
 

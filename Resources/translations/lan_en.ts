@@ -1083,6 +1083,18 @@
         <translation>The symbolic links of the file form a loop or are too many.</translation>
     </message>
     <message>
+        <source>文件属于另一个用户，保存会使其失去对该文件的权限。</source>
+        <translation>The file belongs to another user; saving it would take their access to it away.</translation>
+    </message>
+    <message>
+        <source>文件属于您不在其中的用户组，保存会使该组失去对该文件的权限。</source>
+        <translation>The file belongs to a group you are not in; saving it would take that group's access to it away.</translation>
+    </message>
+    <message>
+        <source>可以用“另存为”保存为自己的文件。</source>
+        <translation>Use Save As to save a file of your own.</translation>
+    </message>
+    <message>
         <source>格式转换失败，分析 2.0 版本的文件保存在 %1。</source>
         <translation>The conversion failed; the analysis 2.0 file is kept as %1.</translation>
     </message>
@@ -1241,6 +1253,14 @@
     <message>
         <source>目标文件已存在</source>
         <translation>The target file exists already</translation>
+    </message>
+    <message>
+        <source>目标文件属于另一个用户</source>
+        <translation>The target file belongs to another user</translation>
+    </message>
+    <message>
+        <source>目标文件属于您不在其中的用户组</source>
+        <translation>The target file belongs to a group you are not in</translation>
     </message>
     <message>
         <source>设置未能保存：%1只在本次运行中有效</source>

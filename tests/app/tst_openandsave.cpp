@@ -28,7 +28,11 @@
 #include <QtTest>
 
 #include <cstring>
+#include <linux/capability.h>
 #include <memory>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 Q_DECLARE_METATYPE(synth::FileVersion)
 
@@ -76,6 +80,34 @@ QList<_ana_data_info> shownRecords()
 {
     return documentchecks::currentRecords();
 }
+
+// For its life, this thread may not give files away (CAP_CHOWN dropped from its effective
+// set; the system asks the calling thread), as any user but root.
+class ChownScope
+{
+public:
+    ChownScope()
+    {
+        m_header = {_LINUX_CAPABILITY_VERSION_3, 0};
+        if (::syscall(SYS_capget, &m_header, m_saved) != 0)
+            return;
+        __user_cap_data_struct lowered[_LINUX_CAPABILITY_U32S_3];
+        std::memcpy(lowered, m_saved, sizeof lowered);
+        lowered[CAP_TO_INDEX(CAP_CHOWN)].effective &= ~CAP_TO_MASK(CAP_CHOWN);
+        m_dropped = ::syscall(SYS_capset, &m_header, lowered) == 0;
+    }
+    ~ChownScope()
+    {
+        if (m_dropped)
+            ::syscall(SYS_capset, &m_header, m_saved);
+    }
+    bool dropped() const { return m_dropped; }
+
+private:
+    __user_cap_header_struct m_header{};
+    __user_cap_data_struct m_saved[_LINUX_CAPABILITY_U32S_3] = {};
+    bool m_dropped = false;
+};
 
 // A machine of 8 GB on which other programs leave 1 GB free, as /proc/meminfo tells it.
 QByteArray eightGigabytesOneFree()
@@ -637,6 +669,57 @@ private slots:
         QVERIFY(QFile::link(dir.filePath("no-such-file.fyk"), link));
         MainWindow w2{link};
         QCOMPARE(m_answers.texts, QStringList{QStringLiteral("未检测到文件 ") + link + QStringLiteral(" ！")});
+    }
+
+    // Save of another user's recording is refused with its cause, in either language, and
+    // offers Save As: answered so, the document goes to a file of the user's own and the other
+    // user's file stays hers. Run as root, this thread first gives up giving files away.
+    void anotherUsersFileIsLeftAndSaveAsOffered_data()
+    {
+        QTest::addColumn<bool>("english");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("Chinese") << false
+                                 << QStringLiteral("保存文件失败\n文件属于另一个用户，保存会使其失去对该文件的权限。\n"
+                                                   "可以用“另存为”保存为自己的文件。");
+        QTest::newRow("English") << true
+                                 << QStringLiteral("File Saved Failed\nThe file belongs to another user; saving it would "
+                                                   "take their access to it away.\nUse Save As to save a file of your own.");
+    }
+    void anotherUsersFileIsLeftAndSaveAsOffered()
+    {
+        QFETCH(bool, english);
+        QFETCH(QString, told);
+        if (::geteuid() != 0)
+            QSKIP("a file of another user is made by root");
+        QTemporaryDir dir;
+        const QString path = dir.filePath("theirs.fyk");
+        QVERIFY(synth::writeFyk(path, small(), synth::FileVersion::Ana20));
+        QCOMPARE(::chown(QFile::encodeName(path).constData(), 4201, 4201), 0);
+        QCOMPARE(::chmod(QFile::encodeName(path).constData(), 0666), 0);
+        const QByteArray original = testenv::readAll(path);
+        const ChownScope mayNotGiveAway;
+        QVERIFY(mayNotGiveAway.dropped());
+        MainWindow w{path};
+        if (english) {
+            w.action(QStringLiteral("actionLanguageEnglish"))->trigger();
+            QCoreApplication::processEvents();
+        }
+        const QString mine = dir.filePath("mine.fyk");
+        m_answers.replies << QMessageBox::Save;
+        m_answers.files << mine;
+        w.action(QStringLiteral("actionFileSave"))->trigger();
+        if (english) {
+            w.action(QStringLiteral("actionLanguageChinese"))->trigger();
+            QCoreApplication::processEvents();
+        }
+        QCOMPARE(m_answers.texts, QStringList{told});
+        QCOMPARE(testenv::readAll(path), original);
+        QCOMPARE(m_answers.fileRequests.size(), 1);
+        QVERIFY(m_answers.fileRequests.first().save);
+        QCOMPARE(getFykFileVersion(mine), int(FykVersionAna20));
+        struct stat st;
+        QCOMPARE(::stat(QFile::encodeName(path).constData(), &st), 0);
+        QCOMPARE(int(st.st_uid), 4201);
     }
 
     // Save As writes the version of the chosen entry, by its position, in either language;

@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include "common/DocumentChecks.h"
@@ -20,6 +21,7 @@
 #include "core/DocumentWriter.h"
 #include "core/FykFileConverter.h"
 #include "platform/AtomicFile.h"
+#include "platform/XlsxDocument.h"
 #include "tools/synth/Synth.h"
 
 // The disk fails under the program: a fault injector (LD_PRELOAD, see tests/faultinject) makes
@@ -104,6 +106,13 @@ int probeMain(int argc, char **argv)
     }
     if (a.size() >= 6 && a.at(2) == QLatin1String("saveas"))
         return probeSave(a.at(3), a.at(4), a.at(5).toInt());
+    if (a.size() >= 4 && a.at(2) == QLatin1String("xlsx")) {
+        XlsxDocument book;
+        book.write(1, 1, QStringLiteral("孔号"));
+        book.write(2, 1, QStringLiteral("12.50"));
+        std::printf("%d\n", book.saveAs(a.at(3)) ? 1 : 0);
+        return 0;
+    }
     if (a.size() >= 4 && a.at(2) == QLatin1String("fixup")) {
         std::printf("%d\n", int(DocumentWriter::fixupFirstDepth(a.at(3))));
         return 0;
@@ -151,6 +160,24 @@ QStringList hiddenStartingWith(const QString &folder, const QString &prefix)
         if (name.startsWith(prefix))
             out << name;
     return out;
+}
+
+// The text of a program (getfacl, setfacl) run on arguments; empty with ok false when it failed.
+QString runTool(const QString &program, const QStringList &arguments, bool *ok = nullptr)
+{
+    QProcess p;
+    p.start(program, arguments);
+    const bool done = p.waitForFinished(30000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    if (ok)
+        *ok = done;
+    return done ? QString::fromLocal8Bit(p.readAllStandardOutput()) : QString();
+}
+
+QByteArray attributeOf(const QString &path, const char *name)
+{
+    char value[256];
+    const ssize_t n = ::getxattr(QFile::encodeName(path).constData(), name, value, sizeof value);
+    return n < 0 ? QByteArray() : QByteArray(value, int(n));
 }
 
 int modeOf(const QString &path)
@@ -444,6 +471,99 @@ private slots:
         QVERIFY(mine.commit());
         QCOMPARE(testenv::entries(dir.path()), (QStringList{"hole.fyk", "more.txt", "notes.txt", "other.fyk"}));
         QCOMPARE(testenv::readAll(dir.filePath("notes.txt")), QByteArray("written while others save"));
+    }
+
+    // The saved file must grant what the replaced one granted: when its ACL or an extended
+    // attribute cannot be given to it, the save fails and the file stays as it was, with its
+    // ACL and attributes; no temporary is left. Without the fault the same save keeps both.
+    void failedAccessCopyKeepsTheOriginal_data()
+    {
+        QTest::addColumn<QString>("refused");   // the attributes whose setting fails
+        QTest::newRow("the ACL") << "system.posix_acl_access";
+        QTest::newRow("a user attribute") << "user.";
+    }
+    void failedAccessCopyKeepsTheOriginal()
+    {
+        QFETCH(QString, refused);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("hole.fyk");
+        QVERIFY(synth::writeFyk(path, plan(), synth::FileVersion::Raw16));
+        bool ok = false;
+        runTool(QStringLiteral("setfacl"), {QStringLiteral("-m"), QStringLiteral("u:4242:rw-"), path}, &ok);
+        if (!ok)
+            QSKIP("this file system keeps no ACL (or setfacl, package acl, is missing)");
+        if (::setxattr(QFile::encodeName(path).constData(), "user.fyk.site", "north pier", 10, 0) != 0)
+            QSKIP("this file system keeps no extended attributes");
+        const QByteArray original = testenv::readAll(path);
+        const QString acl = runTool(QStringLiteral("getfacl"), {QStringLiteral("-c"), QStringLiteral("-n"), path});
+        QVERIFY(acl.contains(QLatin1String("user:4242:rw-")));
+        const QStringList before = testenv::entries(dir.path());
+
+        const QString failed = QStringLiteral("%1 %2").arg(int(DocumentWriter::Status::WriteFailed)).arg(int(DocumentWriter::Reason::Other));
+        QCOMPARE(runProbe({"save", path}, {"FYK_FAULT_XATTR_MATCH=/.hole.fyk.", "FYK_FAULT_XATTR_NAME=" + refused}), failed);
+        QCOMPARE(testenv::readAll(path), original);
+        QCOMPARE(runTool(QStringLiteral("getfacl"), {QStringLiteral("-c"), QStringLiteral("-n"), path}), acl);
+        QCOMPARE(attributeOf(path, "user.fyk.site"), QByteArray("north pier"));
+        QCOMPARE(testenv::entries(dir.path()), before);
+
+        QCOMPARE(runProbe({"save", path}, {}), saved());
+        QVERIFY(testenv::readAll(path) != original);
+        QCOMPARE(runTool(QStringLiteral("getfacl"), {QStringLiteral("-c"), QStringLiteral("-n"), path}), acl);
+        QCOMPARE(attributeOf(path, "user.fyk.site"), QByteArray("north pier"));
+    }
+
+    // Another user of a group-writable folder swaps the name of a road's hidden temporary for a
+    // link (to the saving user's private file elsewhere) after the road created it: whatever the
+    // road reads or writes afterwards goes through what it opened, never through the name. Save
+    // As 1.0 and raw convert what they wrote (the file converted is the one converted without
+    // the swap, byte for byte), the workbook is written whole, and the linked file is untouched.
+    void swappedTemporaryNameIsNeverFollowed_data()
+    {
+        QTest::addColumn<QString>("road");
+        QTest::addColumn<QString>("temporary");   // the text of the swapped temporary's name
+        QTest::newRow("Save As 1.0") << "saveas1" << "/.out_V2.fyk.";
+        QTest::newRow("Save As raw") << "saveas2" << "/.out_V2.fyk.";
+        QTest::newRow("the workbook") << "xlsx" << "/.out.xlsx.";
+    }
+    void swappedTemporaryNameIsNeverFollowed()
+    {
+        QFETCH(QString, road);
+        QFETCH(QString, temporary);
+        QTemporaryDir dir;
+        const QString shared = dir.filePath("shared");
+        const QString alone = dir.filePath("alone");
+        const QString privateFolder = dir.filePath("private");
+        QVERIFY(QDir().mkpath(shared) && QDir().mkpath(alone) && QDir().mkpath(privateFolder));
+        const QString source = dir.filePath("source.fyk");
+        QVERIFY(synth::writeFyk(source, plan(), synth::FileVersion::Ana20));
+        // The user's own file in a folder of theirs: another recording, or any private file.
+        const QString victim = privateFolder + (road == "xlsx" ? "/notes.txt" : "/important.fyk");
+        if (road == "xlsx")
+            QVERIFY(testenv::writeAll(victim, "the user's private notes"));
+        else
+            QVERIFY(synth::writeFyk(victim, plan(31), synth::FileVersion::Ana20));
+        QCOMPARE(::chmod(QFile::encodeName(victim).constData(), 0600), 0);
+        const QByteArray victimBytes = testenv::readAll(victim);
+        const QString name = road == "xlsx" ? "out.xlsx" : "out.fyk";
+        const auto args = [&](const QString &folder) {
+            return road == "xlsx" ? QStringList{"xlsx", folder + "/" + name}
+                                  : QStringList{"saveas", source, folder + "/" + name, road.mid(6)};
+        };
+        const QString done = road == "xlsx" ? QStringLiteral("1") : saved();
+        // The same road without the swap, in a folder of its own: what the target must hold.
+        QCOMPARE(runProbe(args(alone), {}), done);
+        const QByteArray expected = testenv::readAll(alone + "/" + name);
+        QVERIFY(!expected.isEmpty());
+
+        QCOMPARE(runProbe(args(shared), {"FYK_FAULT_SWAP_MATCH=" + temporary, "FYK_FAULT_SWAP_TO=" + victim}), done);
+        QCOMPARE(testenv::readAll(victim), victimBytes);
+        QCOMPARE(modeOf(victim), 0600);
+        const QString target = shared + "/" + name;
+        QVERIFY(!QFileInfo(target).isSymLink());
+        if (road == "xlsx")
+            QVERIFY(testenv::readAll(target).startsWith("PK\x03\x04"));
+        else
+            QCOMPARE(testenv::readAll(target), expected);
     }
 
     // A disk that fills up during Save: the file stays, no temporary is left, and the reason

@@ -8,10 +8,13 @@
 #include <QTemporaryDir>
 
 #include <cerrno>
+#include <functional>
 #include <memory>
 #include <fcntl.h>
 #include <grp.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
@@ -161,6 +164,44 @@ Status statusOf(const QString &path)
     return s;
 }
 
+// Runs body in a child process of user uid, group gid and the supplementary groups given,
+// and returns what it returned (0..255); -1 when the child could not become that user.
+int asUser(uid_t uid, gid_t gid, const QVector<gid_t> &groups, const std::function<int()> &body)
+{
+    const pid_t child = ::fork();
+    if (child < 0)
+        return -1;
+    if (child == 0) {
+        if (::setgroups(size_t(groups.size()), groups.constData()) != 0 || ::setresgid(gid, gid, gid) != 0
+            || ::setresuid(uid, uid, uid) != 0)
+            ::_exit(255);
+        // As a process the user started (the change of user made this one undumpable, which
+        // closes its own /proc entries to it).
+        ::prctl(PR_SET_DUMPABLE, 1);
+        ::_exit(body() & 0xFF);
+    }
+    int status = 0;
+    if (::waitpid(child, &status, 0) != child || !WIFEXITED(status))
+        return -1;
+    return WEXITSTATUS(status) == 255 ? -1 : WEXITSTATUS(status);
+}
+
+struct Owner {
+    uid_t uid = 0;
+    gid_t gid = 0;
+};
+
+Owner ownerOf(const QString &path)
+{
+    struct stat st;
+    Owner o;
+    if (::stat(QFile::encodeName(path).constData(), &st) == 0) {
+        o.uid = st.st_uid;
+        o.gid = st.st_gid;
+    }
+    return o;
+}
+
 class UmaskScope
 {
 public:
@@ -175,6 +216,8 @@ private:
 };
 
 } // namespace
+
+Q_DECLARE_METATYPE(QVector<gid_t>)
 
 class TestSaveTarget : public QObject
 {
@@ -322,6 +365,107 @@ private slots:
         char value[64];
         const ssize_t n = ::getxattr(QFile::encodeName(path).constData(), "user.fyk.site", value, sizeof value);
         QCOMPARE(n < 0 ? QByteArray() : QByteArray(value, int(n)), attribute);
+    }
+
+    // Two users of a shared folder. A save takes access from nobody: a colleague's file (A's,
+    // 0640 and an ACL entry that lets B write it: 0660 with its mask) saved by B, and a file of a group B is not in,
+    // are refused before anything is written, with the cause, and stay as they were: A can still
+    // read hers. B's own file of a group B is in keeps group, ACL, attributes and mode, and root
+    // saving another user's file keeps its owner and group. Users and groups are ids of their
+    // own (4201 A, 4202 B, group 4300); the saves run in a child of that user.
+    void aSaveTakesAccessFromNobody_data()
+    {
+        QTest::addColumn<int>("owner");
+        QTest::addColumn<int>("group");
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("acl");           // setfacl -m entry; empty: none
+        QTest::addColumn<int>("saver");             // 0: root, as this test runs
+        QTest::addColumn<QVector<gid_t>>("saverGroups");
+        QTest::addColumn<int>("version");           // -1 Save, else Save As in that version
+        QTest::addColumn<int>("reason");            // why it is refused; None: saved
+        using R = DocumentWriter::Reason;
+        const QVector<gid_t> none;
+        const QVector<gid_t> inGroup{4300};
+        QTest::newRow("A's file with an entry for B, saved by B")
+            << 4201 << 4201 << 0660 << "u:4202:rw-" << 4202 << none << -1 << int(R::OwnedByOther);
+        QTest::newRow("A's file with an entry for B, Save As 1.0 onto it by B")
+            << 4201 << 4201 << 0660 << "u:4202:rw-" << 4202 << none << 1 << int(R::OwnedByOther);
+        QTest::newRow("A's group-writable file, saved by B of her group")
+            << 4201 << 4300 << 0660 << "" << 4202 << inGroup << -1 << int(R::OwnedByOther);
+        QTest::newRow("B's file of a group B is not in")
+            << 4202 << 4300 << 0660 << "" << 4202 << none << -1 << int(R::GroupNotHeld);
+        QTest::newRow("B's file of a group B is in, with an ACL entry")
+            << 4202 << 4300 << 0640 << "u:4242:r--" << 4202 << inGroup << -1 << int(R::None);
+        QTest::newRow("A's file saved by root")
+            << 4201 << 4300 << 0660 << "u:4202:rw-" << 0 << none << -1 << int(R::None);
+    }
+    void aSaveTakesAccessFromNobody()
+    {
+        QFETCH(int, owner);
+        QFETCH(int, group);
+        QFETCH(int, mode);
+        QFETCH(QString, acl);
+        QFETCH(int, saver);
+        QFETCH(QVector<gid_t>, saverGroups);
+        QFETCH(int, version);
+        QFETCH(int, reason);
+        if (::geteuid() != 0)
+            QSKIP("the saves of two users are run as root, which can become either of them");
+        QTemporaryDir root;
+        // Both users reach the shared folder, which every user may write in (not sticky).
+        QCOMPARE(::chmod(QFile::encodeName(root.path()).constData(), 0755), 0);
+        const QString folder = root.filePath(QStringLiteral("shared"));
+        QVERIFY(QDir().mkpath(folder));
+        QCOMPARE(::chmod(QFile::encodeName(folder).constData(), 0777), 0);
+        const QString path = folder + QStringLiteral("/hole.fyk");
+        QVERIFY(testenv::writeAll(path, "the recording as its owner saved it"));
+        if (!acl.isEmpty()) {
+            bool ok = false;
+            run(QStringLiteral("setfacl"), {QStringLiteral("-m"), acl, path}, &ok);
+            if (!ok)
+                QSKIP("this file system keeps no ACL (or setfacl, package acl, is missing)");
+        }
+        const bool attribute = ::setxattr(QFile::encodeName(path).constData(), "user.fyk.site", "north pier", 10, 0) == 0;
+        QCOMPARE(::chown(QFile::encodeName(path).constData(), uid_t(owner), gid_t(group)), 0);
+        QCOMPARE(::chmod(QFile::encodeName(path).constData(), mode_t(mode)), 0);
+        const QByteArray before = testenv::readAll(path);
+        const QString aclBefore = aclOf(path);
+        const QStringList entries = testenv::entries(folder);
+
+        const auto save = [&]() {
+            DocumentWriter::Reason why = DocumentWriter::Reason::None;
+            const W st = version < 0 ? DocumentWriter::write(path, m_doc, &why)
+                                     : DocumentWriter::saveAs(path, DocumentWriter::Version(version), m_doc, nullptr, &why);
+            return int(st) * 16 + int(why);
+        };
+        const int answer = saver == 0 ? save() : asUser(uid_t(saver), gid_t(saver), saverGroups, save);
+        QVERIFY2(answer >= 0, "the child could not become the saver");
+        const Owner after = ownerOf(path);
+        QCOMPARE(int(after.uid), owner);
+        QCOMPARE(int(after.gid), group);
+        QCOMPARE(aclOf(path), aclBefore);
+        QCOMPARE(int(statusOf(path).mode), mode);
+        if (attribute) {
+            char value[64];
+            const ssize_t n = ::getxattr(QFile::encodeName(path).constData(), "user.fyk.site", value, sizeof value);
+            QCOMPARE(QByteArray(value, int(qMax<ssize_t>(n, 0))), QByteArray("north pier"));
+        }
+        if (reason == int(DocumentWriter::Reason::None)) {
+            QCOMPARE(answer, int(W::Saved) * 16);
+            QCOMPARE(testenv::readAll(path), m_saved);
+            return;
+        }
+        QCOMPARE(answer % 16, reason);
+        QVERIFY(answer / 16 != int(W::Saved));
+        QCOMPARE(testenv::readAll(path), before);
+        QCOMPARE(testenv::entries(folder), entries);
+        // The owner still reads her file.
+        const QByteArray name = QFile::encodeName(path);
+        QCOMPARE(asUser(uid_t(owner), gid_t(owner), {}, [&]() {
+                     const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+                     return fd >= 0 && ::close(fd) == 0 ? 0 : 1;
+                 }),
+                 0);
     }
 
     // A new file gets what any new file of the user gets in that folder: its mode by the umask,

@@ -21,6 +21,17 @@
 //   FYK_FAULT_CREATED_LOG=file               every file opened with O_CREAT is noted in that file,
 //                                            one line each: its mode right after the open, in
 //                                            octal, and its path (what anyone could open it with)
+//   FYK_FAULT_XATTR_MATCH                    setting an extended attribute (an ACL too: the ACL
+//                                            library sets it as one) on such a file fails with the
+//                                            errno FYK_FAULT_XATTR_ERRNO (default EIO); with
+//                                            FYK_FAULT_XATTR_NAME only the attributes whose names
+//                                            start with that text
+//   FYK_FAULT_SWAP_MATCH, FYK_FAULT_SWAP_TO  the first file created exclusively (O_CREAT|O_EXCL)
+//                                            whose path contains the text is, when anything opens
+//                                            it again by that name (open or fopen), first moved
+//                                            aside (the name + ".moved") and the name made a link
+//                                            to SWAP_TO: another user of a shared folder swapping
+//                                            the name between its creation and its reopening
 // Writes through stdio (fwrite) obey the WRITE settings too. Every other call goes to the C
 // library unchanged.
 //
@@ -66,6 +77,9 @@ Override g_overrides[] = {
     {"FYK_FAULT_RENAME_ERRNO", {false}, {nullptr}}, {"FYK_FAULT_CLOSE_MATCH", {false}, {nullptr}},
     {"FYK_FAULT_CLOSE_ERRNO", {false}, {nullptr}}, {"FYK_FAULT_HANG_MATCH", {false}, {nullptr}},
     {"FYK_FAULT_HANG_AT", {false}, {nullptr}},     {"FYK_FAULT_CREATED_LOG", {false}, {nullptr}},
+    {"FYK_FAULT_XATTR_MATCH", {false}, {nullptr}}, {"FYK_FAULT_XATTR_NAME", {false}, {nullptr}},
+    {"FYK_FAULT_XATTR_ERRNO", {false}, {nullptr}}, {"FYK_FAULT_SWAP_MATCH", {false}, {nullptr}},
+    {"FYK_FAULT_SWAP_TO", {false}, {nullptr}},
 };
 
 constexpr int kSlots = 512;
@@ -216,6 +230,48 @@ void noteCreated(int fd, const char *path)
     realClose(out);
 }
 
+// FYK_FAULT_XATTR_*: whether setting the attribute name fails (errno set).
+bool attributeFails(const char *path, int fd, const char *name)
+{
+    if (!(path ? contains(path, "FYK_FAULT_XATTR_MATCH") : fdMatches(fd, "FYK_FAULT_XATTR_MATCH")))
+        return false;
+    const char *only = setting("FYK_FAULT_XATTR_NAME");
+    if (only && std::strncmp(name, only, std::strlen(only)) != 0)
+        return false;
+    const char *e = setting("FYK_FAULT_XATTR_ERRNO");
+    errno = e ? std::atoi(e) : EIO;
+    return true;
+}
+
+// FYK_FAULT_SWAP_*: the file created, and whether its name was swapped (0 none, 1 created, 2 swapped).
+char g_swapPath[PATH_MAX + 1];
+std::atomic<int> g_swapState{0};
+
+bool createsExclusively(int flags)
+{
+    return (flags & O_CREAT) && (flags & O_EXCL);
+}
+
+void noteSwapCandidate(const char *path, int flags, int fd)
+{
+    if (fd < 0 || !createsExclusively(flags) || g_swapState.load() != 0 || !contains(path, "FYK_FAULT_SWAP_MATCH"))
+        return;
+    std::snprintf(g_swapPath, sizeof g_swapPath, "%s", path);
+    g_swapState.store(1);
+}
+
+void swapIfReopened(const char *path, int flags)
+{
+    const char *to = setting("FYK_FAULT_SWAP_TO");
+    if (!to || !path || createsExclusively(flags) || g_swapState.load() != 1 || std::strcmp(path, g_swapPath) != 0)
+        return;
+    static auto realRename = next<int (*)(const char *, const char *)>("rename");
+    char moved[PATH_MAX + 16];
+    std::snprintf(moved, sizeof moved, "%s.moved", g_swapPath);
+    if (realRename(g_swapPath, moved) == 0 && symlink(to, g_swapPath) == 0)
+        g_swapState.store(2);
+}
+
 bool renameFails(const char *from, const char *to)
 {
     if (!contains(from, "FYK_FAULT_RENAME_MATCH") && !contains(to, "FYK_FAULT_RENAME_MATCH"))
@@ -356,6 +412,22 @@ int renameat2(int fromDir, const char *from, int toDir, const char *to, unsigned
     return real(fromDir, from, toDir, to, flags);
 }
 
+int fsetxattr(int fd, const char *name, const void *value, size_t size, int flags)
+{
+    static auto real = next<int (*)(int, const char *, const void *, size_t, int)>("fsetxattr");
+    if (attributeFails(nullptr, fd, name))
+        return -1;
+    return real(fd, name, value, size, flags);
+}
+
+int setxattr(const char *path, const char *name, const void *value, size_t size, int flags)
+{
+    static auto real = next<int (*)(const char *, const char *, const void *, size_t, int)>("setxattr");
+    if (attributeFails(path, -1, name))
+        return -1;
+    return real(path, name, value, size, flags);
+}
+
 int fsync(int fd)
 {
     static auto real = next<int (*)(int)>("fsync");
@@ -398,10 +470,12 @@ int open64(const char *path, int flags, ...)
         errno = EACCES;
         return -1;
     }
+    swapIfReopened(path, flags);
     const int fd = real(path, flags, mode);
     opened(fd);
     if (flags & O_CREAT)
         noteCreated(fd, path);
+    noteSwapCandidate(path, flags, fd);
     return fd;
 }
 
@@ -419,11 +493,27 @@ int open(const char *path, int flags, ...)
         errno = EACCES;
         return -1;
     }
+    swapIfReopened(path, flags);
     const int fd = real(path, flags, mode);
     opened(fd);
     if (flags & O_CREAT)
         noteCreated(fd, path);
+    noteSwapCandidate(path, flags, fd);
     return fd;
+}
+
+FILE *fopen(const char *path, const char *mode)
+{
+    static auto real = next<FILE *(*)(const char *, const char *)>("fopen");
+    swapIfReopened(path, 0);
+    return real(path, mode);
+}
+
+FILE *fopen64(const char *path, const char *mode)
+{
+    static auto real = next<FILE *(*)(const char *, const char *)>("fopen64");
+    swapIfReopened(path, 0);
+    return real(path, mode);
 }
 
 } // extern "C"

@@ -221,7 +221,6 @@ private slots:
         QTest::addColumn<QString>("how");
         QTest::newRow("destroyed uncommitted") << "destroy";
         QTest::newRow("closed") << "close";
-        QTest::newRow("handed over, library failed") << "handover";
     }
     void abandonedFileLeavesNothing()
     {
@@ -235,34 +234,11 @@ private slots:
             QCOMPARE(file.write(content(4000, 'h')), qint64(4000));
             if (how == "close")
                 file.close();
-            if (how == "handover") {
-                const QString path = file.handOver();
-                QVERIFY(!path.isEmpty());
-                QVERIFY(testenv::writeAll(path, "half"));
-                file.abandon();
-            }
             if (how != "destroy")
                 QVERIFY(!file.commit());   // nothing left to commit
         }
         QCOMPARE(testenv::entries(dir.path()), QStringList{"settings.xml"});
         QCOMPARE(testenv::readAll(target), QByteArray("<old/>"));
-    }
-
-    // A library that writes by name: what it wrote replaces the target at commit.
-    void handedOverFileIsCommitted()
-    {
-        QTemporaryDir dir;
-        const QString target = dir.filePath("table.xlsx");
-        QVERIFY(testenv::writeAll(target, "earlier"));
-        AtomicFile file(target);
-        QVERIFY(file.open());
-        const QString path = file.handOver();
-        QVERIFY(!path.isEmpty());
-        QCOMPARE(QFileInfo(path).absolutePath(), QFileInfo(target).absolutePath());
-        QVERIFY(testenv::writeAll(path, content(9000, 'l')));
-        QVERIFY(file.commit());
-        QCOMPARE(testenv::readAll(target), content(9000, 'l'));
-        QCOMPARE(testenv::entries(dir.path()), QStringList{"table.xlsx"});
     }
 
     // A device user that seeks back to patch what it wrote (an archive's directory, a PDF's
