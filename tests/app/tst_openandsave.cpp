@@ -17,6 +17,11 @@
 #include "views/ShowCzWaveDataWidget.h"
 #include "widgets/ModalSeam.h"
 
+#include <linux/capability.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
 #include <QAction>
 #include <QDir>
 #include <QFile>
@@ -28,11 +33,7 @@
 #include <QtTest>
 
 #include <cstring>
-#include <linux/capability.h>
 #include <memory>
-#include <sys/stat.h>
-#include <sys/syscall.h>
-#include <unistd.h>
 
 Q_DECLARE_METATYPE(synth::FileVersion)
 

@@ -70,6 +70,9 @@ struct Override {
     std::atomic<const char *> value;
 };
 Override g_overrides[] = {
+    {"FYK_FAULT_XATTR_MATCH", {false}, {nullptr}}, {"FYK_FAULT_XATTR_NAME", {false}, {nullptr}},
+    {"FYK_FAULT_XATTR_ERRNO", {false}, {nullptr}}, {"FYK_FAULT_SWAP_MATCH", {false}, {nullptr}},
+    {"FYK_FAULT_SWAP_TO", {false}, {nullptr}},
     {"FYK_FAULT_READ_MATCH", {false}, {nullptr}},  {"FYK_FAULT_READ_AT", {false}, {nullptr}},
     {"FYK_FAULT_SYNC_MATCH", {false}, {nullptr}},  {"FYK_FAULT_WRITE_MATCH", {false}, {nullptr}},
     {"FYK_FAULT_WRITE_AT", {false}, {nullptr}},    {"FYK_FAULT_WRITE_LAST", {false}, {nullptr}},
@@ -77,9 +80,6 @@ Override g_overrides[] = {
     {"FYK_FAULT_RENAME_ERRNO", {false}, {nullptr}}, {"FYK_FAULT_CLOSE_MATCH", {false}, {nullptr}},
     {"FYK_FAULT_CLOSE_ERRNO", {false}, {nullptr}}, {"FYK_FAULT_HANG_MATCH", {false}, {nullptr}},
     {"FYK_FAULT_HANG_AT", {false}, {nullptr}},     {"FYK_FAULT_CREATED_LOG", {false}, {nullptr}},
-    {"FYK_FAULT_XATTR_MATCH", {false}, {nullptr}}, {"FYK_FAULT_XATTR_NAME", {false}, {nullptr}},
-    {"FYK_FAULT_XATTR_ERRNO", {false}, {nullptr}}, {"FYK_FAULT_SWAP_MATCH", {false}, {nullptr}},
-    {"FYK_FAULT_SWAP_TO", {false}, {nullptr}},
 };
 
 constexpr int kSlots = 512;
@@ -412,22 +412,6 @@ int renameat2(int fromDir, const char *from, int toDir, const char *to, unsigned
     return real(fromDir, from, toDir, to, flags);
 }
 
-int fsetxattr(int fd, const char *name, const void *value, size_t size, int flags)
-{
-    static auto real = next<int (*)(int, const char *, const void *, size_t, int)>("fsetxattr");
-    if (attributeFails(nullptr, fd, name))
-        return -1;
-    return real(fd, name, value, size, flags);
-}
-
-int setxattr(const char *path, const char *name, const void *value, size_t size, int flags)
-{
-    static auto real = next<int (*)(const char *, const char *, const void *, size_t, int)>("setxattr");
-    if (attributeFails(path, -1, name))
-        return -1;
-    return real(path, name, value, size, flags);
-}
-
 int fsync(int fd)
 {
     static auto real = next<int (*)(int)>("fsync");
@@ -500,6 +484,22 @@ int open(const char *path, int flags, ...)
         noteCreated(fd, path);
     noteSwapCandidate(path, flags, fd);
     return fd;
+}
+
+int fsetxattr(int fd, const char *name, const void *value, size_t size, int flags)
+{
+    static auto real = next<int (*)(int, const char *, const void *, size_t, int)>("fsetxattr");
+    if (attributeFails(nullptr, fd, name))
+        return -1;
+    return real(fd, name, value, size, flags);
+}
+
+int setxattr(const char *path, const char *name, const void *value, size_t size, int flags)
+{
+    static auto real = next<int (*)(const char *, const char *, const void *, size_t, int)>("setxattr");
+    if (attributeFails(path, -1, name))
+        return -1;
+    return real(path, name, value, size, flags);
 }
 
 FILE *fopen(const char *path, const char *mode)
