@@ -500,7 +500,10 @@ private slots:
         const QStringList before = testenv::entries(dir.path());
 
         const QString failed = QStringLiteral("%1 %2").arg(int(DocumentWriter::Status::WriteFailed)).arg(int(DocumentWriter::Reason::Other));
-        QCOMPARE(runProbe({"save", path}, {"FYK_FAULT_XATTR_MATCH=/.hole.fyk.", "FYK_FAULT_XATTR_NAME=" + refused}), failed);
+        // Attributes are only ever set on the new file: every file of the folder is matched (a
+        // temporary without a name too).
+        QCOMPARE(runProbe({"save", path}, {"FYK_FAULT_XATTR_MATCH=" + dir.path() + "/", "FYK_FAULT_XATTR_NAME=" + refused}),
+                 failed);
         QCOMPARE(testenv::readAll(path), original);
         QCOMPARE(runTool(QStringLiteral("getfacl"), {QStringLiteral("-c"), QStringLiteral("-n"), path}), acl);
         QCOMPARE(attributeOf(path, "user.fyk.site"), QByteArray("north pier"));
