@@ -5,7 +5,9 @@
 // beside the later ones (first_ms). The memory the process holds after the open is reported
 // beside the bytes the recording needs (records, raw groups and the eight section images:
 // held_MB). Then one edit of the long recording, zeroing one record, until the section view has
-// painted it.
+// painted it. Then, each in a program of its own as the user starts it, the longest pause of the
+// window in the two seconds after it has shown a recording, and what the program holds five
+// seconds after the open beside that figure less what it holds for a smart adjust not asked for.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -15,6 +17,7 @@
 
 #include <malloc.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <memory>
@@ -277,12 +280,80 @@ void BM_OneEditRepaint(benchmark::State &state)
 }
 BENCHMARK(BM_OneEditRepaint)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// ---- a program of its own, as the user starts it
+
+// The program without a document, shown; the recording picked through the document controller and
+// its sections painted; then the window's event loop run for two seconds (its longest pause), and
+// on until five seconds after the open: the resident memory, and again once the model has let go of
+// what it keeps for a smart adjust (what an open that prepares nothing holds). Prints the figures
+// for the benchmark that started it; 0 when they were measured.
+int openPauseProgram(int argc, char **argv, const QString &path)
+{
+    const WindowProgram program(argc, argv);
+    if (!program.ok())
+        return 1;
+    auto w = std::make_unique<MainWindow>(QString());
+    showWindow(*w);
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+    QElapsedTimer clock;
+    clock.start();
+    w->document()->loadFykFile(QFileInfo(path).absolutePath(), path);
+    PaintWatch watch;
+    watch.watch(sectionViews(*w));
+    if (!watch.wait(60000))
+        return 1;
+    const double openMs = clock.nsecsElapsed() / 1e6;
+    const qint64 pauseMs = idleFor(2000);
+    idleFor(int(std::max<qint64>(0, 5000 - clock.elapsed())));
+    const double heldMB = statusMB("VmRSS");
+    CurrentFileInfo::instance()->releaseSmartAdjustMemory();
+    const double unpreparedMB = statusMB("VmRSS");
+    CurrentFileInfo::instance()->markSaved();
+    std::printf("open_ms=%.3f pause_ms=%lld held_MB=%.1f unprepared_MB=%.1f\n", openMs,
+                static_cast<long long>(pauseMs), heldMB, unpreparedMB);
+    return 0;
+}
+
+// Each iteration a new program (openPauseProgram) on the long raw recording of state.range(0)
+// points: the figure is the longest pause of the window in the two seconds after it showed the
+// recording; the resident memory five seconds after the open beside it (held_MB), and that less
+// what the model holds ready for a smart adjust (unprepared_MB).
+void BM_WindowOpenLongestPause(benchmark::State &state)
+{
+    const Opening &o = opening(int(state.range(0)));
+    double open = 0, longest = 0, held = 0, unprepared = 0;
+    for (auto _ : state) {
+        const QMap<QString, double> figures =
+            runOwnProgram({QStringLiteral("--open-pause"), o.path}, QProcessEnvironment::systemEnvironment(), 120000);
+        if (!figures.contains(QStringLiteral("pause_ms"))) {
+            state.SkipWithError("the window's program did not open the recording");
+            break;
+        }
+        const double pause = figures.value(QStringLiteral("pause_ms"));
+        state.SetIterationTime(pause / 1000.0);
+        longest = std::max(longest, pause);
+        open += figures.value(QStringLiteral("open_ms"));
+        held += figures.value(QStringLiteral("held_MB"));
+        unprepared += figures.value(QStringLiteral("unprepared_MB"));
+    }
+    const double n = std::max<double>(1.0, double(state.iterations()));
+    state.counters["open_ms"] = open / n;
+    state.counters["longest_ms"] = longest;
+    state.counters["held_MB"] = held / n;
+    state.counters["unprepared_MB"] = unprepared / n;
+    state.SetLabel("budget: 50 ms; ratio: held_MB / unprepared_MB <= 1.1");
+}
+BENCHMARK(BM_WindowOpenLongestPause)->Arg(2000)->Arg(8000)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+
 } // namespace
 
 int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (argc == 3 && QByteArray(argv[1]) == "--open-pause")
+        return openPauseProgram(argc, argv, QString::fromLocal8Bit(argv[2]));
     // The window's folders and settings in a folder of the run, never the user's.
     QTemporaryDir home;
     if (qEnvironmentVariableIsEmpty("FYK_DATA_DIR"))
