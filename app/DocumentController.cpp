@@ -30,9 +30,6 @@ QString savingText()
     return MainWindow::tr("正在保存…");
 }
 
-// How long after an open the first smart adjust's memory is made ready.
-constexpr int kPrepareSmartAdjustDelayMs = 100;
-
 // Sets a flag for the rest of a block.
 struct FlagScope
 {
@@ -332,9 +329,6 @@ void DocumentController::loadFykFile(const QString &strDir, const QString &strFi
     model->setGrayImageMode(!colour);
     page->setViewMode(short(colour ? 2 : 1));
     emit holeFileOpened(colour);
-    // The first smart adjust's memory is made ready a moment later, once the window has shown
-    // the file; the work runs on a thread of its own, so the window stays free meanwhile.
-    QTimer::singleShot(kPrepareSmartAdjustDelayMs, this, [this] { m_pModel->prepareSmartAdjust(); });
     gain->refreshFromHeader();
     // The model counts a raw recording converted in memory as modified and an analysis file
     // as clean; the Save action follows it.

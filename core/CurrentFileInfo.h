@@ -195,20 +195,12 @@ public:
     // Smart adjust of all four directions, one worker thread each. Returns the directions whose
     // section showed no wall (bit d for direction d): they keep their positions.
     int smartAdjustFirstWavePos();
-    // Takes the memory a smart adjust of the open recording writes (the undo copies of every
-    // record and the four search images) and has it faulted in on a thread of its own, so that
-    // the first run after an open costs about what a later one does. Called while the window
-    // is idle after an open. Nothing for a recording searched without threads, when the memory
-    // is there already, or when it would take more than half of the memory free now (the first
-    // run then takes its own as it goes). Held for the open recording only (see reset).
-    void prepareSmartAdjust();
-    // Lets that memory go, but for the copies the history holds; reset does so, and an open
-    // before it measures the memory free.
+    // Lets go of the memory a smart adjust took (its search images and the record pool), but for
+    // the copies the history holds; reset does so, and an open before it measures the memory free.
     void releaseSmartAdjustMemory();
-    // The bytes prepareSmartAdjust took and still holds; 0 when none.
-    qint64 smartAdjustBytesPrepared() const;
-    // Waits until the prepared memory is faulted in (for tests and benchmarks).
-    void waitSmartAdjustPrepared();
+    // The bytes of that memory the model holds now: none until a smart adjust (or an edit of many
+    // records, for the pool) asks for it.
+    qint64 smartAdjustBytesHeld() const;
     // One step of auto adjust; returns the position found (previousPos when none could be
     // searched).
     int autoAdjustGroup(int groupIndex, int direction, int previousPos);
@@ -298,6 +290,9 @@ private:
     void updateGroupRangesFromHeader();
     float computeDryMudRatio() const;
     void buildImageWith(int direction, float ratio);
+    // Takes the memory a threaded smart adjust of n records of `samples` writes, where it is not
+    // held yet, and has its pages faulted in on threads of their own beside the search.
+    void takeSmartAdjustMemory(int n, int samples);
     // Recordings of fewer depth points are drawn and searched on the calling thread.
     static constexpr int kThreadedPoints = 64;
 
@@ -319,9 +314,8 @@ private:
     std::shared_ptr<firstwave::SearchWorkspace> m_searchWork[4];
     // Memory for the copies an edit of many records makes, sized once per recording.
     std::shared_ptr<RecordPool> m_recordPool;
-    // Faults in the memory prepareSmartAdjust took, and what it took (bytes).
+    // Faults the memory a run takes in while the search runs.
     std::unique_ptr<platform::PageWarmer> m_pWarmer;
-    qint64 m_nPreparedBytes = 0;
     AnaDataConstList m_listClipboard;
     WaveGroupList m_listClipboardGroups;
     int m_nCurSectionIdx = 0;

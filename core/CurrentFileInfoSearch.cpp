@@ -6,7 +6,6 @@
 #include "FirstWaveSearch.h"
 #include "FykCompute.h"
 #include "RecordPool.h"
-#include "platform/MemoryInfo.h"
 #include "platform/PageWarmer.h"
 
 #include <algorithm>
@@ -172,9 +171,7 @@ int CurrentFileInfo::smartAdjustFirstWavePos()
         for (int d = 0; d < CHANNEL_COUNT; ++d)
             found[d] = smartAdjustDirection(header, *list, d, positions[d], *m_searchWork[d]);
     } else {
-        const int samples = std::min(int(header.nSampleLen), MAX_SAMPLE_LEN);
-        for (auto &work : m_searchWork)
-            work->reserve(list->size(), samples);
+        takeSmartAdjustMemory(list->size(), std::min(int(header.nSampleLen), MAX_SAMPLE_LEN));
         std::thread workers[CHANNEL_COUNT];
         for (int d = 0; d < CHANNEL_COUNT; ++d)
             workers[d] = std::thread([&, d] {
@@ -209,52 +206,27 @@ int CurrentFileInfo::smartAdjustFirstWavePos()
     return unchanged;
 }
 
-void CurrentFileInfo::prepareSmartAdjust()
+void CurrentFileInfo::takeSmartAdjustMemory(int n, int samples)
 {
-    const AnaDataConstList *list = anaDataList();
-    if (!m_pFileHeader || m_pFileHeader->nFileKind != 0 || !list || list->size() < kThreadedPoints)
-        return;
-    const int n = list->size();
-    const int samples = std::min(int(m_pFileHeader->fyk.nSampleLen), MAX_SAMPLE_LEN);
-    if (samples <= 0 || m_nPreparedBytes > 0)
-        return;
-    // What the run takes, as smartAdjustFirstWavePos and detachRecords take it: a pool with a copy
-    // of every record (a first run on a recording without positions changes them all) and one
-    // workspace per direction. A pool made by an edit already is left as it is.
-    qint64 bytes = 0;
-    if (!m_recordPool)
-        bytes += qint64(n) * qint64(sizeof(_ana_data_info));
-    for (const auto &work : m_searchWork)
-        if (!work || work->blockBytes() != firstwave::SearchWorkspace::reservedBytes(n, samples))
-            bytes += qint64(firstwave::SearchWorkspace::reservedBytes(n, samples));
-    if (bytes == 0)
-        return;
-    const qint64 available = platform::mappableMemoryBytes();
-    if (bytes > available / 2) {
-        qInfo("smart adjust: %lld MB of memory are available, its %lld MB are taken when it runs", available >> 20,
-              bytes >> 20);
-        return;
-    }
-    // In the order a run writes them: the search images first, the copies after the search; a
-    // run asked for before the warming ends then finds the copies ready the sooner.
-    std::vector<platform::PageWarmer::Block> blocks;
+    // Taken as the run starts, never ahead of it: a recording opened and never searched holds
+    // none of it. One workspace per direction, in 2 MB pages, faulted in by its search thread as
+    // that writes the section into it; and a pool with a copy of every record (a first run on a
+    // recording without positions changes them all), which the copies after the search write:
+    // its pages are faulted in on threads of their own while the search runs, so that the copies
+    // find them ready. A pool made by an edit already is left as it is.
     for (auto &work : m_searchWork) {
         if (!work)
             work = std::make_shared<firstwave::SearchWorkspace>();
-        const std::shared_ptr<uchar> before = work->block();
         work->reserve(n, samples);
-        if (work->block() && work->block() != before)
-            blocks.push_back({work->block(), work->block().get(), work->blockBytes()});
     }
-    if (!m_recordPool) {
-        m_recordPool = std::make_shared<RecordPool>(n);
-        if (m_recordPool->block())
-            blocks.push_back({m_recordPool, m_recordPool->block(), m_recordPool->blockBytes()});
-    }
+    if (m_recordPool)
+        return;
+    m_recordPool = std::make_shared<RecordPool>(n);
+    if (!m_recordPool->block())
+        return;
     if (!m_pWarmer)
         m_pWarmer = std::make_unique<platform::PageWarmer>();
-    m_pWarmer->start(std::move(blocks));
-    m_nPreparedBytes = bytes;
+    m_pWarmer->start({{m_recordPool, m_recordPool->block(), m_recordPool->blockBytes()}});
 }
 
 void CurrentFileInfo::releaseSmartAdjustMemory()
@@ -267,16 +239,15 @@ void CurrentFileInfo::releaseSmartAdjustMemory()
     // edit would take a second one beside it.
     if (m_recordPool && m_recordPool->available() == m_recordPool->capacity())
         m_recordPool.reset();
-    m_nPreparedBytes = 0;
 }
 
-qint64 CurrentFileInfo::smartAdjustBytesPrepared() const
+qint64 CurrentFileInfo::smartAdjustBytesHeld() const
 {
-    return m_nPreparedBytes;
-}
-
-void CurrentFileInfo::waitSmartAdjustPrepared()
-{
-    if (m_pWarmer)
-        m_pWarmer->wait();
+    qint64 bytes = 0;
+    for (const auto &work : m_searchWork)
+        if (work)
+            bytes += qint64(work->blockBytes());
+    if (m_recordPool)
+        bytes += qint64(m_recordPool->blockBytes());
+    return bytes;
 }

@@ -815,9 +815,10 @@ private slots:
         QCOMPARE(getFykFileVersion(fyk), int(FykVersionAna20));
     }
 
-    // A moment after a hole/trench file opened, the first smart adjust's memory is being made
-    // ready; a sediment file opened next lets it go, and a hole file opened again has its own.
-    void smartAdjustMemoryIsMadeReadyAfterAnOpen()
+    // An open holds no memory for a smart adjust nobody asked for; 增强自动判读 takes it, a
+    // sediment file opened next lets it go, and the hole opened again holds none until its own
+    // search.
+    void smartAdjustMemoryIsTakenByTheSearchAlone()
     {
         QTemporaryDir dir;
         const QString hole = dir.filePath("H.fyk");
@@ -826,17 +827,20 @@ private slots:
         QVERIFY(testenv::writeAll(tcz, synth::tczBytes(synth::TczPlan{})));
         CurrentFileInfo *model = CurrentFileInfo::instance();
         MainWindow w{hole};
-        QTRY_VERIFY(model->smartAdjustBytesPrepared() > 0);
-        const qint64 prepared = model->smartAdjustBytesPrepared();
+        QTest::qWait(300);
+        QCOMPARE(model->smartAdjustBytesHeld(), qint64(0));
+        w.action(QStringLiteral("smartAdjust"))->trigger();
+        QVERIFY(model->smartAdjustBytesHeld() > 0);
 
+        model->markSaved();
         m_answers.files << tcz;
         w.action(QStringLiteral("actionFileOpen"))->trigger();
         QCOMPARE(w.czPage()->filePath(), tcz);
-        QTest::qWait(300);
-        QCOMPARE(model->smartAdjustBytesPrepared(), qint64(0));
+        QCOMPARE(model->smartAdjustBytesHeld(), qint64(0));
 
         w.ckPage()->setFile(hole);
-        QTRY_COMPARE(model->smartAdjustBytesPrepared(), prepared);
+        QTest::qWait(300);
+        QCOMPARE(model->smartAdjustBytesHeld(), qint64(0));
     }
 
     // A trench stays a trench through an edit notification, a save and a reopen.

@@ -5,13 +5,8 @@
 #include "core/FykCompute.h"
 #include "core/FykGlobals.h"
 #include "core/FirstWaveSearch.h"
-#include "platform/MemoryInfo.h"
 
-#include <sys/prctl.h>
-#include <sys/resource.h>
 #include <unistd.h>
-
-extern "C" void __lsan_do_leak_check() __attribute__((weak));
 
 // The two automatic first-wave searches on synthetic recordings whose wall echoes start at
 // known samples.
@@ -20,14 +15,6 @@ class TestFirstWaveAdjust : public QObject
     Q_OBJECT
 
     CurrentFileInfo *model() { return CurrentFileInfo::instance(); }
-
-    // The pages the process has faulted in so far without reading a file.
-    static long minorFaults()
-    {
-        rusage use{};
-        getrusage(RUSAGE_SELF, &use);
-        return use.ru_minflt;
-    }
 
     // What the process holds in memory now (its resident set), in bytes.
     static qint64 residentBytes()
@@ -179,25 +166,19 @@ private slots:
         QTest::addColumn<double>("radiusPeriod");
         QTest::addColumn<int>("lo");
         QTest::addColumn<int>("hi");
-        QTest::addColumn<bool>("prepared");
-        QTest::newRow("straight inclined hole") << 0.0 << 0 << 3 << false;
-        QTest::newRow("recipe hole") << 10.0 << -4 << 3 << false;
-        // The memory made ready for the run still being faulted in while the run writes it.
-        QTest::newRow("recipe hole, memory being made ready") << 10.0 << -4 << 3 << true;
+        // Both searched on threads, their record copies written while the system still faults
+        // the copies' memory in.
+        QTest::newRow("straight inclined hole") << 0.0 << 0 << 3;
+        QTest::newRow("recipe hole") << 10.0 << -4 << 3;
     }
     void smartAdjustFindsWalls()
     {
         QFETCH(double, radiusPeriod);
         QFETCH(int, lo);
         QFETCH(int, hi);
-        QFETCH(bool, prepared);
         synth::HolePlan plan;
         plan.radiusPeriod = radiusPeriod;
         const synth::HoleTruth truth = modelfixture::load(plan, false);
-        if (prepared) {
-            model()->prepareSmartAdjust();
-            QVERIFY(model()->smartAdjustBytesPrepared() > 0);
-        }
         QCOMPARE(model()->smartAdjustFirstWavePos(), 0); // every direction found
         QCOMPARE(model()->groupCount(), plan.points);
         for (int d = 0; d < 4; ++d)
@@ -371,87 +352,48 @@ private slots:
         compareWithFreshSearch("records back");
     }
 
-    // ------------------------------------------------------------ memory made ready ahead
+    // ------------------------------------------------------------ the run's memory
 
-    // Made ready after an open, the memory the first run writes (the undo copies of every record
-    // and the search images) is in memory before the run, and the run writes into it: it faults
-    // in few pages of its own. A reset gives the memory back to the system.
-    void preparedMemoryIsTheFirstRunsOwn()
+    // An open recording holds no memory for a search nobody asked for: after the load and a
+    // moment's wait the process holds no more than before, and the model none. The first run
+    // takes it (the undo copies of every record and the search images), writes its copies into
+    // memory it had faulted in, and keeps it for the next run. Let go as an open does before it
+    // measures the memory free, the copies the history holds keep theirs, and a run after the
+    // undo takes its copies there again, not from a second block. A reset gives it all back.
+    void memoryIsTakenWhenTheSearchStarts()
     {
-        // Search images about half the size of the copies, so that either one left to the run shows.
         synth::HolePlan plan;
         plan.points = 900;
         plan.samples = 1024;
         plan.radiusPeriod = 0.0;
         plan.inclinationX = 0.0;
+        const qint64 copies = qint64(plan.points) * qint64(sizeof(_ana_data_info));
         modelfixture::load(plan, false);
-        // 4 kB pages only, so that every page the run faults in counts (a 2 MB one hides 511).
-        prctl(PR_SET_THP_DISABLE, 1, 0, 0, 0);
-        const qint64 before = residentBytes();
-        model()->prepareSmartAdjust();
-        const qint64 prepared = model()->smartAdjustBytesPrepared();
-        // At least a copy of every record: a first run on positions not found yet changes them all.
-        QVERIFY2(prepared >= qint64(plan.points) * qint64(sizeof(_ana_data_info)), qPrintable(QString::number(prepared)));
-        model()->waitSmartAdjustPrepared();
-        const qint64 ready = residentBytes();
-        QVERIFY2(ready - before >= prepared / 10 * 9,
-                 qPrintable(QStringLiteral("%1 of %2 bytes in memory").arg(ready - before).arg(prepared)));
-        const long preparedPages = long(prepared / sysconf(_SC_PAGESIZE));
-        long faultsBefore = minorFaults();
-        QCOMPARE(model()->smartAdjustFirstWavePos(), 0);
-        const long faulted = minorFaults() - faultsBefore;
-        // The run's own: the library's work copies, the lists; a sanitizer's shadow of every
-        // byte written would count too.
-        if (&__lsan_do_leak_check == nullptr)
-            QVERIFY2(faulted < preparedPages / 6,
-                     qPrintable(QStringLiteral("the run faulted in %1 pages beside %2 made ready").arg(faulted).arg(preparedPages)));
-        QVERIFY(model()->anaData(0)->nFirstWavePos[0] != FIRST_WAVE_NONE);
-        // A second call holds nothing more.
-        model()->prepareSmartAdjust();
-        QCOMPARE(model()->smartAdjustBytesPrepared(), prepared);
+        QCOMPARE(model()->smartAdjustBytesHeld(), qint64(0));
+        const qint64 loaded = residentBytes();
+        QTest::qWait(300);
+        QVERIFY2(residentBytes() - loaded < copies / 4,
+                 qPrintable(QStringLiteral("%1 bytes more held after the load").arg(residentBytes() - loaded)));
+        QCOMPARE(model()->smartAdjustBytesHeld(), qint64(0));
 
-        // Let go as an open does before it measures the memory free (and then refuses the file):
-        // the copies the history holds keep their memory, and a run after the undo takes its copies
-        // there again, not from a second block.
-        model()->releaseSmartAdjustMemory();
-        QCOMPARE(model()->smartAdjustBytesPrepared(), qint64(0));
-        model()->undo();
-        const long copyPages = long(qint64(plan.points) * qint64(sizeof(_ana_data_info)) / sysconf(_SC_PAGESIZE));
-        faultsBefore = minorFaults();
         QCOMPARE(model()->smartAdjustFirstWavePos(), 0);
-        const long refaulted = minorFaults() - faultsBefore;
-        prctl(PR_SET_THP_DISABLE, 0, 0, 0, 0);
-        // The search images are gone with the release and taken anew; the copies are not.
-        if (&__lsan_do_leak_check == nullptr)
-            QVERIFY2(refaulted < preparedPages - copyPages / 2,
-                     qPrintable(QStringLiteral("the run faulted in %1 pages, the copies alone %2").arg(refaulted).arg(copyPages)));
+        const qint64 held = model()->smartAdjustBytesHeld();
+        QVERIFY2(held >= copies, qPrintable(QString::number(held)));
+        QVERIFY2(residentBytes() - loaded >= copies / 10 * 9,
+                 qPrintable(QStringLiteral("%1 bytes in memory after the run").arg(residentBytes() - loaded)));
+        QVERIFY(model()->anaData(0)->nFirstWavePos[0] != FIRST_WAVE_NONE);
+
+        model()->releaseSmartAdjustMemory();
+        QCOMPARE(model()->smartAdjustBytesHeld(), copies);
+        model()->undo();
+        QCOMPARE(model()->smartAdjustFirstWavePos(), 0);
+        QCOMPARE(model()->smartAdjustBytesHeld(), held);
 
         const qint64 ran = residentBytes();
         model()->reset();
-        QCOMPARE(model()->smartAdjustBytesPrepared(), qint64(0));
-        QVERIFY2(ran - residentBytes() >= prepared / 10 * 9,
-                 qPrintable(QStringLiteral("%1 of %2 bytes given back").arg(ran - residentBytes()).arg(prepared)));
-    }
-
-    // Nothing is made ready where the memory free now would not hold it twice, nor for a
-    // recording searched without threads, nor without a recording; the run works without it.
-    void nothingIsMadeReadyWithoutRoomOrNeed()
-    {
-        synth::HolePlan plan;
-        modelfixture::load(plan, false);
-        platform::setMeminfoReader([] { return QByteArrayLiteral("MemTotal: 8388608 kB\nMemAvailable: 10240 kB\n"); });
-        model()->prepareSmartAdjust();
-        platform::setMeminfoReader(nullptr);
-        QCOMPARE(model()->smartAdjustBytesPrepared(), qint64(0));
-        QCOMPARE(model()->smartAdjustFirstWavePos(), 0);
-
-        modelfixture::load(synth::smallPlan(40, 400), false);
-        model()->prepareSmartAdjust();
-        QCOMPARE(model()->smartAdjustBytesPrepared(), qint64(0));
-
-        model()->reset();
-        model()->prepareSmartAdjust();
-        QCOMPARE(model()->smartAdjustBytesPrepared(), qint64(0));
+        QCOMPARE(model()->smartAdjustBytesHeld(), qint64(0));
+        QVERIFY2(ran - residentBytes() >= held / 10 * 9,
+                 qPrintable(QStringLiteral("%1 of %2 bytes given back").arg(ran - residentBytes()).arg(held)));
     }
 
     void smartAdjustWithoutRecords()
