@@ -20,7 +20,9 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <thread>
 
 namespace {
 
@@ -29,6 +31,8 @@ constexpr int kScreenTextHeight = 18;
 constexpr int kPrintTextHeight = 28;
 // How long after the window showed, or a file was opened, the view gets ready unseen.
 constexpr int kPrepareDelayMs = 50;
+// How often the window looks whether the model built aside is ready.
+constexpr int kAsidePollMs = 10;
 
 QPoint roundedPos(const QMouseEvent *event)
 {
@@ -36,6 +40,26 @@ QPoint roundedPos(const QMouseEvent *event)
 }
 
 } // namespace
+
+// A model and its faces built on a thread of its own from a copy of the file's header and its
+// shared record list (none of those records is written in place any more: an edit copies the
+// record it changes).
+struct COpenGLControl::AsideBuild {
+    quint64 state = 0;
+    FileHeaderPtr header;
+    AnaDataConstList records;
+    HoleModel3D model;
+    std::vector<float> vertices;
+    std::vector<float> colours;
+    bool built = false;
+    std::atomic<bool> done{false};
+    std::thread thread;
+    ~AsideBuild()
+    {
+        if (thread.joinable())
+            thread.join();
+    }
+};
 
 COpenGLControl::COpenGLControl()
 {
@@ -53,6 +77,7 @@ COpenGLControl::~COpenGLControl() = default;
 void COpenGLControl::refreshFromCurrentFile()
 {
     m_bModelStale = true;
+    ++m_nFileState;
     if (isVisible()) {
         ensureModel();
         update();
@@ -99,11 +124,69 @@ void COpenGLControl::prepareNow()
             prepareAhead();
         return;
     }
+    // The model and its faces are built aside (a long hole takes a fifth of a second); the window
+    // looks now and then whether they are ready. Then the frame.
+    if (!buildModelAside()) {
+        m_bPreparePending = true;
+        QTimer::singleShot(kAsidePollMs, this, &COpenGLControl::prepareNow);
+        return;
+    }
     ensureModel();
     if (m_model.isEmpty())
         return;
     grabFramebuffer();
     m_bFrameDrawnAhead = true;
+}
+
+bool COpenGLControl::buildModelAside()
+{
+    if (m_pAside) {
+        if (!m_pAside->done.load())
+            return false;
+        m_pAside->thread.join();
+        std::unique_ptr<AsideBuild> aside = std::move(m_pAside);
+        if (aside->state == m_nFileState && m_bModelStale) {
+            if (aside->built) {
+                m_model = std::move(aside->model);
+                m_tubeVertices = std::move(aside->vertices);
+                m_tubeColours = std::move(aside->colours);
+                m_bTubeMeshStale = false;
+                m_camera.resetView(m_model, &aside->header->fyk);
+            }
+            m_bModelStale = false;
+        }
+    }
+    if (!m_bModelStale)
+        return true;
+    const FileHeaderPtr header = CurrentFileInfo::instance()->fileHeader();
+    const AnaDataConstList *list = CurrentFileInfo::instance()->anaDataList();
+    if (!header || header->nFileKind != 0 || !list) {
+        ensureModel();
+        return true;
+    }
+    m_pAside = std::make_unique<AsideBuild>();
+    AsideBuild *aside = m_pAside.get();
+    aside->state = m_nFileState;
+    aside->header = FileHeaderPtr::create(*header);
+    aside->records = CurrentFileInfo::instance()->shareRecords();
+    aside->thread = std::thread([aside] {
+        aside->built = buildModel(aside->header, &aside->records, aside->model);
+        if (aside->built)
+            makeTubeMesh(aside->model, aside->vertices, aside->colours);
+        aside->done = true;
+    });
+    return false;
+}
+
+bool COpenGLControl::buildModel(const FileHeaderPtr &header, const AnaDataConstList *list, HoleModel3D &model)
+{
+    if (!header || header->nFileKind != 0)
+        return false;
+    if (header->fyk.nHoleShape == 0)
+        model.buildRound(header, list);
+    else
+        model.buildWall(header, list, int(header->fyk.nTrenchType) + 1);
+    return true;
 }
 
 void COpenGLControl::ensureModel() const
@@ -113,14 +196,9 @@ void COpenGLControl::ensureModel() const
     m_bModelStale = false;
     CurrentFileInfo *file = CurrentFileInfo::instance();
     const FileHeaderPtr header = file->fileHeader();
-    if (!header || header->nFileKind != 0)
+    if (!buildModel(header, file->anaDataList(), m_model))
         return;
-    const AnaDataConstList *list = file->anaDataList();
     m_bTubeMeshStale = true;
-    if (header->fyk.nHoleShape == 0)
-        m_model.buildRound(header, list);
-    else
-        m_model.buildWall(header, list, int(header->fyk.nTrenchType) + 1);
     m_camera.resetView(m_model, &header->fyk);
 }
 
@@ -309,23 +387,28 @@ void COpenGLControl::drawText(double x, double y, double z, const QString &text)
 
 void COpenGLControl::buildTubeMesh()
 {
+    m_bTubeMeshStale = false;
+    makeTubeMesh(m_model, m_tubeVertices, m_tubeColours);
+}
+
+void COpenGLControl::makeTubeMesh(const HoleModel3D &model, std::vector<float> &vertices, std::vector<float> &colours)
+{
     // A turning frame redraws every piece: made here once, the faces cost one draw per frame
     // instead of the evaluator's work per piece.
-    m_bTubeMeshStale = false;
-    m_tubeVertices.clear();
-    m_tubeColours.clear();
-    if (!m_model.isRound())
+    vertices.clear();
+    colours.clear();
+    if (!model.isRound())
         return;
-    const int count = m_model.sectionCount();
+    const int count = model.sectionCount();
     const size_t perSection = size_t(4 * HoleModel3D::kTubeStripVertices);
-    m_tubeVertices.resize(size_t(count) * perSection * 3);
-    m_tubeColours.resize(m_tubeVertices.size());
-    float *v = m_tubeVertices.data();
-    float *c = m_tubeColours.data();
+    vertices.resize(size_t(count) * perSection * 3);
+    colours.resize(vertices.size());
+    float *v = vertices.data();
+    float *c = colours.data();
     for (int s = 0; s < count; ++s) {
         for (int q = 0; q < 4; ++q, v += 3 * HoleModel3D::kTubeStripVertices)
-            m_model.tubeStrip(s, q, s + 1 < count, v);
-        const std::array<float, 3> colour = m_model.sectionColour(s);
+            model.tubeStrip(s, q, s + 1 < count, v);
+        const std::array<float, 3> colour = model.sectionColour(s);
         for (size_t k = 0; k < perSection; ++k, c += 3)
             std::copy(colour.begin(), colour.end(), c);
     }

@@ -14,6 +14,7 @@
 
 #include <QOpenGLWidget>
 
+#include <memory>
 #include <vector>
 
 class QImage;
@@ -45,14 +46,17 @@ public:
     const HoleModel3D &model() const;
     const HoleCamera3D &camera() const;
 
-    // Gets the view ready while it is not shown, once the window has shown itself: the GL
-    // context is made and, once a hole is open, one frame of it is drawn unseen (the model, its
-    // faces, the glyphs and the renderer's programs for them), so that a first switch to the view
-    // waits for none of it. Runs a moment later, when the window is idle; nothing where there is
-    // no GL (the offscreen platform) or when the view is shown.
+    // Gets the view ready while it is not shown, once the window has shown itself, in steps
+    // between which the window answers: the GL context is made; once a hole is open, its model
+    // and faces are built on a thread of their own; then one frame of it is drawn unseen (the
+    // glyphs and the renderer's programs for them), so that a first switch to the view waits for
+    // none of it. Runs a moment later, when the window is idle; nothing where there is no GL (the
+    // offscreen platform) or when the view is shown.
     void prepareAhead();
     // True once the context is made ahead or by a first showing.
     bool hasContext() const { return isValid(); }
+    // True once prepareAhead has drawn its frame (the model, its faces and the glyphs ready).
+    bool frameDrawnAhead() const { return m_bFrameDrawnAhead; }
 
 signals:
     void focusWaveIndexChanged(qlonglong index);
@@ -78,6 +82,12 @@ private:
     // ring when s is the last), from the mesh built once per model.
     void drawTubePieces(const std::vector<int> &sections);
     void buildTubeMesh();
+    // The round model's faces and their colours as drawTubePieces draws them (none for a wall
+    // model).
+    static void makeTubeMesh(const HoleModel3D &model, std::vector<float> &vertices, std::vector<float> &colours);
+    // The model of a hole/trench header and its records; false (the model left as it is) for
+    // another kind of file or without a header.
+    static bool buildModel(const FileHeaderPtr &header, const AnaDataConstList *list, HoleModel3D &model);
     void drawWallPiece(int s);
     void drawAxisLine();
     void drawRoundFocusAxes(int s, float lineWidth);
@@ -89,8 +99,12 @@ private:
     void resetViewFromHeader();
     // Builds the model from the open file when it is stale.
     void ensureModel() const;
-    // The work of prepareAhead, when its moment has come.
+    // The work of prepareAhead, when its moment has come: one short step per call.
     void prepareNow();
+    // Starts building the model and its faces from the open file on a thread of its own; takes
+    // what a finished one built when the file is still the one it was built from. False while
+    // one runs.
+    bool buildModelAside();
     // The report picture at the widget's size and its labels; null without a GL context.
     QImage renderPrintPicture(QVector<SnapshotLabels::Label> *labels);
 
@@ -112,4 +126,8 @@ private:
     bool m_bPrepareAsked = false;
     bool m_bPreparePending = false;
     bool m_bFrameDrawnAhead = false;
+    // Counts the file's changes: a model built aside from an older state is not taken.
+    quint64 m_nFileState = 0;
+    struct AsideBuild;
+    std::unique_ptr<AsideBuild> m_pAside;
 };

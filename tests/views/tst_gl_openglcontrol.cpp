@@ -97,7 +97,64 @@ class TstGlOpenGlControl : public QObject
 {
     Q_OBJECT
 
+    // The model of the open file, as a view that builds it in one step when asked has it.
+    static void compareModels(const HoleModel3D &a, const HoleModel3D &b)
+    {
+        QCOMPARE(a.sectionCount(), b.sectionCount());
+        QCOMPARE(a.norm(), b.norm());
+        QCOMPARE(a.modelExtent(), b.modelExtent());
+        for (int s = 0; s < a.sectionCount(); ++s) {
+            QCOMPARE(a.z(s), b.z(s));
+            QCOMPARE(a.centreX(s), b.centreX(s));
+            QCOMPARE(a.centreY(s), b.centreY(s));
+            QCOMPARE(a.radius(s), b.radius(s));
+            for (int d = 0; d < 4; ++d)
+                QCOMPARE(a.level(s, d), b.level(s, d));
+        }
+    }
+
 private slots:
+    // A view hidden in a shown window gets ready step by step, its model and faces built on a
+    // thread of their own: its frame then is the frame of a view that builds all in one step,
+    // also where the file changed while it got ready.
+    void preparedAheadAsBuiltInOneStep()
+    {
+        for (bool editMeanwhile : {false, true}) {
+            loadHole(holePlan(300), 100);
+            QWidget window;
+            window.resize(700, 500);
+            auto *ahead = new COpenGLControl;
+            auto *oneStep = new COpenGLControl;
+            for (COpenGLControl *v : {ahead, oneStep}) {
+                v->setParent(&window);
+                v->resize(640, 480);
+                v->hide();
+            }
+            window.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&window));
+            ahead->prepareAhead();
+            if (editMeanwhile) {
+                QTRY_VERIFY_WITH_TIMEOUT(ahead->hasContext(), 20000);
+                CurrentFileInfo *model = CurrentFileInfo::instance();
+                {
+                    CurrentFileInfo::Edit edit(true);
+                    for (int i = 100; i < 200; ++i)
+                        for (int d = 0; d < 4; ++d)
+                            model->editAnaData(i)->nFirstWavePos[d] = model->anaData(i)->nFirstWavePos[d] + 20;
+                }
+            }
+            QTRY_VERIFY_WITH_TIMEOUT(ahead->frameDrawnAhead(), 20000);
+            oneStep->refreshFromCurrentFile();
+            compareModels(ahead->model(), oneStep->model());
+            const QImage a = ahead->grabFramebuffer();
+            const QImage b = oneStep->grabFramebuffer();
+            QVERIFY(!a.isNull());
+            QCOMPARE(a, b);
+            QVERIFY(grabprobe::countColour(a.convertToFormat(QImage::Format_RGB32), kTube, 24) > 1000);
+            CurrentFileInfo::instance()->markSaved();
+        }
+    }
+
     void reportPictureFromAHiddenWidget()
     {
         loadHole(holePlan(), 100);
