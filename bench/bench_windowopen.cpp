@@ -5,14 +5,17 @@
 // beside the later ones (first_ms). The memory the process holds after the open is reported
 // beside the bytes the recording needs (records, raw groups and the eight section images:
 // held_MB). Then one edit of the long recording, zeroing one record, until the section view has
-// painted it. Then, each in a program of its own as the user starts it, the longest pause of the
-// window in the two seconds after it has shown a recording, and what the program holds five
-// seconds after the open beside that figure less what it holds for a smart adjust not asked for.
+// painted it. Then, each in a program of its own as the user starts it, without GL and with it
+// (under xvfb-run), the longest pause of the window in the two seconds after it has shown a
+// recording, and what the program holds five seconds after the open beside that figure less what
+// it holds for a smart adjust not asked for.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <malloc.h>
@@ -315,19 +318,48 @@ int openPauseProgram(int argc, char **argv, const QString &path)
     return 0;
 }
 
+// Starts openPauseProgram on the recording, with the 3D view's GL (a display of its own through
+// xvfb-run, where there is one) or without it (the offscreen platform alone); its figures, none
+// when it failed.
+QMap<QString, double> runOpenPauseProgram(const QString &path, bool withGl)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    if (!withGl) {
+        env.remove(QStringLiteral("DISPLAY"));
+        return runOwnProgram({QStringLiteral("--open-pause"), path}, env, 120000);
+    }
+    const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("xvfb-run"));
+    if (xvfb.isEmpty())
+        return {};
+    QProcess program;
+    program.setProcessEnvironment(env);
+    program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    program.start(xvfb, {QStringLiteral("-a"), QStringLiteral("-s"), QStringLiteral("-screen 0 1600x1000x24"),
+                         QCoreApplication::applicationFilePath(), QStringLiteral("--open-pause"), path});
+    QMap<QString, double> figures;
+    if (!program.waitForFinished(120000) || program.exitStatus() != QProcess::NormalExit || program.exitCode() != 0)
+        return figures;
+    const QString out = QString::fromLocal8Bit(program.readAllStandardOutput());
+    for (const QString &pair : out.trimmed().split(QLatin1Char(' '), Qt::SkipEmptyParts))
+        figures.insert(pair.section(QLatin1Char('='), 0, 0), pair.section(QLatin1Char('='), 1).toDouble());
+    return figures;
+}
+
 // Each iteration a new program (openPauseProgram) on the long raw recording of state.range(0)
-// points: the figure is the longest pause of the window in the two seconds after it showed the
-// recording; the resident memory five seconds after the open beside it (held_MB), and that less
-// what the model holds ready for a smart adjust (unprepared_MB).
+// points, without GL (state.range(1) 0) or with it (1: the 3D view gets ready behind the sections):
+// the figure is the longest pause of the window in the two seconds after it showed the recording;
+// the resident memory five seconds after the open beside it (held_MB), and that less what the model
+// holds ready for a smart adjust (unprepared_MB).
 void BM_WindowOpenLongestPause(benchmark::State &state)
 {
     const Opening &o = opening(int(state.range(0)));
+    const bool withGl = state.range(1) != 0;
     double open = 0, longest = 0, held = 0, unprepared = 0;
     for (auto _ : state) {
-        const QMap<QString, double> figures =
-            runOwnProgram({QStringLiteral("--open-pause"), o.path}, QProcessEnvironment::systemEnvironment(), 120000);
+        const QMap<QString, double> figures = runOpenPauseProgram(o.path, withGl);
         if (!figures.contains(QStringLiteral("pause_ms"))) {
-            state.SkipWithError("the window's program did not open the recording");
+            state.SkipWithError(withGl ? "the window's program did not open the recording (no xvfb-run?)"
+                                       : "the window's program did not open the recording");
             break;
         }
         const double pause = figures.value(QStringLiteral("pause_ms"));
@@ -342,9 +374,11 @@ void BM_WindowOpenLongestPause(benchmark::State &state)
     state.counters["longest_ms"] = longest;
     state.counters["held_MB"] = held / n;
     state.counters["unprepared_MB"] = unprepared / n;
-    state.SetLabel("budget: 50 ms; ratio: held_MB / unprepared_MB <= 1.1");
+    state.SetLabel(withGl ? "budget: 50 ms; with GL under xvfb-run (Mesa's software renderer)"
+                          : "budget: 50 ms; ratio: held_MB / unprepared_MB <= 1.1");
 }
-BENCHMARK(BM_WindowOpenLongestPause)->Arg(2000)->Arg(8000)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+BENCHMARK(BM_WindowOpenLongestPause)
+    ->ArgsProduct({{2000, 8000}, {0, 1}})->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 
 } // namespace
 
