@@ -354,8 +354,8 @@ FykResult loadFykUnguarded(const QString &path, const FileHeaderPtr &header, Wav
         res.status = Status::TooLarge;
         return res;
     }
-    // The memory held ready for the open recording's first smart adjust is only a head start:
-    // it is let go before the memory free is measured, as the open would let it go anyway.
+    // The memory a smart adjust of the open recording kept for its next run is let go before the
+    // memory free is measured, as the open would let it go anyway.
     CurrentFileInfo::instance()->releaseSmartAdjustMemory();
     qint64 available = 0;
     if (!fitsInMemory(cost, &available)) {
