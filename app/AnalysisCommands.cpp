@@ -124,27 +124,42 @@ void AnalysisCommands::smartAdjust()
     if (!hasHoleFile())
         return;
     int unchanged = 0;
+    std::array<int, CHANNEL_COUNT> rowsNotFound{};
     {
         CurrentFileInfo::Edit edit(true);
-        unchanged = model()->smartAdjustFirstWavePos();
+        unchanged = model()->smartAdjustFirstWavePos(&rowsNotFound);
     }
-    const QString text = smartAdjustMessage(unchanged);
+    const QString text = smartAdjustMessage(unchanged, rowsNotFound);
     if (text.isEmpty())
         return;
-    qWarning().noquote() << "smart adjust: no wall echo found, first waves unchanged in directions"
-                         << QString::number(unchanged, 2);
+    if (unchanged != 0)
+        qWarning().noquote() << "smart adjust: no wall echo found, first waves unchanged in directions"
+                             << QString::number(unchanged, 2);
+    for (int d = 0; d < CHANNEL_COUNT; ++d)
+        if (rowsNotFound[size_t(d)] > 0)
+            qWarning("smart adjust: no wall echo found in the trace on %d points of direction %d, their first "
+                     "waves unchanged",
+                     rowsNotFound[size_t(d)], d);
     emit statusMessage(text, kMessageTimeout);
 }
 
-QString AnalysisCommands::smartAdjustMessage(int unchangedMask)
+QString AnalysisCommands::smartAdjustMessage(int unchangedMask, const std::array<int, 4> &rowsNotFound)
 {
     QStringList names;
-    for (int d = 0; d < CHANNEL_COUNT; ++d)
+    QStringList partly;
+    for (int d = 0; d < CHANNEL_COUNT; ++d) {
         if (unchangedMask & (1 << d))
             names << directionName(d);
-    if (names.isEmpty())
-        return QString();
-    return MainWindow::tr("增强自动判读未找到孔壁回波，以下方向的首波未改变: %1").arg(names.join(QStringLiteral(", ")));
+        else if (rowsNotFound[size_t(d)] > 0)
+            partly << MainWindow::tr("%1（%2 个点）").arg(directionName(d)).arg(rowsNotFound[size_t(d)]);
+    }
+    QStringList texts;
+    if (!names.isEmpty())
+        texts << MainWindow::tr("增强自动判读未找到孔壁回波，以下方向的首波未改变: %1").arg(names.join(QStringLiteral(", ")));
+    if (!partly.isEmpty())
+        texts << MainWindow::tr("增强自动判读在以下方向的部分点未找到孔壁回波，这些点的首波未改变: %1")
+                     .arg(partly.join(QStringLiteral(", ")));
+    return texts.join(QStringLiteral("; "));
 }
 
 // ---- sample edits
@@ -350,8 +365,23 @@ void AnalysisCommands::manualAdjustedDistance(int heightIdx, int sectionIdx, flo
     const double travel = 2.0 * x * 1000000.0 / speed; // us
     const double period = 1000.0 / rate;               // us per sample
     const int lastSample = std::min(int(record->nSampleLen), MAX_SAMPLE_LEN) - 1;
-    const int position = std::max(0, std::min(roundHalfUp(travel / period), lastSample));
-    const int travelTime = int(std::max(-2.0e9, std::min(2.0e9, std::trunc(travel))));
+    // A distance outside the record's trace names no sample of it: taking the nearest end would
+    // report a wall where the trace shows none. Refused, the table shows the record's value again.
+    const double sample = travel / period;
+    if (!(sample >= -0.5) || !(sample < lastSample + 0.5)) {
+        const double firstMM = start * 1000.0;
+        const double lastMM = (start + std::max(0, lastSample) * period * speed / 2.0e6) * 1000.0;
+        qWarning("Typed distance refused: %g mm lies outside the trace of point %d (%.0f to %.0f mm)",
+                 double(distance), heightIdx, firstMM, lastMM);
+        emit statusMessage(MainWindow::tr("孔壁距离 %1 mm 超出该点波形的范围（%2 ~ %3 mm），未采用")
+                               .arg(double(distance), 0, 'g', 6)
+                               .arg(firstMM, 0, 'f', 0)
+                               .arg(lastMM, 0, 'f', 0),
+                           kMessageTimeout);
+        return;
+    }
+    const int position = std::max(0, std::min(roundHalfUp(sample), lastSample));
+    const int travelTime = int(std::trunc(travel));
     if (record->nFirstWavePos[sectionIdx] != position || record->nTravelTime[sectionIdx] != travelTime) {
         // One undo step for the typed value; the model marks the document with it.
         CurrentFileInfo::Edit edit(true);

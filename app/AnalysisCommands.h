@@ -11,6 +11,8 @@
 #include <QPoint>
 #include <QString>
 
+#include <array>
+
 class CurrentFileInfo;
 class QWidget;
 
@@ -79,8 +81,9 @@ public:
     bool shiftSignal(int sectionIdx, bool right);
 
     // The text shown after a smart adjust that left the directions of mask (bit d: direction d)
-    // unchanged; empty for none.
-    static QString smartAdjustMessage(int unchangedMask);
+    // unchanged and, in the others, rowsNotFound[d] rows whose wall it did not find; empty for
+    // none.
+    static QString smartAdjustMessage(int unchangedMask, const std::array<int, 4> &rowsNotFound = {});
 
 signals:
     // The pen mode is now on or off.

@@ -34,6 +34,7 @@
 #include <QSize>
 #include <QString>
 
+#include <array>
 #include <cstddef>
 
 #include <memory>
@@ -193,8 +194,10 @@ public:
     // Auto adjust of the current direction, propagated from record startIndex.
     void autoAdjustFirstWavePos(int startIndex);
     // Smart adjust of all four directions, one worker thread each. Returns the directions whose
-    // section showed no wall (bit d for direction d): they keep their positions.
-    int smartAdjustFirstWavePos();
+    // section showed no wall (bit d for direction d): they keep their positions. Rows of the
+    // other directions where the search's line leaves the trace keep theirs too; rowsNotFound,
+    // when given, receives their number per direction.
+    int smartAdjustFirstWavePos(std::array<int, CHANNEL_COUNT> *rowsNotFound = nullptr);
     // Lets go of the memory a smart adjust took (its search images and the record pool), but for
     // the copies the history holds; reset does so, and an open before it measures the memory free.
     void releaseSmartAdjustMemory();
@@ -204,8 +207,11 @@ public:
     // One step of auto adjust; returns the position found (previousPos when none could be
     // searched).
     int autoAdjustGroup(int groupIndex, int direction, int previousPos);
+    // The position smartAdjustDirection gives a row whose wall it did not find in the trace.
+    static constexpr int kWallNotFound = -1;
     // The smart search of one direction over a record list: one position per record
-    // (bounded by the record's sample count); false when the section shows no wall.
+    // (kWallNotFound where the row shows no wall in the trace); false when the section shows
+    // no wall.
     // The work images come from `work`, kept by the caller between runs.
     static bool smartAdjustDirection(const _fyk_file_header &header, const AnaDataConstList &records,
                                      int direction, std::vector<int> &positions,

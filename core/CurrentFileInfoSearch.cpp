@@ -78,8 +78,14 @@ bool CurrentFileInfo::smartAdjustDirection(const _fyk_file_header &header, const
     positions.resize(size_t(count));
     for (int i = 0; i < count; ++i) {
         const _ana_data_info *rec = records.at(i).data();
-        const int last = rec ? std::min(int(rec->nSampleLen), MAX_SAMPLE_LEN) - 1 : 0;
-        positions[size_t(i)] = std::max(0, std::min(out[size_t(i)].x, last));
+        const int last = rec ? std::min(int(rec->nSampleLen), MAX_SAMPLE_LEN) - 1 : -1;
+        // The search frames the section in white kSearchBorder samples wide and fits its line through
+        // whatever dark it keeps; where a row shows no wall the line runs on into that frame, past
+        // the trace or onto its last samples. A row counts as found only when its line lies in the
+        // trace and at least the frame's width before the trace's end (0 <= x <= last - frame);
+        // any other row keeps its position.
+        const int x = out[size_t(i)].x;
+        positions[size_t(i)] = x >= 0 && x <= last - firstwave::kSearchBorder ? x : kWallNotFound;
     }
     return true;
 }
@@ -149,9 +155,11 @@ void CurrentFileInfo::autoAdjustFirstWavePos(int startIndex)
     }
 }
 
-int CurrentFileInfo::smartAdjustFirstWavePos()
+int CurrentFileInfo::smartAdjustFirstWavePos(std::array<int, CHANNEL_COUNT> *rowsNotFound)
 {
     constexpr int kAllDirections = (1 << CHANNEL_COUNT) - 1;
+    if (rowsNotFound)
+        rowsNotFound->fill(0);
     if (!m_pFileHeader)
         return kAllDirections;
     Edit edit(this, true);
@@ -181,6 +189,26 @@ int CurrentFileInfo::smartAdjustFirstWavePos()
             t.join();
     }
 
+    // A direction whose every row lies outside the trace showed no wall either.
+    int counts[CHANNEL_COUNT] = {0, 0, 0, 0};
+    for (int d = 0; d < CHANNEL_COUNT; ++d) {
+        if (!found[d])
+            continue;
+        for (int i = 0; i < list->size() && i < int(positions[d].size()); ++i)
+            if (list->at(i) && positions[d][size_t(i)] == kWallNotFound)
+                ++counts[d];
+        int rows = 0;
+        for (int i = 0; i < list->size() && i < int(positions[d].size()); ++i)
+            rows += list->at(i) ? 1 : 0;
+        if (rows > 0 && counts[d] == rows) {
+            found[d] = false;
+            counts[d] = 0;
+        }
+    }
+    const auto wall = [&](int d, int i) {
+        return found[d] && i < int(positions[d].size()) && positions[d][size_t(i)] != kWallNotFound;
+    };
+
     int unchanged = 0;
     std::vector<int> changed;
     for (int i = 0; i < list->size(); ++i) {
@@ -188,7 +216,7 @@ int CurrentFileInfo::smartAdjustFirstWavePos()
         if (!rec)
             continue;
         for (int d = 0; d < CHANNEL_COUNT; ++d)
-            if (found[d] && i < int(positions[d].size()) && rec->nFirstWavePos[d] != positions[d][size_t(i)]) {
+            if (wall(d, i) && rec->nFirstWavePos[d] != positions[d][size_t(i)]) {
                 changed.push_back(i);
                 break;
             }
@@ -199,8 +227,10 @@ int CurrentFileInfo::smartAdjustFirstWavePos()
             unchanged |= 1 << d;
             continue;
         }
+        if (rowsNotFound)
+            (*rowsNotFound)[size_t(d)] = counts[d];
         for (int i : changed)
-            if (i < int(positions[d].size()))
+            if (wall(d, i))
                 editAnaData(i)->nFirstWavePos[d] = positions[d][size_t(i)];
     }
     return unchanged;

@@ -907,6 +907,18 @@
         <translation>Smart Adjust found no wall echo; first waves left unchanged in: %1</translation>
     </message>
     <message>
+        <source>增强自动判读在以下方向的部分点未找到孔壁回波，这些点的首波未改变: %1</source>
+        <translation>Smart Adjust found no wall echo on some points; their first waves left unchanged in: %1</translation>
+    </message>
+    <message>
+        <source>%1（%2 个点）</source>
+        <translation>%1 (%2 points)</translation>
+    </message>
+    <message>
+        <source>孔壁距离 %1 mm 超出该点波形的范围（%2 ~ %3 mm），未采用</source>
+        <translation>Wall distance %1 mm lies outside this point&apos;s trace (%2 to %3 mm); not taken</translation>
+    </message>
+    <message>
         <source>图像滤波</source>
         <translation>Image Filtering</translation>
     </message>

@@ -29,6 +29,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cmath>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -286,6 +287,42 @@ private slots:
         QVERIFY(log.readAll().contains("smart adjust: no wall echo found"));
     }
 
+    // A long recording of a hole drifting out of the probe's reach: the X wall leaves the trace
+    // part of the way down and the other directions show none the search takes. The status bar
+    // names the directions left alone, and X with the number of its points left as they were;
+    // none of them reads as a wall at the trace's end, in the table or anywhere.
+    void smartAdjustCountsThePointsItLeftAlone()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("drift.fyk");
+        synth::HolePlan plan; // 400 samples: the trace ends at 1.676 m
+        plan.points = 8000;
+        const synth::HoleTruth truth = synth::computeTruth(plan);
+        QVERIFY(synth::writeFyk(path, plan, synth::FileVersion::Ana20));
+        MainWindow w{path};
+        const QList<_ana_data_info> before = currentRecords();
+
+        w.action(QStringLiteral("smartAdjust"))->trigger();
+
+        int left = 0;
+        int beyond = 0;
+        for (int i = 0; i < plan.points; ++i) {
+            const int p = model()->anaData(i)->nFirstWavePos[1];
+            beyond += truth.points[i].onset[1] == plan.samples - 1 ? 1 : 0;
+            if (p == before[i].nFirstWavePos[1]) {
+                ++left;
+                continue;
+            }
+            QVERIFY2(p < plan.samples - 16 && std::abs(p - truth.points[i].onset[1]) <= 4,
+                     qPrintable(QStringLiteral("record %1: %2 for onset %3").arg(i).arg(p).arg(truth.points[i].onset[1])));
+        }
+        QVERIFY(left >= beyond && left < plan.points);
+        QCOMPARE(w.statusBar()->currentMessage(),
+                 QStringLiteral("增强自动判读未找到孔壁回波，以下方向的首波未改变: Y', Y, X'; "
+                                "增强自动判读在以下方向的部分点未找到孔壁回波，这些点的首波未改变: X（%1 个点）")
+                     .arg(left));
+    }
+
     void smartAdjustMessageInEnglish()
     {
         std::unique_ptr<MainWindow> w = openWindow(false);
@@ -293,6 +330,10 @@ private slots:
         QCOMPARE(AnalysisCommands::smartAdjustMessage(0b1001),
                  QStringLiteral("Smart Adjust found no wall echo; first waves left unchanged in: Y', X'"));
         QVERIFY(AnalysisCommands::smartAdjustMessage(0).isEmpty());
+        QCOMPARE(AnalysisCommands::smartAdjustMessage(0b0001, {5, 7869, 0, 12}),
+                 QStringLiteral("Smart Adjust found no wall echo; first waves left unchanged in: Y'; Smart Adjust found "
+                                "no wall echo on some points; their first waves left unchanged in: X (7869 points), "
+                                "X' (12 points)"));
         w->action(QStringLiteral("actionLanguageChinese"))->trigger();
     }
 

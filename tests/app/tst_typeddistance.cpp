@@ -1,8 +1,9 @@
 // Wall distances typed into the result table of the real window: the record's first wave moves to
 // the sample of the typed distance in its own part (dry or mud), the table reads the typed value
 // back, the edit is one undo step that marks the document, and the value survives saving and
-// reopening. Typed values the header cannot turn into a sample are refused with a log line and
-// change nothing.
+// reopening. Typed values the header cannot turn into a sample, or that lie outside the point's
+// trace, are refused with a log line (and, outside the trace, a word in the status bar) and change
+// nothing.
 #include "app/AnalysisCommands.h"
 #include "app/MainWindow.h"
 #include "common/app/WindowLog.h"
@@ -21,6 +22,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -117,12 +119,15 @@ private slots:
         // Dry: (0.400 - 0.06) m there and back at 340 m/s is 2000 us, 200 samples of 10 us.
         QTest::newRow("dry 400 mm") << 5 << 1 << "400" << 200 << 2000 << "400";
         QTest::newRow("dry 60 mm, the first sample") << 0 << 3 << "60" << 0 << 0 << "60";
-        QTest::newRow("dry beyond the trace") << 11 << 2 << "5000" << 399 << travelMicros(5.0 - 0.06, 340.0) << "738";
         // Mud: (0.600 - 0.18) m at 1500 m/s is 560 us, 112 samples of 5 us.
         QTest::newRow("wet 600 mm") << 30 << 0 << "600" << 112 << 560 << "600";
         // 0.700 m lies 138.67 samples out: the nearest sample reads 701 mm.
         QTest::newRow("wet 700 mm, nearest sample") << 20 << 1 << "700" << 139 << 693 << "701";
-        QTest::newRow("wet below the first sample") << 39 << 2 << "100" << 0 << -106 << "180";
+        // The trace's last sample, 180 + 399 x 3.75 = 1676.25 mm, and half a sample short of past it.
+        QTest::newRow("wet at the last sample") << 25 << 0 << "1676" << 399 << travelMicros(1.676 - 0.18, 1500.0)
+                                                << "1676";
+        QTest::newRow("wet within half a sample of the end") << 26 << 3 << "1678" << 399
+                                                             << travelMicros(1.678 - 0.18, 1500.0) << "1676";
     }
     void typedDistanceRoundTrip()
     {
@@ -222,24 +227,40 @@ private slots:
         QTest::addColumn<int>("direction");
         QTest::addColumn<float>("distance");
         QTest::addColumn<QString>("logged"); // pattern of the warning ("" none)
+        QTest::addColumn<QString>("status"); // what the status bar says ("" nothing)
         const float nan = std::numeric_limits<float>::quiet_NaN();
         const float inf = std::numeric_limits<float>::infinity();
         const double dnan = std::numeric_limits<double>::quiet_NaN();
         const QString refused = QStringLiteral("Typed distance refused");
-        QTest::newRow("mud speed 0") << "fSoundSpeed" << 0.0 << 20 << 1 << 600.0f << refused;
-        QTest::newRow("mud speed negative") << "fSoundSpeed" << -1500.0 << 20 << 1 << 600.0f << refused;
-        QTest::newRow("mud speed NaN") << "fSoundSpeed" << dnan << 20 << 1 << 600.0f << refused;
-        QTest::newRow("mud sampling rate 0") << "nSampleRate" << 0.0 << 20 << 1 << 600.0f << refused;
-        QTest::newRow("dry speed 0") << "fDrySoundSpeed" << 0.0 << 3 << 1 << 400.0f << refused;
-        QTest::newRow("dry sampling rate negative") << "nDrySampleRate" << -100.0 << 3 << 1 << 400.0f << refused;
-        QTest::newRow("distance NaN") << "" << 0.0 << 20 << 1 << nan << refused;
-        QTest::newRow("distance infinite") << "" << 0.0 << 3 << 2 << inf << refused;
+        QTest::newRow("mud speed 0") << "fSoundSpeed" << 0.0 << 20 << 1 << 600.0f << refused << "";
+        QTest::newRow("mud speed negative") << "fSoundSpeed" << -1500.0 << 20 << 1 << 600.0f << refused << "";
+        QTest::newRow("mud speed NaN") << "fSoundSpeed" << dnan << 20 << 1 << 600.0f << refused << "";
+        QTest::newRow("mud sampling rate 0") << "nSampleRate" << 0.0 << 20 << 1 << 600.0f << refused << "";
+        QTest::newRow("dry speed 0") << "fDrySoundSpeed" << 0.0 << 3 << 1 << 400.0f << refused << "";
+        QTest::newRow("dry sampling rate negative") << "nDrySampleRate" << -100.0 << 3 << 1 << 400.0f << refused << "";
+        QTest::newRow("distance NaN") << "" << 0.0 << 20 << 1 << nan << refused << "";
+        QTest::newRow("distance infinite") << "" << 0.0 << 3 << 2 << inf << refused << "";
         QTest::newRow("point in neither part") << "ranges" << 0.0 << 35 << 1 << 600.0f
-                                               << QStringLiteral("Typed distance ignored");
-        QTest::newRow("point past the list") << "" << 0.0 << 40 << 1 << 600.0f << "";
-        QTest::newRow("negative point") << "" << 0.0 << -1 << 1 << 600.0f << "";
-        QTest::newRow("direction 4") << "" << 0.0 << 20 << 4 << 600.0f << "";
-        QTest::newRow("direction -1") << "" << 0.0 << 20 << -1 << 600.0f << "";
+                                               << QStringLiteral("Typed distance ignored") << "";
+        QTest::newRow("point past the list") << "" << 0.0 << 40 << 1 << 600.0f << "" << "";
+        QTest::newRow("negative point") << "" << 0.0 << -1 << 1 << 600.0f << "" << "";
+        QTest::newRow("direction 4") << "" << 0.0 << 20 << 4 << 600.0f << "" << "";
+        QTest::newRow("direction -1") << "" << 0.0 << 20 << -1 << 600.0f << "" << "";
+        // Outside the trace of the point: no sample of it; the status bar says so with the trace's
+        // range (mud 180 to 180 + 399 x 3.75 mm, dry 60 to 60 + 399 x 1.7 mm).
+        const QString outside = QStringLiteral("Typed distance refused: .* lies outside the trace");
+        QTest::newRow("wet far past the trace") << "" << 0.0 << 20 << 1 << 99999.0f << outside
+                                                << QStringLiteral("孔壁距离 99999 mm 超出该点波形的范围（180 ~ 1676 mm），未采用");
+        QTest::newRow("wet just past the last sample") << "" << 0.0 << 26 << 3 << 1679.0f << outside
+                                                       << QStringLiteral("孔壁距离 1679 mm 超出该点波形的范围（180 ~ 1676 mm），未采用");
+        QTest::newRow("wet below the first sample") << "" << 0.0 << 39 << 2 << 100.0f << outside
+                                                    << QStringLiteral("孔壁距离 100 mm 超出该点波形的范围（180 ~ 1676 mm），未采用");
+        QTest::newRow("dry beyond the trace") << "" << 0.0 << 11 << 2 << 5000.0f << outside
+                                              << QStringLiteral("孔壁距离 5000 mm 超出该点波形的范围（60 ~ 738 mm），未采用");
+        QTest::newRow("huge") << "" << 0.0 << 20 << 1 << 1e30f << outside
+                              << QStringLiteral("孔壁距离 1e+30 mm 超出该点波形的范围（180 ~ 1676 mm），未采用");
+        QTest::newRow("huge negative") << "" << 0.0 << 21 << 1 << -1e30f << outside
+                                       << QStringLiteral("孔壁距离 -1e+30 mm 超出该点波形的范围（180 ~ 1676 mm），未采用");
     }
     void refusedTypedDistances()
     {
@@ -249,6 +270,7 @@ private slots:
         QFETCH(int, direction);
         QFETCH(float, distance);
         QFETCH(QString, logged);
+        QFETCH(QString, status);
         const QString path = m_dir.filePath(QStringLiteral("refused.fyk"));
         QVERIFY(synth::writeFyk(path, mixedPlan(), synth::FileVersion::Ana20));
         MainWindow w{path};
@@ -280,24 +302,43 @@ private slots:
         QCOMPARE(model()->historySize(), steps);
         QVERIFY(!w.isModified());
         QVERIFY(!w.action(QStringLiteral("actionFileSave"))->isEnabled());
+        QCOMPARE(w.statusBar()->currentMessage(), status);
     }
 
-    // A distance far past the trace stays a defined sample: the last one of the record.
-    void hugeDistanceTakesTheLastSample()
+    // Typed into the shown table past the trace, as a user does: the record keeps its wall, the
+    // table shows the record's value again and the verticality does not move; the English window
+    // says why in English.
+    void outsideTheTraceTypedIntoTheTable()
     {
-        const QString path = m_dir.filePath(QStringLiteral("huge.fyk"));
+        const QString path = m_dir.filePath(QStringLiteral("outside.fyk"));
         QVERIFY(synth::writeFyk(path, mixedPlan(), synth::FileVersion::Ana20));
+        setShowDataList(false);
         MainWindow w{path};
-        w.analysisCommands()->manualAdjustedDistance(20, 1, 1e30f);
-        QCOMPARE(int(model()->anaData(20)->nFirstWavePos[1]), 399);
-        QCOMPARE(int(model()->anaData(20)->nTravelTime[1]), 2000000000);
-        w.analysisCommands()->manualAdjustedDistance(21, 1, -1e30f);
-        QCOMPARE(int(model()->anaData(21)->nFirstWavePos[1]), 0);
-        QCOMPARE(int(model()->anaData(21)->nTravelTime[1]), -2000000000);
-        QVERIFY(w.isModified());
-        model()->undo();
-        model()->undo();
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.setWindowState(Qt::WindowNoState);
+        w.resize(1600, 1000);
+        w.action(QStringLiteral("actionLanguageEnglish"))->trigger();
+        QCoreApplication::processEvents();
+        w.action(QStringLiteral("activeViewDataListGraph"))->trigger();
+        CkDataTableWidget *table = tableOf(w);
+        QTRY_VERIFY(table->isVisible());
+        const int record = 20;
+        const int row = rowOfRecord(table, record);
+        QVERIFY(row >= 0);
+        const QStringList before = table->rowTexts().at(row);
+        const _ana_data_info recordBefore = *model()->anaData(record);
+
+        typeInto(table->table(), row, columnOf(1), QStringLiteral("99999"));
+
+        QVERIFY(sameRecord(*model()->anaData(record), recordBefore));
         QVERIFY(!w.isModified());
+        QCOMPARE(table->rowTexts().at(row), before);
+        QCOMPARE(table->table()->cellText(row, columnOf(1)), before.at(columnOf(1)));
+        QCOMPARE(w.statusBar()->currentMessage(),
+                 QStringLiteral("Wall distance 99999 mm lies outside this point's trace (180 to 1676 mm); not taken"));
+        w.action(QStringLiteral("actionLanguageChinese"))->trigger();
+        QCoreApplication::processEvents();
     }
 
 private:

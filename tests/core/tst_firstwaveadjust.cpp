@@ -5,6 +5,10 @@
 #include "core/FykCompute.h"
 #include "core/FykGlobals.h"
 #include "core/FirstWaveSearch.h"
+#include "tools/synth/Synth.h"
+
+#include <array>
+#include <cmath>
 
 #include <unistd.h>
 
@@ -190,6 +194,62 @@ private slots:
             }
     }
 
+    // A long recording of a hole drifting out of the probe's reach: part of the way down the
+    // X wall lies past the end of the trace (the generator holds such onsets at its last sample).
+    // Where the search's line runs onto the trace's last samples the rows keep their positions
+    // and are counted; every position written is a wall of the truth, none lies on the trace's
+    // end, and no row whose wall the trace cannot show is written.
+    void smartAdjustReportsOnlyWallsInTheTrace_data()
+    {
+        QTest::addColumn<int>("points");
+        QTest::addColumn<double>("inclination"); // centre drift in X per metre of depth
+        QTest::newRow("8,000 points, 0.5 %") << 8000 << 0.005;
+    }
+    void smartAdjustReportsOnlyWallsInTheTrace()
+    {
+        QFETCH(int, points);
+        QFETCH(double, inclination);
+        synth::HolePlan plan; // 400 samples: 0.18 m + 3.75 mm per sample, to 1.676 m
+        plan.points = points;
+        plan.inclinationX = inclination;
+        const synth::HoleTruth truth = modelfixture::load(plan, false);
+        const int s = plan.samples;
+        // The trace's last 16 samples: the width of the search's white frame.
+        const auto atTheEnd = [&](int position) { return position >= s - 16; };
+        int beyond = 0;
+        for (int i = 0; i < points; ++i)
+            beyond += truth.points[i].onset[1] == s - 1 ? 1 : 0;
+        QVERIFY(beyond > points / 4); // the recording shows what it is made for
+
+        for (int d = 0; d < CHANNEL_COUNT; ++d)
+            setAllPositions(d, FIRST_WAVE_NONE);
+        std::array<int, CHANNEL_COUNT> notFound;
+        notFound.fill(-1);
+        const int unchangedMask = model()->smartAdjustFirstWavePos(&notFound);
+        QVERIFY2(!(unchangedMask & (1 << 1)), "X is found where it lies in the trace");
+
+        for (int d = 0; d < CHANNEL_COUNT; ++d) {
+            int kept = 0;
+            for (int i = 0; i < points; ++i) {
+                const int p = model()->anaData(i)->nFirstWavePos[d];
+                const int onset = truth.points[i].onset[d];
+                if (p == FIRST_WAVE_NONE) {
+                    ++kept;
+                    continue;
+                }
+                QVERIFY2(!atTheEnd(p) && !atTheEnd(onset) && std::abs(p - onset) <= 4,
+                         qPrintable(QString("direction %1 record %2: %3 for onset %4").arg(d).arg(i).arg(p).arg(onset)));
+            }
+            if (unchangedMask & (1 << d)) {
+                QCOMPARE(kept, points);
+                QCOMPARE(notFound[size_t(d)], 0);
+            } else {
+                QCOMPARE(notFound[size_t(d)], kept);
+            }
+        }
+        QVERIFY(notFound[1] >= beyond && notFound[1] < points);
+    }
+
     void smartAdjustIsRepeatable()
     {
         modelfixture::load(synth::HolePlan(), false);
@@ -287,8 +347,12 @@ private slots:
         QVector<int> found;
         if (firstwave::contourSearch(image, out) != 0)
             return found;
-        for (int i = 0; i < std::min(n, int(out.size())); ++i)
-            found.append(std::max(0, std::min(out[size_t(i)].x, model()->anaData(i)->nSampleLen - 1)));
+        // A line outside the trace or on its last 16 samples (the search's white frame) is no
+        // wall: the row keeps the position it had (FIRST_WAVE_NONE here).
+        for (int i = 0; i < std::min(n, int(out.size())); ++i) {
+            const int x = out[size_t(i)].x;
+            found.append(x >= 0 && x <= model()->anaData(i)->nSampleLen - 1 - 16 ? x : FIRST_WAVE_NONE);
+        }
         return found;
     }
 
