@@ -17,10 +17,12 @@
 #include <QDebug>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QCoreApplication>
 #include <QStandardPaths>
 #include <QTimer>
 
 #include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -28,6 +30,12 @@ namespace {
 QString savingText()
 {
     return MainWindow::tr("正在保存…");
+}
+
+// What the status bar says while an open reads a recording and draws it.
+QString openingText()
+{
+    return MainWindow::tr("正在打开…");
 }
 
 // Sets a flag for the rest of a block.
@@ -273,7 +281,8 @@ void DocumentController::loadFykFile(const QString &strDir, const QString &strFi
 {
     if (!mayLoad(strFilePath))
         return;
-    if (getFykFileVersion(strFilePath) == FykVersionAna10) {
+    const bool oldVersion = getFykFileVersion(strFilePath) == FykVersionAna10;
+    if (oldVersion) {
         const auto answer = Modal::message(
             m_pWindow, QMessageBox::Question, MainWindow::tr("提示"),
             MainWindow::tr("检测到旧版本数据分析文件，系统将自动备份当前文件并升级当前文件，确定要这么做么？"),
@@ -281,7 +290,13 @@ void DocumentController::loadFykFile(const QString &strDir, const QString &strFi
             {{QMessageBox::Ok, MainWindow::tr("确定")}, {QMessageBox::Cancel, MainWindow::tr("取消")}});
         if (answer != QMessageBox::Ok)
             return;
+    }
+    // A long recording takes seconds to read and draw, on this thread: the sign says the window
+    // works until the pages have drawn it, and goes before any message.
+    auto busy = std::make_shared<BusySign>(m_pages.statusBar, openingText());
+    if (oldVersion) {
         if (fykAna_1_0_File2AnaFile_2_0(strFilePath) < 0) {
+            busy.reset();
             Modal::message(m_pWindow, QMessageBox::Information, MainWindow::tr("提示"), MainWindow::tr("文件 %1 转换失败").arg(strFilePath),
                            QMessageBox::Ok, {{QMessageBox::Ok, MainWindow::tr("确定")}});
             return;
@@ -299,6 +314,7 @@ void DocumentController::loadFykFile(const QString &strDir, const QString &strFi
     options.raiseLowGains = true;
     const DocumentLoader::FykResult res = DocumentLoader::loadFyk(strFilePath, m_pFileHeader, &groups, options);
     if (res.status != DocumentLoader::Status::Loaded) {
+        busy.reset();
         showLoadRefused(res.status, strFilePath, res.neededBytes, res.availableBytes);
         return;
     }
@@ -334,10 +350,27 @@ void DocumentController::loadFykFile(const QString &strDir, const QString &strFi
     // as clean; the Save action follows it.
     showLoadedName(strFilePath);
     logOpening(strFilePath, res.count, opening);
+    if (res.truncated || res.beyondCount)
+        busy.reset();
     if (res.truncated)
         showIncomplete(res.count, res.expected);
     if (res.beyondCount)
         showBeyondCount(res.count, res.headerCount);
+    endWhenDrawn(std::move(busy));
+}
+
+void DocumentController::endWhenDrawn(std::shared_ptr<BusySign> sign)
+{
+    if (!sign)
+        return;
+    // A hidden window draws nothing: the sign goes now. A shown one paints its pages once the
+    // event loop runs again; the sign goes right after that paint.
+    if (!m_pWindow->isVisible())
+        return;
+    QTimer::singleShot(0, this, [sign]() mutable {
+        QCoreApplication::sendPostedEvents();
+        sign.reset();
+    });
 }
 
 void DocumentController::logOpening(const QString &path, int points, const QElapsedTimer &opening)
@@ -358,10 +391,12 @@ void DocumentController::loadTczFile(const QString &strDir, const QString &strFi
 {
     if (!mayLoad(strFilePath))
         return;
+    auto busy = std::make_shared<BusySign>(m_pages.statusBar, openingText());
     WaveGroupList groups;
     const FlagScope loading(m_bLoading);
     const DocumentLoader::CzResult res = DocumentLoader::loadTcz(strFilePath, m_pFileHeader, &groups);
     if (res.status != DocumentLoader::Status::Loaded) {
+        busy.reset();
         showLoadRefused(res.status, strFilePath, res.neededBytes, res.availableBytes);
         return;
     }
@@ -378,10 +413,13 @@ void DocumentController::loadTczFile(const QString &strDir, const QString &strFi
     emit sedimentFileOpened();
     // A freshly loaded recording has no unsaved changes (the model says so), and the title names it.
     showLoadedName(strFilePath);
+    if (res.truncated || res.beyondCount)
+        busy.reset();
     if (res.truncated)
         showIncomplete(res.pointsAsRead->size(), res.expected);
     if (res.beyondCount)
         showBeyondCount(res.pointsAsRead->size(), res.headerCount);
+    endWhenDrawn(std::move(busy));
 }
 
 // ---- the dialogs' and views' announcements

@@ -8,6 +8,8 @@
 #include <QObject>
 #include <QString>
 
+#include <memory>
+
 #include "core/CurrentFileInfo.h"
 #include "core/DocumentLoader.h"
 #include "core/DocumentWriter.h"
@@ -15,6 +17,7 @@
 
 #include "app/WindowPages.h"
 
+class BusySign;
 class QWidget;
 
 class DocumentController : public QObject
@@ -85,6 +88,8 @@ private:
     // One log line with how long the user waited for the opened file: loaded, and shown.
     void logOpening(const QString &path, int points, const QElapsedTimer &opening);
     DocumentWriter::Document currentDocument() const;
+    // Keeps an open's busy sign until the shown window has drawn what was opened.
+    void endWhenDrawn(std::shared_ptr<BusySign> sign);
 
     QWidget *m_pWindow;
     CurrentFileInfo *m_pModel;

@@ -1131,6 +1131,10 @@
         <translation>Saving…</translation>
     </message>
     <message>
+        <source>正在打开…</source>
+        <translation>Opening…</translation>
+    </message>
+    <message>
         <source>保存fyk新版成孔分析文件2.0(*.fyk);;保存fyk旧版成孔分析文件1.0(*.fyk);;保存fyk原始数据文件0.0(*.fyk)</source>
         <translation>Save File2.0(*.fyk);;Save File1.0(*.fyk);;Save File Org(*.fyk)</translation>
     </message>

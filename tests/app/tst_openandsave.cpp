@@ -33,6 +33,7 @@
 #include <QtTest>
 
 #include <cstring>
+#include <functional>
 #include <memory>
 
 Q_DECLARE_METATYPE(synth::FileVersion)
@@ -638,6 +639,118 @@ private slots:
             QCOMPARE(getFykFileVersion(target), int(saveAs ? FykVersionAna10 : FykVersionAna20));
         }
         QVERIFY(!QGuiApplication::overrideCursor());
+        QCOMPARE(w.statusBar()->currentMessage(), QString());
+    }
+
+    // An open shows that it works, as a save does: the busy cursor and "正在打开…" in the status
+    // bar before the file is read, until the shown window has drawn the recording; a refused
+    // file's sign is gone before its message. A sediment file the same.
+    void openShowsThatItWorks_data()
+    {
+        QTest::addColumn<QString>("kind"); // "fyk", "tcz", "refused"
+        QTest::addColumn<bool>("english");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("hole") << "fyk" << false << QStringLiteral("正在打开…");
+        QTest::newRow("hole, English") << "fyk" << true << QStringLiteral("Opening…");
+        QTest::newRow("sediment") << "tcz" << false << QStringLiteral("正在打开…");
+        QTest::newRow("refused") << "refused" << false << QStringLiteral("正在打开…");
+    }
+    void openShowsThatItWorks()
+    {
+        QFETCH(QString, kind);
+        QFETCH(bool, english);
+        QFETCH(QString, text);
+        QTemporaryDir dir;
+        const QString first = dir.filePath("A.fyk");
+        QVERIFY(synth::writeFyk(first, small(10), synth::FileVersion::Ana20));
+        QString path;
+        if (kind == QLatin1String("tcz")) {
+            path = dir.filePath("C.tcz");
+            QVERIFY(synth::writeTcz(path, synth::TczPlan{}));
+        } else if (kind == QLatin1String("refused")) {
+            path = dir.filePath("bad.fyk");
+            QVERIFY(testenv::writeAll(path, synth::fykBytes(small(6), synth::FileVersion::Ana20).left(5000)));
+        } else {
+            path = dir.filePath("B.fyk");
+            QVERIFY(synth::writeFyk(path, small(120, 1024), synth::FileVersion::Ana20));
+        }
+        MainWindow w{first};
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        if (english) {
+            w.action(QStringLiteral("actionLanguageEnglish"))->trigger();
+            QCoreApplication::processEvents();
+        }
+        QTRY_VERIFY(!QGuiApplication::overrideCursor());
+        CurrentFileInfo *model = CurrentFileInfo::instance();
+        QCOMPARE(model->groupCount(), 10);
+        QWidget *page = kind == QLatin1String("tcz") ? static_cast<QWidget *>(w.czPage()) : w.ckPage();
+
+        // Paints of the page's widgets once the document is the opened one.
+        struct PaintCounter : QObject {
+            QWidget *page = nullptr;
+            std::function<bool()> opened;
+            int paints = 0;
+            bool eventFilter(QObject *o, QEvent *e) override
+            {
+                if (e->type() == QEvent::Paint && o->isWidgetType() && opened()
+                    && (o == page || page->isAncestorOf(static_cast<QWidget *>(o))))
+                    ++paints;
+                return false;
+            }
+        } counter;
+        counter.page = page;
+        counter.opened = [&] {
+            return kind == QLatin1String("tcz") ? w.czPage()->filePath() == path : model->groupCount() == 120;
+        };
+        qApp->installEventFilter(&counter);
+        struct Seen {
+            QString what;
+            bool busy;
+            bool opened;
+            int paints;
+        };
+        QList<Seen> seen;
+        const auto note = [&](const QString &what) {
+            const QCursor *cursor = QGuiApplication::overrideCursor();
+            seen << Seen{what, cursor && cursor->shape() == Qt::WaitCursor, counter.opened(), counter.paints};
+        };
+        const QMetaObject::Connection changes = connect(w.statusBar(), &QStatusBar::messageChanged, note);
+        Modal::setHandler([&](QDialog *) {
+            note(QStringLiteral("message box"));
+            return int(QMessageBox::Ok);
+        });
+        m_answers.files << path;
+        w.action(QStringLiteral("actionFileOpen"))->trigger();
+        QTRY_VERIFY(!QGuiApplication::overrideCursor());
+        QTest::qWait(50);
+        disconnect(changes);
+        qApp->removeEventFilter(&counter);
+        if (english) {
+            w.action(QStringLiteral("actionLanguageChinese"))->trigger();
+            QCoreApplication::processEvents();
+        }
+
+        QVERIFY2(seen.size() >= 2, qPrintable(QString::number(seen.size())));
+        // Shown and busy before anything of the file was read.
+        QCOMPARE(seen[0].what, text);
+        QVERIFY(seen[0].busy);
+        QVERIFY(!seen[0].opened);
+        if (kind == QLatin1String("refused")) {
+            // Gone before the message, which the user answers with the ordinary cursor.
+            QCOMPARE(seen.size(), 3);
+            QCOMPARE(seen[1].what, QString());
+            QVERIFY(seen[1].busy);
+            QCOMPARE(seen[2].what, QStringLiteral("message box"));
+            QVERIFY(!seen[2].busy);
+            QCOMPARE(model->groupCount(), 10);
+        } else {
+            // Still busy when the text goes, and by then the page has drawn the opened file.
+            QCOMPARE(seen[1].what, QString());
+            QVERIFY(seen[1].busy);
+            QVERIFY(seen[1].opened);
+            QVERIFY2(seen[1].paints > 0, qPrintable(QString::number(seen[1].paints)));
+        }
         QCOMPARE(w.statusBar()->currentMessage(), QString());
     }
 
