@@ -409,6 +409,7 @@ void DocumentController::loadTczFile(const QString &strDir, const QString &strFi
     page->setFilePath(strFilePath);
     page->clearData();
     page->restorePick();
+    m_pages.gain->refreshFromHeader();
     m_pages.gain->setPoleSpeed(m_pFileHeader->cz.fCzStep);
     emit sedimentFileOpened();
     // A freshly loaded recording has no unsaved changes (the model says so), and the title names it.

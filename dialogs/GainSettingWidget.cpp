@@ -605,9 +605,12 @@ void GainSettingWidget::refreshFromHeader()
         return;
     }
     setEnabled(true);
-    // A sediment file has no hole values to show; its probe speed is set by its load.
-    if (header->nFileKind != 0)
+    // A sediment file has no hole values: the controls show none, rather than the last hole's.
+    // Its probe speed is set by its load.
+    if (header->nFileKind != 0) {
+        clearHoleValues();
         return;
+    }
 
     // A gain of 1 or less is raised to 2 and the images follow, in one rebuild. It is how the
     // file is shown, not an edit: the document is not marked by it. (The window's load raises
@@ -667,6 +670,34 @@ void GainSettingWidget::refreshFromHeader()
         showValue(ShownSediment, sediment, QString::number(double(sediment), 'f', d));
         qualityEdit()->setPlainText(Gb18030::decodeField(f.strResult));
     }
+}
+
+void GainSettingWidget::clearHoleValues()
+{
+    const FlagScope filling(m_bFilling);
+    const UpdatesHeld held(this);
+    for (int r = 0; r < RowCount; ++r) {
+        channelBox(Row(r))->setChecked(true);
+        gainBar(Row(r))->reset();
+    }
+    holeTypeCombo()->setCurrentIndex(-1);
+    testStandardCombo()->setCurrentIndex(-1);
+    // Neither choice: both unchecked needs the group's exclusiveness off for a moment.
+    for (QRadioButton *radio : {bottomRadio(), maxRadio()}) {
+        radio->setAutoExclusive(false);
+        radio->setChecked(false);
+        radio->setAutoExclusive(true);
+    }
+    for (int w = 0; w < WallCount; ++w)
+        wallEdit(Wall(w))->clear();
+    rangeStartEdit()->clear();
+    rangeEndEdit()->clear();
+    for (int i = 0; i < ShownCount; ++i) {
+        shownEdit(Shown(i))->clear();
+        m_shown[i] = ShownValue();
+    }
+    m_bSedimentDerived = false;
+    qualityEdit()->clear();
 }
 
 // ===================================================================== handlers

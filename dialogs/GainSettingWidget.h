@@ -119,6 +119,8 @@ private:
     float inputValue(Shown which) const;
     QLayout *withUnit(QLineEdit *edit, const char *unit);
     void buildForm();
+    // Empties every hole value of the form (a sediment file is open).
+    void clearHoleValues();
     void fillHoleTypes();
     void retranslateUi();
 

@@ -353,6 +353,69 @@ private slots:
         QVERIFY(w.isModified());
     }
 
+    // A sediment file opened after a hole leaves no value of the hole in the panel: every hole
+    // field is empty, no gain, hole type, standard or verticality choice is shown, and the probe
+    // speed is the sediment file's. A hole opened after it shows its own values again.
+    void sedimentFileShowsNoValueOfTheHoleBefore()
+    {
+        const QString a = m_dir.filePath(QStringLiteral("hole-a.fyk"));
+        const QString b = m_dir.filePath(QStringLiteral("hole-b.fyk"));
+        const QString c = m_dir.filePath(QStringLiteral("sediment.tcz"));
+        QVERIFY(synth::writeFyk(a, plan(synth::Shape::Round, 0, 0), synth::FileVersion::Ana20));
+        QVERIFY(synth::writeFyk(b, synth::smallPlan(10, 200), synth::FileVersion::Ana20));
+        QVERIFY(patchHeader(a, 1262, textField(QStringLiteral("孔壁完整，无缩径"), 81)));
+        QVERIFY(patchHeader(a, 1388, bytesOf<int16_t>(3)));
+        QVERIFY(patchHeader(b, 1262, textField(QStringLiteral("沉渣超标"), 81)));
+        QVERIFY(patchHeader(b, 1388, bytesOf<int16_t>(2)));
+        synth::TczPlan sediment;
+        sediment.step = 12.5f;
+        sediment.thickness = 800;
+        QVERIFY(synth::writeTcz(c, sediment));
+
+        MainWindow w{a};
+        GainSettingWidget *panel = w.gainSettingWidget();
+        model()->editFileHeader([](_file_header_info &h) { h.fyk.fCZDepth = 0.05f; });
+        panel->refreshFromHeader();
+        QCOMPARE(panel->sedimentEdit()->text(), QStringLiteral("0.05"));
+        QCOMPARE(panel->qualityEdit()->toPlainText(), QStringLiteral("孔壁完整，无缩径"));
+        QVERIFY(!panel->soundSpeedEdit()->text().isEmpty());
+        QVERIFY(!panel->wallEdit(GainSettingWidget::WallX)->text().isEmpty());
+        w.action(QStringLiteral("actionFileSave"))->trigger();
+        QVERIFY(!w.isModified());
+
+        w.document()->loadTczFile(m_dir.path(), c);
+        QCOMPARE(model()->fileHeader()->nFileKind, 1);
+        for (QLineEdit *edit : panel->findChildren<QLineEdit *>()) {
+            if (edit == panel->poleSpeedEdit())
+                continue;
+            QVERIFY2(edit->text().isEmpty(), qPrintable(edit->objectName() + QLatin1String(": ") + edit->text()));
+        }
+        for (int r = 0; r < GainSettingWidget::RowCount; ++r)
+            QCOMPARE(panel->gainBar(GainSettingWidget::Row(r))->text(), QString());
+        QCOMPARE(panel->holeTypeCombo()->currentIndex(), -1);
+        QCOMPARE(panel->testStandardCombo()->currentIndex(), -1);
+        QVERIFY(!panel->bottomRadio()->isChecked());
+        QVERIFY(!panel->maxRadio()->isChecked());
+        QCOMPARE(panel->qualityEdit()->toPlainText(), QString());
+        QCOMPARE(panel->poleSpeedEdit()->text(), QStringLiteral("12.5"));
+        QVERIFY(panel->isPoleSpeedVisible());
+        // Nothing of it was written anywhere: the sediment file is as opened, the hole as saved.
+        QTest::qWait(0);
+        QVERIFY(!w.isModified());
+
+        w.document()->loadFykFile(m_dir.path(), b);
+        QCOMPARE(panel->qualityEdit()->toPlainText(), QStringLiteral("沉渣超标"));
+        QCOMPARE(panel->testStandard(), 2);
+        QCOMPARE(panel->holeTypeCombo()->currentIndex(), 0);
+        QVERIFY(panel->bottomRadio()->isChecked() != panel->maxRadio()->isChecked());
+        QCOMPARE(panel->soundSpeedEdit()->text(), QStringLiteral("1500"));
+        for (int r = 0; r < GainSettingWidget::RowCount; ++r)
+            QVERIFY(!panel->gainBar(GainSettingWidget::Row(r))->text().isEmpty());
+        QVERIFY(!panel->isPoleSpeedVisible());
+        QTest::qWait(0);
+        QVERIFY(!w.isModified());
+    }
+
     // Switching the language twice keeps a trench a trench, and the file clean.
     void languageSwitchKeepsTheHoleType()
     {
