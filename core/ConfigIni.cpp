@@ -11,7 +11,7 @@
 #include <QMap>
 #include <QMutex>
 #include <QSettings>
-#include <QTemporaryFile>
+#include <QTemporaryDir>
 #include <QtGlobal>
 
 namespace {
@@ -68,15 +68,29 @@ const char *statusName(QSettings::Status status)
     return "unknown";
 }
 
-// A private working file in the cache folder holding bytes; false with *error.
-bool workingCopy(QTemporaryFile *file, const QByteArray &bytes, QString *error)
+// The working copies of a write live in a private folder of their own in the cache folder,
+// named when it is made. (A QTemporaryFile on Linux is opened without a name and only given one
+// through /proc/self/fd when its name is asked for; where the system refuses that link, its name
+// is empty, and QSettings on an empty name reports an access error: every write of the run failed
+// so, whatever became of config.ini.) False with *error.
+bool workingFolder(QTemporaryDir *folder, QString *error)
 {
-    file->setFileTemplate(cacheDir() + QStringLiteral("settings-XXXXXX.ini"));
-    if (!file->open() || file->write(bytes) != bytes.size() || !file->flush()) {
-        *error = QStringLiteral("cannot make a working copy %1: %2").arg(file->fileName(), file->errorString());
+    if (!folder->isValid()) {
+        *error = QStringLiteral("cannot make a working folder in %1: %2").arg(cacheDir(), folder->errorString());
         return false;
     }
-    file->close();
+    return true;
+}
+
+// A working file of that folder holding bytes; false with *error.
+bool workingCopy(const QString &path, const QByteArray &bytes, QString *error)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush()) {
+        *error = QStringLiteral("cannot make a working copy %1: %2").arg(path, file.errorString());
+        return false;
+    }
+    file.close();
     return true;
 }
 
@@ -88,16 +102,19 @@ bool workingCopy(QTemporaryFile *file, const QByteArray &bytes, QString *error)
 // file is read back here). Empty, with *error, on failure.
 QByteArray changedText(const QByteArray &current, const QList<QPair<QString, QVariant>> &changes, QString *error)
 {
-    QTemporaryFile source;
-    QTemporaryFile scratch;
-    if (!workingCopy(&source, current, error) || !workingCopy(&scratch, QByteArray(), error))
+    QTemporaryDir folder(cacheDir() + QStringLiteral("config-work-XXXXXX"));
+    if (!workingFolder(&folder, error))
+        return QByteArray();
+    const QString sourceName = folder.filePath(QStringLiteral("current.ini"));
+    const QString scratchName = folder.filePath(QStringLiteral("changed.ini"));
+    if (!workingCopy(sourceName, current, error) || !workingCopy(scratchName, QByteArray(), error))
         return QByteArray();
     QStringList keys;
     QVariantList values;
     {
-        QSettings in(source.fileName(), QSettings::IniFormat);
+        QSettings in(sourceName, QSettings::IniFormat);
         in.setIniCodec(kCodec);
-        QSettings settings(scratch.fileName(), QSettings::IniFormat);
+        QSettings settings(scratchName, QSettings::IniFormat);
         for (const QString &k : in.allKeys())
             settings.setValue(k, in.value(k));
         for (const auto &change : changes)
@@ -106,7 +123,7 @@ QByteArray changedText(const QByteArray &current, const QList<QPair<QString, QVa
         if (settings.status() != QSettings::NoError) {
             *error = QStringLiteral("QSettings status %1 (%2) writing the working copy %3")
                          .arg(int(settings.status()))
-                         .arg(QLatin1String(statusName(settings.status())), scratch.fileName());
+                         .arg(QLatin1String(statusName(settings.status())), scratchName);
             return QByteArray();
         }
         keys = settings.allKeys();
@@ -114,19 +131,19 @@ QByteArray changedText(const QByteArray &current, const QList<QPair<QString, QVa
             values << settings.value(k);
     }
     // What was written must read back as what was set.
-    QSettings back(scratch.fileName(), QSettings::IniFormat);
+    QSettings back(scratchName, QSettings::IniFormat);
     bool same = back.status() == QSettings::NoError && back.allKeys() == keys;
     for (int i = 0; same && i < keys.size(); ++i)
         same = back.value(keys.at(i)).toString() == values.at(i).toString();
     if (!same) {
         *error = QStringLiteral("the working copy %1 does not read back (QSettings status %2)")
-                     .arg(scratch.fileName())
+                     .arg(scratchName)
                      .arg(int(back.status()));
         return QByteArray();
     }
-    QFile text(scratch.fileName());
+    QFile text(scratchName);
     if (!text.open(QIODevice::ReadOnly)) {
-        *error = QStringLiteral("cannot read the working copy %1: %2").arg(scratch.fileName(), text.errorString());
+        *error = QStringLiteral("cannot read the working copy %1: %2").arg(scratchName, text.errorString());
         return QByteArray();
     }
     return text.readAll();

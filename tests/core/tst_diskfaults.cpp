@@ -1,3 +1,4 @@
+#include <QSettings>
 #include <QtTest>
 
 #include <QProcess>
@@ -115,6 +116,22 @@ int probeMain(int argc, char **argv)
     }
     if (a.size() >= 4 && a.at(2) == QLatin1String("fixup")) {
         std::printf("%d\n", int(DocumentWriter::fixupFirstDepth(a.at(3))));
+        return 0;
+    }
+    if (a.size() >= 3 && a.at(2) == QLatin1String("configrecovers")) {
+        // config.ini made read-only, written, made writable again and written: the two answers
+        // and what the user was told.
+        QStringList told;
+        setConfigWriteNotice([&told](const QString &group, const QString &key, bool kept) {
+            told << QStringLiteral("%1/%2 %3").arg(group, key, kept ? QStringLiteral("kept") : QStringLiteral("not kept"));
+        });
+        const QString path = configFilePath();
+        const QFile::Permissions writable = QFile::permissions(path);
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadUser);
+        const bool first = writeConfig(QStringLiteral("setting"), QStringLiteral("lang"), QStringLiteral("en_US"));
+        QFile::setPermissions(path, writable);
+        const bool second = writeConfig(QStringLiteral("App"), QStringLiteral("fileDir"), QStringLiteral("/data/kept"));
+        std::printf("%d %d %s\n", first ? 1 : 0, second ? 1 : 0, qPrintable(told.join(QLatin1Char('|'))));
         return 0;
     }
     if (a.size() >= 3 && a.at(2) == QLatin1String("config")) {
@@ -374,6 +391,36 @@ private slots:
                 QFile::remove(QDir(folder).filePath(name));
         QCOMPARE(runProbe(args, {}), done);
         QVERIFY(testenv::readAll(path) != original);
+    }
+
+    // A settings write recovers in the same run as soon as config.ini can be written again, on
+    // a system that refuses to give a file opened without a name the name of a settings working
+    // copy (/proc/self/fd links refused): such a working copy had no name, QSettings took the
+    // empty name for an access error and every write of the run failed. Made read-only, a write
+    // fails and the user is told; made writable again, the next write stores both values, as
+    // a fresh QSettings reads them from the file.
+    void settingsWriteRecoversOnceWritable_data()
+    {
+        QTest::addColumn<QString>("linkFault"); // FYK_FAULT_LINK_MATCH ("" none)
+        QTest::newRow("plain system") << QString();
+        QTest::newRow("unnamed working copies cannot be named") << QStringLiteral("/settings-");
+    }
+    void settingsWriteRecoversOnceWritable()
+    {
+        QFETCH(QString, linkFault);
+        QDir().mkpath(configDir());
+        const QString path = configFilePath();
+        QVERIFY(testenv::writeAll(path, "[setting]\nlang=zh_CN\ntestUnit=x\n"));
+        QStringList env;
+        if (!linkFault.isEmpty())
+            env << QStringLiteral("FYK_FAULT_LINK_MATCH=") + linkFault;
+        QCOMPARE(runProbe({"configrecovers"}, env),
+                 QStringLiteral("0 1 setting/lang not kept|App/fileDir kept"));
+        QSettings fresh(path, QSettings::IniFormat);
+        QCOMPARE(fresh.value(QStringLiteral("setting/lang")).toString(), QStringLiteral("en_US"));
+        QCOMPARE(fresh.value(QStringLiteral("App/fileDir")).toString(), QStringLiteral("/data/kept"));
+        QCOMPARE(fresh.value(QStringLiteral("setting/testUnit")).toString(), QStringLiteral("x"));
+        QVERIFY(QFileInfo(path).isWritable());
     }
 
     // The temporary of every road is private from the moment it is created (0600), whatever

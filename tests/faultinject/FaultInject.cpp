@@ -15,6 +15,9 @@
 //   FYK_FAULT_OPEN_MATCH                     opening fails with EACCES
 //   FYK_FAULT_RENAME_MATCH                   a rename from or onto such a path fails with the errno
 //                                            FYK_FAULT_RENAME_ERRNO (default EBUSY: the target in use)
+//   FYK_FAULT_LINK_MATCH                     a hard link onto such a path fails with EACCES (the
+//                                            system refuses to name a file opened without one
+//                                            through /proc/self/fd, as some do)
 //   FYK_FAULT_HANG_MATCH, FYK_FAULT_HANG_AT  a write that reaches byte offset AT prints "hang" and
 //                                            the path on standard error and never returns (the
 //                                            process is then killed part-way through a save)
@@ -80,6 +83,7 @@ Override g_overrides[] = {
     {"FYK_FAULT_RENAME_ERRNO", {false}, {nullptr}}, {"FYK_FAULT_CLOSE_MATCH", {false}, {nullptr}},
     {"FYK_FAULT_CLOSE_ERRNO", {false}, {nullptr}}, {"FYK_FAULT_HANG_MATCH", {false}, {nullptr}},
     {"FYK_FAULT_HANG_AT", {false}, {nullptr}},     {"FYK_FAULT_CREATED_LOG", {false}, {nullptr}},
+    {"FYK_FAULT_LINK_MATCH", {false}, {nullptr}},
 };
 
 constexpr int kSlots = 512;
@@ -409,6 +413,16 @@ int renameat2(int fromDir, const char *from, int toDir, const char *to, unsigned
     static auto real = next<int (*)(int, const char *, int, const char *, unsigned)>("renameat2");
     if (renameFails(from, to))
         return -1;
+    return real(fromDir, from, toDir, to, flags);
+}
+
+int linkat(int fromDir, const char *from, int toDir, const char *to, int flags)
+{
+    static auto real = next<int (*)(int, const char *, int, const char *, int)>("linkat");
+    if (contains(to, "FYK_FAULT_LINK_MATCH")) {
+        errno = EACCES;
+        return -1;
+    }
     return real(fromDir, from, toDir, to, flags);
 }
 
