@@ -28,6 +28,7 @@
 #include <QPointer>
 #include <QScrollBar>
 #include <QTemporaryDir>
+#include <QStatusBar>
 #include <QtTest>
 
 namespace {
@@ -130,6 +131,10 @@ private slots:
         settle();
         qApp->removeEventFilter(&counter);
         counter.forget(&w);
+        // The status bar says that the open works before the file is read, and is cleared once
+        // the window has drawn it: twice, on purpose.
+        QCOMPARE(counter.count(w.statusBar()), 2);
+        counter.forget(w.statusBar());
         CkGrayDataHelperWidget *section = w.ckPage()->waveWidget()->sectionView()->section(0);
         QVERIFY2(counter.paintedTwice().isEmpty(), qPrintable(counter.paintedTwice().join(QStringLiteral(", "))));
         QCOMPARE(counter.count(section), 1);
