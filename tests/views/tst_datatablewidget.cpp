@@ -1,7 +1,9 @@
 // The result table: rows of generated round holes, trenches and square piles against the core's
 // computations and the generator's walls, cell by cell; the depth interval and range; red marks and
 // the marked-rows-only mode; typed wall distances through the cell editor; keys, clicks and the
-// diameter search reporting the row they move to; the English titles.
+// diameter search reporting the row they move to; the English titles; what the shown table
+// leaves on the screen after a change of its rows, marks, palette or style, and its cells drawn
+// at each pixel ratio.
 
 #include "common/ModelFixture.h"
 #include "common/views/Retranslation.h"
@@ -12,6 +14,7 @@
 #include "core/FykGlobals.h"
 #include "core/SysConfig.h"
 #include "platform/ui/FontSetup.h"
+#include "views/CachedCellDelegate.h"
 #include "views/CkDataTableWidget.h"
 #include "views/DataTableModel.h"
 #include "views/DataTableWidget.h"
@@ -23,8 +26,13 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPainter>
 #include <QPointer>
+#include <QProxyStyle>
+#include <QScreen>
 #include <QSignalSpy>
+#include <QStyleFactory>
+#include <QWindow>
 #include <QtTest>
 
 #include <set>
@@ -115,6 +123,90 @@ synth::HolePlan shapePlan(synth::Shape shape)
     plan.designDiameterMM = 1350;
     return plan;
 }
+
+// Forty rows of short numbers, the diameter column different in every row.
+QVector<QStringList> fortyRows()
+{
+    QVector<QStringList> rows;
+    for (int r = 0; r < 40; ++r)
+        rows << QStringList{QString::number(r * 0.25, 'f', 2), "1012", "998", "-3", "1000", QString::number(2000 + r), "0.12"};
+    return rows;
+}
+
+// A plain table view drawing its own grid over the table's model and selection, with the
+// table's font, palette, style, column widths and row heights.
+void lookAlike(DataTableWidget &table, QTableView &plain)
+{
+    plain.setModel(table.tableModel());
+    plain.setSelectionModel(table.selectionModel());
+    plain.setShowGrid(true);
+    plain.setFont(table.font());
+    plain.setPalette(table.palette());
+    plain.setStyle(table.style());
+    for (int c = 0; c < table.columnCount(); ++c)
+        plain.setColumnWidth(c, table.columnWidth(c));
+    for (int r = 0; r < table.rowCount(); ++r)
+        plain.setRowHeight(r, table.rowHeight(r));
+}
+
+// The same, shown in a window of its own and scrolled to the top; false when it was not shown.
+bool showPlainBeside(DataTableWidget &table, QTableView &plain)
+{
+    lookAlike(table, plain);
+    plain.resize(table.size());
+    plain.show();
+    if (!QTest::qWaitForWindowExposed(&plain))
+        return false;
+    plain.scrollTo(plain.model()->index(0, 0));
+    return true;
+}
+
+// What a shown view's viewport holds on the screen: the window's backing store as the paints so
+// far left it (a grab would paint the viewport anew, whatever the view asked to repaint).
+QImage onScreen(QAbstractItemView &view, const QSize &size)
+{
+    QWidget *window = view.window();
+    const QPoint at = view.viewport()->mapTo(window, QPoint(0, 0));
+    QScreen *screen = window->windowHandle()->screen();
+    return screen->grabWindow(window->winId(), at.x(), at.y(), size.width(), size.height())
+        .toImage()
+        .convertToFormat(QImage::Format_RGB32);
+}
+
+// The first pixel where two images of one size differ, as text; empty when none.
+QString firstDifference(const QImage &shown, const QImage &expected)
+{
+    if (shown.size() != expected.size())
+        return QStringLiteral("sizes differ");
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x)
+            if (shown.pixel(x, y) != expected.pixel(x, y))
+                return QStringLiteral("pixel %1,%2 is %3, not %4")
+                    .arg(x)
+                    .arg(y)
+                    .arg(QColor(shown.pixel(x, y)).name(), QColor(expected.pixel(x, y)).name());
+    return QString();
+}
+
+// The application's style with grid lines of another colour.
+class GridColourStyle : public QProxyStyle
+{
+public:
+    GridColourStyle()
+        : QProxyStyle(QStyleFactory::create(QApplication::style()->objectName()))
+    {
+    }
+    int styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
+                  QStyleHintReturn *returnData) const override
+    {
+        if (hint == SH_Table_GridLineColor)
+            return int(qRgb(0, 140, 255));
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
+
+// What changes under the shown table.
+enum class Change { MarksAlone, RowsWhole, RowsNamed, Palette, Style };
 
 } // namespace
 
@@ -575,17 +667,13 @@ private slots:
         QCOMPARE(view.table()->model()->headerData(5, Qt::Horizontal).toString(), CkDataTableWidget::diameterTitle(shape));
     }
 
-    // The view keeps its content without records, and clearData empties it.
     // The table paints its cells and their grid lines itself (a few changed cells repaint as
     // their pixmaps): what it shows, whole or through the region of a few cells, is what a table
     // view drawing its own grid shows over the same rows, marks, selection and current cell.
     void looksAsATableViewWithItsGrid()
     {
         DataTableWidget table(0, 7, QStringList{"c", "0", "1", "2", "3", "4", "5", "6"});
-        QVector<QStringList> rows;
-        for (int r = 0; r < 40; ++r)
-            rows << QStringList{QString::number(r * 0.25, 'f', 2), "1012", "998", "-3", "1000", QString::number(2000 + r), "0.12"};
-        table.setTableData(rows, {ResultTableRows::markOf(2, 5), ResultTableRows::markOf(3, 6)});
+        table.setTableData(fortyRows(), {ResultTableRows::markOf(2, 5), ResultTableRows::markOf(3, 6)});
         table.resize(520, 300);
         table.show();
         QVERIFY(QTest::qWaitForWindowExposed(&table));
@@ -594,18 +682,7 @@ private slots:
         table.scrollTo(table.cell(0, 0));
 
         QTableView plain;
-        plain.setModel(table.tableModel());
-        plain.setSelectionModel(table.selectionModel());
-        plain.setShowGrid(true);
-        plain.setFont(table.font());
-        for (int c = 0; c < table.columnCount(); ++c)
-            plain.setColumnWidth(c, table.columnWidth(c));
-        for (int r = 0; r < table.rowCount(); ++r)
-            plain.setRowHeight(r, table.rowHeight(r));
-        plain.resize(table.size());
-        plain.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&plain));
-        plain.scrollTo(plain.model()->index(0, 0));
+        QVERIFY(showPlainBeside(table, plain));
         QVERIFY(!table.viewport()->underMouse() && !plain.viewport()->underMouse());
 
         const QSize common = table.viewport()->size().boundedTo(plain.viewport()->size());
@@ -632,6 +709,132 @@ private slots:
             }
     }
 
+    // What the shown table repaints after a change of its rows, marks or look leaves on the
+    // screen what a table view drawing its own grid shows over the rows now: every changed cell
+    // is repainted, none from a pixmap of another look.
+    void screenFollowsEveryChange_data()
+    {
+        QTest::addColumn<int>("change");
+        QTest::newRow("marks alone") << int(Change::MarksAlone);
+        QTest::newRow("a block of rows, rows given whole") << int(Change::RowsWhole);
+        QTest::newRow("a block of rows, rows named") << int(Change::RowsNamed);
+        QTest::newRow("palette") << int(Change::Palette);
+        QTest::newRow("style") << int(Change::Style);
+    }
+    void screenFollowsEveryChange()
+    {
+        QFETCH(int, change);
+        GridColourStyle otherStyle;
+        // The table and a plain view in one window, so that both are drawn active; neither takes
+        // the focus (the plain view would draw its current cell so).
+        QWidget window;
+        window.resize(1060, 300);
+        auto *table = new DataTableWidget(0, 7, QStringList{"c", "0", "1", "2", "3", "4", "5", "6"}, &window);
+        table->setGeometry(0, 0, 520, 300);
+        auto *plain = new QTableView(&window);
+        plain->setGeometry(540, 0, 520, 300);
+        for (QAbstractItemView *view : {static_cast<QAbstractItemView *>(table), static_cast<QAbstractItemView *>(plain)})
+            view->setFocusPolicy(Qt::NoFocus);
+        QVector<QStringList> rows = fortyRows();
+        const QVector<int> marks{ResultTableRows::markOf(2, 5), ResultTableRows::markOf(3, 6), ResultTableRows::markOf(9, 6)};
+        table->setTableData(rows, marks);
+        lookAlike(*table, *plain);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        table->setCurrentRow(4);
+        table->selectionModel()->select(table->cell(6, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        table->scrollTo(table->cell(0, 0));
+        plain->scrollTo(plain->model()->index(0, 0));
+        QTest::qWait(50);
+        QVERIFY(!table->viewport()->underMouse() && !plain->viewport()->underMouse());
+        const QSize shown = table->viewport()->size();
+        const QImage before = onScreen(*table, shown);
+        QVERIFY(!before.isNull());
+
+        switch (Change(change)) {
+        case Change::MarksAlone:
+            // One mark gone, one kept, three new in neighbouring rows.
+            table->setTableData(rows, {ResultTableRows::markOf(3, 6), ResultTableRows::markOf(5, 5),
+                                       ResultTableRows::markOf(6, 5), ResultTableRows::markOf(7, 6),
+                                       ResultTableRows::markOf(9, 6)});
+            break;
+        case Change::RowsWhole:
+        case Change::RowsNamed:
+            // The diameter and verticality of rows 3..6, and a wall distance of the last.
+            for (int r = 3; r <= 6; ++r) {
+                rows[r][5] = QString::number(1500 + r);
+                rows[r][6] = QStringLiteral("8.%1").arg(r);
+            }
+            rows[6][4] = QStringLiteral("777");
+            if (Change(change) == Change::RowsWhole)
+                table->setTableData(rows, marks);
+            else
+                table->setTableData(rows, marks, 3, 6);
+            break;
+        case Change::Palette: {
+            QPalette palette = table->palette();
+            palette.setColor(QPalette::Base, QColor(255, 250, 205));
+            palette.setColor(QPalette::Text, QColor(0, 0, 139));
+            palette.setColor(QPalette::Highlight, QColor(0, 100, 0));
+            palette.setColor(QPalette::HighlightedText, QColor(255, 255, 0));
+            table->setPalette(palette);
+            break;
+        }
+        case Change::Style:
+            table->setStyle(&otherStyle);
+            break;
+        }
+        QTest::qWait(50);
+        const QImage now = onScreen(*table, shown);
+
+        lookAlike(*table, *plain);
+        const QImage expected =
+            plain->viewport()->grab(QRect(QPoint(0, 0), shown)).toImage().convertToFormat(QImage::Format_RGB32);
+        QVERIFY2(expected != before, "the change shows");
+        QVERIFY2(now == expected, qPrintable(firstDifference(now, expected)));
+    }
+
+    // A cell drawn for a screen of one pixel ratio is drawn again for another: what the table
+    // shows there is what the style draws at that ratio.
+    void cellsAtEachPixelRatio()
+    {
+        DataTableWidget table(0, 7, QStringList{"c", "0", "1", "2", "3", "4", "5", "6"});
+        table.setTableData(fortyRows(), {ResultTableRows::markOf(1, 5)});
+        CachedCellDelegate cells;
+        QStyleOptionViewItem option;
+        option.initFrom(&table);
+        option.widget = &table;
+        option.font = table.font();
+        option.rect = QRect(0, 0, 90, 30);
+        const QWidget *ground = table.viewport();
+        const QColor background = ground->palette().color(ground->backgroundRole());
+        for (const QModelIndex &index : {table.cell(0, 5), table.cell(1, 5)}) {
+            for (const qreal ratio : {1.0, 2.0, 1.0, 3.0}) {
+                QImage shown(option.rect.size() * ratio, QImage::Format_RGB32);
+                shown.setDevicePixelRatio(ratio);
+                shown.fill(Qt::magenta);
+                {
+                    QPainter painter(&shown);
+                    cells.paint(&painter, option, index);
+                }
+                // The cell inside its grid lines as the style draws it on the viewport's ground.
+                QImage expected(shown.size(), QImage::Format_RGB32);
+                expected.setDevicePixelRatio(ratio);
+                expected.fill(background);
+                {
+                    QPainter painter(&expected);
+                    QStyleOptionViewItem inside = option;
+                    inside.rect.adjust(0, 0, -CachedCellDelegate::kGrid, -CachedCellDelegate::kGrid);
+                    QStyledItemDelegate().paint(&painter, inside, index);
+                }
+                const QRect within(QPoint(0, 0), (option.rect.size() - QSize(1, 1)) * ratio);
+                const QString difference = firstDifference(shown.copy(within), expected.copy(within));
+                QVERIFY2(difference.isEmpty(), qPrintable(QStringLiteral("ratio %1: %2").arg(ratio).arg(difference)));
+            }
+        }
+    }
+
+    // The view keeps its content without records, and clearData empties it.
     void emptyListAndClear()
     {
         GroupRangesScope globals;
