@@ -74,13 +74,21 @@ QString ExportController::wordReportPath(const QString &chosen)
 
 void ExportController::printSetup()
 {
+    const _report_options before = ReportOptions;
     PrintOptionDialog dialog(nullptr);
     if (Modal::exec(&dialog) != QDialog::Accepted)
         return;
     GainSettingWidget *panel = m_pWindow->gainSettingWidget();
     panel->clickCalculate();
     panel->refreshFromHeader();
-    m_pWindow->ckPage()->setFileHeader(CurrentFileInfo::instance()->fileHeader());
+    const FileHeaderPtr header = CurrentFileInfo::instance()->fileHeader();
+    m_pWindow->ckPage()->setFileHeader(header);
+    // The views write depths and verticalities with the report's decimals; a calculation that
+    // changed nothing of the header redraws nothing, so new decimals are shown here.
+    if ((ReportOptions.nDepthDecimalPlaces != before.nDepthDecimalPlaces
+         || ReportOptions.nVerticalityDecimalPlaces != before.nVerticalityDecimalPlaces)
+        && header && header->nFileKind == 0)
+        m_pWindow->ckPage()->refreshViews(false);
 }
 
 void ExportController::printContent()

@@ -1,15 +1,19 @@
 // The result table of the real window follows the edits: a pen stroke with the table shown
 // changes the cells of the stroke's records only (the table's model announces no other row, is
 // never reset, and the indexes of the other rows stay), and after every edit, undo, redo and 计算
-// the table shows what the rule makes of the model's records. A view change leaves the table
-// alone; a hidden table does nothing and catches up when shown again.
+// the table shows what the rule makes of the model's records. An edit of the first point, by the
+// pen or typed, redoes every row's verticality; the report's decimals set in 打印设置 show at once.
+// A view change leaves the table alone; a hidden table does nothing and catches up when shown
+// again.
 #include "app/MainWindow.h"
 #include "common/app/EditRoads.h"
 #include "common/app/WindowTestEnv.h"
 #include "core/CurrentFileInfo.h"
 #include "core/FykCompute.h"
 #include "core/FykGlobals.h"
+#include "core/SysConfig.h"
 #include "dialogs/GainSettingWidget.h"
+#include "reports/PrintOptionDialog.h"
 #include "views/CkDataTableWidget.h"
 #include "views/CkGrayDataHelperWidget.h"
 #include "views/CkGrayDataWidget.h"
@@ -18,10 +22,16 @@
 #include "views/SectionLayout.h"
 #include "views/ShowCkWaveDataWidget.h"
 #include "views/ShowCkWaveWidget.h"
+#include "widgets/ModalSeam.h"
 
 #include <QAction>
 #include <QBrush>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QPersistentModelIndex>
+#include <QPointer>
+#include <QPushButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -55,11 +65,28 @@ QString millimetres(double metres)
     return QString::number(int(std::floor(metres * 1000.0 + 0.5)));
 }
 
+// The verticality of record i against record 0, in %: half the change, from record 0 to record
+// i, of the differences of opposite wall distances (mm) is the centre's shift; over the depth
+// between them (m), times 0.1, it is the percentage. 0 at or above record 0.
+double verticalityByRule(const FileHeaderPtr &header, const AnaDataConstList &list, int i)
+{
+    if (list.size() < 2)
+        return 0.0;
+    const double depth = (qint64(list[i]->nDepthIndex) - list[0]->nDepthIndex) * double(header->fyk.fEncoderSpacing) / 1000.0;
+    if (!(depth > 0))
+        return 0.0;
+    const auto wall = [&](int g, int d) { return double(getSampleDistance(header, g, list[g]->nFirstWavePos[d])); };
+    const double ex = ((wall(i, 1) - wall(i, 3)) * 1000.0 - (wall(0, 1) - wall(0, 3)) * 1000.0) * 0.5;
+    const double ey = ((wall(i, 2) - wall(i, 0)) * 1000.0 - (wall(0, 2) - wall(0, 0)) * 1000.0) * 0.5;
+    return std::sqrt(ex * ex + ey * ey) * 0.1 / depth;
+}
+
 // The table as the rule makes it of the model's records (every record a row: the generator sets
-// neither a depth range nor an interval): depth in m with two decimals, the wall distances of
-// directions 1, 3, 2 and 0 and the diameter in whole millimetres, the verticality against record
-// 0 in % with two decimals; red where the diameter is below the design diameter less the
-// tolerance or the verticality above its tolerance. The generator's holes are round.
+// neither a depth range nor an interval): depth in m with two decimals (three when the report
+// asks for three), the wall distances of directions 1, 3, 2 and 0 and the diameter in whole
+// millimetres, the verticality against record 0 in % with two decimals (or three); red where
+// the diameter is below the design diameter less the tolerance or the verticality above its
+// tolerance. The generator's holes are round.
 struct Expected {
     QVector<QStringList> rows;
     std::set<std::pair<int, int>> red;
@@ -70,20 +97,22 @@ Expected expectedTable()
     Expected out;
     const FileHeaderPtr header = model()->fileHeader();
     const _fyk_file_header &h = header->fyk;
-    if (h.nHoleShape != 0 || h.nTableDepthRange != 0 || h.nTableOutputMode != 0)
+    if (h.nHoleShape != 0 || h.nTableDepthRange != 0 || h.nTableOutputMode != 0 || h.nTestStandard == 2)
         qFatal("the rule here is that of a round hole, every record a row");
     const AnaDataConstList &list = *model()->anaDataList();
+    const int depthDecimals = ReportOptions.nDepthDecimalPlaces != 0 ? 3 : 2;
+    const int verticalityDecimals = ReportOptions.nVerticalityDecimalPlaces != 0 ? 3 : 2;
     // The design diameter in whole millimetres, less the tolerance, truncated.
     const int threshold = int(double(std::lround(double(h.fDesignDiameter) * 1000.0)) - std::fabs(double(h.fDiameterTolerance)));
     for (int i = 0; i < list.size(); ++i) {
         QStringList cells;
-        cells << QString::number(list[i]->nDepthIndex * double(h.fEncoderSpacing) / 1000.0, 'f', 2);
+        cells << QString::number(list[i]->nDepthIndex * double(h.fEncoderSpacing) / 1000.0, 'f', depthDecimals);
         for (int d : {1, 3, 2, 0})
             cells << millimetres(getSampleDistance(header, i, list[i]->nFirstWavePos[d]));
         const double diameter = getSectionDiameter(header, &list, i).first;
         cells << millimetres(diameter);
-        const double verticality = getVerticality(header, &list, 0, i);
-        cells << QString::number(verticality, 'f', 2);
+        const double verticality = verticalityByRule(header, list, i);
+        cells << QString::number(verticality, 'f', verticalityDecimals);
         out.rows << cells;
         if (threshold > float(diameter * 1000.0))
             out.red.insert({i, 5});
@@ -178,6 +207,21 @@ std::set<int> differingRows(const Expected &a, const Expected &b)
         if (!a.red.count(cell))
             out.insert(cell.first);
     return out;
+}
+
+// Types text into a cell's editor and commits it with Return.
+void typeInto(DataTableWidget &table, int row, int column, const QString &text)
+{
+    const QModelIndex cell = table.cell(row, column);
+    table.setCurrentIndex(cell);
+    table.edit(cell);
+    QPointer<QLineEdit> editor = table.viewport()->findChild<QLineEdit *>();
+    QVERIFY(editor);
+    editor->selectAll();
+    QTest::keyClicks(editor, text);
+    QTest::keyClick(editor, Qt::Key_Return);
+    // The delegate commits the editor's text through a queued call.
+    QTRY_VERIFY(editor.isNull());
 }
 
 QString listed(const std::set<int> &rows)
@@ -323,6 +367,104 @@ private slots:
         settle();
         QVERIFY(watch.rowsKept());
         checkValues(w, "calculate");
+        model()->markSaved();
+    }
+
+    // Every verticality is taken against record 0: an edit of record 0 by the pen or typed into
+    // the table changes the verticality of every row below it, each announced, no row replaced.
+    void firstPointEditRedoesEveryVerticality_data()
+    {
+        QTest::addColumn<bool>("pen");
+        QTest::newRow("pen stroke") << true;
+        QTest::newRow("typed distance") << false;
+    }
+    void firstPointEditRedoesEveryVerticality()
+    {
+        QFETCH(bool, pen);
+        const std::unique_ptr<MainWindow> window = openWithTable(QStringLiteral("first.fyk"));
+        QVERIFY(window);
+        MainWindow &w = *window;
+        DataTableWidget *table = tableOf(w);
+        QVERIFY(table->isVisible());
+        checkValues(w, "open");
+        const Expected before = expectedTable();
+        const QList<_ana_data_info> records = recordsNow();
+        ModelWatch watch(table->model());
+
+        if (pen) {
+            w.action(QStringLiteral("manualAdjust"))->trigger();
+            QVERIFY(isManualAdjust());
+            CkGrayDataHelperWidget *xx = w.ckPage()->waveWidget()->sectionView()->section(0);
+            const SectionLayout lay = xx->layout();
+            const int x = lay.xL() + lay.wL() / 4;
+            // Pressed on the first point's row and drawn down over three more.
+            QTest::mousePress(xx, Qt::LeftButton, Qt::NoModifier, QPoint(x, lay.rowTop(0)));
+            for (int row : {0, 3}) {
+                QMouseEvent move(QEvent::MouseMove, QPointF(x, lay.rowTop(row)), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+                QApplication::sendEvent(xx, &move);
+            }
+            QTest::mouseRelease(xx, Qt::LeftButton, Qt::NoModifier, QPoint(x, lay.rowTop(3)));
+            w.action(QStringLiteral("manualAdjust"))->trigger();
+        } else {
+            // L-X of the first point 80 mm further out.
+            typeInto(*table, 0, 1, QString::number(table->cellText(0, 1).toInt() + 80));
+        }
+        settle();
+
+        QVERIFY(changedRecords(records).count(0));
+        const Expected after = expectedTable();
+        const std::set<int> differing = differingRows(before, after);
+        QVERIFY2(int(differing.size()) > kPoints / 2, qPrintable(listed(differing)));
+        QVERIFY(watch.rowsKept());
+        const std::set<int> announced = watch.changedRows();
+        for (int r : differing)
+            QVERIFY2(announced.count(r), qPrintable(QStringLiteral("row %1 changed unannounced").arg(r)));
+        checkValues(w, pen ? "stroke over point 0" : "point 0 typed");
+        model()->markSaved();
+    }
+
+    // 深度小数位 and 垂直度小数位 set to three through 打印设置 with the table shown, on a calculated
+    // file (the setup's calculation changes nothing of the header): the table shows three at once.
+    void reportDecimalsShowAtOnce()
+    {
+        // The options and the dialogs as they were, whatever happens here.
+        struct Restore {
+            const _report_options options = ReportOptions;
+            ~Restore()
+            {
+                WindowTestEnv::refuseDialogs();
+                ReportOptions = options;
+                saveSysConfig(SYS_CONFIG_ALL_ITEMS);
+            }
+        } restore;
+        const std::unique_ptr<MainWindow> window = openWithTable(QStringLiteral("decimals.fyk"));
+        QVERIFY(window);
+        MainWindow &w = *window;
+        w.gainSettingWidget()->clickCalculate();
+        settle();
+        checkValues(w, "calculated");
+        QCOMPARE(int(ReportOptions.nDepthDecimalPlaces), 0);
+        QCOMPARE(int(ReportOptions.nVerticalityDecimalPlaces), 0);
+
+        int asked = 0;
+        Modal::setHandler([&asked](QDialog *d) {
+            auto *options = qobject_cast<PrintOptionDialog *>(d);
+            if (!options)
+                return int(QDialog::Rejected);
+            ++asked;
+            options->depthDecimalsCombo()->setCurrentIndex(1);
+            options->verticalityDecimalsCombo()->setCurrentIndex(1);
+            options->okButton()->click();
+            return options->result();
+        });
+        w.action(QStringLiteral("actionFilePrintSetup"))->trigger();
+        settle();
+        QCOMPARE(asked, 1);
+        QCOMPARE(int(ReportOptions.nDepthDecimalPlaces), 1);
+        QCOMPARE(int(ReportOptions.nVerticalityDecimalPlaces), 1);
+        QVERIFY(tableOf(w)->isVisible());
+        checkValues(w, "three decimals");
+        QVERIFY(tableOf(w)->cellText(0, 0).contains(QRegularExpression(QStringLiteral("^\\d+\\.\\d{3}$"))));
         model()->markSaved();
     }
 
