@@ -156,6 +156,16 @@ void DocumentController::showIncomplete(int count, int expected)
                    QMessageBox::Ok, {{QMessageBox::Ok, MainWindow::tr("确定")}});
 }
 
+void DocumentController::showTooManyPoints(const QString &path, int count)
+{
+    Modal::message(m_pWindow, QMessageBox::Warning, MainWindow::tr("提示"),
+                   MainWindow::tr("文件 %1 中有 %2 个测点，沉渣文件最多只能有 %3 个测点，文件没有打开。")
+                       .arg(path)
+                       .arg(count)
+                       .arg(CZ_MAX_POINT_COUNT),
+                   QMessageBox::Ok, {{QMessageBox::Ok, MainWindow::tr("确定")}});
+}
+
 void DocumentController::showBeyondCount(int count, int headerCount)
 {
     Modal::message(m_pWindow, QMessageBox::Warning, MainWindow::tr("提示"),
@@ -395,6 +405,10 @@ void DocumentController::loadTczFile(const QString &strDir, const QString &strFi
     WaveGroupList groups;
     const FlagScope loading(m_bLoading);
     const DocumentLoader::CzResult res = DocumentLoader::loadTcz(strFilePath, m_pFileHeader, &groups);
+    if (res.status == DocumentLoader::Status::TooManyPoints) {
+        showTooManyPoints(strFilePath, res.expected);
+        return;
+    }
     if (res.status != DocumentLoader::Status::Loaded) {
         busy.reset();
         showLoadRefused(res.status, strFilePath, res.neededBytes, res.availableBytes);

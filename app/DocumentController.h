@@ -83,6 +83,8 @@ private:
     void showIncomplete(int count, int expected);
     // A raw recording held more points than its header counts; all of them were opened.
     void showBeyondCount(int count, int headerCount);
+    // A sediment file holding more points than a sediment file holds (count of them): not opened.
+    void showTooManyPoints(const QString &path, int count);
     void showSaveFailed(DocumentWriter::Reason reason = DocumentWriter::Reason::None, const QString &keptCopy = QString());
     void showLoadedName(const QString &path);
     // One log line with how long the user waited for the opened file: loaded, and shown.

@@ -286,22 +286,36 @@ int czThicknessToKeep(int stored, int keptPoints, float step)
     return whole;
 }
 
+namespace {
+
+// The layout of an open sediment file, not usable when its header is not there whole.
+FileOperation::CzLayout czFileLayout(QFile &file)
+{
+    FileOperation::CzLayout refused;
+    refused.usable = false;
+    // The header form by the file layer's own rule; its header must be there whole.
+    std::vector<char> head(FILE_HEAD_SIZE, 0);
+    if (!file.seek(0))
+        return refused;
+    const qint64 got = file.read(head.data(), FILE_HEAD_SIZE);
+    if (got < CZ_OLD_HEAD_SIZE)
+        return refused;
+    qint32 count = 0;
+    std::memcpy(&count, head.data() + offsetof(_cz_file_header, nCzPointCount), sizeof count);
+    FileOperation::CzLayout layout =
+        FileOperation::czLayout(file.size(), count, FileOperation::czReservedBlank(head.data(), got));
+    const qint64 headerSize = layout.oldForm ? CZ_OLD_HEAD_SIZE : FILE_HEAD_SIZE;
+    if (got < headerSize)
+        layout.usable = false;
+    return layout;
+}
+
+} // namespace
+
 bool checkCzFile(const QString &path)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
-        return false;
-    qint32 count = 0;
-    if (!file.seek(128) || file.read(reinterpret_cast<char *>(&count), 4) != 4)
-        return false;
-    // The header form by the file layer's own rule; its header must be there whole.
-    const FileOperation::CzLayout layout = FileOperation::czLayout(file.size(), count);
-    if (!layout.usable)
-        return false;
-    const qint64 headerSize = layout.oldForm ? CZ_OLD_HEAD_SIZE : FILE_HEAD_SIZE;
-    std::vector<char> scratch(FILE_HEAD_SIZE);
-    file.seek(0);
-    return file.read(scratch.data(), headerSize) == headerSize;
+    return file.open(QIODevice::ReadOnly | QIODevice::Unbuffered) && czFileLayout(file).usable;
 }
 
 // ===================================================================== hole/trench files
@@ -599,14 +613,26 @@ CzResult loadTczUnguarded(const QString &path, const FileHeaderPtr &header, Wave
         res.status = Status::NoAccess;
         return res;
     }
-    if (!checkCzFile(path)) {
-        qWarning("onSelectedTczFile: %s is incomplete or not a sediment file", local8(path).constData());
-        return res;
-    }
     if (isHoleTrenchRecording(path)) {
         qWarning("onSelectedTczFile: %s is a hole/trench recording, not a sediment file; not opened",
                  local8(path).constData());
         return res;
+    }
+    {
+        QFile file(path);
+        const FileOperation::CzLayout form =
+            file.open(QIODevice::ReadOnly | QIODevice::Unbuffered) ? czFileLayout(file) : FileOperation::CzLayout{false};
+        if (!form.usable && form.beyondCount) {
+            qWarning("onSelectedTczFile: %s holds %lld points, more than the %d a sediment file holds; not opened",
+                     local8(path).constData(), form.expected, CZ_MAX_POINT_COUNT);
+            res.status = Status::TooManyPoints;
+            res.expected = int(std::min<qint64>(form.expected, INT_MAX));
+            return res;
+        }
+        if (!form.usable) {
+            qWarning("onSelectedTczFile: %s is incomplete or not a sediment file", local8(path).constData());
+            return res;
+        }
     }
     FileHeaderPtr fresh = makeFileHeaderInfo();
     FileOperation op;

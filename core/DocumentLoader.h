@@ -23,7 +23,8 @@ enum class Status {
     OldVersion, // a version 1.0 analysis file: upgrade it first (nothing changed)
     ReadError, // the disk reported an error while reading: nothing changed
     NoAccess,  // the user may not read the file: nothing changed
-    TooLarge   // the file needs more memory than this computer can give: nothing changed
+    TooLarge,  // the file needs more memory than this computer can give: nothing changed
+    TooManyPoints // a sediment file holding more points than one holds (CzResult::expected): nothing changed
 };
 
 struct FykResult {
@@ -69,7 +70,7 @@ struct CzResult {
     CzDataPtr pointsAsRead;    // the instrument's points, unsmoothed and uncut: what a save writes
     // The file is cut short: pointsAsRead holds fewer than the expected points.
     bool truncated = false;
-    int expected = 0;
+    int expected = 0;          // TooManyPoints: the points the file holds
     // The file holds more points than its header counts (headerCount): all of them were read,
     // and a save writes them all. The file itself is not changed; the window says so.
     bool beyondCount = false;

@@ -35,19 +35,33 @@ bool validSampleLen(int s)
 
 } // namespace
 
-FileOperation::CzLayout FileOperation::czLayout(qint64 fileSize, qint32 headerPointCount)
+bool FileOperation::czReservedBlank(const char *head, qint64 bytes)
+{
+    const qint64 end = std::min<qint64>(bytes, FILE_HEAD_SIZE);
+    return end <= CZ_OLD_HEAD_SIZE || std::all_of(head + CZ_OLD_HEAD_SIZE, head + end, [](char c) { return c == 0; });
+}
+
+FileOperation::CzLayout FileOperation::czLayout(qint64 fileSize, qint32 headerPointCount, bool reservedBlank)
 {
     CzLayout layout;
     const qint64 count = headerPointCount;
     const bool countUsable = count >= 1 && count <= CZ_MAX_POINT_COUNT;
-    if (countUsable && fileSize == CZ_OLD_HEAD_SIZE + CZ_POINT_SIZE * count) {
-        layout.oldForm = true;
-        layout.dataOffset = CZ_OLD_HEAD_SIZE;
-        layout.pointCount = count;
-        layout.expected = count;
-        return layout;
-    }
-    const qint64 present = fileSize >= FILE_HEAD_SIZE ? (fileSize - FILE_HEAD_SIZE) / CZ_POINT_SIZE : 0;
+    // Where the sizes fit a count exactly, they decide. Otherwise the bytes after the first 256
+    // do: the full header keeps them zero, and in the older form they are its first points. A
+    // full header cut short is never read as the older form (its zero bytes would become points).
+    bool older = false;
+    if (countUsable && fileSize == CZ_OLD_HEAD_SIZE + CZ_POINT_SIZE * count)
+        older = true;
+    else if (countUsable && fileSize == FILE_HEAD_SIZE + CZ_POINT_SIZE * count)
+        older = false;
+    else if (reservedBlank || fileSize < CZ_OLD_HEAD_SIZE)
+        older = false;
+    else
+        older = countUsable || fileSize < FILE_HEAD_SIZE; // no usable count: a full header's size says full form
+    layout.oldForm = older;
+    layout.dataOffset = older ? CZ_OLD_HEAD_SIZE : FILE_HEAD_SIZE;
+    const qint64 head = layout.dataOffset;
+    const qint64 present = fileSize >= head ? (fileSize - head) / CZ_POINT_SIZE : 0;
     // The points the instrument wrote beyond its count are the recording's as much as the others:
     // dropping them would lose them at the next save.
     layout.pointCount = present;
@@ -55,7 +69,7 @@ FileOperation::CzLayout FileOperation::czLayout(qint64 fileSize, qint32 headerPo
     layout.usable = !layout.beyondCount || present <= CZ_MAX_POINT_COUNT;
     if (!layout.usable)
         layout.pointCount = 0;
-    const bool partialPoint = fileSize > FILE_HEAD_SIZE && (fileSize - FILE_HEAD_SIZE) % CZ_POINT_SIZE != 0;
+    const bool partialPoint = fileSize > head && (fileSize - head) % CZ_POINT_SIZE != 0;
     layout.expected = countUsable ? std::max(count, present) : present + (partialPoint ? 1 : 0);
     return layout;
 }
@@ -222,7 +236,7 @@ bool FileOperation::readFileHeader(_file_header_info *record)
         }
         qint32 count = 0;
         std::memcpy(&count, m_buffer.data() + offsetof(_cz_file_header, nCzPointCount), sizeof(count));
-        const CzLayout layout = czLayout(m_file.size(), count);
+        const CzLayout layout = czLayout(m_file.size(), count, czReservedBlank(m_buffer.data(), got));
         if (!layout.usable) {
             qWarning("open: %s: %lld points behind a count of %d, more than a sediment file holds",
                      local8(m_file.fileName()).constData(), layout.expected, count);

@@ -49,14 +49,19 @@ public:
                                   // present (a count outside 1..10,000: what is present, a partial point counted)
         bool beyondCount = false; // more whole points than the header's count: all of them are read
     };
-    // The header-form and point-count rule of the sediment files. The older 256-byte header is
-    // taken only when the size is exactly that header and its count of points (1..10,000); any
-    // other file has the full header, and every whole point it holds is read: those of a file cut
-    // short, and those beyond its count (a count outside 1..10,000 is replaced by what the file
-    // size holds). A file holding more than 10,000 whole points behind a valid count is no
-    // sediment file (a sediment file holds at most that many): not usable, never read to its end.
-    // A full-form file cut short is never read as the older form: its header bytes would become points.
-    static CzLayout czLayout(qint64 fileSize, qint32 headerPointCount);
+    // The header-form and point-count rule of the sediment files. Sizes that fit the count
+    // exactly decide the form; otherwise the full header is taken when its bytes after the first
+    // 256 are zero (reservedBlank, from czReservedBlank), and the older 256-byte form when they are
+    // not: they are then its first points (without a count of 1..10,000 only a file shorter than
+    // the full header is taken for the older form). Every whole point the file holds is read,
+    // those of a file cut short and those beyond its count (a count outside 1..10,000 is replaced
+    // by what the size holds). A file holding more than 10,000 whole points behind a valid count
+    // is no sediment file (a sediment file holds at most that many): not usable, never read to
+    // its end; expected then says how many it holds.
+    static CzLayout czLayout(qint64 fileSize, qint32 headerPointCount, bool reservedBlank);
+    // Whether the first bytes of a sediment file (bytes of them read) are zero after the first
+    // 256, as a full header keeps them.
+    static bool czReservedBlank(const char *head, qint64 bytes);
 
     // Where the groups and records of a hole/trench file lie, from its size, S and the
     // header's N. A raw file holds groups to its end. An analysis 2.0 file holds G groups and

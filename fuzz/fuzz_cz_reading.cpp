@@ -22,6 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             ++points;
         op.close();
     }
-    FileOperation::czLayout(qint64(size), header->cz.nCzPointCount);
+    FileOperation::czLayout(qint64(size), header->cz.nCzPointCount,
+                            FileOperation::czReservedBlank(reinterpret_cast<const char *>(data), qint64(size)));
     return 0;
 }

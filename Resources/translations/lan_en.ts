@@ -1123,6 +1123,10 @@
         <translation>The file does not match its header: the header counts %1 depth points, the file holds %2, and all of them were read. The file itself has not been changed.</translation>
     </message>
     <message>
+        <source>文件 %1 中有 %2 个测点，沉渣文件最多只能有 %3 个测点，文件没有打开。</source>
+        <translation>The file %1 holds %2 points; a sediment file holds at most %3 points. The file was not opened.</translation>
+    </message>
+    <message>
         <source>保存文件失败</source>
         <translation>File Saved Failed</translation>
     </message>

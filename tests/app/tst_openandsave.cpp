@@ -388,6 +388,101 @@ private slots:
             QVERIFY2(std::memcmp(reopened->at(i).data(), shown.at(i).data(), CZ_POINT_SIZE) == 0, qPrintable(QString::number(i)));
     }
 
+    // A sediment file of the older form (256-byte header) whose count is below or above the
+    // points it holds opens with every point the recorder wrote and says how the file and its
+    // count differ; Save writes them all with a header that counts them, and the reopened file
+    // shows the same points without a word.
+    void olderSedimentFormKeepsEveryPoint_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QString>("warning");
+        QTest::newRow("count 900 of 1,000")
+            << 900 << QStringLiteral("文件与文件头不符：文件头记录了 900 个测点，文件中有 1000 个，已全部读取。文件本身没有改动。");
+        QTest::newRow("count 100 of 1,000")
+            << 100 << QStringLiteral("文件与文件头不符：文件头记录了 100 个测点，文件中有 1000 个，已全部读取。文件本身没有改动。");
+        QTest::newRow("count 1,200 of 1,000")
+            << 1200 << QStringLiteral("文件不完整：只读取了 1000 个测点，共 1200 个。文件本身没有改动。");
+    }
+    void olderSedimentFormKeepsEveryPoint()
+    {
+        QFETCH(int, count);
+        QFETCH(QString, warning);
+        QTemporaryDir dir;
+        const QString good = dir.filePath("good.fyk");
+        const QString path = dir.filePath("old.tcz");
+        QVERIFY(synth::writeFyk(good, small(), synth::FileVersion::Ana20));
+        synth::TczPlan plan;
+        plan.points = 1000;
+        plan.oldHeader = true;
+        plan.countField = count;
+        const QByteArray bytes = synth::tczBytes(plan);
+        QVERIFY(testenv::writeAll(path, bytes));
+        const QByteArray points = bytes.mid(CZ_OLD_HEAD_SIZE);
+        QCOMPARE(points.size(), 1000 * CZ_POINT_SIZE);
+        MainWindow w{good};
+        m_answers.texts.clear();
+        w.czPage()->setFile(path);
+        QCOMPARE(m_answers.texts, QStringList{warning});
+        QCOMPARE(w.czPage()->filePath(), path);
+        QCOMPARE(CurrentFileInfo::instance()->czData()->size(), 1000);
+        QCOMPARE(w.fileHeader()->cz.nCzPointCount, 1000);
+        QCOMPARE(w.fileHeader()->cz.fCzStep, plan.step);
+        QCOMPARE(testenv::readAll(path), bytes);
+        // Point i of the recorder holds value i.
+        for (int i = 0; i < 1000; ++i)
+            QCOMPARE(CurrentFileInfo::instance()->czData()->at(i)->nValue, i);
+
+        m_answers.texts.clear();
+        w.action(QStringLiteral("actionFileSave"))->trigger();
+        QVERIFY2(m_answers.texts.isEmpty(), qPrintable(m_answers.texts.join('\n')));
+        const QByteArray saved = testenv::readAll(path);
+        QCOMPARE(saved.size(), FILE_HEAD_SIZE + 1000 * CZ_POINT_SIZE);
+        QCOMPARE(saved.mid(FILE_HEAD_SIZE), points);
+        QCOMPARE(saved.left(CZ_OLD_HEAD_SIZE).mid(0, 128), bytes.left(128));
+        qint32 written = 0;
+        std::memcpy(&written, saved.constData() + 128, sizeof written);
+        QCOMPARE(written, 1000);
+
+        w.czPage()->setFile(path);
+        QVERIFY2(m_answers.texts.isEmpty(), qPrintable(m_answers.texts.join('\n')));
+        const CzDataPtr reopened = CurrentFileInfo::instance()->czData();
+        QCOMPARE(reopened->size(), 1000);
+        for (int i = 0; i < 1000; ++i)
+            QCOMPARE(reopened->at(i)->nValue, i);
+    }
+
+    // More than 10,000 points, in either form, is no sediment file: refused with a message that
+    // names the limit, and the open document stays.
+    void tooManySedimentPointsRefused_data()
+    {
+        QTest::addColumn<bool>("oldHeader");
+        QTest::newRow("older form") << true;
+        QTest::newRow("full form") << false;
+    }
+    void tooManySedimentPointsRefused()
+    {
+        QFETCH(bool, oldHeader);
+        QTemporaryDir dir;
+        const QString good = dir.filePath("good.fyk");
+        const QString path = dir.filePath("many.tcz");
+        QVERIFY(synth::writeFyk(good, small(), synth::FileVersion::Ana20));
+        synth::TczPlan plan;
+        plan.points = 10001;
+        plan.oldHeader = oldHeader;
+        plan.countField = 3;
+        const QByteArray bytes = synth::tczBytes(plan);
+        QVERIFY(testenv::writeAll(path, bytes));
+        MainWindow w{good};
+        const QList<_ana_data_info> before = shownRecords();
+        m_answers.texts.clear();
+        w.czPage()->setFile(path);
+        QCOMPARE(m_answers.texts,
+                 QStringList{QStringLiteral("文件 %1 中有 10001 个测点，沉渣文件最多只能有 10000 个测点，文件没有打开。").arg(path)});
+        QCOMPARE(CurrentFileInfo::instance()->fileHeader()->nFileKind, 0);
+        QCOMPARE(shownRecords().size(), before.size());
+        QCOMPARE(testenv::readAll(path), bytes);
+    }
+
     // On a machine of 8 GB with 1 GB free, a recording that needs 2 GB is refused before it is
     // read: the message says why and gives both figures, in the user's language; the open
     // document stays.

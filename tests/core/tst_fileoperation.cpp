@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "common/TestEnv.h"
+#include "core/DocumentLoader.h"
 #include "core/FileOperation.h"
 
 // Files are assembled here byte by byte from the records, independently of FileOperation,
@@ -247,8 +248,10 @@ private slots:
     }
 
     // The header-form and point-count rule decides where the points start. The older form is
-    // taken only when the size is exactly its header and its count of points: a full-form file
-    // cut short must not turn its header bytes into points.
+    // taken where the size is exactly its header and its count of points, and where the size fits
+    // no count and the bytes after the first 256 are not zero (its points, where a full header
+    // holds zeros): every point it holds is read whatever its count says. A full-form file cut
+    // short must not turn its header bytes into points.
     void sedimentForms_data()
     {
         QTest::addColumn<bool>("oldForm");
@@ -261,15 +264,22 @@ private slots:
         QTest::newRow("full, absurd count") << false << 0x7fffffff << 2 << 2;
         QTest::newRow("full, no points") << false << 0 << 0 << 0;
         QTest::newRow("full, cut after 5 of 50 points") << false << 50 << 5 << 5;
+        QTest::newRow("full, cut inside its header") << false << 50 << -9000 << -1;
         // Points beyond the count are the recording's too; more than a sediment file holds are not.
         QTest::newRow("full, 50 points, count 3") << false << 3 << 50 << 50;
         QTest::newRow("full, 10,000 points, count 3") << false << 3 << 10000 << 10000;
         QTest::newRow("full, 10,001 points, count 3") << false << 3 << 10001 << -1;
         QTest::newRow("256 bytes") << true << 5 << 5 << 5;
-        QTest::newRow("256 bytes, count above points") << true << 20 << 3 << -1;
-        QTest::newRow("256 bytes, count 0") << true << 0 << 3 << -1;
+        QTest::newRow("256 bytes, count above points") << true << 20 << 3 << 3;
+        QTest::newRow("256 bytes, count 0") << true << 0 << 3 << 3;
         QTest::newRow("256 bytes, negative count, no points") << true << -5 << 0 << -1;
         QTest::newRow("256 bytes, longer than a full header") << true << 1000 << 1000 << 1000;
+        QTest::newRow("256 bytes, 1,000 points, count 900") << true << 900 << 1000 << 1000;
+        QTest::newRow("256 bytes, 1,000 points, count 500") << true << 500 << 1000 << 1000;
+        QTest::newRow("256 bytes, 1,000 points, count 100") << true << 100 << 1000 << 1000;
+        QTest::newRow("256 bytes, 1,000 points, count 1,200") << true << 1200 << 1000 << 1000;
+        QTest::newRow("256 bytes, 10,000 points, count 3") << true << 3 << 10000 << 10000;
+        QTest::newRow("256 bytes, 10,001 points, count 3") << true << 3 << 10001 << -1;
     }
     void sedimentForms()
     {
@@ -278,14 +288,19 @@ private slots:
         QFETCH(int, points);
         QFETCH(int, expectedPoints);
         const QString file = path("form.tcz");
-        QVERIFY(testenv::writeAll(file, czFile(oldForm, count, points)));
+        // Negative points: that many bytes cut off the file's end.
+        QByteArray bytes = czFile(oldForm, count, std::max(points, 0));
+        bytes.chop(std::max(-points, 0));
+        QVERIFY(testenv::writeAll(file, bytes));
+        const FileOperation::CzLayout layout = FileOperation::czLayout(
+            bytes.size(), count, FileOperation::czReservedBlank(bytes.constData(), bytes.size()));
 
         FileHeaderPtr h = makeFileHeaderInfo();
         FileOperation op;
         if (expectedPoints < 0) {
             // Not the older form, and too short for the full header (or holding too many points).
             QVERIFY(!op.open(file, FileOperation::ModeRead, FileOperation::KindCz, h.data()));
-            QVERIFY(!FileOperation::czLayout(QFileInfo(file).size(), count).oldForm);
+            QVERIFY(!DocumentLoader::checkCzFile(file));
             return;
         }
         QVERIFY(op.open(file, FileOperation::ModeRead, FileOperation::KindCz, h.data()));
@@ -303,7 +318,7 @@ private slots:
             ++n;
         }
         QCOMPARE(n, expectedPoints);
-        const FileOperation::CzLayout layout = FileOperation::czLayout(QFileInfo(file).size(), count);
+        QVERIFY(DocumentLoader::checkCzFile(file));
         QCOMPARE(layout.oldForm, oldForm);
         QCOMPARE(layout.pointCount, qint64(expectedPoints));
         QCOMPARE(layout.expected, qint64(count >= 1 && count <= CZ_MAX_POINT_COUNT ? qMax(count, points) : points));

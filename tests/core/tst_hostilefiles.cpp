@@ -78,7 +78,9 @@ private slots:
         QTest::addColumn<int>("status");
         QTest::addColumn<bool>("warned");
         // Far more points behind its count than a sediment file holds: no sediment file.
-        QTest::newRow("2 GB sparse sediment file, header says 50") << "sparse" << int(Status::Invalid) << false;
+        QTest::newRow("2 GB sparse sediment file, header says 50") << "sparse" << int(Status::TooManyPoints) << false;
+        QTest::newRow("2 GB sparse sediment file of the older form, header says 50") << "oldsparse"
+                                                                                     << int(Status::TooManyPoints) << false;
         QTest::newRow("0.5 MB raw recording of one-sample points") << "s1" << int(Status::TooLarge) << false;
         QTest::newRow("hole/trench recording named .tcz") << "fykastcz" << int(Status::Invalid) << false;
         QTest::newRow("raw recording named .tcz") << "rawastcz" << int(Status::Invalid) << false;
@@ -103,6 +105,11 @@ private slots:
         if (kind == "sparse") {
             QVERIFY(testenv::writeAll(path, synth::tczBytes(points(50))));
             QVERIFY(QFile::resize(path, qint64(2) << 30));   // a hole of 2 GB after the points
+        } else if (kind == "oldsparse") {
+            synth::TczPlan plan = points(50);
+            plan.oldHeader = true;
+            QVERIFY(testenv::writeAll(path, synth::tczBytes(plan)));
+            QVERIFY(QFile::resize(path, qint64(2) << 30));
         } else if (kind == "s1") {
             path = dir.filePath(QStringLiteral("tiny.fyk"));
             QVERIFY(synth::writeFyk(path, synth::smallPlan(40980, 1), synth::FileVersion::Raw16));
