@@ -9,6 +9,7 @@
 #include "core/SysConfig.h"
 #include "platform/DataDirs.h"
 #include "platform/FileAccess.h"
+#include "platform/ScratchFolder.h"
 #include "dialogs/GainSettingWidget.h"
 #include "dialogs/ShowProgressDialog.h"
 #include "platform/AtomicFile.h"
@@ -31,7 +32,6 @@
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
-#include <QTemporaryDir>
 #include <QUrl>
 
 #include <memory>
@@ -40,7 +40,29 @@ ExportController::ExportController(MainWindow *window)
     : QObject(window)
     , m_pWindow(window)
     , m_reportPictureWriter(&FYKPrintPreivewWidget::saveImages)
+    , m_snapshotWriter([window](const QString &path) { return window->ckPage()->save3DImage(path); })
 {
+}
+
+std::shared_ptr<platform::ScratchFolder> ExportController::exportFolder(bool with3D, QString *snapshot)
+{
+    snapshot->clear();
+    // Only the folders no live export holds go: those of exports killed before their end.
+    platform::ScratchFolder::removeLeftovers(cacheDir());
+    auto folder = std::make_shared<platform::ScratchFolder>(cacheDir());
+    if (!folder->isValid()) {
+        qWarning().noquote() << "no folder for the report's pictures in" << cacheDir() << folder->errorString();
+        return folder;
+    }
+    const FileHeaderPtr header = CurrentFileInfo::instance()->fileHeader();
+    if (with3D && header && header->nFileKind == 0) {
+        const QString path = folder->filePath(QStringLiteral("histo.jpg"));
+        if (m_snapshotWriter && m_snapshotWriter(path))
+            *snapshot = path;
+        else
+            qDebug() << "保存3D图截图失败";
+    }
+    return folder;
 }
 
 ExportController::~ExportController()
@@ -117,8 +139,6 @@ void ExportController::exportToImage()
         ReportOptions.bPnt3D = 1;
         ReportOptions.bPYLines = 0;
         ReportOptions.bGray = 0;
-        if (!m_pWindow->ckPage()->save3DImage(getHistoImagePath(copy)))
-            qDebug() << "保存3D图截图失败";
         break;
     case 4:
         ReportOptions.bPnt3D = 0;
@@ -131,8 +151,11 @@ void ExportController::exportToImage()
         ReportOptions.bGray = 1;
         break;
     }
+    // The 3D snapshot of this export alone, gone with it.
+    QString snapshot;
+    const auto folder = exportFolder(ReportOptions.bPnt3D != 0, &snapshot);
     platform::WriteFailure failure = platform::WriteFailure::None;
-    if (FYKPrintPreivewWidget::saveReportImage(copy, path, &failure)) {
+    if (FYKPrintPreivewWidget::saveReportImage(copy, path, &failure, snapshot)) {
         QDesktopServices::openUrl(QUrl::fromLocalFile(path));
         return;
     }
@@ -203,10 +226,12 @@ bool ExportController::paintReport(QPaintDevice *device, int resolution, bool wi
     setPrintScaleFactor(FYKPrintPreivewWidget::kLayoutResolution / 96.0);
     FYKPrintPreivewWidget page(header, FYKPrintPreivewWidget::kLayoutResolution);
     if (with3D && header->nFileKind == 0) {
-        const QString path = getHistoImagePath(header);
-        qDebug().noquote() << "histogramImage path:" << path;
-        m_pWindow->ckPage()->save3DImage(path);
-        page.setHistogramImage(path);
+        // The snapshot is read into the page at once; its folder goes with this call.
+        QString snapshot;
+        const auto folder = exportFolder(true, &snapshot);
+        qDebug().noquote() << "histogramImage path:" << snapshot;
+        if (!snapshot.isEmpty())
+            page.setHistogramImage(snapshot);
     }
     if (!painter->begin(device)) {
         qWarning().noquote() << "the printer did not start; nothing printed";
@@ -269,23 +294,19 @@ void ExportController::exportToWord()
     overlay->setValue(0);
     overlay->setText(MainWindow::tr("正在导出Word"));
 
-    // The snapshot whenever the report page lays out the 3D column, which follows the options
-    // the page is drawn by.
-    if (header->nFileKind == 0 && ReportOptions.bPnt3D != 0) {
-        if (!m_pWindow->ckPage()->save3DImage(getHistoImagePath(header)))
-            qDebug() << "保存3D图截图失败";
-    }
-    // The page's picture is the program's own file in its cache folder; nothing beside the
-    // user's recordings is written or removed. It lies in a folder of this export's own, made
+    // The page's pictures are the program's own files in its cache folder; nothing beside the
+    // user's recordings is written or removed. They lie in a folder of this export's own, made
     // private and exclusively, so that two exports at once (in one instance or two) never place
-    // each other's; the folder goes once the report's thread is done with it (the thread and
-    // this call hold it), whether the report was written, failed or was cancelled. A picture
-    // not written now is not placed: an earlier export's would show another state of the file.
-    const auto scratch = std::make_shared<QTemporaryDir>(cacheDir() + QStringLiteral("word-XXXXXX"));
+    // each other's: the 3D snapshot, whenever the report page lays out the 3D column (which
+    // follows the options the page is drawn by), and the page's picture drawn from it. The
+    // folder goes once the report's thread is done with it (the thread and this call hold it),
+    // whether the report was written, failed or was cancelled. A picture not written now is not
+    // placed: an earlier export's would show another state of the file.
+    QString column;
+    const auto scratch = exportFolder(ReportOptions.bPnt3D != 0, &column);
     const QString picture = scratch->isValid() ? scratch->filePath(QStringLiteral("images.jpg")) : QString();
-    if (picture.isEmpty())
-        qWarning().noquote() << "no folder for the report's picture in" << cacheDir() << scratch->errorString();
-    const bool pictureWritten = !picture.isEmpty() && m_reportPictureWriter && m_reportPictureWriter(header, picture);
+    const bool pictureWritten =
+        !picture.isEmpty() && m_reportPictureWriter && m_reportPictureWriter(header, picture, column);
     if (!pictureWritten)
         qDebug().noquote() << "images.jpg not written, the report goes without the page's picture:" << picture;
     const QString reportPicture = pictureWritten ? picture : QString();

@@ -12,6 +12,11 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
+
+namespace platform {
+class ScratchFolder;
+}
 
 class ExportRun;
 class MainWindow;
@@ -60,10 +65,16 @@ public:
     // written (None for a printer).
     bool paintReportPage(QPrinter *printer, bool with3D, platform::WriteFailure *failure = nullptr);
 
-    // Writes the images row of the report page as a JPEG at path (the Word report's picture);
-    // false when nothing was written. The report page's own by default.
-    using ReportPictureWriter = std::function<bool(FileHeaderPtr header, const QString &path)>;
+    // Writes the images row of the report page as a JPEG at path (the Word report's picture),
+    // its 3D column from the snapshot file given (none when empty); false when nothing was
+    // written. The report page's own by default.
+    using ReportPictureWriter =
+        std::function<bool(FileHeaderPtr header, const QString &path, const QString &snapshot)>;
     void setReportPictureWriter(ReportPictureWriter writer) { m_reportPictureWriter = std::move(writer); }
+    // Writes the 3D snapshot of the shown model to path; false when none was written. The hole
+    // page's own by default.
+    using SnapshotWriter = std::function<bool(const QString &path)>;
+    void setSnapshotWriter(SnapshotWriter writer) { m_snapshotWriter = std::move(writer); }
 
     // Exports whose thread has not been joined yet (a cancelled one still running).
     int pendingExports() const { return m_runs.size(); }
@@ -99,7 +110,13 @@ private:
     // Begins painter on device and paints the report page of the open file (the caller ends it).
     bool paintReport(QPaintDevice *device, int resolution, bool with3D, QPainter *painter);
 
+    // The pictures of one export: a folder of its own in the cache folder, made after the
+    // folders killed exports left there are removed. The 3D snapshot is written into it when
+    // with3D and the open file is a hole/trench; *snapshot is then its path (empty when none).
+    std::shared_ptr<platform::ScratchFolder> exportFolder(bool with3D, QString *snapshot);
+
     MainWindow *m_pWindow;
     ReportPictureWriter m_reportPictureWriter;
+    SnapshotWriter m_snapshotWriter;
     QList<ExportRun *> m_runs;
 };

@@ -1094,18 +1094,19 @@ QSize FYKPrintPreivewWidget::a4Pixels(int resolution)
 
 namespace {
 
-// The page of header at 300 dpi painted onto a white A4 picture; the images row when imagesOnly.
-QImage paintPicture(const FileHeaderPtr &header, bool imagesOnly)
+// The page of header at 300 dpi painted onto a white A4 picture, its 3D column from the
+// snapshot file given (none when empty); the images row when imagesOnly.
+QImage paintPicture(const FileHeaderPtr &header, bool imagesOnly, const QString &histogram)
 {
     const int resolution = FYKPrintPreivewWidget::kLayoutResolution;
     QImage image(FYKPrintPreivewWidget::a4Pixels(resolution), QImage::Format_RGB888);
     image.fill(Qt::white);
     setPrintScaleFactor(resolution / 96.0);
     FYKPrintPreivewWidget page(header, resolution);
-    const QString histogram = getHistoImagePath(header);
     if (imagesOnly)
         qDebug("saveImages: histogramImage ... %s", qPrintable(histogram));
-    page.setHistogramImage(histogram);
+    if (!histogram.isEmpty())
+        page.setHistogramImage(histogram);
     // The constructor laid the page out; painting it into a pixmap first would only cost time.
     if (imagesOnly)
         page.fixImagesHeight();
@@ -1118,20 +1119,21 @@ QImage paintPicture(const FileHeaderPtr &header, bool imagesOnly)
 } // namespace
 
 bool FYKPrintPreivewWidget::saveReportImage(QSharedPointer<_file_header_info> header, const QString &path,
-                                            platform::WriteFailure *failure)
+                                            platform::WriteFailure *failure, const QString &histogram)
 {
     if (!header) {
         qDebug() << "saveReportImage: no header";
         return false;
     }
-    return platform::writePicture(paintPicture(header, false), path, failure);
+    return platform::writePicture(paintPicture(header, false, histogram), path, failure);
 }
 
-bool FYKPrintPreivewWidget::saveImages(QSharedPointer<_file_header_info> header, const QString &path)
+bool FYKPrintPreivewWidget::saveImages(QSharedPointer<_file_header_info> header, const QString &path,
+                                       const QString &histogram)
 {
     if (!header) {
         qDebug() << "saveImages: no header";
         return false;
     }
-    return platform::writePicture(paintPicture(header, true), path);
+    return platform::writePicture(paintPicture(header, true, histogram), path);
 }

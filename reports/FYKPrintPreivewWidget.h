@@ -162,10 +162,12 @@ public:
     static QRect imagesRect(QWidget *page);
     // The whole A4 page at 300 dpi / only its images row, painted once and written to path
     // (format by suffix) through a temporary beside it; false, with an earlier file of that name
-    // as it was and the cause in failure, when the picture was not written.
+    // as it was and the cause in failure, when the picture was not written. The 3D column shows
+    // the snapshot file histogram (the export's own; none when empty).
     static bool saveReportImage(QSharedPointer<_file_header_info> header, const QString &path,
-                                platform::WriteFailure *failure = nullptr);
-    static bool saveImages(QSharedPointer<_file_header_info> header, const QString &path);
+                                platform::WriteFailure *failure = nullptr, const QString &histogram = QString());
+    static bool saveImages(QSharedPointer<_file_header_info> header, const QString &path,
+                           const QString &histogram = QString());
     // The picture size of an A4 sheet at resolution: its millimetres to the nearest pixel.
     static QSize a4Pixels(int resolution);
 

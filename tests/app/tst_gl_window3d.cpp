@@ -341,10 +341,15 @@ private slots:
             QVERIFY(QTest::qWaitForWindowExposed(&w));
             w.action(QStringLiteral("activeViewGrayGraph"))->trigger();
             QVERIFY(w.ckPage()->viewMode() != 3);
-            const QString snapshot = getHistoImagePath(CurrentFileInfo::instance()->fileHeader());
-            QFile::remove(snapshot);
+            // The printout takes its snapshot in a folder of its own, never under the name all
+            // recordings of this hole share.
+            const QString shared = getHistoImagePath(CurrentFileInfo::instance()->fileHeader());
+            QFile::remove(shared);
 
             w.action(QStringLiteral("actionFilePrint"))->trigger();
+            QVERIFY(!QFileInfo::exists(shared));
+            const QString snapshot = dir.filePath(QStringLiteral("snapshot.jpg"));
+            QVERIFY(w.ckPage()->save3DImage(snapshot));
             const QImage model = FYKPrintPreivewWidget::cropToContent(QImage(snapshot));
             QVERIFY2(!model.isNull(), qPrintable(snapshot));
             const QString images = ReadBack::pdfImages(pdf);

@@ -1,8 +1,10 @@
 // 输出到Word from the real main window on generated recordings: the proposed name and the
 // written .docx, the overlay's outcome, the file handed to the desktop only after a written
 // report, the template by shape and language, a cancel followed by closing the window or by
-// opening another file (the report is finished on what it took, and its thread is joined), and
-// the report page's picture, which never comes from an earlier export.
+// opening another file (the report is finished on what it took, and its thread is joined), the
+// report page's picture, which never comes from an earlier export, and its 3D column, which is
+// the export's own even beside an export of another recording of the same hole; the folders
+// killed exports leave go with the next export.
 #include "common/TestEnv.h"
 #include "DocxContent.h"
 #include "WordFixtures.h"
@@ -17,10 +19,12 @@
 #include "core/SysConfig.h"
 #include "dialogs/ShowProgressDialog.h"
 #include "platform/DataDirs.h"
+#include "platform/ScratchFolder.h"
 #include "platform/office/AutomationRegistry.h"
 #include "platform/office/OpcPackage.h"
 #include "platform/office/WordApplication.h"
 #include "tools/synth/Synth.h"
+#include "views/ShowCkWaveDataWidget.h"
 #include "widgets/ModalSeam.h"
 
 #include <QAction>
@@ -33,7 +37,11 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <QPainter>
+
 #include <cstdio>
+#include <cstring>
+#include <unistd.h>
 #include <functional>
 #include <thread>
 
@@ -80,6 +88,26 @@ private:
     AutomationDispatchPtr m_inner;
     QSemaphore *m_gate;
 };
+
+// The 3D snapshot the tests' hole page takes of a recording (the model needs OpenGL, which the
+// offscreen platform lacks): a column whose colour and bands follow the recording's file name,
+// so that two recordings of one hole give two columns.
+bool drawColumnOf(const QString &path, const QString &recording)
+{
+    // A hash that is the same in every process (qHash is seeded per process).
+    const QByteArray digest =
+        QCryptographicHash::hash(QFileInfo(recording).fileName().toUtf8(), QCryptographicHash::Sha1);
+    uint key = 0;
+    std::memcpy(&key, digest.constData(), sizeof key);
+    QImage image(240, 600, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.fillRect(QRect(60, 20, 120, 560), QColor::fromHsv(int(key % 360), 220, 160));
+    for (int band = 0; band < 8; ++band)
+        painter.fillRect(QRect(60, 20 + band * 70 + int((key >> band) % 40), 120, 12), Qt::black);
+    painter.end();
+    return image.save(path, "JPEG", 95);
+}
 
 }
 
@@ -378,7 +406,7 @@ private slots:
         ReportOptions.bPnt3D = 1;
         MainWindow window(hole);
         m_answerName = QStringLiteral("ZK-14.docx");
-        window.exportController()->setReportPictureWriter([](FileHeaderPtr, const QString &) { return false; });
+        window.exportController()->setReportPictureWriter([](FileHeaderPtr, const QString &, const QString &) { return false; });
         window.action(QStringLiteral("actionFileExportToWord"))->trigger();
         DocxContent::Document doc = DocxContent::read(QDir(m_out).filePath(m_answerName));
         QVERIFY(doc.ok);
@@ -388,7 +416,8 @@ private slots:
         QCOMPARE(m_urls.urls.size(), 1);
 
         QString writtenTo;
-        window.exportController()->setReportPictureWriter([&writtenTo](FileHeaderPtr header, const QString &path) {
+        window.exportController()->setReportPictureWriter([&writtenTo](FileHeaderPtr header, const QString &path,
+                                                                       const QString &) {
             writtenTo = path;
             return header && WordFixtures::writePicture(path, 600, 300, "jpeg", 96);
         });
@@ -495,6 +524,135 @@ private slots:
 
         QCOMPARE(testenv::entries(cacheDir()), cacheBefore);
     }
+
+    // Two recordings of one hole (the same project and number, other walls: a re-test), each
+    // exported while the other's export runs, over and over: in this window (the first export
+    // cancelled and held on its thread while the second is written) and in two instances (the
+    // second instance writes its whole report, 3D snapshot first, between this export's
+    // snapshot and its picture). Each report's picture, whose images row shows the 3D column
+    // alone, is the one its recording's export gives alone; nothing is left in the cache folder.
+    void eachExportTakesItsOwn3DColumn()
+    {
+        const QString first = writeHole(QStringLiteral("retest-1.fyk"), synth::Shape::Round, QStringLiteral("ZK-31"));
+        const QString second = writeHole(QStringLiteral("retest-2.fyk"), synth::Shape::Round, QStringLiteral("ZK-31"), 0.3);
+        const auto reportOf = [this](const QString &name) { return QDir(m_out).filePath(name); };
+        const auto pictureOf = [](const QString &report) {
+            return QCryptographicHash::hash(DocxContent::pictureParts(report).value(0), QCryptographicHash::Sha1);
+        };
+        // The window takes the print options as the program starts it; then the 3D column alone
+        // in the images row, kept in the print options' file for the second instance.
+        MainWindow window(first);
+        QVERIFY(loadSysConfig(sysConfigFilePath()));
+        ReportOptions.bGray = 0;
+        ReportOptions.bPYLines = 0;
+        ReportOptions.bPnt3D = 1;
+        QVERIFY(saveSysConfig(0xFFFF));
+        const auto ownColumn = [&window](const QString &path) { return drawColumnOf(path, window.ckPage()->filePath()); };
+        window.exportController()->setSnapshotWriter(ownColumn);
+        m_answerName = QStringLiteral("column-alone-1.docx");
+        window.action(QStringLiteral("actionFileExportToWord"))->trigger();
+        window.document()->loadFykFile(m_out, second);
+        m_answerName = QStringLiteral("column-alone-2.docx");
+        window.action(QStringLiteral("actionFileExportToWord"))->trigger();
+        const QByteArray picture1 = pictureOf(reportOf(QStringLiteral("column-alone-1.docx")));
+        const QByteArray picture2 = pictureOf(reportOf(QStringLiteral("column-alone-2.docx")));
+        QVERIFY(DocxContent::pictureParts(reportOf(QStringLiteral("column-alone-1.docx"))).value(0).size() > 1000);
+        QVERIFY(picture1 != picture2);
+        const QStringList cacheBefore = testenv::entries(cacheDir());
+
+        AutomationRegistry::registerServer(QString::fromLatin1(WordApplication::PROG_ID),
+                                           [this] { return std::make_shared<GatedApplication>(&m_gate); });
+        for (int round = 0; round < 3; ++round) {
+            const QString tag = QString::number(round);
+            // One instance, two documents in turn.
+            window.document()->loadFykFile(m_out, first);
+            m_answerName = QStringLiteral("held-1-%1.docx").arg(tag);
+            m_cancel = true;
+            m_whileOverlay = nullptr;
+            window.action(QStringLiteral("actionFileExportToWord"))->trigger();
+            QCOMPARE(window.exportController()->pendingExports(), 1);
+            window.document()->loadFykFile(m_out, second);
+            m_cancel = false;
+            m_answerName = QStringLiteral("beside-2-%1.docx").arg(tag);
+            m_whileOverlay = [this] { m_gate.release(2); };
+            window.action(QStringLiteral("actionFileExportToWord"))->trigger();
+            QTRY_COMPARE_WITH_TIMEOUT(window.exportController()->pendingExports(), 0, 30000);
+            QCOMPARE(pictureOf(reportOf(QStringLiteral("held-1-%1.docx").arg(tag))), picture1);
+            QCOMPARE(pictureOf(reportOf(QStringLiteral("beside-2-%1.docx").arg(tag))), picture2);
+
+            // Two instances: the other recording's whole export between this one's snapshot
+            // and its picture.
+            window.document()->loadFykFile(m_out, round % 2 == 0 ? first : second);
+            const QString other = round % 2 == 0 ? second : first;
+            m_answerName = QStringLiteral("instance-this-%1.docx").arg(tag);
+            m_whileOverlay = [this] { m_gate.release(); };
+            QByteArray childOutput;
+            window.exportController()->setSnapshotWriter([&](const QString &path) {
+                const bool written = ownColumn(path);
+                QProcess child;
+                child.setProcessChannelMode(QProcess::MergedChannels);
+                child.start(QCoreApplication::applicationFilePath(),
+                            {QStringLiteral("--export-word"), other, reportOf(QStringLiteral("instance-other-%1.docx").arg(tag))});
+                child.waitForFinished(30000);
+                childOutput = child.readAll();
+                return written;
+            });
+            window.action(QStringLiteral("actionFileExportToWord"))->trigger();
+            window.exportController()->setSnapshotWriter(ownColumn);
+            QVERIFY2(childOutput.contains("report written"), childOutput.constData());
+            QCOMPARE(m_overlayEnds.value(m_overlayEnds.size() - 1), MainWindow::tr("导出完毕"));
+            QCOMPARE(pictureOf(reportOf(QStringLiteral("instance-this-%1.docx").arg(tag))),
+                     round % 2 == 0 ? picture1 : picture2);
+            QCOMPARE(pictureOf(reportOf(QStringLiteral("instance-other-%1.docx").arg(tag))),
+                     round % 2 == 0 ? picture2 : picture1);
+        }
+        QCOMPARE(testenv::entries(cacheDir()), cacheBefore);
+    }
+
+    // The folder an export killed on its way leaves in the cache folder goes with the next
+    // export; a live export's (another instance's) stays until that instance is killed too,
+    // and folders of other names stay.
+    void killedExportsFoldersGoWithTheNextExport()
+    {
+        const QString hole = writeHole(QStringLiteral("k.fyk"), synth::Shape::Round, QStringLiteral("ZK-41"));
+        const auto holder = [](QProcess *process) {
+            process->start(QCoreApplication::applicationFilePath(), {QStringLiteral("--hold-export-folder")});
+            return process->waitForReadyRead(30000) ? QString::fromLocal8Bit(process->readLine().trimmed()) : QString();
+        };
+        QProcess killed;
+        const QString killedFolder = holder(&killed);
+        QVERIFY2(platform::ScratchFolder::isScratchName(QFileInfo(killedFolder).fileName()), qPrintable(killedFolder));
+        killed.kill();
+        QVERIFY(killed.waitForFinished(10000));
+        QVERIFY(QFileInfo::exists(killedFolder + QStringLiteral("/images.jpg")));
+        QProcess live;
+        const QString liveFolder = holder(&live);
+        QVERIFY(QFileInfo::exists(liveFolder + QStringLiteral("/images.jpg")));
+        const QStringList others = {cacheDir() + QStringLiteral("word-notes"), cacheDir() + QStringLiteral("word-ABC1234")};
+        for (const QString &other : others) {
+            QVERIFY(QDir().mkpath(other));
+            QVERIFY(testenv::writeAll(other + QStringLiteral("/.lock"), QByteArray()));
+            QVERIFY(testenv::writeAll(other + QStringLiteral("/images.jpg"), QByteArray("mine")));
+        }
+
+        MainWindow window(hole);
+        m_answerName = QStringLiteral("ZK-41.docx");
+        window.action(QStringLiteral("actionFileExportToWord"))->trigger();
+        QCOMPARE(m_overlayEnds, QStringList{MainWindow::tr("导出完毕")});
+        QVERIFY(!QFileInfo::exists(killedFolder));
+        QVERIFY(QFileInfo::exists(liveFolder + QStringLiteral("/images.jpg")));
+        for (const QString &other : others)
+            QCOMPARE(testenv::readAll(other + QStringLiteral("/images.jpg")), QByteArray("mine"));
+
+        live.kill();
+        QVERIFY(live.waitForFinished(10000));
+        window.action(QStringLiteral("actionFileExportToWord"))->trigger();
+        QVERIFY(!QFileInfo::exists(liveFolder));
+        for (const QString &other : others) {
+            QCOMPARE(testenv::readAll(other + QStringLiteral("/images.jpg")), QByteArray("mine"));
+            QVERIFY(QDir(other).removeRecursively());
+        }
+    }
 };
 
 // The second instance of eachExportPlacesItsOwnPicture: one Word export of a recording to a
@@ -515,6 +673,11 @@ int exportInSecondInstance(const QString &recording, const QString &report)
     });
     {
         MainWindow window(recording);
+        // The print options as the user keeps them.
+        if (!loadSysConfig(sysConfigFilePath()))
+            return 2;
+        window.exportController()->setSnapshotWriter(
+            [&window](const QString &path) { return drawColumnOf(path, window.ckPage()->filePath()); });
         window.action(QStringLiteral("actionFileExportToWord"))->trigger();
     }
     const bool written = outcome == MainWindow::tr("导出完毕");
@@ -527,6 +690,18 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     if (argc == 4 && qstrcmp(argv[1], "--export-word") == 0)
         return exportInSecondInstance(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
+    if (argc == 2 && qstrcmp(argv[1], "--hold-export-folder") == 0) {
+        // An export's folder with its picture, held until this instance is killed.
+        if (!WindowTestEnv::prepare())
+            return 2;
+        platform::ScratchFolder folder(cacheDir());
+        if (!folder.isValid() || !WordFixtures::writePicture(folder.filePath(QStringLiteral("images.jpg")), 60, 40, "jpeg", 96))
+            return 1;
+        printf("%s\n", qPrintable(folder.path()));
+        fflush(stdout);
+        for (;;)
+            pause();
+    }
     TstWordRoad test;
     QTEST_SET_MAIN_SOURCE_PATH
     return QTest::qExec(&test, argc, argv);
