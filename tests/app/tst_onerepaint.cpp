@@ -221,6 +221,43 @@ private slots:
         model()->markSaved();
     }
 
+    // Undo and redo of a pen stroke redraw the stroke's rows alone: a strip of the sections
+    // around them, once.
+    void undoOfAPenStrokeRedrawsItsRows()
+    {
+        QTemporaryDir dir;
+        const QString path =
+            WindowTestEnv::writeRecording(dir, QStringLiteral("U.fyk"), WindowTestEnv::recordingPlan(400, kSamples));
+        QVERIFY(!path.isEmpty());
+        MainWindow w{path};
+        QVERIFY(WindowTestEnv::showLarge(w));
+        w.action(QStringLiteral("activeViewGrayGraph"))->trigger();
+        w.action(QStringLiteral("manualAdjust"))->trigger();
+        settle();
+        CkGrayDataHelperWidget *section = w.ckPage()->waveWidget()->sectionView()->section(0);
+        const SectionLayout lay = section->layout();
+        const int x = lay.xL() + 40;
+        QTest::mousePress(section, Qt::LeftButton, Qt::NoModifier, QPoint(x, lay.rowTop(200)));
+        moveHeld(*section, QPoint(x, lay.rowTop(200)));
+        moveHeld(*section, QPoint(x, lay.rowTop(206)));
+        QTest::mouseRelease(section, Qt::LeftButton, Qt::NoModifier, QPoint(x, lay.rowTop(206)));
+        settle();
+        QVERIFY(model()->canUndo());
+
+        for (const char *action : {"undoAction", "redoAction"}) {
+            PaintCounter counter;
+            counter.watch(w.ckPage());
+            w.action(QLatin1String(action))->trigger();
+            settle();
+            QVERIFY2(counter.paintedTwice().isEmpty(), qPrintable(counter.paintedTwice().join(QStringLiteral(", "))));
+            QCOMPARE(counter.count(section), 1);
+            const QRect strip = counter.painted(section);
+            QVERIFY(strip.contains(QPoint(x, lay.rowTop(203))));
+            QVERIFY2(strip.height() < section->height() / 4, qPrintable(QString::number(strip.height())));
+        }
+        model()->markSaved();
+    }
+
     void eachViewPaintsOncePerEdit_data()
     {
         QTest::addColumn<int>("road");
