@@ -137,14 +137,16 @@ void DataTableWidget::setCurrentRow(int sourceRow)
         selectionModel()->setCurrentIndex(cell(row, 0), QItemSelectionModel::SelectCurrent);
         return;
     }
-    // Scrolled at once, so that the rows, the header and whatever follows the scroll repaint in
-    // the pass that repaints the edit (a pen stroke's press and release scroll twice but paint
-    // once). The scroll bars first take the rows just set.
+    // The row is scrolled into view right before the window paints, in the pass that paints the
+    // edit: where one pass moves the focus twice, a pen stroke's press and release, the table
+    // scrolls once, to the last row, and everything the scroll moves repaints with the rest.
     setAutoScroll(false);
     selectionModel()->setCurrentIndex(cell(row, 0), QItemSelectionModel::SelectCurrent);
     setAutoScroll(true);
-    updateGeometries();
-    scrollTo(currentIndex());
+    m_bScrollPending = true;
+    window()->installEventFilter(this);
+    // The window paints at all, whatever else changed.
+    viewport()->update(visualRect(currentIndex()));
 }
 
 void DataTableWidget::setCornerText(const QString &text)
@@ -203,6 +205,17 @@ bool DataTableWidget::selectedRowRange(int *top, int *bottom)
 
 bool DataTableWidget::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::UpdateRequest) {
+        if (m_bScrollPending && watched == window()) {
+            m_bScrollPending = false;
+            if (currentIndex().isValid() && isVisible()) {
+                // The scroll bars first take the rows just set.
+                updateGeometries();
+                scrollTo(currentIndex());
+            }
+        }
+        return false;
+    }
     auto *button = qobject_cast<QAbstractButton *>(watched);
     if (!button || event->type() != QEvent::Paint)
         return false;

@@ -117,6 +117,8 @@ private:
     bool m_bAbnormalOnly = false;
     QVector<float> m_searchValues;
     bool m_bFitColumns = false;
+    // The current row waits to be scrolled into view until the window paints.
+    bool m_bScrollPending = false;
     // Per column, the advance of the widest text the width was fitted to.
     QVector<int> m_fittedAdvance;
     // Advances of the characters met so far in the view's font.
