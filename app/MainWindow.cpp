@@ -19,6 +19,7 @@
 #include "platform/DataDirs.h"
 #include "views/ShowCkWaveDataWidget.h"
 #include "views/ShowCzWaveDataWidget.h"
+#include "widgets/PanelScrollArea.h"
 #include "widgets/ModalSeam.h"
 #include "widgets/StatusNotice.h"
 
@@ -396,7 +397,9 @@ void MainWindow::createPages()
     m_pGainDock = new QDockWidget(tr("增益设置"), this);
     m_pGainDock->setObjectName(QStringLiteral("gainDock"));
     m_pGainDock->setAllowedAreas(Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea);
-    m_pGainDock->setWidget(m_pGainSettingWidget);
+    // On a short screen (a sediment file's panel with its probe speed row at 768 px) the panel
+    // scrolls, so that the window and its status bar stay on the screen.
+    m_pGainDock->setWidget(new PanelScrollArea(m_pGainSettingWidget, m_pGainDock));
     m_pGainDock->setFeatures(QDockWidget::NoDockWidgetFeatures);
     addDockWidget(Qt::RightDockWidgetArea, m_pGainDock);
     setDockNestingEnabled(false);

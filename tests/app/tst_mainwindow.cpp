@@ -157,16 +157,19 @@ private slots:
                                 "margin-left:   0px;\nmargin-top:    0px;\nmargin-right:  0px;\n"
                                 "margin-bottom: 0px;};"));
 
+        // The dock holds the gain panel (in a scroll area of its own for short screens).
         QDockWidget *dock = nullptr;
+        auto *gain = w.findChild<GainSettingWidget *>();
+        QVERIFY(gain);
         for (QDockWidget *d : w.findChildren<QDockWidget *>()) {
-            if (d->widget() && qobject_cast<GainSettingWidget *>(d->widget()))
+            if (d->widget() && d->widget()->isAncestorOf(gain))
                 dock = d;
         }
         QVERIFY(dock);
         QCOMPARE(dock->windowTitle(), QStringLiteral("增益设置"));
         QCOMPARE(dock->features(), QDockWidget::NoDockWidgetFeatures);
         QCOMPARE(w.dockWidgetArea(dock), Qt::RightDockWidgetArea);
-        QVERIFY(!static_cast<GainSettingWidget *>(dock->widget())->isPoleSpeedVisible());
+        QVERIFY(!gain->isPoleSpeedVisible());
 
         auto *stack = w.findChild<QStackedWidget *>();
         QCOMPARE(stack->count(), 2);
@@ -330,8 +333,7 @@ private slots:
         QCOMPARE(w.action(QStringLiteral("signalTranslation"))->text(), QStringLiteral("Signal Parallel Moving"));
         QCOMPARE(w.action(QStringLiteral("signalTranslation"))->statusTip(), QStringLiteral("Section Signal Translation"));
         QCOMPARE(w.findChild<QToolBar *>()->windowTitle(), QStringLiteral("Toolbar"));
-        auto *gain = w.findChild<GainSettingWidget *>();
-        QCOMPARE(qobject_cast<QDockWidget *>(gain->parentWidget())->windowTitle(), QStringLiteral("Gain Settings"));
+        QCOMPARE(w.findChild<QDockWidget *>(QStringLiteral("gainDock"))->windowTitle(), QStringLiteral("Gain Settings"));
         QCOMPARE(w.ckPage()->findChild<QLabel *>("labelCurrentDirName")->text(), QStringLiteral("Current Directory"));
 
         // Every menu and action text of the window has its English text in the catalogue.
@@ -567,7 +569,8 @@ private slots:
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         w.enableCkFileActions();
-        auto *dock = qobject_cast<QDockWidget *>(w.findChild<GainSettingWidget *>()->parentWidget());
+        auto *dock = w.findChild<QDockWidget *>(QStringLiteral("gainDock"));
+        QVERIFY(dock && dock->isAncestorOf(w.findChild<GainSettingWidget *>()));
         w.action(QStringLiteral("activeGainView"))->trigger();
         QVERIFY(dock->isHidden());
         QTRY_VERIFY(!w.action(QStringLiteral("activeGainView"))->isChecked());

@@ -491,7 +491,7 @@ private slots:
         QTest::addColumn<bool>("sediment");
         QTest::addColumn<bool>("table");
         QTest::addColumn<QString>("lang");
-        for (bool sediment : {false})
+        for (bool sediment : {false, true})
             for (bool table : {false, true})
                 for (const char *lang : {ConfigKey::LANG_ZH, ConfigKey::LANG_EN})
                     QTest::addRow("%s%s %s", sediment ? "sediment" : "hole", table ? " with the table" : "", lang)
