@@ -199,6 +199,12 @@ void DocumentController::showSaveFailed(DocumentWriter::Reason reason, const QSt
     case DocumentWriter::Reason::LinkLoop:
         text += QLatin1Char('\n') + MainWindow::tr("文件的符号链接构成循环或层数过多。");
         break;
+    case DocumentWriter::Reason::UntrustedLink:
+        text += QLatin1Char('\n') + MainWindow::tr("文件路径经过共享文件夹中其他用户的符号链接，出于安全未跟随该链接。");
+        break;
+    case DocumentWriter::Reason::TargetChanged:
+        text += QLatin1Char('\n') + MainWindow::tr("保存期间文件被换成了链接或其他用户的文件，未覆盖它。");
+        break;
     case DocumentWriter::Reason::TargetInUse:
         text += QLatin1Char('\n') + MainWindow::tr("文件正被另一个程序使用。");
         break;

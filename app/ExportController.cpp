@@ -382,6 +382,10 @@ QString ExportController::writeFailureText(platform::WriteFailure failure, const
         return MainWindow::tr("目标文件夹不可写");
     case platform::WriteFailure::LinkLoop:
         return MainWindow::tr("目标的符号链接构成循环");
+    case platform::WriteFailure::UntrustedLink:
+        return MainWindow::tr("目标路径经过共享文件夹中其他用户的符号链接，已拒绝");
+    case platform::WriteFailure::TargetChanged:
+        return MainWindow::tr("写入期间目标文件被换成了链接或其他用户的文件，未覆盖");
     case platform::WriteFailure::DiskFull:
         return MainWindow::tr("磁盘已满");
     case platform::WriteFailure::FileTooLarge:

@@ -150,6 +150,14 @@ Status saveAs(const QString &target, Version version, const Document &doc, QStri
     if (doc.header->nFileKind != 0 || version == Version::Ana20)
         return write(target, doc, reason);
 
+    // A target the road refuses is refused before the 2.0 copy is written beside it.
+    const Reason refused = platform::AtomicFile::refusedLinks(target);
+    if (refused != Reason::None) {
+        qWarning("saveAs: the links of %s are not followed", local8(target).constData());
+        if (reason)
+            *reason = refused;
+        return Status::OpenFailed;
+    }
     // The converters replace their target by a rename, which would pass over a read-only file.
     if (FileOperation::isReadOnlyTarget(target)) {
         qWarning("saveAs: %s is read-only; it is not replaced", local8(target).constData());

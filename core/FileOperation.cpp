@@ -100,12 +100,11 @@ bool FileOperation::openWriteCopy(const QString &path, bool copyTarget)
     m_out->setNewOnly(m_bNewFileOnly);
     bool ok = m_out->open(QIODevice::ReadWrite);
     m_strTempPath = m_out->tempPath();
+    // The file replaced, as the road found it (never what its name leads to by now).
     if (ok && copyTarget) {
-        QFile in(path);
-        ok = in.open(QIODevice::ReadOnly);
+        ok = m_out->copyFromReplaced() && m_out->seek(0);
         if (!ok)
-            qWarning("open: %s cannot be opened: %s", local8(path).constData(), qPrintable(in.errorString()));
-        ok = ok && m_out->copyFrom(in) && m_out->seek(0);
+            qWarning("open: %s cannot be copied: %s", local8(path).constData(), qPrintable(m_out->detail()));
     }
     // The descriptor stays the write road's: it syncs, closes and renames it.
     m_file.setFileName(m_strTempPath);

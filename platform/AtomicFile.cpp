@@ -12,7 +12,6 @@
 
 #include <atomic>
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -29,6 +28,7 @@ QByteArray encoded(const QString &path)
 }
 
 std::atomic<QRandomGenerator *> g_testNames{nullptr};
+std::atomic<bool> g_namedForTests{false};
 
 quint32 randomPart()
 {
@@ -36,43 +36,16 @@ quint32 randomPart()
     return generator ? generator->generate() : QRandomGenerator::global()->generate();
 }
 
-QString folderOf(const QString &path)
+// The entry of a descriptor of this process: a path that opens that very file.
+QByteArray descriptorPath(int fd)
 {
-    QByteArray folder;
-    QByteArray name;
-    splitPath(encoded(path), &folder, &name);
-    return QFile::decodeName(folder);
+    return QByteArrayLiteral("/proc/self/fd/") + QByteArray::number(fd);
 }
 
-QString nameOf(const QString &path)
+bool hasDescriptorPaths()
 {
-    QByteArray folder;
-    QByteArray name;
-    splitPath(encoded(path), &folder, &name);
-    return QFile::decodeName(name);
-}
-
-bool isFolder(const QString &path)
-{
-    struct stat st;
-    return ::stat(encoded(path).constData(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
-// Whether a name is taken (by anything, a dangling link too).
-bool isTaken(const QString &path)
-{
-    struct stat st;
-    return ::lstat(encoded(path).constData(), &st) == 0;
-}
-
-// Makes a finished rename durable; a failure here does not undo the replace.
-void syncFolder(const QString &folder)
-{
-    const int fd = ::open(encoded(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
+    static const bool has = ::access("/proc/self/fd", X_OK) == 0;
+    return has;
 }
 
 // Whether a failed link() or flagged rename means that the file system lacks the call (rather
@@ -83,30 +56,46 @@ bool unsupported(int err)
            || err == EMLINK;
 }
 
-// Gives from the name to, only when no file has that name: one rename where the file system
-// can refuse an existing name itself, else a hard link (which never replaces) and the removal
-// of the first name. -1 with errno EEXIST when the name is taken.
-int renameNoReplace(const QByteArray &from, const QByteArray &to)
+// Gives the name `from` in fromDir the name `to` in toDir, only when no file has that name: one
+// rename where the file system can refuse an existing name itself, else a hard link (which
+// never replaces) and the removal of the first name. -1 with errno EEXIST when the name is taken.
+int renameNoReplace(int fromDir, const QByteArray &from, int toDir, const QByteArray &to)
 {
 #ifdef RENAME_NOREPLACE
-    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
+    if (::renameat2(fromDir, from.constData(), toDir, to.constData(), RENAME_NOREPLACE) == 0)
         return 0;
     if (!unsupported(errno))
         return -1;
 #endif
-    if (::link(from.constData(), to.constData()) == 0) {
-        ::unlink(from.constData());
+    if (::linkat(fromDir, from.constData(), toDir, to.constData(), 0) == 0) {
+        ::unlinkat(fromDir, from.constData(), 0);
         return 0;
     }
     if (!unsupported(errno))
         return -1;
     // A file system with neither: the name is looked at just before the rename.
     struct stat st;
-    if (::lstat(to.constData(), &st) == 0) {
+    if (::fstatat(toDir, to.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
         errno = EEXIST;
         return -1;
     }
-    return std::rename(from.constData(), to.constData());
+    return ::renameat(fromDir, from.constData(), toDir, to.constData());
+}
+
+// Links the open file fd under name in dirFd; never replaces (EEXIST).
+int linkOpenFile(int fd, int dirFd, const QByteArray &name)
+{
+    if (hasDescriptorPaths()
+        && ::linkat(AT_FDCWD, descriptorPath(fd).constData(), dirFd, name.constData(), AT_SYMLINK_FOLLOW) == 0)
+        return 0;
+    if (hasDescriptorPaths() && errno != ENOENT && errno != EPERM && errno != EACCES)
+        return -1;
+    return ::linkat(fd, "", dirFd, name.constData(), AT_EMPTY_PATH);
+}
+
+bool sameFile(const struct stat &a, const struct stat &b)
+{
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
 } // namespace
@@ -114,6 +103,16 @@ int renameNoReplace(const QByteArray &from, const QByteArray &to)
 QString AtomicFile::resolvedTarget(const QString &path)
 {
     return QFile::decodeName(resolvePath(encoded(path), true).path);
+}
+
+WriteFailure AtomicFile::refusedLinks(const QString &path)
+{
+    const HeldTarget held = openTarget(encoded(path), true);
+    if (held.folderFd >= 0)
+        ::close(held.folderFd);
+    if (!held.refusedLink.isEmpty())
+        return WriteFailure::UntrustedLink;
+    return held.error == ELOOP ? WriteFailure::LinkLoop : WriteFailure::None;
 }
 
 bool AtomicFile::isReadOnlyFile(const QString &path)
@@ -130,31 +129,33 @@ void AtomicFile::setNameGeneratorForTests(QRandomGenerator *generator)
     g_testNames.store(generator);
 }
 
+void AtomicFile::setNamedTemporariesForTests(bool on)
+{
+    g_namedForTests.store(on);
+}
+
 AtomicFile::AtomicFile(const QString &target, QObject *parent)
     : QIODevice(parent)
     , m_given(target)
 {
-    resolveNames();
+    m_target = resolvedTarget(target);
 }
 
 AtomicFile::~AtomicFile()
 {
     abandon();
+    releaseFolder();
 }
 
-// The names as the system resolves them now (the links may have changed since construction).
-void AtomicFile::resolveNames()
+void AtomicFile::releaseFolder()
 {
-    m_named.clear();
-    m_target.clear();
-    m_resolveError = 0;
-    if (m_given.isEmpty())
-        return;
-    const ResolvedPath named = resolvePath(encoded(m_given), false);
-    const ResolvedPath target = resolvePath(encoded(m_given), true);
-    m_named = QFile::decodeName(named.path);
-    m_target = QFile::decodeName(target.path);
-    m_resolveError = named.error ? named.error : target.error;
+    if (m_targetFd >= 0)
+        ::close(m_targetFd);
+    if (m_dirFd >= 0)
+        ::close(m_dirFd);
+    m_targetFd = -1;
+    m_dirFd = -1;
+    m_dirSyncable = false;
 }
 
 void AtomicFile::setTempTag(const QString &tag)
@@ -208,9 +209,120 @@ void AtomicFile::fail(WriteFailure failure, const QString &what, int err)
     qWarning("%s", qUtf8Printable(m_detail));
 }
 
+QString AtomicFile::tempPath() const
+{
+    if (!m_open)
+        return QString();
+    if (!m_tempName.isEmpty())
+        return QFile::decodeName(encoded(QFileInfo(m_target).absolutePath()) + '/' + m_tempName);
+    return QFile::decodeName(descriptorPath(m_lockFd));
+}
+
+QString AtomicFile::tempLabel() const
+{
+    return m_tempName.isEmpty() ? QStringLiteral("the new %1").arg(m_target)
+                                : QFileInfo(m_target).absolutePath() + QLatin1Char('/') + QFile::decodeName(m_tempName);
+}
+
+// Finds the file to write as the system does, holds its folder open and notes the file it
+// replaces (or that there is none).
+bool AtomicFile::holdTarget()
+{
+    releaseFolder();
+    if (m_given.isEmpty()) {
+        fail(WriteFailure::Other, QStringLiteral("no file name"), 0);
+        return false;
+    }
+    // A name that is only created is not followed when it is a link: the link is a file there.
+    const HeldTarget held = openTarget(encoded(m_given), !m_newOnly);
+    m_target = held.name.isEmpty() ? resolvedTarget(m_given)
+                                   : QFile::decodeName(held.name == "." ? held.folder : held.folder + '/' + held.name);
+    if (!held.refusedLink.isEmpty()) {
+        fail(WriteFailure::UntrustedLink,
+             QStringLiteral("%1 is a link of another user in a folder everyone may write; it is not followed")
+                 .arg(QFile::decodeName(held.refusedLink)),
+             0);
+        return false;
+    }
+    if (held.error == ELOOP) {
+        fail(WriteFailure::LinkLoop,
+             QStringLiteral("the symbolic links of %1 loop or are more than %2").arg(m_given).arg(kMaxLinkHops),
+             held.error);
+        return false;
+    }
+    if (held.error != 0) {
+        const WriteFailure cause = held.error == EACCES || held.error == EPERM ? WriteFailure::NoPermission
+                                   : held.error == EISDIR                    ? WriteFailure::TargetIsFolder
+                                                                             : WriteFailure::FolderMissing;
+        fail(cause, QStringLiteral("the folder of %1 cannot be opened").arg(m_given), held.error);
+        return false;
+    }
+    if (held.name == ".") {
+        ::close(held.folderFd);
+        fail(WriteFailure::TargetIsFolder, QStringLiteral("%1 is a folder").arg(m_target), 0);
+        return false;
+    }
+    m_name = held.name;
+    // Opened for reading where the user may, to be synced and listed; else as found.
+    m_dirFd = ::openat(held.folderFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    m_dirSyncable = m_dirFd >= 0;
+    if (m_dirSyncable)
+        ::close(held.folderFd);
+    else
+        m_dirFd = held.folderFd;
+
+    struct stat st;
+    if (::fstatat(m_dirFd, m_name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+        if (errno == ENOENT)
+            return true;   // a new file
+        const int err = errno;
+        fail(failureOf(err), QStringLiteral("cannot look at %1").arg(m_target), err);
+        return false;
+    }
+    if (S_ISDIR(st.st_mode)) {
+        fail(WriteFailure::TargetIsFolder, QStringLiteral("%1 is a folder").arg(m_target), 0);
+        return false;
+    }
+    if (m_newOnly) {
+        fail(WriteFailure::TargetExists, QStringLiteral("%1 exists already").arg(m_target), 0);
+        return false;
+    }
+    m_targetFd = ::openat(m_dirFd, m_name.constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+    if (m_targetFd < 0 && errno != ENOENT) {
+        const int err = errno;
+        fail(failureOf(err), QStringLiteral("cannot open %1").arg(m_target), err);
+        return false;
+    }
+    struct stat opened;
+    if (m_targetFd < 0 || ::fstat(m_targetFd, &opened) != 0 || !sameFile(opened, st) || S_ISLNK(opened.st_mode)) {
+        fail(WriteFailure::TargetChanged, QStringLiteral("%1 changed while it was looked at").arg(m_target), 0);
+        return false;
+    }
+    m_targetDev = st.st_dev;
+    m_targetIno = st.st_ino;
+    // Read-only by its mode bits, or for this user (the system's own check grants root everything).
+    const bool noWriteBits = (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
+    if (noWriteBits || ::faccessat(m_dirFd, m_name.constData(), W_OK, AT_EACCESS) != 0) {
+        if (noWriteBits || errno == EACCES || errno == EPERM) {
+            fail(WriteFailure::ReadOnlyTarget, QStringLiteral("%1 is read-only").arg(m_target), 0);
+            return false;
+        }
+    }
+    // A file whose owner or group this user cannot give the new file is left as it is.
+    const WriteFailure kept = ownershipKept(opened);
+    if (kept != WriteFailure::None) {
+        fail(kept,
+             kept == WriteFailure::OwnedByOther ? QStringLiteral("%1 belongs to another user").arg(m_target)
+                                                : QStringLiteral("%1 belongs to a group this user is not in").arg(m_target),
+             0);
+        return false;
+    }
+    return true;
+}
+
 bool AtomicFile::open(OpenMode mode)
 {
-    if (isOpen() || m_fd >= 0 || !m_temp.isEmpty()) {
+    if (isOpen() || m_fd >= 0 || m_open) {
         qWarning("AtomicFile: %s is open already", qUtf8Printable(m_target));
         return false;
     }
@@ -221,97 +333,79 @@ bool AtomicFile::open(OpenMode mode)
         fail(WriteFailure::Other, QStringLiteral("%1: only writing is supported").arg(m_target), 0);
         return false;
     }
-    resolveNames();
-    if (m_target.isEmpty()) {
-        fail(WriteFailure::Other, QStringLiteral("no file name"), 0);
+    if (!holdTarget() || !createTemp(mode)) {
+        releaseFolder();
         return false;
     }
-    if (m_resolveError) {
-        fail(WriteFailure::LinkLoop,
-             QStringLiteral("the symbolic links of %1 loop or are more than %2").arg(m_given).arg(kMaxLinkHops),
-             m_resolveError);
-        return false;
-    }
-    // A name that is only created is not followed when it is a link: the link is a file there.
-    if (m_newOnly)
-        m_target = m_named;
-    if (isFolder(m_target)) {
-        fail(WriteFailure::TargetIsFolder, QStringLiteral("%1 is a folder").arg(m_target), 0);
-        return false;
-    }
-    if (isReadOnlyFile(m_target)) {
-        fail(WriteFailure::ReadOnlyTarget, QStringLiteral("%1 is read-only").arg(m_target), 0);
-        return false;
-    }
-    // A file whose owner or group this user cannot give the new file is left as it is.
-    const WriteFailure kept = m_newOnly ? WriteFailure::None : ownershipKeptAt(AT_FDCWD, encoded(m_target).constData());
-    if (kept != WriteFailure::None) {
-        fail(kept,
-             kept == WriteFailure::OwnedByOther ? QStringLiteral("%1 belongs to another user").arg(m_target)
-                                                : QStringLiteral("%1 belongs to a group this user is not in").arg(m_target),
-             0);
-        return false;
-    }
-    if (m_newOnly && isTaken(m_target)) {
-        fail(WriteFailure::TargetExists, QStringLiteral("%1 exists already").arg(m_target), 0);
-        return false;
-    }
-    const QString folder = folderOf(m_target);
-    if (!isFolder(folder)) {
-        fail(WriteFailure::FolderMissing, QStringLiteral("the folder %1 does not exist").arg(folder), 0);
-        return false;
-    }
-    if (!createTemp(mode, folder, nameOf(m_target)))
-        return false;
-    // What killed writers left here goes now that this writer's own temporary is locked.
-    removeLeftoverTemporaries(encoded(folder));
+    // What killed writers of this target left here goes now that this writer's own temporary
+    // is locked.
+    if (m_dirSyncable)
+        removeLeftoverTemporaries(m_dirFd, m_name);
     return QIODevice::open((mode & QIODevice::ReadWrite) | QIODevice::Unbuffered);
 }
 
-// A fresh name beside the target (O_EXCL: never someone else's file), private (0600) until it
-// is whole, locked before its first byte.
-bool AtomicFile::createTemp(OpenMode mode, const QString &folder, const QString &name)
+// An unnamed file in the held folder where the file system makes them, else a named one;
+// private (0600) until it is whole, locked before its first byte.
+bool AtomicFile::createTemp(OpenMode mode)
 {
     const int access = (mode & QIODevice::ReadOnly) ? O_RDWR : O_WRONLY;
-    for (int attempt = 0; attempt < 16 && m_fd < 0; ++attempt) {
-        m_temp = folder + QLatin1Char('/') + temporaryName(name, randomPart(), m_tag);
-        errno = 0;
-        m_fd = ::open(encoded(m_temp).constData(), access | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-        if (m_fd < 0) {
-            if (errno != EEXIST)
-                break;
-            continue;
-        }
-        if (::flock(m_fd, LOCK_EX | LOCK_NB) == 0)
-            break;
-        const int err = errno;
-        if (err == EWOULDBLOCK) {
-            // Another writer's cleanup is looking at this new, empty file at this moment (it
-            // leaves empty ones): take another name rather than wait.
-            ::unlink(encoded(m_temp).constData());
-            ::close(m_fd);
-            m_fd = -1;
-            errno = err;
-            continue;
-        }
-        qWarning("AtomicFile: %s cannot be locked (%s); another save may take it for a killed one's",
-                 qUtf8Printable(m_temp), std::strerror(err));
-    }
+    m_tempName.clear();
+    errno = 0;
+    if (!g_namedForTests.load())
+        m_fd = ::openat(m_dirFd, ".", O_TMPFILE | access | O_CLOEXEC, 0600);
     if (m_fd < 0) {
         const int err = errno;
-        // A folder that is there but takes no new file (the system's own folders answer that
-        // the name does not exist) is not a missing folder.
-        WriteFailure cause = failureOf(err);
-        if ((cause == WriteFailure::NoPermission || cause == WriteFailure::FolderMissing) && isFolder(folder))
-            cause = WriteFailure::FolderTakesNoFile;
-        fail(cause, QStringLiteral("cannot create a file in %1").arg(folder), err);
-        m_temp.clear();
-        return false;
+        // Without unnamed files the system answers so (or, before them, takes the flag for a
+        // folder's); every other answer is the folder's own.
+        const bool lacking = err == 0 || err == EOPNOTSUPP || err == ENOTSUP || err == EISDIR || err == EINVAL;
+        if (!lacking || !createNamedTemp(access)) {
+            const int cause = lacking ? errno : err;
+            // A folder that is there but takes no new file (the system's own folders answer
+            // that the name does not exist) is not a missing folder.
+            WriteFailure failure = failureOf(cause);
+            if (failure == WriteFailure::NoPermission || failure == WriteFailure::FolderMissing)
+                failure = WriteFailure::FolderTakesNoFile;
+            fail(failure, QStringLiteral("cannot create a file in %1").arg(QFileInfo(m_target).absolutePath()), cause);
+            m_tempName.clear();
+            return false;
+        }
+    } else if (::flock(m_fd, LOCK_EX | LOCK_NB) != 0) {
+        qWarning("AtomicFile: the new %s cannot be locked (%s)", qUtf8Printable(m_target), std::strerror(errno));
     }
     // The lock lives on a descriptor of its own: the writing one is closed before the rename.
     m_lockFd = ::fcntl(m_fd, F_DUPFD_CLOEXEC, 0);
+    m_open = true;
     m_finished = false;
     return true;
+}
+
+// A fresh name of the road's own beside the target (O_EXCL: never someone else's file), locked
+// and still naming the new file once locked (a cleaner may have met it unlocked and removed it).
+bool AtomicFile::createNamedTemp(int access)
+{
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        const QByteArray name = temporaryName(m_name, randomPart(), m_tag);
+        errno = 0;
+        const int fd = ::openat(m_dirFd, name.constData(), access | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd < 0) {
+            if (errno != EEXIST)
+                return false;
+            continue;
+        }
+        struct stat own;
+        struct stat named;
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &own) == 0
+            && ::fstatat(m_dirFd, name.constData(), &named, AT_SYMLINK_NOFOLLOW) == 0 && sameFile(own, named)) {
+            m_fd = fd;
+            m_tempName = name;
+            return true;
+        }
+        // Another writer's cleanup holds this new, empty file at this moment (and removes it):
+        // another name rather than wait.
+        ::close(fd);
+    }
+    errno = EEXIST;
+    return false;
 }
 
 qint64 AtomicFile::readData(char *data, qint64 maxSize)
@@ -344,7 +438,7 @@ qint64 AtomicFile::writeData(const char *data, qint64 size)
         if (n < 0 && errno == EINTR)
             continue;
         const int err = n == 0 ? ENOSPC : errno;
-        fail(failureOf(err), QStringLiteral("cannot write %1").arg(m_temp), err);
+        fail(failureOf(err), QStringLiteral("cannot write %1").arg(tempLabel()), err);
         return -1;
     }
     return done;
@@ -362,12 +456,28 @@ bool AtomicFile::copyFrom(QIODevice &source)
         if (n == 0)
             return true;
         if (n < 0) {
-            fail(WriteFailure::Other, QStringLiteral("cannot read %1: %2").arg(m_temp, source.errorString()), 0);
+            fail(WriteFailure::Other, QStringLiteral("cannot read %1: %2").arg(tempLabel(), source.errorString()), 0);
             return false;
         }
         if (write(chunk.constData(), n) != n)
             return false;
     }
+}
+
+bool AtomicFile::copyFromReplaced()
+{
+    if (m_fd < 0)
+        return false;
+    if (m_targetFd < 0) {
+        fail(WriteFailure::Other, QStringLiteral("cannot read %1: there is no such file").arg(m_target), 0);
+        return false;
+    }
+    QFile in(QFile::decodeName(descriptorPath(m_targetFd)));
+    if (!in.open(QIODevice::ReadOnly)) {
+        fail(WriteFailure::NoPermission, QStringLiteral("cannot read %1: %2").arg(m_target, in.errorString()), 0);
+        return false;
+    }
+    return copyFrom(in);
 }
 
 bool AtomicFile::seek(qint64 pos)
@@ -392,22 +502,12 @@ bool AtomicFile::finishTemp(bool replacing)
     if (m_failure == WriteFailure::None) {
         QString why;
         WriteFailure cause = WriteFailure::Other;
-        const int replaced = replacing ? openForAccess(AT_FDCWD, encoded(m_target).constData()) : -1;
-        const int openError = errno;
         bool given = false;
-        if (replacing && replaced < 0 && openError != ENOENT) {
-            why = QStringLiteral("cannot read the access of %1: %2").arg(m_target, QString::fromLocal8Bit(std::strerror(openError)));
-            cause = failureOf(openError);
-        } else if (replaced >= 0) {
-            given = giveReplacedFileAccess(m_fd, AT_FDCWD, encoded(m_target).constData(), replaced, &cause, &why);
-            ::close(replaced);
+        if (replacing && m_targetFd >= 0) {
+            given = giveReplacedFileAccess(m_fd, m_dirFd, m_name.constData(), m_targetFd, &cause, &why);
         } else {
-            const QByteArray folderPath = encoded(folderOf(m_temp));
-            const int folder = ::open(folderPath.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-            given = giveNewFileAccess(m_fd, folder, folderPath.constData(), &why);
+            given = giveNewFileAccess(m_fd, m_dirFd, encoded(QFileInfo(m_target).absolutePath()).constData(), &why);
             cause = failureOf(errno);
-            if (folder >= 0)
-                ::close(folder);
         }
         if (!given)
             fail(cause, why, 0);
@@ -416,7 +516,7 @@ bool AtomicFile::finishTemp(bool replacing)
         errno = 0;
         if (::fsync(m_fd) != 0) {
             const int err = errno;
-            fail(failureOf(err), QStringLiteral("cannot write %1 to the disk").arg(m_temp), err);
+            fail(failureOf(err), QStringLiteral("cannot write %1 to the disk").arg(tempLabel()), err);
         }
     }
     if (m_fd >= 0) {
@@ -426,7 +526,7 @@ bool AtomicFile::finishTemp(bool replacing)
         m_fd = -1;
         if (::close(fd) != 0 && m_failure == WriteFailure::None) {
             const int err = errno;
-            fail(failureOf(err), QStringLiteral("cannot write %1").arg(m_temp), err);
+            fail(failureOf(err), QStringLiteral("cannot write %1").arg(tempLabel()), err);
         }
     }
     QIODevice::close();
@@ -434,33 +534,82 @@ bool AtomicFile::finishTemp(bool replacing)
     return m_finished;
 }
 
-// The file about to be replaced gets the name keepOldAs as well: a hard link (nothing is
-// copied, and a name taken meanwhile is refused), or a copy where the file system has no links.
+// An unnamed temporary gets its hidden name of the road's own beside the target, for the one
+// rename onto the target (a link never replaces a file: a name taken meanwhile takes another).
+bool AtomicFile::nameTemp()
+{
+    if (!m_tempName.isEmpty())
+        return true;
+    int err = EEXIST;
+    for (int attempt = 0; attempt < 16 && err == EEXIST; ++attempt) {
+        const QByteArray name = temporaryName(m_name, randomPart(), m_tag);
+        if (linkOpenFile(m_lockFd, m_dirFd, name) == 0) {
+            m_tempName = name;
+            return true;
+        }
+        err = errno;
+    }
+    fail(failureOf(err), QStringLiteral("cannot give the new %1 a name in its folder").arg(m_target), err);
+    return false;
+}
+
+// The name still names the file found at open() (or still none), or a regular file of this
+// user that another save put there meanwhile: the rename replaces nothing else.
+bool AtomicFile::targetUnchanged()
+{
+    struct stat st;
+    if (::fstatat(m_dirFd, m_name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+        return true;   // free (again): the rename creates it, with the access found at open()
+    if (S_ISDIR(st.st_mode)) {
+        fail(WriteFailure::TargetIsFolder, QStringLiteral("%1 became a folder").arg(m_target), 0);
+        return false;
+    }
+    if (m_newOnly)
+        return true;   // the rename itself refuses any file there
+    if (m_targetFd >= 0 && st.st_dev == m_targetDev && st.st_ino == m_targetIno)
+        return true;
+    if (S_ISREG(st.st_mode) && st.st_uid == ::geteuid() && st.st_nlink == 1)
+        return true;
+    fail(WriteFailure::TargetChanged,
+         QStringLiteral("%1 is no longer the file that was being saved (a link or another user's file took its "
+                        "name); it is not replaced")
+             .arg(m_target),
+         0);
+    return false;
+}
+
+// The file about to be replaced, as found at open(), gets the name keepOldAs as well: a hard
+// link (nothing is copied, and a name taken meanwhile is refused), or a copy where the file
+// system has no links.
 bool AtomicFile::keepReplacedFile(const QString &keepOldAs)
 {
-    if (::link(encoded(m_target).constData(), encoded(keepOldAs).constData()) == 0)
+    if (m_targetFd < 0) {
+        fail(WriteFailure::FolderMissing, QStringLiteral("cannot keep %1: there is no such file").arg(m_target), 0);
+        return false;
+    }
+    if (::linkat(AT_FDCWD, descriptorPath(m_targetFd).constData(), AT_FDCWD, encoded(keepOldAs).constData(),
+                 AT_SYMLINK_FOLLOW) == 0)
         return true;
     const int err = errno;
-    if (!unsupported(err)) {
+    if (!unsupported(err) && err != ENOENT) {
         fail(failureOf(err), QStringLiteral("cannot keep %1 as %2").arg(m_target, keepOldAs), err);
         return false;
     }
     WriteFailure cause = WriteFailure::None;
     QString detail;
-    if (!copyFile(m_target, keepOldAs, true, &cause, &detail)) {
+    if (!copyFile(QFile::decodeName(descriptorPath(m_targetFd)), keepOldAs, true, &cause, &detail)) {
         fail(cause, QStringLiteral("cannot keep %1 as %2: %3").arg(m_target, keepOldAs, detail), 0);
         return false;
     }
     return true;
 }
 
-// The one rename of the road.
+// The one rename of the road, within the held folder.
 bool AtomicFile::moveOntoTarget()
 {
     errno = 0;
-    const QByteArray from = encoded(m_temp);
-    const QByteArray to = encoded(m_target);
-    const int rc = m_newOnly ? renameNoReplace(from, to) : std::rename(from.constData(), to.constData());
+    const int rc = m_newOnly ? renameNoReplace(m_dirFd, m_tempName, m_dirFd, m_name)
+                             : ::renameat(m_dirFd, m_tempName.constData(), m_dirFd, m_name.constData());
     if (rc != 0) {
         const int err = errno;
         fail(failureOf(err), QStringLiteral("cannot replace %1").arg(m_target), err);
@@ -469,9 +618,16 @@ bool AtomicFile::moveOntoTarget()
     return true;
 }
 
+// Makes a finished rename durable; a failure here does not undo the replace.
+void AtomicFile::syncFolder()
+{
+    if (m_dirSyncable)
+        ::fsync(m_dirFd);
+}
+
 bool AtomicFile::commit(const QString &keepOldAs)
 {
-    if (m_temp.isEmpty()) {
+    if (!m_open) {
         if (m_failure == WriteFailure::None)
             fail(WriteFailure::Other, QStringLiteral("%1 was not opened").arg(m_target), 0);
         return false;
@@ -481,7 +637,7 @@ bool AtomicFile::commit(const QString &keepOldAs)
         return false;
     }
     const bool keep = !keepOldAs.isEmpty();
-    if (keep && !keepReplacedFile(keepOldAs)) {
+    if (!nameTemp() || !targetUnchanged() || (keep && !keepReplacedFile(keepOldAs))) {
         removeTemp();
         return false;
     }
@@ -491,15 +647,17 @@ bool AtomicFile::commit(const QString &keepOldAs)
         removeTemp();
         return false;
     }
-    m_temp.clear();
+    m_tempName.clear();
+    m_open = false;
     releaseLock();   // only now: until the rename, the temporary was a live writer's
-    syncFolder(folderOf(m_target));
+    syncFolder();
+    releaseFolder();
     return true;
 }
 
 bool AtomicFile::keepAs(const QString &name)
 {
-    if (m_temp.isEmpty()) {
+    if (!m_open) {
         if (m_failure == WriteFailure::None)
             fail(WriteFailure::Other, QStringLiteral("%1 was not opened").arg(m_target), 0);
         return false;
@@ -513,17 +671,25 @@ bool AtomicFile::keepAs(const QString &name)
         removeTemp();
         return false;
     }
-    const QString path = name.contains(QLatin1Char('/')) ? name : folderOf(m_temp) + QLatin1Char('/') + name;
-    if (renameNoReplace(encoded(m_temp), encoded(path)) != 0) {
+    // A name beside the target is given in the held folder (which may have been renamed).
+    const QString folder = QFileInfo(m_target).absolutePath();
+    const bool beside = !name.contains(QLatin1Char('/')) || QFileInfo(name).absolutePath() == folder;
+    const int toDir = beside ? m_dirFd : AT_FDCWD;
+    const QByteArray to = beside ? encoded(QFileInfo(name).fileName()) : encoded(name);
+    const int rc = m_tempName.isEmpty() ? linkOpenFile(m_lockFd, toDir, to) : renameNoReplace(m_dirFd, m_tempName, toDir, to);
+    if (rc != 0) {
         const int err = errno;
-        fail(failureOf(err), QStringLiteral("cannot keep %1 as %2").arg(m_temp, path), err);
+        fail(failureOf(err), QStringLiteral("cannot keep %1 as %2").arg(tempLabel(), name), err);
         if (err != EEXIST)
             removeTemp();
         return false;
     }
-    m_temp.clear();
+    m_tempName.clear();
+    m_open = false;
     releaseLock();
-    syncFolder(folderOf(path));
+    if (beside)
+        syncFolder();
+    releaseFolder();
     return true;
 }
 
@@ -540,10 +706,17 @@ void AtomicFile::removeTemp()
         ::close(m_fd);
         m_fd = -1;
     }
-    if (!m_temp.isEmpty())
-        ::unlink(encoded(m_temp).constData());
-    m_temp.clear();
+    if (!m_tempName.isEmpty()) {
+        // Only while the name is still this temporary's.
+        struct stat own;
+        struct stat named;
+        if (m_lockFd >= 0 && ::fstat(m_lockFd, &own) == 0
+            && ::fstatat(m_dirFd, m_tempName.constData(), &named, AT_SYMLINK_NOFOLLOW) == 0 && sameFile(own, named))
+            ::unlinkat(m_dirFd, m_tempName.constData(), 0);
+    }
+    m_tempName.clear();
     releaseLock();   // after the removal: a cleaner never meets an unlocked temporary of a live writer
+    m_open = false;
     m_finished = false;
 }
 

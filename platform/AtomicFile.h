@@ -2,22 +2,31 @@
 // The one road by which the program writes a file: saved recordings and their converted
 // versions, the repair of a recording, reports, workbooks, images, printouts to a file, settings.
 // What it guarantees:
-// - The file written is the one the system opens for the name given: the folder as the system
-//   resolves it, then the name's chain of symbolic links (PathResolution.h); the links stay
-//   links, a dangling one names the file to create, a loop is refused (LinkLoop).
-// - The content goes to a temporary created exclusively (O_EXCL, a fresh random name, mode
-//   0600: private until it is whole) in the target's folder: two writers of one target never
-//   share a temporary, and the final rename never crosses file systems. The writer locks it for
-//   its whole life; the next writer into the folder removes the temporaries no one locks
-//   (LeftoverTemporaries.h: a killed save's).
+// - The file written is the one the system opens for the name given, found one name at a time
+//   (PathResolution.h): the links stay links, a dangling one names the file to create, a loop is
+//   refused (LinkLoop), and so is a link of another user in a sticky folder everyone may write
+//   (UntrustedLink), whatever the machine's own setting.
+// - The folder of that file is held open from open() to the end: every later step is taken
+//   in it through that descriptor, so a folder renamed meanwhile still receives the file, and a
+//   name swapped for a link meanwhile is never followed.
+// - The content goes to an unnamed file made in that folder (O_TMPFILE), private (0600) until it
+//   is whole: two writers of one target never share one, the final rename never crosses file
+//   systems, and a writer killed before its commit leaves nothing. Where the file system has no
+//   unnamed files it is a named one, created exclusively under a name of the road's own and
+//   locked for its whole life; the next writer of that target removes what a killed one left
+//   (LeftoverTemporaries.h).
 // - Every write, the sync to disk and the close of the temporary are checked. Only when all of
 //   them succeeded does the temporary get the access of the file it replaces (owner and group,
-//   ACL and extended attributes, mode; a new file what any new file of the user gets there) and
-//   the target's name, in one rename, and the folder is synced. The target is therefore always
-//   the earlier file or one complete new one (with two writers at once, the one renamed last).
-//   Another hard link of the earlier file keeps the earlier content.
+//   ACL and extended attributes, mode, taken from that file as it was opened; a new file what
+//   any new file of the user gets there), a hidden name and then the target's name, in one
+//   rename, and the folder is synced. The target is therefore always the earlier file or one
+//   complete new one (with two writers at once, the one renamed last). Another hard link of the
+//   earlier file keeps the earlier content.
 // - A file whose owner or group the user cannot give the new file (another user's file, a
 //   group the user is not in) is not replaced: OwnedByOther, GroupNotHeld (TempFileAccess.h).
+// - At the rename the name must still be the file found at open() (or still be free), or a
+//   regular file of this user that another save put there meanwhile; anything else (a link, a
+//   file of another user) is refused with TargetChanged and nothing is replaced.
 // - On any failure the target is left byte for byte as it was, the temporary is removed and the
 //   cause is kept: failure() for the user's message, detail() (the system's words) for the log.
 //   Destroying an uncommitted AtomicFile removes its temporary.
@@ -37,6 +46,8 @@
 
 #include <QIODevice>
 #include <QString>
+
+#include <sys/types.h>
 
 class QRandomGenerator;
 
@@ -59,6 +70,10 @@ enum class WriteFailure {
     LinkLoop,         // the name's symbolic links loop, or are more than the system follows
     OwnedByOther,     // the file to replace is another user's: the new file would be the saver's
     GroupNotHeld,     // the file to replace has a group the saver is not in: the new file's would differ
+    UntrustedLink,    // a link on the way lies in a sticky folder everyone may write, and belongs
+                      // neither to the user nor to the folder's owner: not followed
+    TargetChanged,    // the name no longer names the file found when the write began (a link or
+                      // another user's file put in its place): nothing replaced
 };
 
 class AtomicFile : public QIODevice
@@ -68,7 +83,7 @@ public:
     explicit AtomicFile(const QString &target, QObject *parent = nullptr);
     ~AtomicFile() override;
 
-    // Before open(): the temporary's name ends in ".<tag>": "part" (the default) or
+    // Before open(): a named temporary's name ends in ".<tag>": "part" (the default) or
     // "tempwavedata" (the recordings); the removal of killed writers' temporaries knows these.
     void setTempTag(const QString &tag);
     // Before open(): never replace a file (see above); the name is then not followed as a link.
@@ -99,13 +114,18 @@ public:
     int handle() const { return m_fd; }
     // Appends what is left of source (read to its end), checking every read and write.
     bool copyFrom(QIODevice &source);
+    // Appends the content of the file this one replaces, as it was found at open() (never
+    // what its name may lead to since); false where there was none.
+    bool copyFromReplaced();
 
     bool isSequential() const override { return false; }
     bool seek(qint64 pos) override;
     qint64 size() const override;
 
     QString target() const { return m_target; }
-    QString tempPath() const { return m_temp; }
+    // A path that opens the temporary while it is open: its name where it has one, else its
+    // descriptor's entry in /proc. Empty once it is committed or removed.
+    QString tempPath() const;
     WriteFailure failure() const { return m_failure; }
     // The system's words and the file concerned (for the log); empty while nothing failed.
     QString detail() const { return m_detail; }
@@ -115,6 +135,10 @@ public:
     // The file a write to path replaces, as an absolute path: the file the system opens for
     // path (see above), so every link survives.
     static QString resolvedTarget(const QString &path);
+    // Why a write to path would be refused before anything is written: its links loop
+    // (LinkLoop) or pass through another user's link in a shared sticky folder (UntrustedLink);
+    // None otherwise. For a caller that writes other files first (a Save As that converts).
+    static WriteFailure refusedLinks(const QString &path);
     // Whether path names a file the user keeps read-only (its mode bits: the system's own
     // check grants root everything). A missing file or a folder is not.
     static bool isReadOnlyFile(const QString &path);
@@ -130,29 +154,43 @@ public:
     // Tests only: the random part of the next temporaries' names comes from generator (null:
     // the system's), so that a test can know a name before it is taken.
     static void setNameGeneratorForTests(QRandomGenerator *generator);
+    // Tests only: temporaries get a name from their creation, as on a file system without
+    // unnamed files.
+    static void setNamedTemporariesForTests(bool on);
 
 protected:
     qint64 readData(char *data, qint64 maxSize) override;
     qint64 writeData(const char *data, qint64 size) override;
 
 private:
-    void resolveNames();
-    bool createTemp(OpenMode mode, const QString &folder, const QString &name);
+    bool holdTarget();
+    bool createTemp(OpenMode mode);
+    bool createNamedTemp(int access);
+    bool nameTemp();
+    bool targetUnchanged();
     void fail(WriteFailure failure, const QString &what, int err);
     void removeTemp();
     void releaseLock();
+    void releaseFolder();
     bool finishTemp(bool replacing);
     bool keepReplacedFile(const QString &keepOldAs);
     bool moveOntoTarget();
+    void syncFolder();
+    QString tempLabel() const;
 
     QString m_given;          // the name given
-    QString m_named;          // that name in its real folder, not followed (a file only created)
-    QString m_target;         // the file replaced: the name's links followed
-    int m_resolveError = 0;   // ELOOP when the links of the name loop
-    QString m_temp;
+    QString m_target;         // the file replaced, as a path (for messages): the name's links followed
+    int m_dirFd = -1;         // its folder, held from open() to the end
+    bool m_dirSyncable = false; // m_dirFd may be synced and listed (opened for reading)
+    QByteArray m_name;        // the target's name in that folder
+    int m_targetFd = -1;      // the file replaced, as found at open() (O_PATH); -1: there was none
+    dev_t m_targetDev = 0;
+    ino_t m_targetIno = 0;
+    QByteArray m_tempName;    // the temporary's name in the folder; empty while it has none
     QString m_tag = QStringLiteral("part");
     int m_fd = -1;
-    int m_lockFd = -1;        // holds the temporary's lock from its creation to its rename or removal
+    int m_lockFd = -1;        // the temporary, held (and locked) from its creation to its rename or removal
+    bool m_open = false;      // a temporary exists (named or not)
     bool m_finished = false;  // synced and closed, waiting for its name
     bool m_newOnly = false;
     WriteFailure m_failure = WriteFailure::None;

@@ -1107,6 +1107,14 @@
         <translation>Use Save As to save a file of your own.</translation>
     </message>
     <message>
+        <source>文件路径经过共享文件夹中其他用户的符号链接，出于安全未跟随该链接。</source>
+        <translation>The file's path goes through another user's symbolic link in a shared folder; for safety the link was not followed.</translation>
+    </message>
+    <message>
+        <source>保存期间文件被换成了链接或其他用户的文件，未覆盖它。</source>
+        <translation>During the save the file was replaced by a link or another user's file; it was not overwritten.</translation>
+    </message>
+    <message>
         <source>格式转换失败，分析 2.0 版本的文件保存在 %1。</source>
         <translation>The conversion failed; the analysis 2.0 file is kept as %1.</translation>
     </message>
@@ -1245,6 +1253,14 @@
     <message>
         <source>目标的符号链接构成循环</source>
         <translation>The symbolic links of the target form a loop</translation>
+    </message>
+    <message>
+        <source>目标路径经过共享文件夹中其他用户的符号链接，已拒绝</source>
+        <translation>The target's path goes through another user's symbolic link in a shared folder; refused</translation>
+    </message>
+    <message>
+        <source>写入期间目标文件被换成了链接或其他用户的文件，未覆盖</source>
+        <translation>While writing, the target was replaced by a link or another user's file; it was not overwritten</translation>
     </message>
     <message>
         <source>目标是一个文件夹</source>

@@ -7,8 +7,12 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <grp.h>
+#include <sys/file.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
@@ -90,8 +94,27 @@ int probeLimited(const QString &path, int mb)
     return 0;
 }
 
+// FYK_PROBE_UID: the child runs the road as that user (and group), as a second user of the
+// machine would; the test runs as root to start it so.
+bool becomeProbeUser()
+{
+    const QByteArray uidText = qgetenv("FYK_PROBE_UID");
+    if (uidText.isEmpty())
+        return true;
+    const uid_t uid = uid_t(uidText.toUInt());
+    if (::setgroups(0, nullptr) != 0 || ::setresgid(gid_t(uid), gid_t(uid), gid_t(uid)) != 0
+        || ::setresuid(uid, uid, uid) != 0)
+        return false;
+    // A process that changed its user may not read its own /proc until it says so; a process
+    // started by that user may.
+    ::prctl(PR_SET_DUMPABLE, 1, 0, 0, 0);
+    return true;
+}
+
 int probeMain(int argc, char **argv)
 {
+    if (!becomeProbeUser())
+        return 5;
     QCoreApplication app(argc, argv);
     qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
     const QStringList a = app.arguments();
@@ -201,6 +224,24 @@ int modeOf(const QString &path)
 {
     struct stat st;
     return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
+}
+
+// Whether some process holds a flock on path, as the system lists the locks.
+bool isFlockLocked(const QString &path)
+{
+    struct stat st;
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return false;
+    char text[64];
+    std::snprintf(text, sizeof text, "%02x:%02x:%llu", unsigned(major(st.st_dev)), unsigned(minor(st.st_dev)),
+                  static_cast<unsigned long long>(st.st_ino));
+    const QByteArray id(text);
+    for (const QByteArray &line : testenv::readAll(QStringLiteral("/proc/locks")).split('\n')) {
+        const QList<QByteArray> fields = line.simplified().split(' ');
+        if (fields.contains("FLOCK") && fields.contains(id))
+            return true;
+    }
+    return false;
 }
 
 QString saved()
@@ -469,9 +510,11 @@ private slots:
         QCOMPARE(modeOf(target), road == "save" ? 0664 : modeOf(measure));
     }
 
-    // A save killed part-way leaves its hidden temporary; the next save into the folder removes
-    // it, and never a temporary that a live writer still writes (another process's part-way
-    // Save As, an open file of this process). A Save As killed while it converts leaves no
+    // A save killed part-way leaves nothing where the file system makes unnamed files. Where it
+    // does not (the injector's settings that find a file by its name imply that), it leaves its
+    // hidden temporary, which the next save of that file removes: never a temporary of another
+    // file, nor one that a live writer still writes (another process's part-way Save As, a
+    // writer of this process of the same file). A Save As killed while it converts leaves no
     // visible recording: its analysis 2.0 copy is a hidden temporary too.
     void killedSavesLeaveNothingForTheNext()
     {
@@ -482,7 +525,20 @@ private slots:
         QVERIFY(synth::writeFyk(other, plan(24), synth::FileVersion::Ana20));
         const QByteArray original = testenv::readAll(hole);
         const QString shim = QStringLiteral(FYK_FAULT_SHIM);
-        // Both stop in the middle of the file that would replace their target.
+        const QStringList start = testenv::entries(dir.path());
+
+        // Unnamed: killed in the middle of its file, it leaves nothing at all.
+        QProcess unnamed;
+        faultprobe::start(unnamed, shim, {"save", hole},
+                          {"FYK_FAULT_TMPFILE=keep", "FYK_FAULT_HANG_MATCH=" + dir.path() + "/#", "FYK_FAULT_HANG_AT=15000"});
+        QVERIFY(waitForHang(unnamed));
+        QCOMPARE(testenv::entries(dir.path()), start);
+        unnamed.kill();
+        QVERIFY(unnamed.waitForFinished(60000));
+        QCOMPARE(testenv::entries(dir.path()), start);
+        QCOMPARE(testenv::readAll(hole), original);
+
+        // Named: both stop in the middle of the file that would replace their target.
         QProcess killed;
         faultprobe::start(killed, shim, {"save", hole}, {"FYK_FAULT_HANG_MATCH=/.hole.fyk.", "FYK_FAULT_HANG_AT=15000"});
         QProcess converting;
@@ -490,34 +546,227 @@ private slots:
                           {"FYK_FAULT_HANG_MATCH=/.out.fyk.", "FYK_FAULT_HANG_AT=15000"});
         QVERIFY(waitForHang(killed));
         QVERIFY(waitForHang(converting));
-        killed.kill();
-        QVERIFY(killed.waitForFinished(60000));
         const QStringList left = hiddenStartingWith(dir.path(), ".hole.fyk.");
         QCOMPARE(left.size(), 1);
+
+        // A writer of this process of the same file, open while the others save: it leaves the
+        // other's live temporary.
+        platform::AtomicFile::setNamedTemporariesForTests(true);
+        platform::AtomicFile mine(hole);
+        const bool opened = mine.open();
+        platform::AtomicFile::setNamedTemporariesForTests(false);
+        QVERIFY(opened);
+        QCOMPARE(mine.write("written while others save"), qint64(25));
+        const QString mineTemp = QFileInfo(mine.tempPath()).fileName();
+        QVERIFY(mineTemp.startsWith(".hole.fyk."));
+        QVERIFY(QFileInfo::exists(dir.filePath(left.first())));
+
+        killed.kill();
+        QVERIFY(killed.waitForFinished(60000));
         QVERIFY(QFileInfo(dir.filePath(left.first())).size() > 0);
         const QStringList live = hiddenStartingWith(dir.path(), ".out");
         QCOMPARE(live.size(), 2);   // the 2.0 copy and the converted file, both hidden
 
-        // A writer of this process, open while the others save.
-        platform::AtomicFile mine(dir.filePath("notes.txt"));
-        QVERIFY(mine.open());
-        QCOMPARE(mine.write("written while others save"), qint64(25));
-        const QString mineTemp = QFileInfo(mine.tempPath()).fileName();
-
+        // A save of another file leaves every temporary of hole.fyk and out.fyk.
         QCOMPARE(runProbe({"save", other}, {}), saved());
-        QCOMPARE(hiddenStartingWith(dir.path(), ".hole.fyk."), QStringList());
+        QStringList both{left.first(), mineTemp};
+        both.sort();
+        QCOMPARE(hiddenStartingWith(dir.path(), ".hole.fyk."), both);
         QCOMPARE(hiddenStartingWith(dir.path(), ".out"), live);
-        QCOMPARE(testenv::readAll(hole), original);
-        // A second writer of this process into the folder leaves the first one's temporary.
-        QVERIFY(platform::AtomicFile::writeWhole(dir.filePath("more.txt"), "more"));
-        QVERIFY(QFileInfo::exists(dir.filePath(mineTemp)));
+        // A save of hole.fyk removes the killed save's, and not the live writer's.
+        QCOMPARE(runProbe({"save", hole}, {}), saved());
+        QCOMPARE(hiddenStartingWith(dir.path(), ".hole.fyk."), QStringList{mineTemp});
+        QCOMPARE(hiddenStartingWith(dir.path(), ".out"), live);
 
+        // The Save As killed while it converts: the next Save As to that file removes both.
         converting.kill();
         QVERIFY(converting.waitForFinished(60000));
-        QCOMPARE(runProbe({"save", other}, {}), saved());
+        QCOMPARE(runProbe({"saveas", other, dir.filePath("out.fyk"), "2"}, {}), saved());
+        QCOMPARE(hiddenStartingWith(dir.path(), ".out"), QStringList());
         QVERIFY(mine.commit());
-        QCOMPARE(testenv::entries(dir.path()), (QStringList{"hole.fyk", "more.txt", "notes.txt", "other.fyk"}));
-        QCOMPARE(testenv::readAll(dir.filePath("notes.txt")), QByteArray("written while others save"));
+        QCOMPARE(testenv::entries(dir.path()), (QStringList{"hole.fyk", "other.fyk", "out.fyk"}));
+        QCOMPARE(testenv::readAll(hole), QByteArray("written while others save"));
+    }
+
+    // Whoever removes a temporary holds its lock until the name is gone: the cleanup of a
+    // killed save's, and a writer its own after a failure. A writer of the road meeting the
+    // file in between would find it unlocked and take it for a killed save's. The injector
+    // stops the remover just before the removal; the file must still be locked then.
+    void lockIsHeldUntilTheRemoval_data()
+    {
+        QTest::addColumn<QString>("who");
+        QTest::newRow("the cleanup of a killed save's") << "cleanup";
+        QTest::newRow("a writer whose sync failed") << "writer";
+    }
+    void lockIsHeldUntilTheRemoval()
+    {
+        QFETCH(QString, who);
+        QTemporaryDir dir;
+        const QString hole = dir.filePath("hole.fyk");
+        QVERIFY(synth::writeFyk(hole, plan(), synth::FileVersion::Raw16));
+        QStringList env{"FYK_FAULT_UNLINK_HANG_MATCH=/.hole.fyk.fyk-"};
+        if (who == "cleanup")
+            QVERIFY(testenv::writeAll(dir.filePath(".hole.fyk.fyk-0badc0de.tempwavedata"), "what a killed save wrote"));
+        else
+            env << "FYK_FAULT_SYNC_MATCH=/.hole.fyk.fyk-";
+        QProcess remover;
+        faultprobe::start(remover, QStringLiteral(FYK_FAULT_SHIM), {"save", hole}, env);
+        QVERIFY(waitForHang(remover));
+        QStringList named;
+        for (const QString &name : hiddenStartingWith(dir.path(), ".hole.fyk.fyk-"))
+            if (who == "writer" || name == ".hole.fyk.fyk-0badc0de.tempwavedata")
+                named << name;
+        QCOMPARE(named.size(), 1);
+        // Looked at without opening it (an open would wait for the remover's lease).
+        const bool locked = isFlockLocked(dir.filePath(named.first()));
+        remover.kill();
+        QVERIFY(remover.waitForFinished(60000));
+        QVERIFY2(locked, "the file was unlocked before its removal");
+    }
+
+    // Another user acts while a save is under way: the injector does it at the first sync of
+    // the file being written, between the open and the rename. A folder renamed meanwhile, or
+    // swapped for a link, still receives the save (its folder was held open); a name swapped
+    // for a link, or taken by a file of another user, is refused and nothing is replaced.
+    void swapDuringTheSave_data()
+    {
+        QTest::addColumn<QString>("target");       // under the root %D; rec/hole.fyk is the recording
+        QTest::addColumn<QString>("steps");        // what the other user does (FYK_FAULT_SYNC_DO)
+        QTest::addColumn<QString>("savedAt");      // the file that holds the save; empty: refused
+        QTest::addColumn<QStringList>("kept");     // files that keep their bytes
+        QTest::addColumn<bool>("asRoot");          // the steps give a file to another user
+        QTest::newRow("the folder renamed") << "rec/hole.fyk" << "mv:%D/rec:%D/moved" << "moved/hole.fyk"
+                                            << QStringList{"other/hole.fyk"} << false;
+        QTest::newRow("the folder swapped for a link")
+            << "rec/hole.fyk" << "mv:%D/rec:%D/moved;ln:%D/other:%D/rec" << "moved/hole.fyk"
+            << QStringList{"other/hole.fyk"} << false;
+        QTest::newRow("the name swapped for a link")
+            << "rec/hole.fyk" << "mv:%D/rec/hole.fyk:%D/rec/hole-old.fyk;ln:%D/other/hole.fyk:%D/rec/hole.fyk" << ""
+            << QStringList{"other/hole.fyk"} << false;
+        QTest::newRow("the name swapped for another user's link")
+            << "rec/hole.fyk"
+            << "mv:%D/rec/hole.fyk:%D/rec/hole-old.fyk;ln:%D/other/hole.fyk:%D/rec/hole.fyk;own:%D/rec/hole.fyk:64211"
+            << "" << QStringList{"other/hole.fyk"} << true;
+        QTest::newRow("the name taken by another user's file")
+            << "rec/hole.fyk" << "mv:%D/rec/theirs.fyk:%D/rec/hole.fyk;own:%D/rec/hole.fyk:64211" << ""
+            << QStringList{"other/hole.fyk"} << true;
+        QTest::newRow("a new file's name taken by a link")
+            << "rec/new.fyk" << "ln:%D/other/hole.fyk:%D/rec/new.fyk;own:%D/rec/new.fyk:64211" << ""
+            << QStringList{"other/hole.fyk", "rec/hole.fyk"} << true;
+    }
+    void swapDuringTheSave()
+    {
+        QFETCH(QString, target);
+        QFETCH(QString, steps);
+        QFETCH(QString, savedAt);
+        QFETCH(QStringList, kept);
+        QFETCH(bool, asRoot);
+        if (asRoot && ::geteuid() != 0)
+            QSKIP("giving a file to another user needs root");
+        QTemporaryDir dir;
+        const QString root = dir.path();
+        QVERIFY(QDir().mkpath(root + "/rec") && QDir().mkpath(root + "/other"));
+        const QString hole = root + "/rec/hole.fyk";
+        QVERIFY(synth::writeFyk(hole, plan(), synth::FileVersion::Raw16));
+        QVERIFY(testenv::writeAll(root + "/other/hole.fyk", "a file of the user in another folder"));
+        QVERIFY(testenv::writeAll(root + "/rec/theirs.fyk", "another user's file"));
+        QMap<QString, QByteArray> before;
+        for (const QString &file : kept + QStringList{"rec/hole.fyk", "rec/theirs.fyk"})
+            before.insert(file, testenv::readAll(root + "/" + file));
+        const QString path = root + "/" + target;
+        const QStringList args = target == "rec/hole.fyk" ? QStringList{"save", path} : QStringList{"saveas", hole, path, "0"};
+        const QString out = runProbe(args, {"FYK_FAULT_SYNC_DO=" + QString(steps).replace("%D", root)});
+        if (savedAt.isEmpty()) {
+            QCOMPARE(out, QStringLiteral("%1 %2")
+                              .arg(int(DocumentWriter::Status::WriteFailed))
+                              .arg(int(DocumentWriter::Reason::TargetChanged)));
+            // What stands at the name now is left as it is.
+            QVERIFY(testenv::entries(root + "/rec").filter(".fyk.fyk-").isEmpty());
+            if (steps.contains("ln:"))
+                QVERIFY(QFileInfo(path).isSymLink());
+            if (steps.contains("theirs"))
+                QCOMPARE(testenv::readAll(path), before.value("rec/theirs.fyk"));
+            if (steps.contains("hole-old"))
+                QCOMPARE(testenv::readAll(root + "/rec/hole-old.fyk"), before.value("rec/hole.fyk"));
+        } else {
+            QCOMPARE(out, saved());
+            const QByteArray written = testenv::readAll(root + "/" + savedAt);
+            QVERIFY(written.size() > 10240 && written != before.value("rec/hole.fyk"));
+            QVERIFY(testenv::entries(QFileInfo(root + "/" + savedAt).absolutePath()).filter(".fyk.fyk-").isEmpty());
+        }
+        for (const QString &file : kept)
+            QCOMPARE(testenv::readAll(root + "/" + file), before.value(file));
+    }
+
+    // Two users: a save into a sticky folder everyone may write (/tmp, a shared drop folder)
+    // through a link there follows the link only when it is the saver's own or the folder
+    // owner's, whatever the machine's own setting. The saver is root or another user (uid
+    // 64212); the folder belongs to uid 64213; the link leads to the saver's private file.
+    void linkInASharedFolder_data()
+    {
+        QTest::addColumn<QString>("saver");       // root, user
+        QTest::addColumn<QString>("linkOwner");   // saver, folder, other
+        QTest::addColumn<QString>("road");        // save (Save As 2.0), saveas1 (Save As 1.0)
+        QTest::addColumn<bool>("dangling");
+        QTest::addColumn<bool>("followed");
+        for (const char *saver : {"root", "user"}) {
+            QTest::addRow("%s saves, the link of another user", saver) << saver << "other" << "save" << false << false;
+            QTest::addRow("%s saves as 1.0, the link of another user", saver) << saver << "other" << "saveas1" << false << false;
+            QTest::addRow("%s saves, a dangling link of another user", saver) << saver << "other" << "save" << true << false;
+            QTest::addRow("%s saves, the saver's own link", saver) << saver << "saver" << "save" << false << true;
+            QTest::addRow("%s saves, the folder owner's link", saver) << saver << "folder" << "save" << false << true;
+        }
+    }
+    void linkInASharedFolder()
+    {
+        QFETCH(QString, saver);
+        QFETCH(QString, linkOwner);
+        QFETCH(QString, road);
+        QFETCH(bool, dangling);
+        QFETCH(bool, followed);
+        if (::geteuid() != 0)
+            QSKIP("a link of another user, and a save as another user, need root");
+        const uid_t user = 64212;
+        const uid_t folderOwner = 64213;
+        const uid_t other = 64214;
+        const uid_t saverUid = saver == "root" ? 0 : user;
+        QTemporaryDir dir;
+        QVERIFY(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup
+                                                      | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther));
+        const QString shared = dir.filePath("shared");
+        const QString own = dir.filePath("private");
+        QVERIFY(QDir().mkpath(shared) && QDir().mkpath(own));
+        QCOMPARE(::chown(QFile::encodeName(shared).constData(), folderOwner, folderOwner), 0);
+        QCOMPARE(::chmod(QFile::encodeName(shared).constData(), 01777), 0);
+        QCOMPARE(::chown(QFile::encodeName(own).constData(), saverUid, saverUid), 0);
+        QCOMPARE(::chmod(QFile::encodeName(own).constData(), 0700), 0);
+        const QString source = dir.filePath("source.fyk");
+        QVERIFY(synth::writeFyk(source, plan(), synth::FileVersion::Ana20));
+        const QString important = own + "/important.fyk";
+        const QByteArray earlier("the saver's own recording");
+        if (!dangling) {
+            QVERIFY(testenv::writeAll(important, earlier));
+            QCOMPARE(::chown(QFile::encodeName(important).constData(), saverUid, saverUid), 0);
+        }
+        const QString link = shared + "/hole_new.fyk";
+        QVERIFY(QFile::link(important, link));
+        const uid_t owner = linkOwner == "saver" ? saverUid : linkOwner == "folder" ? folderOwner : other;
+        QCOMPARE(::lchown(QFile::encodeName(link).constData(), owner, owner), 0);
+
+        const QStringList env = saverUid == 0 ? QStringList() : QStringList{QStringLiteral("FYK_PROBE_UID=%1").arg(saverUid)};
+        const QString out = runProbe({"saveas", source, link, road == "saveas1" ? "1" : "0"}, env);
+        QVERIFY(QFileInfo(link).isSymLink());
+        if (followed) {
+            QCOMPARE(out, saved());
+            QVERIFY(testenv::readAll(important).size() > 10240);
+            return;
+        }
+        QCOMPARE(out, QStringLiteral("%1 %2").arg(int(DocumentWriter::Status::OpenFailed)).arg(int(DocumentWriter::Reason::UntrustedLink)));
+        QCOMPARE(QFileInfo::exists(important), !dangling);
+        if (!dangling)
+            QCOMPARE(testenv::readAll(important), earlier);
+        QCOMPARE(testenv::entries(own), dangling ? QStringList() : QStringList{"important.fyk"});
+        QCOMPARE(testenv::entries(shared), QStringList{"hole_new.fyk"});
     }
 
     // The saved file must grant what the replaced one granted: when its ACL or an extended
@@ -633,8 +882,15 @@ private slots:
 
 int main(int argc, char **argv)
 {
-    if (argc >= 2 && std::strcmp(argv[1], "--probe") == 0)
-        return probeMain(argc, argv);
+    if (argc >= 2 && std::strcmp(argv[1], "--probe") == 0) {
+        const int code = probeMain(argc, argv);
+        // A child that changed its user ends here: a leak checker could not look at it.
+        if (qEnvironmentVariableIsSet("FYK_PROBE_UID")) {
+            std::fflush(stdout);
+            ::_exit(code);
+        }
+        return code;
+    }
     QCoreApplication app(argc, argv);
     TestDiskFaults test;
     QTEST_SET_MAIN_SOURCE_PATH

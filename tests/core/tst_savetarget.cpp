@@ -21,6 +21,7 @@
 #include "common/DocumentChecks.h"
 #include "common/TestEnv.h"
 #include "core/DocumentWriter.h"
+#include "platform/AtomicFile.h"
 #include "tools/synth/Synth.h"
 
 // Save writes the file the system opens for the document's path, whatever links lead there,
@@ -315,6 +316,71 @@ private slots:
         QCOMPARE(after.keys(), expected.keys());
         for (auto it = expected.cbegin(); it != expected.cend(); ++it)
             QVERIFY2(after.value(it.key()) == it.value(), qPrintable(it.key()));
+    }
+
+    // A link in a sticky folder that everyone may write (/tmp, a shared drop folder) is
+    // followed only when it belongs to the saver or to the folder's owner, as the system does
+    // with fs.protected_symlinks = 1, whatever this machine's setting: another user's link there
+    // is refused, and nothing is written anywhere. Links elsewhere are followed as before. The
+    // saver is this process (root); the other users are uids 64213 (the folder's owner) and 64214.
+    void linksInSharedFoldersFollowedAsTheSystemWould_data()
+    {
+        QTest::addColumn<int>("folderMode");
+        QTest::addColumn<QString>("linkOwner");   // saver, folder, other
+        QTest::addColumn<QString>("via");         // file: shared/hole.fyk -> private/hole.fyk;
+                                                  // folder: shared/dir -> private, saved as shared/dir/hole.fyk
+        QTest::addColumn<QString>("road");        // save, export
+        QTest::addColumn<bool>("followed");
+        QTest::newRow("sticky, everyone writes: another user's link") << 01777 << "other" << "file" << "save" << false;
+        QTest::newRow("sticky, everyone writes: another user's folder link") << 01777 << "other" << "folder" << "save" << false;
+        QTest::newRow("sticky, everyone writes: another user's link, an export") << 01777 << "other" << "file" << "export" << false;
+        QTest::newRow("sticky, everyone writes: the folder owner's link") << 01777 << "folder" << "file" << "save" << true;
+        QTest::newRow("sticky, everyone writes: the saver's link") << 01777 << "saver" << "file" << "save" << true;
+        QTest::newRow("everyone writes, not sticky: another user's link") << 0777 << "other" << "file" << "save" << true;
+        QTest::newRow("sticky, the group writes: another user's link") << 01775 << "other" << "folder" << "export" << true;
+    }
+    void linksInSharedFoldersFollowedAsTheSystemWould()
+    {
+        QFETCH(int, folderMode);
+        QFETCH(QString, linkOwner);
+        QFETCH(QString, via);
+        QFETCH(QString, road);
+        QFETCH(bool, followed);
+        if (::geteuid() != 0)
+            QSKIP("links and folders of other users need root to be made");
+        QTemporaryDir root;
+        const QString shared = root.filePath(QStringLiteral("shared"));
+        const QString own = root.filePath(QStringLiteral("private"));
+        QVERIFY(QDir().mkpath(shared) && QDir().mkpath(own));
+        QCOMPARE(::chown(QFile::encodeName(shared).constData(), 64213, 64213), 0);
+        QCOMPARE(::chmod(QFile::encodeName(shared).constData(), mode_t(folderMode)), 0);
+        const QString file = own + QStringLiteral("/hole.fyk");
+        QVERIFY(testenv::writeAll(file, "the saver's own file"));
+        const QString link = shared + (via == QLatin1String("file") ? QStringLiteral("/hole.fyk") : QStringLiteral("/dir"));
+        QVERIFY(QFile::link(via == QLatin1String("file") ? file : own, link));
+        const uid_t owner = linkOwner == QLatin1String("saver") ? ::geteuid() : linkOwner == QLatin1String("folder") ? 64213 : 64214;
+        QCOMPARE(::lchown(QFile::encodeName(link).constData(), owner, owner), 0);
+        const QString path = via == QLatin1String("file") ? link : link + QStringLiteral("/hole.fyk");
+        const QMap<QString, QByteArray> before = snapshot({root.path()});
+
+        bool ok = false;
+        platform::WriteFailure failure = platform::WriteFailure::None;
+        if (road == QLatin1String("save")) {
+            DocumentWriter::Reason reason = DocumentWriter::Reason::None;
+            ok = DocumentWriter::write(path, m_doc, &reason) == W::Saved;
+            failure = reason;
+        } else {
+            ok = platform::AtomicFile::writeWhole(path, m_saved, &failure);
+        }
+        if (followed) {
+            QVERIFY(ok);
+            QCOMPARE(testenv::readAll(file), m_saved);
+            QVERIFY(QFileInfo(link).isSymLink());
+            return;
+        }
+        QVERIFY(!ok);
+        QCOMPARE(int(failure), int(platform::WriteFailure::UntrustedLink));
+        QCOMPARE(snapshot({root.path()}), before);
     }
 
     // A colleague's Save of a shared recording: the saved file keeps the group, the mode, the

@@ -12,7 +12,8 @@
 //                                            FYK_FAULT_CLOSE_ERRNO (default EIO) after every write
 //                                            and the sync succeeded (a network file system that
 //                                            reports a failed write-back only at close)
-//   FYK_FAULT_OPEN_MATCH                     opening fails with EACCES
+//   FYK_FAULT_OPEN_MATCH                     opening fails with EACCES (not an O_PATH open, which
+//                                            no permission refuses)
 //   FYK_FAULT_RENAME_MATCH                   a rename from or onto such a path fails with the errno
 //                                            FYK_FAULT_RENAME_ERRNO (default EBUSY: the target in use)
 //   FYK_FAULT_LINK_MATCH                     a hard link onto such a path fails with EACCES (the
@@ -35,6 +36,26 @@
 //                                            aside (the name + ".moved") and the name made a link
 //                                            to SWAP_TO: another user of a shared folder swapping
 //                                            the name between its creation and its reopening
+//   FYK_FAULT_CREATED_LOG=file               every file opened with O_CREAT or made unnamed
+//                                            (O_TMPFILE) is noted in that file, one line each: its
+//                                            mode right after the open, in octal, and its path
+//                                            (what anyone could open it with; an unnamed file's is
+//                                            "<folder>/#<inode> (deleted)")
+//   FYK_FAULT_NO_TMPFILE=1                   the file system makes no unnamed files: O_TMPFILE
+//                                            fails with EOPNOTSUPP. The settings that find a file
+//                                            by its name while it is written (WRITE, SYNC, CLOSE,
+//                                            HANG) imply it, since an unnamed file has none, unless
+//                                            FYK_FAULT_TMPFILE=keep (a test that matches the
+//                                            unnamed files of a folder by "<folder>/#")
+//   FYK_FAULT_UNLINK_HANG_MATCH              removing such a name (unlink, unlinkat) prints "hang"
+//                                            and the name on standard error and never returns (a
+//                                            test looks at what the remover holds at that moment)
+//   FYK_FAULT_SYNC_DO="op:a:b;..."           at the first fsync of a file open for writing, the
+//                                            process first does these to the file system, in order:
+//                                            "mv:a:b" renames a to b, "ln:a:b" makes b a symbolic
+//                                            link with text a, "own:a:uid" gives a (not followed)
+//                                            to the user uid; then the sync goes on (something
+//                                            another user does while a save is under way)
 // Writes through stdio (fwrite) obey the WRITE settings too. Every other call goes to the C
 // library unchanged.
 //
@@ -55,6 +76,8 @@
 #include <sys/uio.h>
 #include <unistd.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <algorithm>
 
 namespace {
 
@@ -84,6 +107,8 @@ Override g_overrides[] = {
     {"FYK_FAULT_CLOSE_ERRNO", {false}, {nullptr}}, {"FYK_FAULT_HANG_MATCH", {false}, {nullptr}},
     {"FYK_FAULT_HANG_AT", {false}, {nullptr}},     {"FYK_FAULT_CREATED_LOG", {false}, {nullptr}},
     {"FYK_FAULT_LINK_MATCH", {false}, {nullptr}},
+    {"FYK_FAULT_NO_TMPFILE", {false}, {nullptr}},  {"FYK_FAULT_TMPFILE", {false}, {nullptr}},
+    {"FYK_FAULT_UNLINK_HANG_MATCH", {false}, {nullptr}}, {"FYK_FAULT_SYNC_DO", {false}, {nullptr}},
 };
 
 constexpr int kSlots = 512;
@@ -225,6 +250,14 @@ void noteCreated(int fd, const char *path)
     static auto realOpen = next<int (*)(const char *, int, ...)>("open");
     static auto realWrite = next<ssize_t (*)(int, const void *, size_t)>("write");
     static auto realClose = next<int (*)(int)>("close");
+    char own[PATH_MAX + 1];
+    if (!path) {
+        char link[64];
+        std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+        const ssize_t n = readlink(link, own, PATH_MAX);
+        own[n > 0 ? n : 0] = '\0';
+        path = own;
+    }
     char line[PATH_MAX + 32];
     const int len = std::snprintf(line, sizeof line, "%o %s\n", unsigned(st.st_mode & 07777), path);
     const int out = realOpen(log, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
@@ -283,6 +316,83 @@ bool renameFails(const char *from, const char *to)
     const char *e = setting("FYK_FAULT_RENAME_ERRNO");
     errno = e ? std::atoi(e) : EBUSY;
     return true;
+}
+
+// Whether an O_TMPFILE open is refused as on a file system without unnamed files.
+bool noTmpfile()
+{
+    if (setting("FYK_FAULT_NO_TMPFILE"))
+        return true;
+    const char *keep = setting("FYK_FAULT_TMPFILE");
+    if (keep && std::strcmp(keep, "keep") == 0)
+        return false;
+    return setting("FYK_FAULT_WRITE_MATCH") || setting("FYK_FAULT_SYNC_MATCH") || setting("FYK_FAULT_CLOSE_MATCH")
+           || setting("FYK_FAULT_HANG_MATCH");
+}
+
+// The path of name relative to the folder dirFd, for matching and the log.
+std::string pathAt(int dirFd, const char *name)
+{
+    if (!name || name[0] == '/' || dirFd == AT_FDCWD)
+        return name ? std::string(name) : std::string();
+    char link[64];
+    char folder[PATH_MAX + 1];
+    std::snprintf(link, sizeof link, "/proc/self/fd/%d", dirFd);
+    const ssize_t n = readlink(link, folder, PATH_MAX);
+    if (n <= 0)
+        return std::string(name);
+    folder[n] = '\0';
+    return std::string(folder) + "/" + name;
+}
+
+void hangOnUnlink(const char *path)
+{
+    if (!contains(path, "FYK_FAULT_UNLINK_HANG_MATCH"))
+        return;
+    static auto realWrite = next<ssize_t (*)(int, const void *, size_t)>("write");
+    char line[PATH_MAX + 64];
+    const int len = std::snprintf(line, sizeof line, "hang %s\n", path);
+    realWrite(2, line, size_t(len));
+    for (;;)
+        pause();
+}
+
+// FYK_FAULT_SYNC_DO, once, before the first sync of a file open for writing.
+void doBeforeSync(int fd)
+{
+    static std::atomic<bool> done{false};
+    const char *plan = setting("FYK_FAULT_SYNC_DO");
+    if (!plan || done.load())
+        return;
+    const int flags = fcntl(fd, F_GETFL);
+    struct stat st;
+    if (flags < 0 || (flags & O_ACCMODE) == O_RDONLY || fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
+        return;
+    if (done.exchange(true))
+        return;
+    std::string steps(plan);
+    size_t at = 0;
+    while (at <= steps.size()) {
+        const size_t end = std::min(steps.find(';', at), steps.size());
+        const std::string step = steps.substr(at, end - at);
+        at = end + 1;
+        const size_t c1 = step.find(':');
+        const size_t c2 = c1 == std::string::npos ? std::string::npos : step.find(':', c1 + 1);
+        if (c2 == std::string::npos)
+            continue;
+        const std::string op = step.substr(0, c1);
+        const std::string a = step.substr(c1 + 1, c2 - c1 - 1);
+        const std::string b = step.substr(c2 + 1);
+        int rc = 0;
+        if (op == "mv")
+            rc = rename(a.c_str(), b.c_str());
+        else if (op == "ln")
+            rc = symlink(a.c_str(), b.c_str());
+        else if (op == "own")
+            rc = lchown(a.c_str(), uid_t(std::atol(b.c_str())), gid_t(-1));
+        if (rc != 0)
+            std::fprintf(stderr, "FYK_FAULT_SYNC_DO: %s failed: %s\n", step.c_str(), std::strerror(errno));
+    }
 }
 
 } // namespace
@@ -429,6 +539,7 @@ int linkat(int fromDir, const char *from, int toDir, const char *to, int flags)
 int fsync(int fd)
 {
     static auto real = next<int (*)(int)>("fsync");
+    doBeforeSync(fd);
     if (cutTail(fd)) {
         errno = ENOSPC;
         return -1;
@@ -469,10 +580,16 @@ int open64(const char *path, int flags, ...)
         return -1;
     }
     swapIfReopened(path, flags);
+    if ((flags & O_TMPFILE) == O_TMPFILE && noTmpfile()) {
+        errno = EOPNOTSUPP;
+        return -1;
+    }
     const int fd = real(path, flags, mode);
     opened(fd);
     if (flags & O_CREAT)
         noteCreated(fd, path);
+    else if ((flags & O_TMPFILE) == O_TMPFILE)
+        noteCreated(fd, nullptr);
     noteSwapCandidate(path, flags, fd);
     return fd;
 }
@@ -492,10 +609,16 @@ int open(const char *path, int flags, ...)
         return -1;
     }
     swapIfReopened(path, flags);
+    if ((flags & O_TMPFILE) == O_TMPFILE && noTmpfile()) {
+        errno = EOPNOTSUPP;
+        return -1;
+    }
     const int fd = real(path, flags, mode);
     opened(fd);
     if (flags & O_CREAT)
         noteCreated(fd, path);
+    else if ((flags & O_TMPFILE) == O_TMPFILE)
+        noteCreated(fd, nullptr);
     noteSwapCandidate(path, flags, fd);
     return fd;
 }
@@ -528,6 +651,67 @@ FILE *fopen64(const char *path, const char *mode)
     static auto real = next<FILE *(*)(const char *, const char *)>("fopen64");
     swapIfReopened(path, 0);
     return real(path, mode);
+}
+
+static int openAt(int (*real)(int, const char *, int, ...), int dirFd, const char *name, int flags, mode_t mode)
+{
+    const std::string path = pathAt(dirFd, name);
+    // A descriptor that only names the file (O_PATH) is refused nothing by permissions.
+    if (!(flags & O_PATH) && contains(path.c_str(), "FYK_FAULT_OPEN_MATCH")) {
+        errno = EACCES;
+        return -1;
+    }
+    if ((flags & O_TMPFILE) == O_TMPFILE && noTmpfile()) {
+        errno = EOPNOTSUPP;
+        return -1;
+    }
+    const int fd = real(dirFd, name, flags, mode);
+    opened(fd);
+    if (flags & O_CREAT)
+        noteCreated(fd, path.c_str());
+    else if ((flags & O_TMPFILE) == O_TMPFILE)
+        noteCreated(fd, nullptr);
+    return fd;
+}
+
+int openat(int dirFd, const char *name, int flags, ...)
+{
+    static auto real = next<int (*)(int, const char *, int, ...)>("openat");
+    mode_t mode = 0;
+    if (flags & (O_CREAT | O_TMPFILE)) {
+        va_list ap;
+        va_start(ap, flags);
+        mode = mode_t(va_arg(ap, int));
+        va_end(ap);
+    }
+    return openAt(real, dirFd, name, flags, mode);
+}
+
+int openat64(int dirFd, const char *name, int flags, ...)
+{
+    static auto real = next<int (*)(int, const char *, int, ...)>("openat64");
+    mode_t mode = 0;
+    if (flags & (O_CREAT | O_TMPFILE)) {
+        va_list ap;
+        va_start(ap, flags);
+        mode = mode_t(va_arg(ap, int));
+        va_end(ap);
+    }
+    return openAt(real, dirFd, name, flags, mode);
+}
+
+int unlink(const char *path)
+{
+    static auto real = next<int (*)(const char *)>("unlink");
+    hangOnUnlink(path);
+    return real(path);
+}
+
+int unlinkat(int dirFd, const char *name, int flags)
+{
+    static auto real = next<int (*)(int, const char *, int)>("unlinkat");
+    hangOnUnlink(pathAt(dirFd, name).c_str());
+    return real(dirFd, name, flags);
 }
 
 } // extern "C"

@@ -386,8 +386,14 @@ private slots:
         QTemporaryDir dir;
         const QString target = dir.filePath("hole.fyk");
         struct NameScope {
-            ~NameScope() { AtomicFile::setNameGeneratorForTests(nullptr); }
+            ~NameScope()
+            {
+                AtomicFile::setNameGeneratorForTests(nullptr);
+                AtomicFile::setNamedTemporariesForTests(false);
+            }
         } scope;
+        // Temporaries named from their creation, as on a file system without unnamed files.
+        AtomicFile::setNamedTemporariesForTests(true);
         // The name the next temporary takes: the one a generator of that seed gives first.
         QRandomGenerator names(1234);
         AtomicFile::setNameGeneratorForTests(&names);
@@ -413,6 +419,117 @@ private slots:
         QCOMPARE(testenv::readAll(target), content(5000, 'm'));
         QCOMPARE(testenv::readAll(wouldBe), theirs);
         QCOMPARE(testenv::entries(dir.path()), (QStringList{QFileInfo(wouldBe).fileName(), "hole.fyk"}));
+    }
+
+    // A save of t.fyk removes what a killed save of t.fyk left (the road's own mark, the file's
+    // name), empty or not, and nothing else: no temporary of another file, no name without the
+    // mark (an earlier version's, or another program's), nothing someone holds locked or open,
+    // nothing of another user, nothing that is not a plain file of its own.
+    void cleanupRemovesOnlyThisFilesLeftovers_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("how");      // plain, empty, locked, open, other-user, hard-link, link
+        QTest::addColumn<bool>("removed");
+        QTest::newRow("this file's, killed") << ".t.fyk.fyk-0badc0de.part" << "plain" << true;
+        QTest::newRow("this file's, empty") << ".t.fyk.fyk-0000beef.tempwavedata" << "empty" << true;
+        QTest::newRow("another file's") << ".notes.txt.fyk-0badc0de.part" << "plain" << false;
+        QTest::newRow("another file's, without the mark") << ".notes.txt.0badc0de.part" << "plain" << false;
+        QTest::newRow("another file's, empty") << ".thesis.odt.0000beef.part" << "empty" << false;
+        QTest::newRow("this file's name, without the mark") << ".t.fyk.0badc0de.part" << "plain" << false;
+        QTest::newRow("a file like it") << ".t.fyk.fyk-0badc0de.part.bak" << "plain" << false;
+        QTest::newRow("held locked by another program") << ".t.fyk.fyk-0badc0de.part" << "locked" << false;
+        QTest::newRow("held open by another program") << ".t.fyk.fyk-0badc0de.part" << "open" << false;
+        QTest::newRow("of another user") << ".t.fyk.fyk-0badc0de.part" << "other-user" << false;
+        QTest::newRow("a second name of a file") << ".t.fyk.fyk-0badc0de.part" << "hard-link" << false;
+        QTest::newRow("a symbolic link") << ".t.fyk.fyk-0badc0de.part" << "link" << false;
+    }
+    void cleanupRemovesOnlyThisFilesLeftovers()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, how);
+        QFETCH(bool, removed);
+        if (how == "other-user" && ::geteuid() != 0)
+            QSKIP("giving a file to another user needs root");
+        QTemporaryDir dir;
+        const QString planted = dir.filePath(name);
+        const QByteArray bytes = how == "empty" ? QByteArray() : content(3000, 'k');
+        if (how == "link") {
+            QVERIFY(testenv::writeAll(dir.filePath("elsewhere.txt"), "a file of the user"));
+            QVERIFY(QFile::link(dir.filePath("elsewhere.txt"), planted));
+        } else {
+            QVERIFY(testenv::writeAll(planted, bytes));
+        }
+        if (how == "hard-link")
+            QCOMPARE(::link(QFile::encodeName(planted).constData(), QFile::encodeName(dir.filePath("kept.txt")).constData()), 0);
+        if (how == "other-user")
+            QCOMPARE(::chown(QFile::encodeName(planted).constData(), 65534, 65534), 0);
+        // Another program's hold: a descriptor of its own (a lock of another open file, or an
+        // open file being written).
+        int held = -1;
+        if (how == "locked" || how == "open") {
+            held = ::open(QFile::encodeName(planted).constData(), (how == "open" ? O_WRONLY : O_RDONLY) | O_CLOEXEC);
+            QVERIFY(held >= 0);
+            if (how == "locked")
+                QCOMPARE(::flock(held, LOCK_EX | LOCK_NB), 0);
+        }
+        const QStringList before = testenv::entries(dir.path());
+        QVERIFY(AtomicFile::writeWhole(dir.filePath("t.fyk"), "the saved file"));
+        if (held >= 0)
+            ::close(held);
+        QStringList expected = before;
+        expected << "t.fyk";
+        if (removed)
+            expected.removeAll(name);
+        expected.sort();
+        QCOMPARE(testenv::entries(dir.path()), expected);
+        if (!removed && how != "link")
+            QCOMPARE(testenv::readAll(planted), bytes);
+    }
+
+    // A name up to the system's limit (255 bytes: 80 Chinese characters and ".fyk") saves: the
+    // temporary's name is shortened where it would pass the limit, and a leftover of a killed
+    // save of that file is still known as its own.
+    void longNameSaves_data()
+    {
+        QTest::addColumn<bool>("named");   // temporaries named from their creation
+        QTest::newRow("unnamed temporary") << false;
+        QTest::newRow("named temporary") << true;
+    }
+    void longNameSaves()
+    {
+        QFETCH(bool, named);
+        struct Scope {
+            ~Scope() { AtomicFile::setNamedTemporariesForTests(false); }
+        } scope;
+        AtomicFile::setNamedTemporariesForTests(named);
+        QTemporaryDir dir;
+        const QString name = QString(80, QChar(0x5b54)) + QStringLiteral(".fyk");   // 孔 x 80
+        QCOMPARE(QFile::encodeName(name).size(), 244);
+        const QString target = dir.filePath(name);
+        QVERIFY(testenv::writeAll(target, "earlier"));
+        QVERIFY(AtomicFile::writeWhole(target, content(5000, 'z')));
+        QCOMPARE(testenv::readAll(target), content(5000, 'z'));
+        QCOMPARE(testenv::entries(dir.path()), QStringList{name});
+        const QString longest = QString(251, QLatin1Char('n')) + QStringLiteral(".fyk");
+        QVERIFY(AtomicFile::writeWhole(dir.filePath(longest), content(100, 'y')));
+        QCOMPARE(testenv::readAll(dir.filePath(longest)), content(100, 'y'));
+
+        // What a killed save of it left, named as the road names it.
+        QString leftover;
+        {
+            AtomicFile::setNamedTemporariesForTests(true);
+            AtomicFile file(target);
+            QVERIFY(file.open());
+            leftover = file.tempPath();
+            QVERIFY(QFileInfo::exists(leftover));
+            QVERIFY(QFile::encodeName(QFileInfo(leftover).fileName()).size() <= 255);
+            QCOMPARE(file.write("half"), qint64(4));
+            QVERIFY(QFile::copy(leftover, leftover + ".copy"));
+        }
+        QVERIFY(QFile::rename(leftover + ".copy", leftover));
+        AtomicFile::setNamedTemporariesForTests(named);
+        QVERIFY(AtomicFile::writeWhole(target, content(6000, 'x')));
+        QCOMPARE(testenv::entries(dir.path()), (QStringList{longest, name}));
     }
 
     void writeWholeReportsTheCause()
