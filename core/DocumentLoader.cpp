@@ -581,22 +581,13 @@ FykResult loadFyk(const QString &path, const FileHeaderPtr &header, WaveGroupLis
 namespace {
 
 // A hole/trench recording under a sediment file's name: its version text names a hole/trench
-// version and its bytes have that version's structure. Read as a sediment file it would give
-// hundreds of thousands of meaningless points.
+// version. Read as a sediment file it would give hundreds of thousands of meaningless points.
+// One cut short is refused too: read as the older sediment form and saved, its full header would
+// make the saved file a hole/trench recording's, which then no longer opens as the sediment file
+// it was saved as.
 bool isHoleTrenchRecording(const QString &path)
 {
-    const int version = getFykFileVersion(path);
-    if (version == FykVersionInvalid)
-        return false;
-    if (isFykAnalysisFile(path))
-        return true;
-    FileHeaderPtr scratch = makeFileHeaderInfo();
-    FileOperation op;
-    if (!op.open(path, FileOperation::ModeRead, FileOperation::KindFyk, scratch.data()))
-        return false;
-    const bool holds = op.layout().usable && op.layout().groups > 0;
-    op.close();
-    return holds;
+    return getFykFileVersion(path) != FykVersionInvalid;
 }
 
 CzResult loadTczUnguarded(const QString &path, const FileHeaderPtr &header, WaveGroupList *groups, bool *replaced)

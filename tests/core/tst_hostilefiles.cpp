@@ -84,6 +84,9 @@ private slots:
         QTest::newRow("0.5 MB raw recording of one-sample points") << "s1" << int(Status::TooLarge) << false;
         QTest::newRow("hole/trench recording named .tcz") << "fykastcz" << int(Status::Invalid) << false;
         QTest::newRow("raw recording named .tcz") << "rawastcz" << int(Status::Invalid) << false;
+        // Shorter than the full header: read as the older sediment form it would be saved with a
+        // full header, as a hole/trench recording that no longer opens as a sediment file.
+        QTest::newRow("hole/trench recording cut short, named .tcz") << "cutfykastcz" << int(Status::Invalid) << false;
         QTest::newRow("50 points, count 1") << "count:1" << int(Status::Loaded) << true;
         QTest::newRow("50 points, count 49") << "count:49" << int(Status::Loaded) << true;
         QTest::newRow("50 points, count 51") << "count:51" << int(Status::Loaded) << true;
@@ -114,6 +117,10 @@ private slots:
             path = dir.filePath(QStringLiteral("tiny.fyk"));
             QVERIFY(synth::writeFyk(path, synth::smallPlan(40980, 1), synth::FileVersion::Raw16));
             QVERIFY(QFileInfo(path).size() < 600 * 1024);
+        } else if (kind == "cutfykastcz") {
+            const QString whole = dir.filePath(QStringLiteral("whole.fyk"));
+            QVERIFY(synth::writeFyk(whole, synth::smallPlan(20, 64), synth::FileVersion::Ana20));
+            QVERIFY(testenv::writeAll(path, testenv::readAll(whole).left(5142)));
         } else if (kind == "fykastcz" || kind == "rawastcz") {
             QVERIFY(synth::writeFyk(path, synth::smallPlan(20, 64),
                                     kind == "rawastcz" ? synth::FileVersion::Raw16 : synth::FileVersion::Ana20));
