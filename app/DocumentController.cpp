@@ -412,6 +412,7 @@ void DocumentController::loadTczFile(const QString &strDir, const QString &strFi
     const FlagScope loading(m_bLoading);
     const DocumentLoader::CzResult res = DocumentLoader::loadTcz(strFilePath, m_pFileHeader, &groups);
     if (res.status == DocumentLoader::Status::TooManyPoints) {
+        busy.reset();
         showTooManyPoints(strFilePath, res.expected);
         return;
     }

@@ -177,7 +177,8 @@ Status saveAs(const QString &target, Version version, const Document &doc, QStri
     }
     // The 2.0 file is written first, as a hidden temporary beside the target that the converter
     // reads through the descriptor it was written by: a Save As killed meanwhile leaves no
-    // visible recording, and the next save into the folder removes it. The target is only
+    // visible recording (where the file system has no unnamed files, a hidden one that the next
+    // Save As to this target removes). The target is only
     // written by the converter, which replaces it when its file is complete.
     FileOperation op;
     QString intermediate;
@@ -198,6 +199,9 @@ Status saveAs(const QString &target, Version version, const Document &doc, QStri
         rc = version == Version::Ana10 ? fykAna_2_0_File2AnaFile_1_0(written, target, &cause)
                                        : fykAna_2_0_File2OrgFile(written, target, &cause);
         written.close();
+    } else {
+        qWarning("saveAs: the analysis 2.0 copy for %s cannot be read back", local8(target).constData());
+        cause = Reason::Other;
     }
     if (rc == 0) {
         op.discard();

@@ -143,8 +143,10 @@ void DataTableWidget::setCurrentRow(int sourceRow)
     setAutoScroll(false);
     selectionModel()->setCurrentIndex(cell(row, 0), QItemSelectionModel::SelectCurrent);
     setAutoScroll(true);
+    // Watched only until that paint: every event of the window passes through a filter.
+    if (!m_bScrollPending)
+        window()->installEventFilter(this);
     m_bScrollPending = true;
-    window()->installEventFilter(this);
     // The window paints at all, whatever else changed.
     viewport()->update(visualRect(currentIndex()));
 }
@@ -208,6 +210,7 @@ bool DataTableWidget::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::UpdateRequest) {
         if (m_bScrollPending && watched == window()) {
             m_bScrollPending = false;
+            window()->removeEventFilter(this);
             if (currentIndex().isValid() && isVisible()) {
                 // The scroll bars first take the rows just set.
                 updateGeometries();
