@@ -33,6 +33,8 @@ constexpr int kPrintTextHeight = 28;
 constexpr int kPrepareDelayMs = 50;
 // How often the window looks whether the model built aside is ready.
 constexpr int kAsidePollMs = 10;
+// Between two steps of the view's preparation: the window's own events in between.
+constexpr int kStepGapMs = 10;
 
 QPoint roundedPos(const QMouseEvent *event)
 {
@@ -81,8 +83,8 @@ void COpenGLControl::refreshFromCurrentFile()
     if (isVisible()) {
         ensureModel();
         update();
-    } else if (m_bPrepareAsked && !m_bFrameDrawnAhead) {
-        // The first hole after the window showed: its frame is drawn ahead.
+    } else if (m_bPrepareAsked && !m_bPreparedAhead) {
+        // The first hole after the window showed: its model is built ahead.
         prepareAhead();
     }
 }
@@ -90,52 +92,151 @@ void COpenGLControl::refreshFromCurrentFile()
 void COpenGLControl::prepareAhead()
 {
     m_bPrepareAsked = true;
+    // A moment later: after the window's own paints (they are posted at low priority, before
+    // any timer fires), so that neither its first frame nor a loaded file's waits for this.
+    prepareIn(kPrepareDelayMs);
+}
+
+void COpenGLControl::prepareIn(int ms)
+{
     if (m_bPreparePending || isVisible())
         return;
     m_bPreparePending = true;
-    // A moment later: after the window's own paints (they are posted at low priority, before
-    // any timer fires), so that neither its first frame nor a loaded file's waits for this.
-    QTimer::singleShot(kPrepareDelayMs, this, &COpenGLControl::prepareNow);
+    QTimer::singleShot(ms, this, &COpenGLControl::prepareNow);
 }
 
 void COpenGLControl::prepareNow()
 {
     m_bPreparePending = false;
-    if (isVisible() || m_bFrameDrawnAhead)
+    if (isVisible() || m_bPreparedAhead)
         return;
     const QWindow *shown = window()->windowHandle();
     if (!shown || !shown->isExposed()) {
-        prepareAhead();
+        prepareIn(kPrepareDelayMs);
         return;
     }
-    // Where there is no GL the widget would complain at every try: ask once, quietly.
-    static const bool haveGl = [] {
+    // Where there is no GL the widget would complain at every try: ask once, quietly, in a step
+    // of its own (a context made and thrown away).
+    static int haveGl = -1;
+    if (haveGl < 0) {
         QOpenGLContext probe;
-        return probe.create();
-    }();
+        haveGl = probe.create() ? 1 : 0;
+        if (haveGl)
+            prepareIn(kStepGapMs);
+        return;
+    }
     if (!haveGl)
         return;
-    // Two steps, each a short pause of the shown window rather than one long one: the context
-    // (sharing with the shown window's, as a first showing makes it), then, once a hole is open,
-    // a frame of its model.
+    // Each step below is a short pause of the shown window rather than one long one: the
+    // context (sharing with the shown window's, as a first showing makes it); the renderer's
+    // programs for each kind of drawing the view does; once a hole is open, its model and faces,
+    // built on a thread of their own.
     if (!isValid()) {
         grabFramebuffer();
         if (isValid())
-            prepareAhead();
+            prepareIn(kStepGapMs);
+        return;
+    }
+    if (m_nWarmSteps < kWarmStepCount) {
+        warmStep(m_nWarmSteps++);
+        prepareIn(kStepGapMs);
         return;
     }
     // The model and its faces are built aside (a long hole takes a fifth of a second); the window
-    // looks now and then whether they are ready. Then the frame.
+    // looks now and then whether they are ready.
     if (!buildModelAside()) {
-        m_bPreparePending = true;
-        QTimer::singleShot(kAsidePollMs, this, &COpenGLControl::prepareNow);
+        prepareIn(kAsidePollMs);
         return;
     }
     ensureModel();
+    // Without a hole yet, the next one opened asks again.
     if (m_model.isEmpty())
         return;
-    grabFramebuffer();
-    m_bFrameDrawnAhead = true;
+    // Then a frame of it, unseen, the programs being made by now: a software renderer's first
+    // frame at the view's size still costs several later ones (the working memory its faces and
+    // labels take over the whole frame).
+    makeCurrent();
+    paintGL();
+    if (m_gl)
+        m_gl->glFinish();
+    doneCurrent();
+    m_bPreparedAhead = true;
+}
+
+void COpenGLControl::warmStep(int step)
+{
+    makeCurrent();
+    if (m_gl) {
+        QOpenGLFunctions_2_0 *f = m_gl;
+        // A few pixels in a corner of the view's own framebuffer, with the state of a frame: a
+        // software renderer compiles its programs for each kind of drawing at its first draw
+        // (tens of milliseconds each), whatever the draw's size, and a first full frame would
+        // compile them all at once. The next paint clears these pixels.
+        f->glViewport(0, 0, 4, 4);
+        f->glMatrixMode(GL_PROJECTION);
+        f->glLoadIdentity();
+        f->glOrtho(-1.0, 1.0, -1.0, 1.0, -10.0, 10.0);
+        f->glMatrixMode(GL_MODELVIEW);
+        f->glLoadIdentity();
+        f->glDisable(GL_BLEND);
+        f->glEnable(GL_DEPTH_TEST);
+        f->glDepthFunc(GL_LEQUAL);
+        switch (step) {
+        case 0: {
+            // The round model's faces: coloured triangle strips from arrays.
+            static const float vertices[] = {-0.5f, -0.5f, 0.0f, 0.5f, -0.5f, 0.0f, -0.5f, 0.5f, 0.0f, 0.5f, 0.5f, 0.0f};
+            static const float colours[] = {1.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f, 0.0f, 1.0f, 1.0f, 1.0f, 0.0f};
+            const GLint first = 0;
+            const GLsizei count = 4;
+            f->glEnableClientState(GL_VERTEX_ARRAY);
+            f->glEnableClientState(GL_COLOR_ARRAY);
+            f->glVertexPointer(3, GL_FLOAT, 0, vertices);
+            f->glColorPointer(3, GL_FLOAT, 0, colours);
+            f->glMultiDrawArrays(GL_TRIANGLE_STRIP, &first, &count, 1);
+            f->glDisableClientState(GL_COLOR_ARRAY);
+            f->glDisableClientState(GL_VERTEX_ARRAY);
+            break;
+        }
+        case 1:
+            // Lines of a colour (axis, ruler, cross, rings; thin and wide), a wall model's strips
+            // and the plan's point.
+            f->glColor3f(0.0f, 0.0f, 0.0f);
+            for (float width : {1.0f, 2.0f}) {
+                f->glLineWidth(width);
+                f->glBegin(GL_LINES);
+                f->glVertex3d(-0.5, 0.0, 0.0);
+                f->glVertex3d(0.5, 0.0, 0.0);
+                f->glEnd();
+            }
+            f->glBegin(GL_LINE_STRIP);
+            f->glVertex3d(-0.5, -0.5, 0.0);
+            f->glVertex3d(0.5, 0.5, 0.0);
+            f->glVertex3d(0.5, -0.5, 0.0);
+            f->glEnd();
+            f->glBegin(GL_QUAD_STRIP);
+            f->glVertex3d(-0.5, -0.5, 0.0);
+            f->glVertex3d(-0.5, 0.5, 0.0);
+            f->glVertex3d(0.5, -0.5, 0.0);
+            f->glVertex3d(0.5, 0.5, 0.0);
+            f->glEnd();
+            f->glPointSize(10.0f);
+            f->glBegin(GL_POINTS);
+            f->glVertex3d(0.0, 0.0, 0.0);
+            f->glEnd();
+            f->glPointSize(1.0f);
+            f->glLineWidth(1.0f);
+            break;
+        default:
+            // The labels: their glyphs and the program that draws them.
+            m_nTextHeight = kScreenTextHeight;
+            f->glColor3f(0.0f, 0.0f, 0.0f);
+            drawText(-0.9, -0.9, 0.0, QStringLiteral(" 0123456789.XY'"));
+            break;
+        }
+        // The work is done now, in this step, not in a later one's.
+        f->glFinish();
+    }
+    doneCurrent();
 }
 
 bool COpenGLControl::buildModelAside()
@@ -343,6 +444,8 @@ void COpenGLControl::paintGL()
             drawWallScreen();
         drawRuler();
         drawPlanView();
+        // A frame of the model on screen has made every program the warm-up would make.
+        m_nWarmSteps = kWarmStepCount;
     } else {
         m_nTextHeight = kPrintTextHeight;
         m_camera.beginPrint(m_model);

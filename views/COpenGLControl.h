@@ -47,16 +47,20 @@ public:
     const HoleCamera3D &camera() const;
 
     // Gets the view ready while it is not shown, once the window has shown itself, in steps
-    // between which the window answers: the GL context is made; once a hole is open, its model
-    // and faces are built on a thread of their own; then one frame of it is drawn unseen (the
-    // glyphs and the renderer's programs for them), so that a first switch to the view waits for
-    // none of it. Runs a moment later, when the window is idle; nothing where there is no GL (the
-    // offscreen platform) or when the view is shown.
+    // between which the window answers: the GL context is made; the renderer's programs for each
+    // kind of drawing the view does are made by a tiny draw each, whether a file is open or not;
+    // once a hole is open, its model and faces are built on a thread of their own, then one
+    // frame of it is drawn unseen. A first switch to the view then waits for none of it. Runs a
+    // moment later, when the window is idle; nothing where there is no GL (the offscreen
+    // platform) or when the view is shown.
     void prepareAhead();
     // True once the context is made ahead or by a first showing.
     bool hasContext() const { return isValid(); }
-    // True once prepareAhead has drawn its frame (the model, its faces and the glyphs ready).
-    bool frameDrawnAhead() const { return m_bFrameDrawnAhead; }
+    // True once the renderer's programs are made, ahead or by a frame of a model on screen.
+    bool programsMade() const { return m_nWarmSteps >= kWarmStepCount; }
+    // True once prepareAhead is done: the programs made, the open hole's model and faces taken
+    // and a frame of them drawn.
+    bool preparedAhead() const { return m_bPreparedAhead; }
 
 signals:
     void focusWaveIndexChanged(qlonglong index);
@@ -101,6 +105,12 @@ private:
     void ensureModel() const;
     // The work of prepareAhead, when its moment has come: one short step per call.
     void prepareNow();
+    // prepareNow in ms, unless it is already waiting or the view is shown.
+    void prepareIn(int ms);
+    // One of the tiny draws that make the renderer's programs: step 0 the model's faces, 1 the
+    // lines and strips of a colour, 2 the labels.
+    void warmStep(int step);
+    static constexpr int kWarmStepCount = 3;
     // Starts building the model and its faces from the open file on a thread of its own; takes
     // what a finished one built when the file is still the one it was built from. False while
     // one runs.
@@ -122,10 +132,12 @@ private:
     // The labels of the picture being rendered, in GL window coordinates.
     QVector<SnapshotLabels::Label> m_printLabels;
     int m_nTextHeight = 18;
-    // prepareAhead: asked for (the window has shown), waiting for its moment, done with a frame.
+    // prepareAhead: asked for (the window has shown), waiting for its moment, the programs made
+    // so far, done.
     bool m_bPrepareAsked = false;
     bool m_bPreparePending = false;
-    bool m_bFrameDrawnAhead = false;
+    int m_nWarmSteps = 0;
+    bool m_bPreparedAhead = false;
     // Counts the file's changes: a model built aside from an older state is not taken.
     quint64 m_nFileState = 0;
     struct AsideBuild;

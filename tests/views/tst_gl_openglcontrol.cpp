@@ -12,6 +12,8 @@
 
 #include <QDir>
 #include <QFontMetrics>
+#include <QOpenGLContext>
+#include <QOpenGLFunctions>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -42,6 +44,18 @@ synth::HolePlan holePlan(int points = 200, float encoderSpacing = 50.0f)
     plan.inclinationY = 0.005;
     plan.encoderSpacing = encoderSpacing;
     return plan;
+}
+
+// The frame the view holds for the window, read as it stands (a grab would draw it anew).
+QImage frameAsItStands(COpenGLControl *view)
+{
+    view->makeCurrent();
+    const QSize size = view->size() * view->devicePixelRatio();
+    QImage frame(size, QImage::Format_RGBA8888);
+    QOpenGLContext::currentContext()->functions()->glReadPixels(0, 0, size.width(), size.height(), GL_RGBA,
+                                                                 GL_UNSIGNED_BYTE, frame.bits());
+    view->doneCurrent();
+    return frame.mirrored().convertToFormat(QImage::Format_RGB32);
 }
 
 void sendMouse(QWidget &w, QEvent::Type type, QPoint pos, Qt::MouseButton button, Qt::MouseButtons buttons)
@@ -116,11 +130,16 @@ class TstGlOpenGlControl : public QObject
 private slots:
     // A view hidden in a shown window gets ready step by step, its model and faces built on a
     // thread of their own: its frame then is the frame of a view that builds all in one step,
-    // also where the file changed while it got ready.
+    // also where the file changed while it got ready, and where the hole was opened only after
+    // the renderer's programs were made without one; shown, it draws the model at once.
     void preparedAheadAsBuiltInOneStep()
     {
-        for (bool editMeanwhile : {false, true}) {
-            loadHole(holePlan(300), 100);
+        enum Order { OpenBefore, EditMeanwhile, OpenAfterPrograms };
+        for (Order order : {OpenBefore, EditMeanwhile, OpenAfterPrograms}) {
+            if (order == OpenAfterPrograms)
+                CurrentFileInfo::instance()->reset();
+            else
+                loadHole(holePlan(300), 100);
             QWidget window;
             window.resize(700, 500);
             auto *ahead = new COpenGLControl;
@@ -133,7 +152,7 @@ private slots:
             window.show();
             QVERIFY(QTest::qWaitForWindowExposed(&window));
             ahead->prepareAhead();
-            if (editMeanwhile) {
+            if (order == EditMeanwhile) {
                 QTRY_VERIFY_WITH_TIMEOUT(ahead->hasContext(), 20000);
                 CurrentFileInfo *model = CurrentFileInfo::instance();
                 {
@@ -142,15 +161,27 @@ private slots:
                         for (int d = 0; d < 4; ++d)
                             model->editAnaData(i)->nFirstWavePos[d] = model->anaData(i)->nFirstWavePos[d] + 20;
                 }
+            } else if (order == OpenAfterPrograms) {
+                QTRY_VERIFY_WITH_TIMEOUT(ahead->programsMade(), 20000);
+                QVERIFY(!ahead->preparedAhead());
+                loadHole(holePlan(300), 100);
             }
-            QTRY_VERIFY_WITH_TIMEOUT(ahead->frameDrawnAhead(), 20000);
+            QTRY_VERIFY_WITH_TIMEOUT(ahead->preparedAhead(), 20000);
+            QVERIFY(ahead->programsMade());
             oneStep->refreshFromCurrentFile();
             compareModels(ahead->model(), oneStep->model());
-            const QImage a = ahead->grabFramebuffer();
             const QImage b = oneStep->grabFramebuffer();
+            QVERIFY(grabprobe::countColour(b.convertToFormat(QImage::Format_RGB32), kTube, 24) > 1000);
+            // Shown, the frame the window gets is the model's (not the warm-up's pixels), and a
+            // frame drawn anew is that one again.
+            bool swapped = false;
+            connect(ahead, &QOpenGLWidget::frameSwapped, this, [&swapped] { swapped = true; });
+            ahead->show();
+            QTRY_VERIFY_WITH_TIMEOUT(swapped, 20000);
+            QCOMPARE(frameAsItStands(ahead), b.convertToFormat(QImage::Format_RGB32));
+            const QImage a = ahead->grabFramebuffer();
             QVERIFY(!a.isNull());
             QCOMPARE(a, b);
-            QVERIFY(grabprobe::countColour(a.convertToFormat(QImage::Format_RGB32), kTube, 24) > 1000);
             CurrentFileInfo::instance()->markSaved();
         }
     }
