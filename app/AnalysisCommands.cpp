@@ -385,9 +385,7 @@ void AnalysisCommands::manualAdjustedDistance(int heightIdx, int sectionIdx, flo
     if (record->nFirstWavePos[sectionIdx] != position || record->nTravelTime[sectionIdx] != travelTime) {
         // One undo step for the typed value; the model marks the document with it.
         CurrentFileInfo::Edit edit(true);
-        const AnaDataPtr w = model->editAnaData(heightIdx);
-        w->nFirstWavePos[sectionIdx] = position;
-        w->nTravelTime[sectionIdx] = travelTime;
+        model->setFirstWave(sectionIdx, heightIdx, position, travelTime);
     }
 }
 

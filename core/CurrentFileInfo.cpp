@@ -7,10 +7,8 @@
 #include "HeaderConversion.h"
 #include "SysConfig.h"
 #include "Units.h"
-#include "core/RecordPool.h"
 #include "platform/DataDirs.h"
 #include "platform/Gb18030Field.h"
-#include "platform/PageWarmer.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -19,6 +17,9 @@
 #include <QTextCodec>
 
 #include <algorithm>
+#include <atomic>
+#include <climits>
+#include <cstddef>
 #include <memory>
 #include <cstring>
 #include <new>
@@ -77,9 +78,19 @@ void setNowTestTime(_fyk_file_header &f)
     f.nTestTimeCopy[4] = now.time().minute();
 }
 
-bool bytesEqual(const _ana_data_info *a, const _ana_data_info *b)
+// Equal records but for the first waves, which the entries keep apart.
+bool sameBesideFirstWaves(const _ana_data_info *a, const _ana_data_info *b)
 {
-    return a == b || std::memcmp(a, b, sizeof(_ana_data_info)) == 0;
+    if (a == b)
+        return true;
+    const auto *x = reinterpret_cast<const unsigned char *>(a);
+    const auto *y = reinterpret_cast<const unsigned char *>(b);
+    constexpr size_t pos = offsetof(_ana_data_info, nFirstWavePos);
+    constexpr size_t posEnd = pos + sizeof(_ana_data_info::nFirstWavePos);
+    constexpr size_t travel = offsetof(_ana_data_info, nTravelTime);
+    constexpr size_t travelEnd = travel + sizeof(_ana_data_info::nTravelTime);
+    return std::memcmp(x, y, pos) == 0 && std::memcmp(x + posEnd, y + posEnd, travel - posEnd) == 0 &&
+           std::memcmp(x + travelEnd, y + travelEnd, sizeof(_ana_data_info) - travelEnd) == 0;
 }
 
 QString sanitisedName(QString s)
@@ -267,7 +278,6 @@ void CurrentFileInfo::reset()
         m_grayImage[d] = QSharedPointer<QImage>::create();
     }
     releaseSmartAdjustMemory();
-    m_recordPool.reset();
 }
 
 void CurrentFileInfo::appendAnaData(const AnaDataPtr &record)
@@ -494,6 +504,7 @@ void CurrentFileInfo::ensureHistory()
     }
     for (const AnaDataConstPtr &r : m_listAnaData)
         e.owned.insert(r.data());
+    markStale(e, -1, -1);
     e.id = m_nNextEntryId++;
     m_listAnaData.clear();
     m_listWaveGroups.clear();
@@ -552,11 +563,25 @@ AnaDataConstPtr CurrentFileInfo::anaData(int index) const
     return list.at(index);
 }
 
-AnaDataConstList CurrentFileInfo::shareRecords()
+CurrentFileInfo::SharedRecords CurrentFileInfo::shareRecords()
 {
     ensureHistory();
     current()->owned.clear();
-    return *current()->records;
+    SharedRecords shared;
+    shared.records = *current()->records;
+    shared.lease = std::make_shared<int>(0);
+    m_leases.push_back(shared.lease);
+    return shared;
+}
+
+bool CurrentFileInfo::recordsLeased()
+{
+    m_leases.erase(std::remove_if(m_leases.begin(), m_leases.end(),
+                                  [](const std::weak_ptr<const void> &l) { return l.expired(); }),
+                   m_leases.end());
+    // A lease seen released: the reader's last reads happened before it let go.
+    std::atomic_thread_fence(std::memory_order_acquire);
+    return !m_leases.empty();
 }
 
 AnaDataPtr CurrentFileInfo::detachRecord(Entry &e, int index)
@@ -571,57 +596,67 @@ AnaDataPtr CurrentFileInfo::detachRecord(Entry &e, int index)
     return copy;
 }
 
-void CurrentFileInfo::detachRecords(const std::vector<int> &indices)
+_ana_data_info *CurrentFileInfo::firstWavesWritable(int index, bool leased)
 {
-    ensureHistory();
-    const int n = current()->records->size();
-    int first = n, last = -1;
-    for (int i : indices)
-        if (i >= 0 && i < n) {
-            first = std::min(first, i);
-            last = std::max(last, i);
-        }
-    if (last < 0)
-        return;
-    beforeWrite(first, last);
+    beforeWrite(index, index);
     Entry &e = *current();
-    std::vector<int> shared;
-    for (int i : indices)
-        if (i >= 0 && i < n && !e.owned.contains(e.records->at(i).data()))
-            shared.push_back(i);
-    // The copies are taken here, from the recording's pool (made at the first edit of many
-    // records), and filled on the workers: memory taken on a worker thread comes from that
-    // thread's own heap, which gives it back to the system when the copies are freed, so that
-    // every later search would fault its pages in again. An allocation that fails reaches the
-    // caller, as editAnaData's would.
-    if (!m_recordPool)
-        m_recordPool = std::make_shared<RecordPool>(n);
-    std::vector<AnaDataPtr> copies(shared.size());
-    for (AnaDataPtr &c : copies)
-        c = RecordPool::take(m_recordPool);
+    // Read through the const list: a write into it would copy the whole list for one record.
     const AnaDataConstList &records = *e.records;
-    auto copy = [&](size_t from, size_t to) {
-        for (size_t k = from; k < to; ++k)
-            std::memcpy(copies[k].data(), records.at(shared[k]).data(), sizeof(_ana_data_info));
-    };
-    const size_t threads = std::min<size_t>(4, shared.size() / 64 + 1);
-    if (threads <= 1) {
-        copy(0, shared.size());
+    const _ana_data_info *r = records.at(index).data();
+    if (leased && !e.owned.contains(r))
+        return detachRecord(e, index).data();
+    return const_cast<_ana_data_info *>(r);
+}
+
+bool CurrentFileInfo::FirstWaves::operator==(const FirstWaves &o) const
+{
+    return std::memcmp(this, &o, sizeof(FirstWaves)) == 0;
+}
+
+CurrentFileInfo::FirstWaves CurrentFileInfo::firstWavesOf(const _ana_data_info *r)
+{
+    FirstWaves w;
+    std::memcpy(w.pos, r->nFirstWavePos, sizeof w.pos);
+    std::memcpy(w.travel, r->nTravelTime, sizeof w.travel);
+    return w;
+}
+
+void CurrentFileInfo::putFirstWaves(_ana_data_info *r, const FirstWaves &w)
+{
+    std::memcpy(r->nFirstWavePos, w.pos, sizeof w.pos);
+    std::memcpy(r->nTravelTime, w.travel, sizeof w.travel);
+}
+
+void CurrentFileInfo::markStale(const Entry &e, int first, int last)
+{
+    if (first < 0) {
+        first = 0;
+        last = INT_MAX;
+    }
+    if (e.staleFirst > e.staleLast) {
+        e.staleFirst = first;
+        e.staleLast = last;
     } else {
-        std::vector<std::thread> pool;
-        const size_t chunk = (shared.size() + threads - 1) / threads;
-        for (size_t t = 0; t < threads; ++t) {
-            const size_t from = t * chunk, to = std::min(shared.size(), from + chunk);
-            if (from < to)
-                pool.emplace_back(copy, from, to);
-        }
-        for (std::thread &t : pool)
-            t.join();
+        e.staleFirst = std::min(e.staleFirst, first);
+        e.staleLast = std::max(e.staleLast, last);
     }
-    for (size_t k = 0; k < shared.size(); ++k) {
-        (*e.records)[shared[k]] = copies[k];
-        e.owned.insert(copies[k].data());
+}
+
+void CurrentFileInfo::syncFirstWaves(const Entry &e) const
+{
+    const AnaDataConstList &records = *e.records;
+    const int n = records.size();
+    if (int(e.firstWaves.size()) != n) {
+        e.firstWaves.resize(size_t(n));
+        e.staleFirst = 0;
+        e.staleLast = n - 1;
     }
+    const int last = std::min(e.staleLast, n - 1);
+    for (int i = std::max(0, e.staleFirst); i <= last; ++i)
+        if (const _ana_data_info *r = records.at(i).data())
+            e.firstWaves[size_t(i)] = firstWavesOf(r);
+    e.staleFirst = 0;
+    e.staleLast = -1;
 }
 
 AnaDataPtr CurrentFileInfo::editAnaData(int index)
@@ -664,6 +699,13 @@ bool CurrentFileInfo::swapGroups(int i, int j)
 
 void CurrentFileInfo::setFirstWavePos(int direction, int groupIndex, int samplePos)
 {
+    const AnaDataConstPtr cur = anaData(groupIndex);
+    if (cur && direction >= 0 && direction < CHANNEL_COUNT)
+        setFirstWave(direction, groupIndex, samplePos, cur->nTravelTime[direction]);
+}
+
+void CurrentFileInfo::setFirstWave(int direction, int groupIndex, int samplePos, int travelTime)
+{
     if (direction < 0 || direction > 3)
         return;
     const AnaDataConstPtr cur = anaData(groupIndex);
@@ -671,11 +713,13 @@ void CurrentFileInfo::setFirstWavePos(int direction, int groupIndex, int sampleP
         return;
     const int last = std::min(int(cur->nSampleLen), MAX_SAMPLE_LEN) - 1;
     const int pos = std::max(0, std::min(samplePos, last));
-    // A pen stroke writes many unchanged positions: those cost no copy.
-    if (cur->nFirstWavePos[direction] == pos)
+    // A pen stroke writes many unchanged positions: those cost nothing.
+    if (cur->nFirstWavePos[direction] == pos && cur->nTravelTime[direction] == travelTime)
         return;
     Edit edit(this, false);
-    editAnaData(groupIndex)->nFirstWavePos[direction] = pos;
+    _ana_data_info *w = firstWavesWritable(groupIndex, recordsLeased());
+    w->nFirstWavePos[direction] = pos;
+    w->nTravelTime[direction] = travelTime;
 }
 
 // The header is the truth for the current entry: the opening road and the dialogs may change
@@ -700,38 +744,17 @@ void CurrentFileInfo::pushUndoState()
     captureHeaderState();
     while (m_listHistory.size() > m_nCurrent + 1)
         m_listHistory.removeLast();
-    if (m_listHistory.size() >= 2) {
-        Entry &last = m_listHistory[m_listHistory.size() - 1];
-        Entry &prev = m_listHistory[m_listHistory.size() - 2];
-        bool same = last.records->size() == prev.records->size() && *last.groups == *prev.groups &&
-                    last.dryStart == prev.dryStart && last.dryCount == prev.dryCount;
-        if (last.records->size() == prev.records->size()) {
-            // Only records the last entry copied can differ. A copy whose bytes came out equal
-            // is dropped in favour of the shared one, so that later compares stay short.
-            for (int i = 0; i < last.records->size(); ++i) {
-                const _ana_data_info *a = last.records->at(i).data();
-                const _ana_data_info *b = prev.records->at(i).data();
-                if (a == b)
-                    continue;
-                if (bytesEqual(a, b)) {
-                    // Both entries hold the record from now on: neither may write it in place.
-                    last.owned.remove(a);
-                    prev.owned.remove(b);
-                    (*last.records)[i] = prev.records->at(i);
-                } else {
-                    same = false;
-                }
-            }
-        }
-        if (same)
-            return;
-    }
+    // A last step that changed nothing is not kept twice.
+    if (m_listHistory.size() >= 2 && sameState(m_listHistory.last(), m_listHistory.at(m_listHistory.size() - 2)))
+        return;
     while (m_listHistory.size() >= kHistoryLimit)
         m_listHistory.removeFirst();
     Entry &src = m_listHistory.last();
+    syncFirstWaves(src);
     Entry copy;
     copy.id = m_nNextEntryId++;
     copy.records = QSharedPointer<AnaDataConstList>::create(*src.records);
+    copy.firstWaves = src.firstWaves;
     copy.groups = QSharedPointer<WaveGroupList>::create(*src.groups);
     copy.dryStart = src.dryStart;
     copy.dryCount = src.dryCount;
@@ -802,7 +825,8 @@ bool CurrentFileInfo::switchEntry(int index)
 {
     captureHeaderState();
     const Entry &from = m_listHistory.at(m_nCurrent);
-    const Entry &to = m_listHistory.at(index);
+    Entry &to = m_listHistory[index];
+    syncFirstWaves(from);
     const _fyk_file_header header = m_pFileHeader->fyk;
     const std::pair<int, int> mud = getMudGroupRange(), dry = getDryGroupRange();
     m_nCurrent = index;
@@ -812,12 +836,39 @@ bool CurrentFileInfo::switchEntry(int index)
     if (headerChanged)
         m_pending.header = true;
 
-    // Entries share every record neither of them wrote: the records that differ are those held
-    // at different addresses (both entries stay alive, so an address is never a reused one).
+    // The records take the first waves of the entry made current. A record both entries hold at
+    // one row has those of the entry left; any other may hold those of some third entry.
     const AnaDataConstList &a = *from.records;
     const AnaDataConstList &b = *to.records;
+    const bool sameRows = a.size() == b.size();
+    bool leased = false, leaseAsked = false;
+    std::vector<int> firstWaveRows;
+    // An entry left was synced as it was left: its array covers its rows.
+    Q_ASSERT(to.firstWaves.size() == size_t(b.size()) && to.staleFirst > to.staleLast);
+    for (int i = 0; i < b.size() && i < int(to.firstWaves.size()); ++i) {
+        const _ana_data_info *rb = b.at(i).data();
+        if (!rb)
+            continue;
+        const FirstWaves &w = to.firstWaves[size_t(i)];
+        if (sameRows && a.at(i).data() == rb) {
+            if (from.firstWaves[size_t(i)] == w)
+                continue;
+            firstWaveRows.push_back(i);
+        } else if (firstWavesOf(rb) == w) {
+            continue;
+        }
+        if (!leaseAsked) {
+            leased = recordsLeased();
+            leaseAsked = true;
+        }
+        putFirstWaves(leased && !to.owned.contains(rb) ? detachRecord(to, i).data() : const_cast<_ana_data_info *>(rb), w);
+    }
+
+    // Entries share every record neither of them wrote: the records that differ are those held
+    // at different addresses (both entries stay alive, so an address is never a reused one), or
+    // at one address with other first waves.
     const bool pairedGroups = from.groups->size() == a.size() && to.groups->size() == b.size();
-    if (a.size() != b.size() || from.removedDry != to.removedDry || from.removedMud != to.removedMud ||
+    if (!sameRows || from.removedDry != to.removedDry || from.removedMud != to.removedMud ||
         (!pairedGroups && *from.groups != *to.groups)) {
         noteRecords(-1, -1);
         return true;
@@ -826,14 +877,17 @@ bool CurrentFileInfo::switchEntry(int index)
     // waves or travel times leaves them as they are.
     bool samplesChanged = headerChanged;
     int first = -1, last = -1;
+    if (!firstWaveRows.empty()) {
+        first = firstWaveRows.front();
+        last = firstWaveRows.back();
+    }
     for (int i = 0; i < a.size(); ++i) {
         const _ana_data_info *ra = a.at(i).data();
         const _ana_data_info *rb = b.at(i).data();
         const bool otherGroup = pairedGroups && from.groups->at(i) != to.groups->at(i);
         if (ra != rb || otherGroup) {
-            if (first < 0)
-                first = i;
-            last = i;
+            first = first < 0 ? i : std::min(first, i);
+            last = std::max(last, i);
             samplesChanged = samplesChanged || otherGroup || ra->nSampleLen != rb->nSampleLen ||
                              std::memcmp(ra->nData, rb->nData, sizeof ra->nData) != 0;
         }
@@ -885,6 +939,7 @@ void CurrentFileInfo::beforeWrite(int first, int last)
     ensureHistory();
     if (current()->id == m_nCleanId)
         m_bCleanIntact = false;
+    markStale(*current(), first, last);
     noteRecords(first, last);
     // A write outside any edit (through editAnaData) is announced once the event loop runs.
     if (m_nEditDepth == 0 && !m_bAnnounceQueued && QCoreApplication::instance()) {
@@ -954,9 +1009,19 @@ bool CurrentFileInfo::sameState(const Entry &a, const Entry &b) const
     if (a.records->size() != b.records->size() || *a.groups != *b.groups || a.dryStart != b.dryStart ||
         a.dryCount != b.dryCount)
         return false;
-    for (int i = 0; i < a.records->size(); ++i)
-        if (!bytesEqual(a.records->at(i).data(), b.records->at(i).data()))
+    const Entry *cur = current();
+    if (&a == cur)
+        syncFirstWaves(a);
+    if (&b == cur)
+        syncFirstWaves(b);
+    if (a.firstWaves != b.firstWaves)
+        return false;
+    for (int i = 0; i < a.records->size(); ++i) {
+        const _ana_data_info *ra = a.records->at(i).data();
+        const _ana_data_info *rb = b.records->at(i).data();
+        if (ra != rb && (!ra || !rb || !sameBesideFirstWaves(ra, rb)))
             return false;
+    }
     return true;
 }
 

@@ -9,6 +9,13 @@
 // their record from editAnaData / editAnaDataList, which first give the current entry its own
 // copy. Raw wave groups are never written once loaded and are shared freely.
 //
+// First waves are the exception: a pen stroke or a search changes only the first-wave positions
+// and travel times of many records, and a copy of each 33 kB record for them would cost more than
+// the edit. Every entry keeps its own first waves in a small array, the records' own bytes hold
+// those of the current entry, and setFirstWave writes them in place; undo and redo write the
+// entry's back. Only while a reader on another thread holds the records (shareRecords' lease)
+// does a first-wave edit copy the record as any other edit does.
+//
 // GUI thread only; the image and first-wave workers read the current entry while the GUI
 // thread waits for them.
 //
@@ -58,10 +65,6 @@ extern uint8_t testPersonLocked;
 extern uint8_t testUnitLocked;
 
 class DocumentNotifier;
-class RecordPool;
-namespace platform {
-class PageWarmer;
-}
 namespace firstwave {
 struct SearchWorkspace;
 }
@@ -125,9 +128,14 @@ public:
     int groupCount();
     bool isEmpty();
     AnaDataConstPtr anaData(int index) const;    // null when out of range
-    // The current list for a reader on another thread (DocumentSnapshot): none of its records
-    // is written in place any more; a later edit copies the record it changes.
-    AnaDataConstList shareRecords();
+    // The current list for a reader on another thread (DocumentSnapshot), and the lease the
+    // reader holds while it reads: none of its records is written in place any more, a later
+    // edit copies the record it changes (first waves only while the lease lives).
+    struct SharedRecords {
+        AnaDataConstList records;
+        std::shared_ptr<const void> lease;
+    };
+    SharedRecords shareRecords();
     // Writable record of the current entry, copied first when an older entry still holds it.
     AnaDataPtr editAnaData(int index);
     // Every record of the current entry made writable (for edits that touch all records; call it
@@ -135,7 +143,10 @@ public:
     AnaDataList editAnaDataList();
     // Exchanges two records, and their raw groups, in the current entry; no snapshot.
     bool swapGroups(int i, int j);
+    // The first-wave position of a record (clamped to its samples), and with setFirstWave its
+    // travel time too; an unchanged value writes nothing.
     void setFirstWavePos(int direction, int groupIndex, int samplePos);
+    void setFirstWave(int direction, int groupIndex, int samplePos, int travelTime);
 
     // ---- undo history (at most 10 entries) and clipboard
     // Keeps the current entry as an undo step now (a load keeps its first entry so; edits take
@@ -198,11 +209,10 @@ public:
     // other directions where the search's line leaves the trace keep theirs too; rowsNotFound,
     // when given, receives their number per direction.
     int smartAdjustFirstWavePos(std::array<int, CHANNEL_COUNT> *rowsNotFound = nullptr);
-    // Lets go of the memory a smart adjust took (its search images and the record pool), but for
-    // the copies the history holds; reset does so, and an open before it measures the memory free.
+    // Lets go of the memory a smart adjust took (its search images); reset does so, and an open
+    // before it measures the memory free.
     void releaseSmartAdjustMemory();
-    // The bytes of that memory the model holds now: none until a smart adjust (or an edit of many
-    // records, for the pool) asks for it.
+    // The bytes of that memory the model holds now: none until a smart adjust asks for it.
     qint64 smartAdjustBytesHeld() const;
     // One step of auto adjust; returns the position found (previousPos when none could be
     // searched).
@@ -242,6 +252,14 @@ private:
     CurrentFileInfo(const CurrentFileInfo &) = delete;
     CurrentFileInfo &operator=(const CurrentFileInfo &) = delete;
 
+    // What a first-wave edit writes of a record.
+    struct FirstWaves {
+        int32_t pos[CHANNEL_COUNT];
+        int32_t travel[CHANNEL_COUNT];
+        bool operator==(const FirstWaves &o) const;
+        bool operator!=(const FirstWaves &o) const { return !(*this == o); }
+    };
+
     // One history entry: a whole record list with what must stay in step with it.
     struct Entry {
         quint64 id = 0; // unique within one document
@@ -249,6 +267,12 @@ private:
         QSharedPointer<WaveGroupList> groups;
         // Records this entry alone holds (made by its own copies); any other may be shared.
         QSet<const _ana_data_info *> owned;
+        // The first waves of its records, row by row. The current entry's rows from staleFirst to
+        // staleLast may have been written since (syncFirstWaves takes them in); every other
+        // entry's are exact, and its records' bytes may hold another entry's.
+        mutable std::vector<FirstWaves> firstWaves;
+        mutable int staleFirst = 0;
+        mutable int staleLast = -1;
         int dryStart = 0;
         int dryCount = 0;
         int removedDry = 0;
@@ -288,17 +312,21 @@ private:
     const Entry *current() const;
     const AnaDataConstList &currentRecords() const;
     AnaDataPtr detachRecord(Entry &e, int index);
-    // editAnaData for many records at once: the copies of shared ones are made on a few threads
-    // side by side (a long recording's copies are mostly the first touches of fresh memory).
-    void detachRecords(const std::vector<int> &indices);
+    // The record whose first waves a first-wave edit writes: the current entry's own, written in
+    // place, unless a lease holds the records (then a copy, as editAnaData gives).
+    _ana_data_info *firstWavesWritable(int index, bool leased);
+    // Whether a reader on another thread still holds records shared with it.
+    bool recordsLeased();
+    // Takes the rows of the entry's records written since into its first-wave array.
+    void syncFirstWaves(const Entry &e) const;
+    static void markStale(const Entry &e, int first, int last);
+    static FirstWaves firstWavesOf(const _ana_data_info *r);
+    static void putFirstWaves(_ana_data_info *r, const FirstWaves &w);
     void applyEntryState(const Entry &e);
     void captureHeaderState();
     void updateGroupRangesFromHeader();
     float computeDryMudRatio() const;
     void buildImageWith(int direction, float ratio);
-    // Takes the memory a threaded smart adjust of n records of `samples` writes, where it is not
-    // held yet, and has its pages faulted in on threads of their own beside the search.
-    void takeSmartAdjustMemory(int n, int samples);
     // Recordings of fewer depth points are drawn and searched on the calling thread.
     static constexpr int kThreadedPoints = 64;
 
@@ -318,10 +346,8 @@ private:
     // The smart search's work images, one set per direction, kept between runs on one recording
     // (a run then faults in no fresh pages); a reset lets them go.
     std::shared_ptr<firstwave::SearchWorkspace> m_searchWork[4];
-    // Memory for the copies an edit of many records makes, sized once per recording.
-    std::shared_ptr<RecordPool> m_recordPool;
-    // Faults the memory a run takes in while the search runs.
-    std::unique_ptr<platform::PageWarmer> m_pWarmer;
+    // Leases of the readers on other threads (shareRecords).
+    std::vector<std::weak_ptr<const void>> m_leases;
     AnaDataConstList m_listClipboard;
     WaveGroupList m_listClipboardGroups;
     int m_nCurSectionIdx = 0;

@@ -367,11 +367,7 @@ void CurrentFileInfo::applyWallDistance(int direction)
             const int travel = int(std::max(-2.0e9, std::min(2.0e9, std::trunc(t))));
             if (part.mud && i == first)
                 qDebug("pAnaInfo->nFirstWavePos[%d] ... %d", direction, position);
-            if (rec->nFirstWavePos[direction] == position && rec->nTravelTime[direction] == travel)
-                continue;
-            const AnaDataPtr w = editAnaData(i);
-            w->nFirstWavePos[direction] = position;
-            w->nTravelTime[direction] = travel;
+            setFirstWave(direction, i, position, travel);
         }
     }
 }

@@ -5,8 +5,6 @@
 #include "CurrentFileInfo.h"
 #include "FirstWaveSearch.h"
 #include "FykCompute.h"
-#include "RecordPool.h"
-#include "platform/PageWarmer.h"
 
 #include <algorithm>
 #include <thread>
@@ -118,11 +116,7 @@ int CurrentFileInfo::autoAdjustGroup(int groupIndex, int direction, int previous
     firstwave::TraceSearchResult r;
     if (!firstwave::searchTrace(rec->nData[direction], p, previousPos, &r))
         return previousPos;
-    if (rec->nFirstWavePos[direction] != r.position || rec->nTravelTime[direction] != r.travelTime) {
-        const AnaDataPtr w = editAnaData(groupIndex);
-        w->nFirstWavePos[direction] = r.position;
-        w->nTravelTime[direction] = r.travelTime;
-    }
+    setFirstWave(direction, groupIndex, r.position, r.travelTime);
     return r.position;
 }
 
@@ -179,7 +173,11 @@ int CurrentFileInfo::smartAdjustFirstWavePos(std::array<int, CHANNEL_COUNT> *row
         for (int d = 0; d < CHANNEL_COUNT; ++d)
             found[d] = smartAdjustDirection(header, *list, d, positions[d], *m_searchWork[d]);
     } else {
-        takeSmartAdjustMemory(list->size(), std::min(int(header.nSampleLen), MAX_SAMPLE_LEN));
+        // The images' memory is taken here, on the thread that keeps it, and faulted in by the
+        // search threads as they write into it.
+        const int samples = std::min(int(header.nSampleLen), MAX_SAMPLE_LEN);
+        for (auto &work : m_searchWork)
+            work->reserve(list->size(), samples);
         std::thread workers[CHANNEL_COUNT];
         for (int d = 0; d < CHANNEL_COUNT; ++d)
             workers[d] = std::thread([&, d] {
@@ -210,65 +208,33 @@ int CurrentFileInfo::smartAdjustFirstWavePos(std::array<int, CHANNEL_COUNT> *row
     };
 
     int unchanged = 0;
-    std::vector<int> changed;
+    for (int d = 0; d < CHANNEL_COUNT; ++d) {
+        if (!found[d])
+            unchanged |= 1 << d;
+        else if (rowsNotFound)
+            (*rowsNotFound)[size_t(d)] = counts[d];
+    }
+    // First waves only: written in place, no record copied (firstWavesWritable).
+    const bool leased = recordsLeased();
     for (int i = 0; i < list->size(); ++i) {
         const _ana_data_info *rec = list->at(i).data();
         if (!rec)
             continue;
+        _ana_data_info *w = nullptr;
         for (int d = 0; d < CHANNEL_COUNT; ++d)
             if (wall(d, i) && rec->nFirstWavePos[d] != positions[d][size_t(i)]) {
-                changed.push_back(i);
-                break;
+                if (!w)
+                    w = firstWavesWritable(i, leased);
+                w->nFirstWavePos[d] = positions[d][size_t(i)];
             }
-    }
-    detachRecords(changed);
-    for (int d = 0; d < CHANNEL_COUNT; ++d) {
-        if (!found[d]) {
-            unchanged |= 1 << d;
-            continue;
-        }
-        if (rowsNotFound)
-            (*rowsNotFound)[size_t(d)] = counts[d];
-        for (int i : changed)
-            if (wall(d, i))
-                editAnaData(i)->nFirstWavePos[d] = positions[d][size_t(i)];
     }
     return unchanged;
 }
 
-void CurrentFileInfo::takeSmartAdjustMemory(int n, int samples)
-{
-    // Taken as the run starts, never ahead of it: a recording opened and never searched holds
-    // none of it. One workspace per direction, in 2 MB pages, faulted in by its search thread as
-    // that writes the section into it; and a pool with a copy of every record (a first run on a
-    // recording without positions changes them all), which the copies after the search write:
-    // its pages are faulted in on threads of their own while the search runs, so that the copies
-    // find them ready. A pool made by an edit already is left as it is.
-    for (auto &work : m_searchWork) {
-        if (!work)
-            work = std::make_shared<firstwave::SearchWorkspace>();
-        work->reserve(n, samples);
-    }
-    if (m_recordPool)
-        return;
-    m_recordPool = std::make_shared<RecordPool>(n);
-    if (!m_recordPool->block())
-        return;
-    if (!m_pWarmer)
-        m_pWarmer = std::make_unique<platform::PageWarmer>();
-    m_pWarmer->start({{m_recordPool, m_recordPool->block(), m_recordPool->blockBytes()}});
-}
-
 void CurrentFileInfo::releaseSmartAdjustMemory()
 {
-    if (m_pWarmer)
-        m_pWarmer->stop();
     for (auto &work : m_searchWork)
         work.reset();
-    // A pool the history holds copies from stays: its memory is in use, and the recording's next
-    // edit would take a second one beside it.
-    if (m_recordPool && m_recordPool->available() == m_recordPool->capacity())
-        m_recordPool.reset();
 }
 
 qint64 CurrentFileInfo::smartAdjustBytesHeld() const
@@ -277,7 +243,5 @@ qint64 CurrentFileInfo::smartAdjustBytesHeld() const
     for (const auto &work : m_searchWork)
         if (work)
             bytes += qint64(work->blockBytes());
-    if (m_recordPool)
-        bytes += qint64(m_recordPool->blockBytes());
     return bytes;
 }

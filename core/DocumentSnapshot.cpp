@@ -19,7 +19,9 @@ DocumentSnapshot DocumentSnapshot::take()
     if (!live)
         return s;
     s.header = QSharedPointer<const _file_header_info>(new _file_header_info(*live));
-    s.records = model->shareRecords();
+    CurrentFileInfo::SharedRecords shared = model->shareRecords();
+    s.records = std::move(shared.records);
+    s.recordsLease = std::move(shared.lease);
     if (const CzDataPtr points = model->czData())
         s.czPoints = QSharedPointer<const CzPointVector>(new CzPointVector(*points));
     for (int d = 0; d < 4; ++d) {

@@ -11,12 +11,16 @@
 #include <QSharedPointer>
 #include <QString>
 
+#include <memory>
+
 struct DocumentSnapshot
 {
     // A copy of the 20,488-byte header record; null without an open document.
     QSharedPointer<const _file_header_info> header;
     // The current record list (hole/trench) and the sediment points as shown (sediment).
     AnaDataConstList records;
+    // Held while the records are read: the model writes none of them in place meanwhile.
+    std::shared_ptr<const void> recordsLease;
     QSharedPointer<const CzPointVector> czPoints;
     // The section images of the four directions.
     QImage colorImages[4];

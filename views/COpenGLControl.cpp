@@ -50,6 +50,7 @@ struct COpenGLControl::AsideBuild {
     quint64 state = 0;
     FileHeaderPtr header;
     AnaDataConstList records;
+    std::shared_ptr<const void> recordsLease;
     HoleModel3D model;
     std::vector<float> vertices;
     std::vector<float> colours;
@@ -269,9 +270,15 @@ bool COpenGLControl::buildModelAside()
     AsideBuild *aside = m_pAside.get();
     aside->state = m_nFileState;
     aside->header = FileHeaderPtr::create(*header);
-    aside->records = CurrentFileInfo::instance()->shareRecords();
+    CurrentFileInfo::SharedRecords shared = CurrentFileInfo::instance()->shareRecords();
+    aside->records = std::move(shared.records);
+    aside->recordsLease = std::move(shared.lease);
     aside->thread = std::thread([aside] {
         aside->built = buildModel(aside->header, &aside->records, aside->model);
+        // Let go of the records at once: while they are held, every first-wave edit copies
+        // the records it writes.
+        aside->records.clear();
+        aside->recordsLease.reset();
         if (aside->built)
             makeTubeMesh(aside->model, aside->vertices, aside->colours);
         aside->done = true;

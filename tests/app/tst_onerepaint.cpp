@@ -4,6 +4,7 @@
 // an event filter on every widget of the hole/trench page, after the events of the road ran.
 #include "app/DocumentController.h"
 #include "app/MainWindow.h"
+#include "common/DocumentChecks.h"
 #include "common/app/EditRoads.h"
 #include "common/app/WindowTestEnv.h"
 #include "core/CurrentFileInfo.h"
@@ -311,7 +312,7 @@ private slots:
             break;
         }
         settle();
-        const AnaDataConstList before = *model()->anaDataList();
+        const QByteArray before = documentchecks::currentRecordBytes();
 
         PaintCounter counter;
         counter.watch(page);
@@ -338,7 +339,7 @@ private slots:
         }
         settle();
 
-        QCOMPARE(*model()->anaDataList() != before, recordsEdited);
+        QCOMPARE(documentchecks::currentRecordBytes() != before, recordsEdited);
         QVERIFY(page->waveList() == *model()->anaDataList());
         QVERIFY2(counter.paintedTwice().isEmpty(), qPrintable(counter.paintedTwice().join(QStringLiteral(", "))));
         QCOMPARE(counter.count(section), 1);

@@ -3,6 +3,7 @@
 // it was given would show records that are gone), and the Save action shows the model's
 // modified state. Nobody pushes: the page follows the model's announcements.
 #include "app/MainWindow.h"
+#include "common/DocumentChecks.h"
 #include "common/app/EditRoads.h"
 #include "common/app/WindowTestEnv.h"
 #include "core/CurrentFileInfo.h"
@@ -63,8 +64,8 @@ private slots:
         prepare(Road(road), 100);
         if (road == AutoAdjust)
             model()->markSaved();
-        const AnaDataConstList before = *model()->anaDataList();
-        QVERIFY(page->waveList() == before);
+        const QByteArray before = documentchecks::currentRecordBytes();
+        QVERIFY(page->waveList() == *model()->anaDataList());
 
         switch (road) {
         case WallDistance: {
@@ -86,9 +87,8 @@ private slots:
             QCoreApplication::processEvents();
             break;
         }
-        const AnaDataConstList &now = *model()->anaDataList();
-        QVERIFY2(now != before, "the road changed no record");
-        QVERIFY(page->waveList() == now);
+        QVERIFY2(documentchecks::currentRecordBytes() != before, "the road changed no record");
+        QVERIFY(page->waveList() == *model()->anaDataList());
         QCOMPARE(model()->isModified(), modified);
         QCOMPARE(w.action(QStringLiteral("actionFileSave"))->isEnabled(), modified);
         // An announcement the road left queued changes nothing of it.

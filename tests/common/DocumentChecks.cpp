@@ -28,6 +28,14 @@ QList<_ana_data_info> currentRecords()
     return out;
 }
 
+QByteArray currentRecordBytes()
+{
+    QByteArray out;
+    for (const AnaDataConstPtr &r : *CurrentFileInfo::instance()->anaDataList())
+        out.append(reinterpret_cast<const char *>(r.data()), int(sizeof(_ana_data_info)));
+    return out;
+}
+
 bool openForSaving(const QString &path, DocumentWriter::Document *doc)
 {
     FileHeaderPtr header = makeFileHeaderInfo();

@@ -3,6 +3,7 @@
 #include "core/DocumentWriter.h"
 #include "core/FykRecords.h"
 
+#include <QByteArray>
 #include <QList>
 
 #include <sys/resource.h>
@@ -13,6 +14,9 @@ namespace documentchecks {
 bool sameRecord(const _ana_data_info &a, const _ana_data_info &b);
 // Copies of the records of the model's current history entry.
 QList<_ana_data_info> currentRecords();
+// Their bytes one after another: a first-wave edit writes into the records the list holds, so
+// only their bytes tell whether an edit changed any.
+QByteArray currentRecordBytes();
 // Opens the hole/trench recording at path into the model as the program does; *doc is then
 // what a save of it writes. False when it does not open.
 bool openForSaving(const QString &path, DocumentWriter::Document *doc);

@@ -27,9 +27,11 @@ qint64 sampleSum(const AnaDataConstList &list)
 {
     qint64 sum = 0;
     for (const AnaDataConstPtr &r : list)
-        for (int d = 0; d < 4; ++d)
+        for (int d = 0; d < 4; ++d) {
             for (int j = 0; j < r->nSampleLen; ++j)
                 sum += r->nData[d][j] * (j + 1);
+            sum += qint64(r->nFirstWavePos[d]) * 7 + r->nTravelTime[d];
+        }
     return sum;
 }
 
@@ -112,7 +114,8 @@ private slots:
         QCOMPARE(s.czPoints->at(2)->nPressure, 20);
     }
 
-    // A thread reads the snapshot while the GUI thread edits and then loads another document.
+    // A thread reads the snapshot while the GUI thread edits (samples and first waves) and then
+    // loads another document.
     void aThreadReadsWhileTheDocumentChanges()
     {
         modelfixture::load(synth::smallPlan(40, 256));
@@ -123,8 +126,13 @@ private slots:
             for (qint64 &sum : sums)
                 sum = sampleSum(s.records);
         });
-        for (int k = 0; k < 20; ++k)
+        for (int k = 0; k < 20; ++k) {
             model()->zeroSectionFront(k % 4, k, k + 5, 255);
+            // First waves, which the model otherwise writes in place.
+            CurrentFileInfo::Edit edit(true);
+            for (int i = 0; i < 40; ++i)
+                model()->setFirstWave(k % 4, i, 10 + k + i, 1000 + k);
+        }
         modelfixture::load(synth::smallPlan(5, 64));
         reader.join();
         for (qint64 sum : sums)

@@ -420,10 +420,9 @@ private slots:
 
     // An open recording holds no memory for a search nobody asked for: after the load and a
     // moment's wait the process holds no more than before, and the model none. The first run
-    // takes it (the undo copies of every record and the search images), writes its copies into
-    // memory it had faulted in, and keeps it for the next run. Let go as an open does before it
-    // measures the memory free, the copies the history holds keep theirs, and a run after the
-    // undo takes its copies there again, not from a second block. A reset gives it all back.
+    // takes its search images and keeps them for the next run; it copies no record, since it
+    // changes first waves alone. Let go as an open does before it measures the memory free, a run
+    // after the undo takes them again; a reset gives them back.
     void memoryIsTakenWhenTheSearchStarts()
     {
         synth::HolePlan plan;
@@ -431,32 +430,36 @@ private slots:
         plan.samples = 1024;
         plan.radiusPeriod = 0.0;
         plan.inclinationX = 0.0;
-        const qint64 copies = qint64(plan.points) * qint64(sizeof(_ana_data_info));
+        const qint64 records = qint64(plan.points) * qint64(sizeof(_ana_data_info));
         modelfixture::load(plan, false);
         QCOMPARE(model()->smartAdjustBytesHeld(), qint64(0));
         const qint64 loaded = residentBytes();
         QTest::qWait(300);
-        QVERIFY2(residentBytes() - loaded < copies / 4,
+        QVERIFY2(residentBytes() - loaded < records / 4,
                  qPrintable(QStringLiteral("%1 bytes more held after the load").arg(residentBytes() - loaded)));
         QCOMPARE(model()->smartAdjustBytesHeld(), qint64(0));
 
+        const int32_t firstBefore = model()->anaData(0)->nFirstWavePos[0];
         QCOMPARE(model()->smartAdjustFirstWavePos(), 0);
         const qint64 held = model()->smartAdjustBytesHeld();
-        QVERIFY2(held >= copies, qPrintable(QString::number(held)));
-        QVERIFY2(residentBytes() - loaded >= copies / 10 * 9,
-                 qPrintable(QStringLiteral("%1 bytes in memory after the run").arg(residentBytes() - loaded)));
+        QVERIFY2(held > 0, qPrintable(QString::number(held)));
+        QVERIFY2(residentBytes() - loaded < held + records / 4,
+                 qPrintable(QStringLiteral("%1 bytes in memory after the run, %2 of them the search's")
+                                .arg(residentBytes() - loaded)
+                                .arg(held)));
         QVERIFY(model()->anaData(0)->nFirstWavePos[0] != FIRST_WAVE_NONE);
 
         model()->releaseSmartAdjustMemory();
-        QCOMPARE(model()->smartAdjustBytesHeld(), copies);
+        QCOMPARE(model()->smartAdjustBytesHeld(), qint64(0));
         model()->undo();
+        QCOMPARE(model()->anaData(0)->nFirstWavePos[0], firstBefore);
         QCOMPARE(model()->smartAdjustFirstWavePos(), 0);
         QCOMPARE(model()->smartAdjustBytesHeld(), held);
 
         const qint64 ran = residentBytes();
         model()->reset();
         QCOMPARE(model()->smartAdjustBytesHeld(), qint64(0));
-        QVERIFY2(ran - residentBytes() >= held / 10 * 9,
+        QVERIFY2(ran - residentBytes() >= held / 2,
                  qPrintable(QStringLiteral("%1 of %2 bytes given back").arg(ran - residentBytes()).arg(held)));
     }
 

@@ -5,6 +5,8 @@
 #include "core/FykCompute.h"
 #include "core/FykGlobals.h"
 
+#include <QRandomGenerator>
+
 #include <cstring>
 #include <type_traits>
 
@@ -275,36 +277,157 @@ private slots:
             QVERIFY2(after.at(e) == before.at(e), qPrintable(QStringLiteral("entry %1 changed").arg(e)));
     }
 
-    // A snapshot shares records instead of copying them, and an edit copies only what it writes.
+    // A snapshot shares records instead of copying them; an edit of samples copies only what it
+    // writes, and a first-wave edit copies nothing (the entries keep their own first waves).
     void snapshotSharesUnchangedRecords()
     {
         loadPlain(6);
         const _ana_data_info *r3 = model()->anaData(3).data();
         model()->pushUndoState();
         QCOMPARE(model()->anaData(3).data(), r3);
-        model()->setFirstWavePos(0, 3, 5);
+        model()->editAnaData(3)->nData[0][0] = 77;
         QVERIFY(model()->anaData(3).data() != r3);
         const _ana_data_info *copied = model()->anaData(3).data();
-        model()->setFirstWavePos(0, 3, 6);          // the entry's own copy is written in place
+        model()->editAnaData(3)->nData[0][1] = 78;   // the entry's own copy is written in place
         QCOMPARE(model()->anaData(3).data(), copied);
-        QCOMPARE(model()->anaData(2).data() == nullptr, false);
+
+        const _ana_data_info *r2 = model()->anaData(2).data();
+        model()->pushUndoState();
+        model()->setFirstWavePos(0, 2, 5);
+        QCOMPARE(model()->anaData(2).data(), r2);
+        QCOMPARE(model()->anaData(2)->nFirstWavePos[0], 5);
+        model()->undo();
+        QCOMPARE(model()->anaData(2)->nFirstWavePos[0], 10 + 2);
     }
 
-    // Copies whose bytes came out unchanged are folded back into the shared record, and the
-    // edit counts as none.
+    // An edit that wrote equal bytes counts as none.
     void unchangedCopiesAreFolded()
     {
         loadPlain(6);
         model()->pushUndoState();
-        const _ana_data_info *shared = model()->anaData(2).data();
         for (int i = 0; i < 6; ++i)
             model()->editAnaData(i)->nDepthIndex += 0;
-        QVERIFY(model()->anaData(2).data() != shared);
         model()->pushUndoState();
         QCOMPARE(model()->historySize(), 2);
-        QCOMPARE(model()->anaData(2).data(), shared);
-        model()->setFirstWavePos(0, 2, model()->anaData(2)->nFirstWavePos[0]);   // unchanged: no copy
-        QCOMPARE(model()->anaData(2).data(), shared);
+        model()->setFirstWavePos(0, 2, model()->anaData(2)->nFirstWavePos[0]);   // unchanged
+        model()->pushUndoState();
+        QCOMPARE(model()->historySize(), 2);
+    }
+
+    // Random edits of every kind, undo and redo, some while a reader on another thread holds the
+    // records: every history entry keeps the bytes the model showed when it was current, and a
+    // reader's records keep the bytes they had when it took them.
+    void randomEditsUndoToWhatWasShown_data()
+    {
+        QTest::addColumn<uint>("seed");
+        for (uint seed : {1u, 2u, 3u, 4u, 5u, 6u})
+            QTest::newRow(qPrintable(QStringLiteral("seed %1").arg(seed))) << seed;
+    }
+    void randomEditsUndoToWhatWasShown()
+    {
+        QFETCH(uint, seed);
+        QRandomGenerator rng(seed);
+        loadPlain(7);
+        QVector<QByteArray> shown{bytesOfCurrent()};
+        int cur = 0;
+        struct Reader {
+            CurrentFileInfo::SharedRecords shared;
+            QByteArray bytes;
+        };
+        std::vector<Reader> readers;
+        auto readerIntact = [](const Reader &r) {
+            QByteArray now;
+            for (const AnaDataConstPtr &rec : r.shared.records)
+                now.append(reinterpret_cast<const char *>(rec.data()), int(sizeof(_ana_data_info)));
+            return now == r.bytes;
+        };
+        for (int step = 0; step < 80; ++step) {
+            const int n = model()->groupCount();
+            const int i = int(rng.bounded(n)), j = int(rng.bounded(n)), d = int(rng.bounded(4));
+            const QByteArray before = bytesOfCurrent();
+            const int op = int(rng.bounded(9));
+            bool edit = true;
+            switch (op) {
+            case 0: {   // a typed value
+                CurrentFileInfo::Edit e(true);
+                const int pos = (model()->anaData(i)->nFirstWavePos[d] + 1 + int(rng.bounded(50))) % 400;
+                model()->setFirstWave(d, i, pos, int(rng.bounded(9000)));
+                break;
+            }
+            case 1: {   // a pen stroke over some rows
+                CurrentFileInfo::Edit e(true);
+                for (int k = std::min(i, j); k <= std::max(i, j); ++k)
+                    model()->setFirstWavePos(d, k, (model()->anaData(k)->nFirstWavePos[d] + 7) % 400);
+                break;
+            }
+            case 2: {   // samples
+                CurrentFileInfo::Edit e(true);
+                const AnaDataPtr w = model()->editAnaData(i);
+                w->nData[d][j] = int16_t(w->nData[d][j] + 1);
+                w->nFirstWavePos[d] = (w->nFirstWavePos[d] + 3) % 400;
+                break;
+            }
+            case 3:
+                // Two equal records (a pasted copy) swapped would change nothing.
+                if (i == j || std::memcmp(model()->anaData(i).data(), model()->anaData(j).data(), sizeof(_ana_data_info)) == 0) {
+                    edit = false;
+                } else {
+                    CurrentFileInfo::Edit e(true);
+                    model()->swapGroups(i, j);
+                }
+                break;
+            case 4:
+                if (n > 3)
+                    model()->deleteGroups(i, std::min(i + 1, n - 1));
+                else
+                    edit = false;
+                break;
+            case 5:
+                if (n < 12) {
+                    model()->copyGroups(i, std::min(i + 1, n - 1));
+                    model()->pasteGroups(j);
+                } else {
+                    edit = false;
+                }
+                break;
+            case 6:
+                edit = false;
+                if (model()->canUndo()) {
+                    model()->undo();
+                    --cur;
+                }
+                break;
+            case 7:
+                edit = false;
+                if (model()->canRedo()) {
+                    model()->redo();
+                    ++cur;
+                }
+                break;
+            case 8:
+                edit = false;
+                if (readers.size() < 2 && rng.bounded(2)) {
+                    Reader r{model()->shareRecords(), bytesOfCurrent()};
+                    readers.push_back(std::move(r));
+                } else if (!readers.empty()) {
+                    QVERIFY2(readerIntact(readers.front()), qPrintable(QStringLiteral("step %1").arg(step)));
+                    readers.erase(readers.begin());
+                }
+                break;
+            }
+            if (edit) {
+                QVERIFY2(bytesOfCurrent() != before, qPrintable(QStringLiteral("step %1 (op %2) changed nothing").arg(step).arg(op)));
+                shown.resize(cur + 1);
+                while (shown.size() >= 10)
+                    shown.removeFirst();
+                shown << bytesOfCurrent();
+                cur = shown.size() - 1;
+            }
+            QVERIFY2(bytesOfCurrent() == shown.at(cur), qPrintable(QStringLiteral("step %1 (op %2)").arg(step).arg(op)));
+            for (const Reader &r : readers)
+                QVERIFY2(readerIntact(r), qPrintable(QStringLiteral("a reader's records changed at step %1").arg(step)));
+        }
+        QCOMPARE(allEntries(), shown);
     }
 
     // A record folded into the entry before holds for both: writing it while that earlier
