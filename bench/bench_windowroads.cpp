@@ -444,7 +444,7 @@ void BM_WaveListWheelNotchAlone(benchmark::State &state)
 // run after the recording was opened (again, outside the timing), and a later run (the one
 // before undone, outside the timing). The first run is asked for at once after the open
 // (BM_WindowSmartAdjustFirstFreshProcess looks at the window for a second first, as a user does):
-// its memory for the search and the undo copies is taken as it starts, the recording's own and
+// its memory for the search is taken as it starts, the recording's own and
 // fresh each time; with `cold` the allocator also gives back every
 // block freed before (memory the program would otherwise reuse for the views and the search's
 // temporaries), as a program that has just started has none: the worst case.

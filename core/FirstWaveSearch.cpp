@@ -515,6 +515,7 @@ void SearchWorkspace::reserve(int rows, int cols)
     }
     m_block = std::shared_ptr<uchar>(block, [bytes](uchar *p) { platform::releaseLargeBlock(p, bytes); });
     m_nBlockBytes = bytes;
+    m_bPopulated = false;
     framed = cv::Mat(full, CV_8UC1, block);
     maskFull = cv::Mat(full, CV_8UC1, block + fullBytes);
     if (reducedBytes == 0)
@@ -528,6 +529,10 @@ void SearchWorkspace::reserve(int rows, int cols)
 
 cv::Mat SearchWorkspace::frame(int rows, int cols)
 {
+    if (m_block && !m_bPopulated) {
+        platform::populateBlock(m_block.get(), m_nBlockBytes);
+        m_bPopulated = true;
+    }
     const int b = kSearchBorder;
     framed.create(rows + 2 * b, cols + 2 * b, CV_8UC1);
     framed.rowRange(0, b).setTo(255);

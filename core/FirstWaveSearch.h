@@ -69,7 +69,8 @@ struct SearchWorkspace {
     cv::Mat maskFull; // the same at the border image's size (kept larger after a larger one), as far right as it can be zero
 
     // Makes `framed` (rows + 2 * kSearchBorder) x (cols + 2 * kSearchBorder) with its border
-    // white and returns the inner section for the caller to fill.
+    // white and returns the inner section for the caller to fill. The first frame after reserve
+    // faults the block's pages in at once, on the thread that searches.
     cv::Mat frame(int rows, int cols);
     // Gives the kept images the sizes a search of a rows x cols section uses, all in one block
     // taken once for that size (in 2 MB pages where the system has them: the first run then
@@ -88,6 +89,7 @@ struct SearchWorkspace {
 private:
     std::shared_ptr<uchar> m_block; // the images' memory after reserve
     size_t m_nBlockBytes = 0;
+    bool m_bPopulated = false;      // its pages faulted in (by the first frame)
 };
 
 // The same search on an image that already carries the white border on all four sides

@@ -85,6 +85,17 @@ void *allocateLargeBlock(size_t bytes)
 #endif
 }
 
+bool populateBlock(void *block, size_t bytes)
+{
+    if (!block || bytes == 0)
+        return false;
+#if defined(__linux__) && defined(MADV_POPULATE_WRITE)
+    return madvise(block, largeBlockBytes(bytes), MADV_POPULATE_WRITE) == 0;
+#else
+    return false;
+#endif
+}
+
 void releaseLargeBlock(void *block, size_t bytes)
 {
     if (!block)

@@ -26,6 +26,10 @@ qint64 freedMemoryKept();
 // times cheaper. Null when no memory is to be had. Given back with releaseLargeBlock.
 void *allocateLargeBlock(size_t bytes);
 void releaseLargeBlock(void *block, size_t bytes);
+// Faults every page of a block in at once (Linux 5.14 and later), far cheaper than a fault per
+// page as its first writes would take: on a virtual machine each fault is a trip through the
+// hypervisor. False where the system cannot; the first writes then fault the pages in.
+bool populateBlock(void *block, size_t bytes);
 
 // The bound the program uses: enough for a long recording's records and groups, small beside
 // what the opening road's memory guard allows.
