@@ -155,13 +155,26 @@ void COpenGLControl::prepareNow()
         return;
     // Then a frame of it, unseen, the programs being made by now: a software renderer's first
     // frame at the view's size still costs several later ones (the working memory its faces and
-    // labels take over the whole frame).
+    // labels take over the whole frame). The faces alone first, then the whole frame: two
+    // shorter pauses.
+    drawUnseen(!m_bFacesDrawnAhead);
+    if (!m_bFacesDrawnAhead) {
+        m_bFacesDrawnAhead = true;
+        prepareIn(kStepGapMs);
+        return;
+    }
+    m_bPreparedAhead = true;
+}
+
+void COpenGLControl::drawUnseen(bool facesOnly)
+{
     makeCurrent();
+    m_bFacesOnly = facesOnly;
     paintGL();
+    m_bFacesOnly = false;
     if (m_gl)
         m_gl->glFinish();
     doneCurrent();
-    m_bPreparedAhead = true;
 }
 
 void COpenGLControl::warmStep(int step)
@@ -449,6 +462,8 @@ void COpenGLControl::paintGL()
             drawRoundScreen();
         else
             drawWallScreen();
+        if (m_bFacesOnly)
+            return;
         drawRuler();
         drawPlanView();
         // A frame of the model on screen has made every program the warm-up would make.
