@@ -1,5 +1,6 @@
 #include "AtomicFile.h"
 
+#include "FileIdentity.h"
 #include "LeftoverTemporaries.h"
 #include "PathResolution.h"
 #include "TempFileAccess.h"
@@ -34,12 +35,6 @@ quint32 randomPart()
 {
     QRandomGenerator *generator = g_testNames.load();
     return generator ? generator->generate() : QRandomGenerator::global()->generate();
-}
-
-// The entry of a descriptor of this process: a path that opens that very file.
-QByteArray descriptorPath(int fd)
-{
-    return QByteArrayLiteral("/proc/self/fd/") + QByteArray::number(fd);
 }
 
 bool hasDescriptorPaths()
@@ -91,11 +86,6 @@ int linkOpenFile(int fd, int dirFd, const QByteArray &name)
     if (hasDescriptorPaths() && errno != ENOENT && errno != EPERM && errno != EACCES)
         return -1;
     return ::linkat(fd, "", dirFd, name.constData(), AT_EMPTY_PATH);
-}
-
-bool sameFile(const struct stat &a, const struct stat &b)
-{
-    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
 } // namespace

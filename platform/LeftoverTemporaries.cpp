@@ -1,5 +1,7 @@
 #include "LeftoverTemporaries.h"
 
+#include "FileIdentity.h"
+
 #include <QCryptographicHash>
 
 #include <cerrno>
@@ -63,8 +65,7 @@ bool removeIfLeftover(int dirFd, const char *name)
         const bool leased = ::fcntl(fd, F_SETLEASE, F_WRLCK) == 0;
         const bool inUse = !leased && (errno == EAGAIN || errno == EBUSY);
         struct stat named;
-        if (!inUse && ::fstatat(dirFd, name, &named, AT_SYMLINK_NOFOLLOW) == 0 && named.st_dev == st.st_dev
-            && named.st_ino == st.st_ino) {
+        if (!inUse && ::fstatat(dirFd, name, &named, AT_SYMLINK_NOFOLLOW) == 0 && sameFile(named, st)) {
             removed = ::unlinkat(dirFd, name, 0) == 0;
             if (removed)
                 qInfo("removed %s, the temporary of a save that did not end (%lld bytes)", name,

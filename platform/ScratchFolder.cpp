@@ -1,5 +1,7 @@
 #include "ScratchFolder.h"
 
+#include "FileIdentity.h"
+
 #include <QDir>
 #include <QFile>
 
@@ -167,7 +169,7 @@ int ScratchFolder::removeLeftovers(const QString &parent, const QString &prefix)
         if (dirFd < 0)
             continue;
         struct stat opened;
-        const int lockFd = ::fstat(dirFd, &opened) == 0 && opened.st_dev == named.st_dev && opened.st_ino == named.st_ino
+        const int lockFd = ::fstat(dirFd, &opened) == 0 && sameFile(opened, named)
                                ? ::openat(dirFd, kLockName, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC)
                                : -1;
         struct stat lock;

@@ -1,5 +1,7 @@
 #include "TempFileAccess.h"
 
+#include "FileIdentity.h"
+
 #include <QByteArray>
 #include <QFile>
 
@@ -7,7 +9,6 @@
 #include <sys/acl.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <linux/capability.h>
@@ -35,20 +36,11 @@ QString systemWords(int err)
     return QString::fromLocal8Bit(std::strerror(err));
 }
 
-// The name by which the system reaches the file of a descriptor itself, an O_PATH one too:
-// it never leads to another file, whatever happened to the file's names meanwhile.
-QByteArray procPath(int fd)
-{
-    char path[48];
-    std::snprintf(path, sizeof path, "/proc/self/fd/%d", fd);
-    return QByteArray(path);
-}
-
 // The file's name as the system last knew it (for the log).
 QString nameOf(int fd)
 {
     char name[4096];
-    const ssize_t n = ::readlink(procPath(fd).constData(), name, sizeof name);
+    const ssize_t n = ::readlink(descriptorPath(fd).constData(), name, sizeof name);
     return n > 0 ? QFile::decodeName(QByteArray(name, int(n))) : QStringLiteral("descriptor %1").arg(fd);
 }
 
@@ -124,18 +116,13 @@ bool attributeValue(const Source &from, const char *name, QByteArray *value)
     return false;
 }
 
-bool sameFile(const struct stat &a, const struct stat &b)
-{
-    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
-}
-
 // A descriptor to read the replaced file's attributes by: the entry name of dirfd opened for
 // reading when it is still the file `replaced` (it may be read: its owner's, as a rule), else
 // none: then its entry in /proc serves (where the system lets the process see its own).
 Source sourceOf(int dirfd, const char *name, int replaced, const struct stat &st)
 {
     Source from;
-    from.path = procPath(replaced);
+    from.path = descriptorPath(replaced);
     const int fd = ::openat(dirfd, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     struct stat opened;
     if (fd >= 0 && ::fstat(fd, &opened) == 0 && sameFile(opened, st))
@@ -366,7 +353,7 @@ bool giveNewFileAccess(int fd, int folderFd, const char *folderPath, QString *de
 {
     const mode_t created = 0666;
     AclHolder defaults;
-    defaults.acl = acl_get_file(procPath(folderFd).constData(), ACL_TYPE_DEFAULT);
+    defaults.acl = acl_get_file(descriptorPath(folderFd).constData(), ACL_TYPE_DEFAULT);
     if (!defaults.acl && (errno == EACCES || errno == ENOENT)) {
         // A system that hides the process's own /proc entries from it: the folder's path, as
         // long as it is still the folder held.
