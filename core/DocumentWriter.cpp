@@ -5,7 +5,6 @@
 #include "SampleCodec.h"
 #include "platform/AtomicFile.h"
 #include "platform/FileSizeSignal.h"
-#include "platform/TempFileAccess.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,7 +12,6 @@
 
 #include <cmath>
 #include <cstring>
-#include <fcntl.h>
 #include <vector>
 
 namespace DocumentWriter {
@@ -150,29 +148,19 @@ Status saveAs(const QString &target, Version version, const Document &doc, QStri
     if (doc.header->nFileKind != 0 || version == Version::Ana20)
         return write(target, doc, reason);
 
-    // A target the road refuses is refused before the 2.0 copy is written beside it.
-    const Reason refused = platform::AtomicFile::refusedLinks(target);
+    // A target the road refuses is refused before the 2.0 copy is written beside it. The
+    // converters replace their target by a rename, which would pass over a read-only file;
+    // another user's file (or one of a group the user is not in) could not keep its owner and group.
+    const Reason refused = platform::AtomicFile::refusedTarget(target);
     if (refused != Reason::None) {
-        qWarning("saveAs: the links of %s are not followed", local8(target).constData());
+        if (refused == Reason::ReadOnlyTarget)
+            qWarning("saveAs: %s is read-only; it is not replaced", local8(target).constData());
+        else if (refused == Reason::OwnedByOther || refused == Reason::GroupNotHeld)
+            qWarning("saveAs: %s is another user's or group's; it is not replaced", local8(target).constData());
+        else
+            qWarning("saveAs: the links of %s are not followed", local8(target).constData());
         if (reason)
             *reason = refused;
-        return Status::OpenFailed;
-    }
-    // The converters replace their target by a rename, which would pass over a read-only file.
-    if (FileOperation::isReadOnlyTarget(target)) {
-        qWarning("saveAs: %s is read-only; it is not replaced", local8(target).constData());
-        if (reason)
-            *reason = Reason::ReadOnlyTarget;
-        return Status::OpenFailed;
-    }
-    // Another user's file (or one of a group the user is not in) is refused before anything is
-    // written: its replacement could not keep its owner and group.
-    const platform::WriteFailure owners =
-        platform::ownershipKeptAt(AT_FDCWD, local8(platform::AtomicFile::resolvedTarget(target)).constData());
-    if (owners != platform::WriteFailure::None) {
-        qWarning("saveAs: %s is another user's or group's; it is not replaced", local8(target).constData());
-        if (reason)
-            *reason = owners;
         return Status::OpenFailed;
     }
     // The 2.0 file is written first, as a hidden temporary beside the target that the converter

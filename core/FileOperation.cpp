@@ -871,11 +871,6 @@ bool FileOperation::discard()
     return true;
 }
 
-bool FileOperation::isReadOnlyTarget(const QString &path)
-{
-    return platform::AtomicFile::isReadOnlyFile(platform::AtomicFile::resolvedTarget(path));
-}
-
 bool FileOperation::isLongerThanHeader(const QString &path, int kind)
 {
     if (kind > 2)

@@ -163,8 +163,6 @@ public:
     // file opened for reading is only closed. Mode 1, zeroed header copy afterwards.
     bool discard();
     static bool isLongerThanHeader(const QString &path, int kind);
-    // Whether a write to path would replace a read-only file (the writes refuse that).
-    static bool isReadOnlyTarget(const QString &path);
     // Rewrites everything after the header: the groups in their on-disk form, then the records.
     bool writeAll(const WaveGroupList &groups, const AnaDataList &records);
 

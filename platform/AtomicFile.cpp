@@ -88,6 +88,27 @@ int linkOpenFile(int fd, int dirFd, const QByteArray &name)
     return ::linkat(fd, "", dirFd, name.constData(), AT_EMPTY_PATH);
 }
 
+// Why the links on the way to a held target are not followed: UntrustedLink, LinkLoop or None.
+WriteFailure linksRefused(const HeldTarget &held)
+{
+    if (!held.refusedLink.isEmpty())
+        return WriteFailure::UntrustedLink;
+    return held.error == ELOOP ? WriteFailure::LinkLoop : WriteFailure::None;
+}
+
+// Why the existing file st, name in dirFd, is not replaced: ReadOnlyTarget when it is read-only
+// by its mode bits or for this user (the system's own check grants root everything),
+// OwnedByOther or GroupNotHeld when its owner or group could not be kept; None otherwise.
+WriteFailure replacementRefused(int dirFd, const QByteArray &name, const struct stat &st)
+{
+    const bool noWriteBits = (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
+    if (noWriteBits || ::faccessat(dirFd, name.constData(), W_OK, AT_EACCESS) != 0) {
+        if (noWriteBits || errno == EACCES || errno == EPERM)
+            return WriteFailure::ReadOnlyTarget;
+    }
+    return ownershipKept(st);
+}
+
 } // namespace
 
 QString AtomicFile::resolvedTarget(const QString &path)
@@ -95,14 +116,17 @@ QString AtomicFile::resolvedTarget(const QString &path)
     return QFile::decodeName(resolvePath(encoded(path), true).path);
 }
 
-WriteFailure AtomicFile::refusedLinks(const QString &path)
+WriteFailure AtomicFile::refusedTarget(const QString &path)
 {
     const HeldTarget held = openTarget(encoded(path), true);
+    WriteFailure refused = linksRefused(held);
+    struct stat st;
+    if (refused == WriteFailure::None && held.error == 0 && held.name != "."
+        && ::fstatat(held.folderFd, held.name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode))
+        refused = replacementRefused(held.folderFd, held.name, st);
     if (held.folderFd >= 0)
         ::close(held.folderFd);
-    if (!held.refusedLink.isEmpty())
-        return WriteFailure::UntrustedLink;
-    return held.error == ELOOP ? WriteFailure::LinkLoop : WriteFailure::None;
+    return refused;
 }
 
 bool AtomicFile::isReadOnlyFile(const QString &path)
@@ -227,14 +251,15 @@ bool AtomicFile::holdTarget()
     const HeldTarget held = openTarget(encoded(m_given), !m_newOnly);
     m_target = held.name.isEmpty() ? resolvedTarget(m_given)
                                    : QFile::decodeName(held.name == "." ? held.folder : held.folder + '/' + held.name);
-    if (!held.refusedLink.isEmpty()) {
+    const WriteFailure links = linksRefused(held);
+    if (links == WriteFailure::UntrustedLink) {
         fail(WriteFailure::UntrustedLink,
              QStringLiteral("%1 is a link of another user in a folder everyone may write; it is not followed")
                  .arg(QFile::decodeName(held.refusedLink)),
              0);
         return false;
     }
-    if (held.error == ELOOP) {
+    if (links == WriteFailure::LinkLoop) {
         fail(WriteFailure::LinkLoop,
              QStringLiteral("the symbolic links of %1 loop or are more than %2").arg(m_given).arg(kMaxLinkHops),
              held.error);
@@ -290,20 +315,16 @@ bool AtomicFile::holdTarget()
     }
     m_targetDev = st.st_dev;
     m_targetIno = st.st_ino;
-    // Read-only by its mode bits, or for this user (the system's own check grants root everything).
-    const bool noWriteBits = (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
-    if (noWriteBits || ::faccessat(m_dirFd, m_name.constData(), W_OK, AT_EACCESS) != 0) {
-        if (noWriteBits || errno == EACCES || errno == EPERM) {
-            fail(WriteFailure::ReadOnlyTarget, QStringLiteral("%1 is read-only").arg(m_target), 0);
-            return false;
-        }
+    // A read-only file, or one whose owner or group this user cannot give the new file, is left as it is.
+    const WriteFailure refused = replacementRefused(m_dirFd, m_name, opened);
+    if (refused == WriteFailure::ReadOnlyTarget) {
+        fail(refused, QStringLiteral("%1 is read-only").arg(m_target), 0);
+        return false;
     }
-    // A file whose owner or group this user cannot give the new file is left as it is.
-    const WriteFailure kept = ownershipKept(opened);
-    if (kept != WriteFailure::None) {
-        fail(kept,
-             kept == WriteFailure::OwnedByOther ? QStringLiteral("%1 belongs to another user").arg(m_target)
-                                                : QStringLiteral("%1 belongs to a group this user is not in").arg(m_target),
+    if (refused != WriteFailure::None) {
+        fail(refused,
+             refused == WriteFailure::OwnedByOther ? QStringLiteral("%1 belongs to another user").arg(m_target)
+                                                   : QStringLiteral("%1 belongs to a group this user is not in").arg(m_target),
              0);
         return false;
     }

@@ -135,10 +135,12 @@ public:
     // The file a write to path replaces, as an absolute path: the file the system opens for
     // path (see above), so every link survives.
     static QString resolvedTarget(const QString &path);
-    // Why a write to path would be refused before anything is written: its links loop
-    // (LinkLoop) or pass through another user's link in a shared sticky folder (UntrustedLink);
-    // None otherwise. For a caller that writes other files first (a Save As that converts).
-    static WriteFailure refusedLinks(const QString &path);
+    // Why a write to path would be refused before anything is written, by the checks a write
+    // makes of its target: its links loop (LinkLoop) or pass through another user's link in a
+    // shared sticky folder (UntrustedLink); the file is read-only (ReadOnlyTarget) or its owner
+    // or group could not be kept (OwnedByOther, GroupNotHeld); None otherwise. For a caller that
+    // writes other files first (a Save As that converts).
+    static WriteFailure refusedTarget(const QString &path);
     // Whether path names a file the user keeps read-only (its mode bits: the system's own
     // check grants root everything). A missing file or a folder is not.
     static bool isReadOnlyFile(const QString &path);

@@ -239,14 +239,6 @@ WriteFailure ownershipKept(const struct stat &replaced)
     return replaced.st_uid != ::geteuid() ? WriteFailure::OwnedByOther : WriteFailure::GroupNotHeld;
 }
 
-WriteFailure ownershipKeptAt(int dirfd, const char *name)
-{
-    struct stat st;
-    if (::fstatat(dirfd, name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode))
-        return WriteFailure::None;
-    return ownershipKept(st);
-}
-
 int openForAccess(int dirfd, const char *name)
 {
     return ::openat(dirfd, name, O_PATH | O_NOFOLLOW | O_CLOEXEC);

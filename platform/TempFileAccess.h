@@ -24,9 +24,6 @@ namespace platform {
 // group: None when it can, OwnedByOther when the file is another user's (only a process that
 // may give files away, root, can), GroupNotHeld when its group is one the user is not in.
 WriteFailure ownershipKept(const struct stat &replaced);
-// The same for the entry name in the folder dirfd (AT_FDCWD: name is a path), its last link not
-// followed. None when there is no such file (nothing to keep).
-WriteFailure ownershipKeptAt(int dirfd, const char *name);
 
 // A descriptor of the entry name in dirfd to read its access from (O_PATH, its last link not
 // followed); -1 with errno set when it cannot be opened.
