@@ -742,13 +742,14 @@ private slots:
     // file's sign is gone before its message. A sediment file the same.
     void openShowsThatItWorks_data()
     {
-        QTest::addColumn<QString>("kind"); // "fyk", "tcz", "refused"
+        QTest::addColumn<QString>("kind"); // "fyk", "tcz", "refused", "tcz refused"
         QTest::addColumn<bool>("english");
         QTest::addColumn<QString>("text");
         QTest::newRow("hole") << "fyk" << false << QStringLiteral("正在打开…");
         QTest::newRow("hole, English") << "fyk" << true << QStringLiteral("Opening…");
         QTest::newRow("sediment") << "tcz" << false << QStringLiteral("正在打开…");
         QTest::newRow("refused") << "refused" << false << QStringLiteral("正在打开…");
+        QTest::newRow("sediment, too many points") << "tcz refused" << false << QStringLiteral("正在打开…");
     }
     void openShowsThatItWorks()
     {
@@ -762,6 +763,13 @@ private slots:
         if (kind == QLatin1String("tcz")) {
             path = dir.filePath("C.tcz");
             QVERIFY(synth::writeTcz(path, synth::TczPlan{}));
+        } else if (kind == QLatin1String("tcz refused")) {
+            path = dir.filePath("many.tcz");
+            // More points than its count says and than a sediment file holds.
+            synth::TczPlan plan;
+            plan.points = 10001;
+            plan.countField = 3;
+            QVERIFY(synth::writeTcz(path, plan));
         } else if (kind == QLatin1String("refused")) {
             path = dir.filePath("bad.fyk");
             QVERIFY(testenv::writeAll(path, synth::fykBytes(small(6), synth::FileVersion::Ana20).left(5000)));
@@ -831,7 +839,7 @@ private slots:
         QCOMPARE(seen[0].what, text);
         QVERIFY(seen[0].busy);
         QVERIFY(!seen[0].opened);
-        if (kind == QLatin1String("refused")) {
+        if (kind.endsWith(QLatin1String("refused"))) {
             // Gone before the message, which the user answers with the ordinary cursor.
             QCOMPARE(seen.size(), 3);
             QCOMPARE(seen[1].what, QString());
