@@ -212,8 +212,11 @@ bool DataTableWidget::eventFilter(QObject *watched, QEvent *event)
             m_bScrollPending = false;
             window()->removeEventFilter(this);
             if (currentIndex().isValid() && isVisible()) {
-                // The scroll bars first take the rows just set.
-                updateGeometries();
+                // The scroll bars first take the rows just set, where their number or the
+                // columns' widths changed: the layout measures the header's titles anew, more
+                // than the rest of an edit's pass costs.
+                if (model()->rowCount() != m_nGeometryRows || horizontalHeader()->length() != m_nGeometryLength)
+                    updateGeometries();
                 scrollTo(currentIndex());
             }
         }
@@ -239,6 +242,13 @@ bool DataTableWidget::eventFilter(QObject *watched, QEvent *event)
     QPainter painter(button);
     button->style()->drawControl(QStyle::CE_Header, &option, &painter, button);
     return true;
+}
+
+void DataTableWidget::updateGeometries()
+{
+    QTableView::updateGeometries();
+    m_nGeometryRows = model() ? model()->rowCount() : 0;
+    m_nGeometryLength = horizontalHeader()->length();
 }
 
 void DataTableWidget::onSelected(const QModelIndex &)

@@ -98,6 +98,7 @@ protected:
     void paintEvent(QPaintEvent *event) override;
     void dataChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight,
                      const QVector<int> &roles = QVector<int>()) override;
+    void updateGeometries() override;
 
 private:
     void init(int rowCount, int columnCount);
@@ -119,6 +120,9 @@ private:
     bool m_bFitColumns = false;
     // The current row waits to be scrolled into view until the window paints.
     bool m_bScrollPending = false;
+    // The rows and the columns' length the scroll bars were last laid out for.
+    int m_nGeometryRows = -1;
+    int m_nGeometryLength = -1;
     // Per column, the advance of the widest text the width was fitted to.
     QVector<int> m_fittedAdvance;
     // Advances of the characters met so far in the view's font.

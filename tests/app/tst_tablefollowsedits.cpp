@@ -470,6 +470,28 @@ private slots:
 
     // Switching the view the table sits beside changes nothing in it; a hidden table takes no
     // edit and shows the edited records when it is shown again.
+    // Rows pasted at the end and the focus put on the last of them in one pass: the table scrolls
+    // that row into view, its scroll bars taking the new rows first.
+    void pastedRowsAtTheEndAreScrolledTo()
+    {
+        const std::unique_ptr<MainWindow> window = openWithTable(QStringLiteral("paste.fyk"));
+        QVERIFY(window);
+        MainWindow &w = *window;
+        DataTableWidget *table = tableOf(w);
+        w.ckPage()->waveViews()->setFocusWaveIndex(kPoints - 1);
+        settle();
+        model()->copyGroups(0, 99);
+        model()->pasteGroups(kPoints);
+        w.ckPage()->waveViews()->setFocusWaveIndex(kPoints + 99);
+        settle();
+        QCOMPARE(table->rowCount(), kPoints + 100);
+        QCOMPARE(table->currentIndex().row(), kPoints + 99);
+        const QRect shown = table->visualRect(table->currentIndex());
+        QVERIFY2(table->viewport()->rect().contains(shown),
+                 qPrintable(QStringLiteral("row at %1, view %2 high").arg(shown.y()).arg(table->viewport()->height())));
+        model()->markSaved();
+    }
+
     void viewChangesLeaveItAndHiddenItCatchesUp()
     {
         const std::unique_ptr<MainWindow> window = openWithTable(QStringLiteral("hidden.fyk"));
