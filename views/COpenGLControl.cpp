@@ -155,23 +155,23 @@ void COpenGLControl::prepareNow()
         return;
     // Then a frame of it, unseen, the programs being made by now: a software renderer's first
     // frame at the view's size still costs several later ones (the working memory its faces and
-    // labels take over the whole frame). The faces alone first, then the whole frame: two
-    // shorter pauses.
-    drawUnseen(!m_bFacesDrawnAhead);
-    if (!m_bFacesDrawnAhead) {
-        m_bFacesDrawnAhead = true;
+    // labels take over the whole frame). Half the faces, all of them, then the whole frame:
+    // shorter pauses, each taking a part of that memory.
+    drawUnseen(m_unseenDrawn);
+    if (m_unseenDrawn != UnseenPart::Whole) {
+        m_unseenDrawn = m_unseenDrawn == UnseenPart::HalfFaces ? UnseenPart::Faces : UnseenPart::Whole;
         prepareIn(kStepGapMs);
         return;
     }
     m_bPreparedAhead = true;
 }
 
-void COpenGLControl::drawUnseen(bool facesOnly)
+void COpenGLControl::drawUnseen(UnseenPart part)
 {
     makeCurrent();
-    m_bFacesOnly = facesOnly;
+    m_unseenPart = part;
     paintGL();
-    m_bFacesOnly = false;
+    m_unseenPart = UnseenPart::Whole;
     if (m_gl)
         m_gl->glFinish();
     doneCurrent();
@@ -462,7 +462,7 @@ void COpenGLControl::paintGL()
             drawRoundScreen();
         else
             drawWallScreen();
-        if (m_bFacesOnly)
+        if (m_unseenPart != UnseenPart::Whole)
             return;
         drawRuler();
         drawPlanView();
@@ -679,6 +679,8 @@ void COpenGLControl::drawRoundScreen()
             pieces.push_back(s);
     }
     pieces.push_back(count - 1);
+    if (m_unseenPart == UnseenPart::HalfFaces)
+        pieces.resize(pieces.size() / 2);
     drawTubePieces(pieces);
     drawAxisLine();
     drawRoundFocusAxes(first, 1.0f);

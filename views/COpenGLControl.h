@@ -50,9 +50,9 @@ public:
     // between which the window answers: the GL context is made; the renderer's programs for each
     // kind of drawing the view does are made by a tiny draw each, whether a file is open or not;
     // once a hole is open, its model and faces are built on a thread of their own, then its
-    // faces and then one whole frame are drawn unseen. A first switch to the view then waits for
-    // none of it. Runs a moment later, when the window is idle; nothing where there is no GL (the
-    // offscreen platform) or when the view is shown.
+    // faces (half, then all) and one whole frame are drawn unseen. A first switch to the view
+    // then waits for none of it. Runs a moment later, when the window is idle; nothing where
+    // there is no GL (the offscreen platform) or when the view is shown.
     void prepareAhead();
     // True once the context is made ahead or by a first showing.
     bool hasContext() const { return isValid(); }
@@ -110,9 +110,10 @@ private:
     // One of the tiny draws that make the renderer's programs: step 0 the model's faces, 1 the
     // lines and strips of a colour, 2 the labels.
     void warmStep(int step);
-    // A frame of the model into the view's own framebuffer, not shown; its faces (with the axis
-    // and the cross) alone or the whole frame.
-    void drawUnseen(bool facesOnly);
+    // A frame of the model into the view's own framebuffer, not shown: half the round model's
+    // faces or all of them (with the axis and the cross), or the whole frame.
+    enum class UnseenPart { HalfFaces, Faces, Whole };
+    void drawUnseen(UnseenPart part);
     static constexpr int kWarmStepCount = 3;
     // Starts building the model and its faces from the open file on a thread of its own; takes
     // what a finished one built when the file is still the one it was built from. False while
@@ -140,9 +141,9 @@ private:
     bool m_bPrepareAsked = false;
     bool m_bPreparePending = false;
     int m_nWarmSteps = 0;
-    bool m_bFacesDrawnAhead = false;
-    // paintGL draws the model's faces alone (drawUnseen).
-    bool m_bFacesOnly = false;
+    UnseenPart m_unseenDrawn = UnseenPart::HalfFaces; // the next drawn ahead
+    // What paintGL draws (drawUnseen); the whole frame but there.
+    UnseenPart m_unseenPart = UnseenPart::Whole;
     bool m_bPreparedAhead = false;
     // Counts the file's changes: a model built aside from an older state is not taken.
     quint64 m_nFileState = 0;
