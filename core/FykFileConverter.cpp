@@ -118,6 +118,22 @@ bool sourceExists(const QString &path, const char *fn)
     return false;
 }
 
+// A conversion of the file at source: opened here, then converted by convert from its descriptor.
+int convertFile(const QString &source, const QString &target, platform::WriteFailure *failure, const char *fn,
+                int (*convert)(QFileDevice &, const QString &, platform::WriteFailure *))
+{
+    if (failure)
+        *failure = platform::WriteFailure::None;
+    if (!sourceExists(source, fn))
+        return -1;
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly)) {
+        qWarning("%s: cannot open %s", fn, qUtf8Printable(source));
+        return -1;
+    }
+    return convert(in, target, failure);
+}
+
 // Opens in for reading and reads the structure that starts the file; logs each failure.
 bool openAndReadHead(QFile &in, const char *fn, void *head, qint64 size)
 {
@@ -292,16 +308,7 @@ int fykAna_1_0_File2AnaFile_2_0(const QString &path)
 
 int fykAna_2_0_File2OrgFile(const QString &source, const QString &target, platform::WriteFailure *failure)
 {
-    if (failure)
-        *failure = platform::WriteFailure::None;
-    if (!sourceExists(source, "fykAna_2_0_File2OrgFile"))
-        return -1;
-    QFile in(source);
-    if (!in.open(QIODevice::ReadOnly)) {
-        qWarning("fykAna_2_0_File2OrgFile: cannot open %s", qUtf8Printable(source));
-        return -1;
-    }
-    return fykAna_2_0_File2OrgFile(in, target, failure);
+    return convertFile(source, target, failure, "fykAna_2_0_File2OrgFile", fykAna_2_0_File2OrgFile);
 }
 
 int fykAna_2_0_File2OrgFile(QFileDevice &in, const QString &target, platform::WriteFailure *failure)
@@ -369,16 +376,7 @@ int fykAna_2_0_File2OrgFile(QFileDevice &in, const QString &target, platform::Wr
 
 int fykAna_2_0_File2AnaFile_1_0(const QString &source, const QString &target, platform::WriteFailure *failure)
 {
-    if (failure)
-        *failure = platform::WriteFailure::None;
-    if (!sourceExists(source, "fykAna_2_0_File2AnaFile_1_0"))
-        return -1;
-    QFile in(source);
-    if (!in.open(QIODevice::ReadOnly)) {
-        qWarning("fykAna_2_0_File2AnaFile_1_0: cannot open %s", qUtf8Printable(source));
-        return -1;
-    }
-    return fykAna_2_0_File2AnaFile_1_0(in, target, failure);
+    return convertFile(source, target, failure, "fykAna_2_0_File2AnaFile_1_0", fykAna_2_0_File2AnaFile_1_0);
 }
 
 int fykAna_2_0_File2AnaFile_1_0(QFileDevice &in, const QString &target, platform::WriteFailure *failure)
