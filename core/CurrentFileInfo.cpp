@@ -1349,12 +1349,6 @@ QString getFileSuffix(FileHeaderPtr header)
     return QString();
 }
 
-QString getHistoImagePath(FileHeaderPtr header)
-{
-    return QStringLiteral("%1%2_%3_histo.jpg")
-        .arg(cacheDir(), sanitisedName(getProjectName(header)), sanitisedName(getHoleNumber(header)));
-}
-
 QString getInfoPicImagePath(FileHeaderPtr header)
 {
     return QStringLiteral("%1%2_%3_infopic.jpg")

@@ -402,10 +402,6 @@ void setHoleNumber(FileHeaderPtr &header, const QString &number);
 QString getProjectName(FileHeaderPtr header);
 QString getHoleNumber(FileHeaderPtr header);
 QString getFileSuffix(FileHeaderPtr header);
-// The name "<project>_<number>_histo.jpg" in the program's cache folder, one per project and
-// hole. The exports do not use it: two recordings of one hole share it, so each export writes
-// its 3D snapshot into a folder of its own.
-QString getHistoImagePath(FileHeaderPtr header);
 // The orientation picture the result panel leaves for every file it shows:
 // "<project>_<number>_infopic.jpg" in the program's cache folder. Opening a file must leave the
 // file's folder (which "fileDir" follows) as it was.

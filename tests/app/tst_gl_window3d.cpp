@@ -53,6 +53,20 @@ QImage frameAsItStands(COpenGLControl *view)
     return frame.mirrored().convertToFormat(QImage::Format_RGB32);
 }
 
+// The one name "<project>_<number>_histo.jpg" in the cache folder that every recording of a hole
+// would share (its separators made '_', as the program names its pictures there).
+QString sharedSnapshotPath(const FileHeaderPtr &header)
+{
+    const auto part = [](QString s) {
+        for (QChar &c : s)
+            if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c.unicode() < 0x20 || c.unicode() == 0x7F)
+                c = QLatin1Char('_');
+        return s;
+    };
+    return QStringLiteral("%1%2_%3_histo.jpg")
+        .arg(cacheDir(), part(getProjectName(header)), part(getHoleNumber(header)));
+}
+
 void sendMouse(QWidget *w, QEvent::Type type, QPoint pos, Qt::MouseButton button, Qt::MouseButtons buttons)
 {
     QMouseEvent event(type, QPointF(pos), w->mapToGlobal(pos), button, buttons, Qt::NoModifier);
@@ -343,7 +357,7 @@ private slots:
             QVERIFY(w.ckPage()->viewMode() != 3);
             // The printout takes its snapshot in a folder of its own, never under the name all
             // recordings of this hole share.
-            const QString shared = getHistoImagePath(CurrentFileInfo::instance()->fileHeader());
+            const QString shared = sharedSnapshotPath(CurrentFileInfo::instance()->fileHeader());
             QFile::remove(shared);
 
             w.action(QStringLiteral("actionFilePrint"))->trigger();

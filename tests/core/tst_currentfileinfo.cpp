@@ -378,7 +378,6 @@ private slots:
         QVERIFY(writeConfig("App", "fileDir", QStringLiteral("/x///")));
         // The pictures are the program's own files: "fileDir" (the opened file's folder) does not
         // move them next to the user's recordings.
-        QCOMPARE(getHistoImagePath(h), cacheDir() + QStringLiteral("P_1_N_2_histo.jpg"));
         QCOMPARE(getInfoPicImagePath(h), cacheDir() + QStringLiteral("P_1_N_2_infopic.jpg"));
     }
 
