@@ -425,6 +425,7 @@ void CkHDVWidget::retranslate()
     diameterTitle()->setProperty(kFullText, tr("孔径(mm)"));
     depthTitle()->setText(tr("深度\n(m)"));
     verticalityTitle()->setProperty(kFullText, tr("垂直度(%)"));
+    m_nTitleWidth = -1;
     fitTitles();
     updateGeometry();
 }
@@ -435,13 +436,18 @@ QSize CkHDVWidget::minimumSizeHint() const
     if (m_bPrintMode || !m_pDiameterTitle || !m_pVerticalityTitle)
         return size;
     // Both plots share the width beside the depth column alike, so the wider title sets both.
-    int title = 0;
-    for (const QLabel *label : {m_pDiameterTitle, m_pVerticalityTitle}) {
-        QFont font = label->font();
-        if (m_nTitlePixels > 0)
-            font.setPixelSize(m_nTitlePixels);
-        title = std::max(title, QFontMetrics(font).horizontalAdvance(label->property(kFullText).toString()) + px(kGap));
+    // Measured once for its texts and font (the layout asks on every pass).
+    if (m_nTitleWidth < 0) {
+        m_nTitleWidth = 0;
+        for (const QLabel *label : {m_pDiameterTitle, m_pVerticalityTitle}) {
+            QFont font = label->font();
+            if (m_nTitlePixels > 0)
+                font.setPixelSize(m_nTitlePixels);
+            m_nTitleWidth = std::max(
+                m_nTitleWidth, QFontMetrics(font).horizontalAdvance(label->property(kFullText).toString()) + px(kGap));
+        }
     }
+    const int title = m_nTitleWidth;
     const QMargins margins = m_pMainLayout->contentsMargins();
     const int width = margins.left() + margins.right() + 2 * title + m_pDepthWidget->maximumWidth()
                       + 2 * m_pPlotLayout->spacing();
@@ -457,8 +463,10 @@ void CkHDVWidget::resizeEvent(QResizeEvent *event)
 
 void CkHDVWidget::fitTitles()
 {
-    if (m_nTitlePixels <= 0)
+    if (m_nTitlePixels <= 0) {
         m_nTitlePixels = QFontInfo(diameterTitle()->font()).pixelSize();
+        m_nTitleWidth = -1;
+    }
     const int smallest = std::min(m_nTitlePixels, px(9));
     for (QLabel *title : {diameterTitle(), verticalityTitle()}) {
         const QString text = title->property(kFullText).toString();
@@ -481,6 +489,10 @@ void CkHDVWidget::changeEvent(QEvent *event)
 {
     if (event->type() == QEvent::LanguageChange)
         retranslate();
+    if (event->type() == QEvent::FontChange) {
+        m_nTitleWidth = -1;
+        updateGeometry();
+    }
     QWidget::changeEvent(event);
 }
 

@@ -108,4 +108,5 @@ private:
     int m_nFocusIndex = -1;
     bool m_bPrintMode = false;
     int m_nTitlePixels = 0; // the curve titles' own font size, before any fitting
+    mutable int m_nTitleWidth = -1; // the wider curve title at that size, with its gap; -1: to measure
 };

@@ -608,6 +608,25 @@ private slots:
         QCOMPARE(g->verticalityTitle()->text(), QStringLiteral("Verticality(%)"));
         QCOMPARE(retranslation::cjkTexts(paintrec::record(*g)), QStringList());
     }
+
+    // The width the graph asks for follows its titles through a language change: it is what a
+    // graph made afresh in that language asks for.
+    void minimumWidthFollowsTitles()
+    {
+        GroupRangesScope globals;
+        viewfixture::ViewFixture fx;
+        QVERIFY(fx.loadHole(viewfixture::defaultPlan(60)).ok());
+        auto g = makeGraph();
+        const int chinese = g->minimumSizeHint().width();
+        {
+            retranslation::EnglishScope english;
+            QVERIFY(english.isLoaded());
+            const int fresh = makeGraph()->minimumSizeHint().width();
+            QVERIFY(fresh != chinese);
+            QCOMPARE(g->minimumSizeHint().width(), fresh);
+        }
+        QCOMPARE(g->minimumSizeHint().width(), chinese);
+    }
 };
 
 QTEST_MAIN(TstHdvWidget)
