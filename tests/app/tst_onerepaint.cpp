@@ -4,6 +4,7 @@
 // an event filter on every widget of the hole/trench page, after the events of the road ran.
 #include "app/DocumentController.h"
 #include "app/MainWindow.h"
+#include "common/views/PenStroke.h"
 #include "common/DocumentChecks.h"
 #include "common/app/EditRoads.h"
 #include "common/app/WindowTestEnv.h"
@@ -81,13 +82,6 @@ private:
     QHash<QObject *, int> m_counts;
     QHash<QObject *, QRect> m_rects;
 };
-
-void moveHeld(QWidget &w, const QPoint &pos)
-{
-    QMouseEvent e(QEvent::MouseMove, QPointF(pos), QPointF(w.mapToGlobal(pos)), Qt::NoButton, Qt::LeftButton,
-                  Qt::NoModifier);
-    QApplication::sendEvent(&w, &e);
-}
 
 // Lets every posted event, queued call and paint of the road run.
 void settle()
@@ -208,10 +202,7 @@ private slots:
         counter.watch(page);
         const SectionLayout lay = section->layout();
         const int x = lay.xL() + 40;
-        QTest::mousePress(section, Qt::LeftButton, Qt::NoModifier, QPoint(x, lay.rowTop(300)));
-        moveHeld(*section, QPoint(x, lay.rowTop(300)));
-        moveHeld(*section, QPoint(x, lay.rowTop(310)));
-        QTest::mouseRelease(section, Qt::LeftButton, Qt::NoModifier, QPoint(x, lay.rowTop(310)));
+        pen::stroke(*section, QPoint(x, lay.rowTop(300)), QPoint(x, lay.rowTop(310)));
         settle();
 
         QVERIFY(model()->canUndo());
@@ -238,10 +229,7 @@ private slots:
         CkGrayDataHelperWidget *section = w.ckPage()->waveWidget()->sectionView()->section(0);
         const SectionLayout lay = section->layout();
         const int x = lay.xL() + 40;
-        QTest::mousePress(section, Qt::LeftButton, Qt::NoModifier, QPoint(x, lay.rowTop(200)));
-        moveHeld(*section, QPoint(x, lay.rowTop(200)));
-        moveHeld(*section, QPoint(x, lay.rowTop(206)));
-        QTest::mouseRelease(section, Qt::LeftButton, Qt::NoModifier, QPoint(x, lay.rowTop(206)));
+        pen::stroke(*section, QPoint(x, lay.rowTop(200)), QPoint(x, lay.rowTop(206)));
         settle();
         QVERIFY(model()->canUndo());
 
@@ -301,7 +289,7 @@ private slots:
             settle();
             const SectionLayout lay = section->layout();
             QTest::mousePress(section, Qt::LeftButton, Qt::NoModifier, QPoint(lay.xL() + 40, lay.rowTop(30)));
-            moveHeld(*section, QPoint(lay.xL() + 40, lay.rowTop(30)));
+            pen::moveHeld(*section, QPoint(lay.xL() + 40, lay.rowTop(30)));
             break;
         }
         case SignalShift:
@@ -330,7 +318,7 @@ private slots:
         case PenStroke: {
             const SectionLayout lay = section->layout();
             // One move of the held pen is one edit: every row it crosses.
-            moveHeld(*section, QPoint(lay.xL() + 40, lay.rowTop(34)));
+            pen::moveHeld(*section, QPoint(lay.xL() + 40, lay.rowTop(34)));
             break;
         }
         case TypedDistance: emit page->sigManualAdjustedDistance(10, 1, 700.0f); break;

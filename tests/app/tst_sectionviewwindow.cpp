@@ -4,6 +4,7 @@
 // previous file's selection. Whatever view focuses a depth, the painted sections show one focus
 // line, at that depth, with the pen off and on.
 #include "app/MainWindow.h"
+#include "common/views/PenStroke.h"
 #include "common/app/WindowTestEnv.h"
 #include "core/CurrentFileInfo.h"
 #include "core/FykGlobals.h"
@@ -38,13 +39,6 @@
 namespace {
 
 CurrentFileInfo *model() { return CurrentFileInfo::instance(); }
-
-void moveHeld(QWidget &w, const QPoint &pos)
-{
-    QMouseEvent e(QEvent::MouseMove, QPointF(pos), QPointF(w.mapToGlobal(pos)), Qt::NoButton, Qt::LeftButton,
-                  Qt::NoModifier);
-    QApplication::sendEvent(&w, &e);
-}
 
 // The pixel rows of a painted section drawn black across the images: the focus line, the
 // current row and the measuring marker's crosshair. Three quarters of the row's pixels over the
@@ -149,10 +143,7 @@ private slots:
         setManualAdjust(true);
         const SectionLayout drawing = yy->layout();
         const int x = drawing.imageEnd() - 20;
-        QTest::mousePress(yy, Qt::LeftButton, Qt::NoModifier, QPoint(x, drawing.rowTop(40)));
-        moveHeld(*yy, QPoint(x, drawing.rowTop(40)));
-        moveHeld(*yy, QPoint(x, drawing.rowTop(44)));
-        QTest::mouseRelease(yy, Qt::LeftButton, Qt::NoModifier, QPoint(x, drawing.rowTop(44)));
+        pen::stroke(*yy, QPoint(x, drawing.rowTop(40)), QPoint(x, drawing.rowTop(44)));
         int sample = 0;
         QVERIFY(drawing.sampleAt(SectionLayout::RightColumn, 42, x, &sample));
         QCOMPARE(model()->anaData(42)->nFirstWavePos[0], sample);

@@ -5,6 +5,7 @@
 // draw pen with its undo steps. A stroke drawn along the green line as painted changes nothing;
 // a click on a row focuses that row.
 
+#include "common/views/PenStroke.h"
 #include "common/views/GrabProbe.h"
 #include "common/views/RecordingPaintDevice.h"
 #include "common/views/Retranslation.h"
@@ -105,11 +106,6 @@ void sendMouse(QWidget &w, QEvent::Type type, const QPoint &pos, Qt::MouseButton
 {
     QMouseEvent e(type, QPointF(pos), QPointF(w.mapToGlobal(pos)), button, held, mods);
     QApplication::sendEvent(&w, &e);
-}
-
-void moveHeld(QWidget &w, const QPoint &pos)
-{
-    sendMouse(w, QEvent::MouseMove, pos, Qt::NoButton, Qt::LeftButton);
 }
 
 // The first-wave positions of one direction, record by record.
@@ -822,7 +818,7 @@ private slots:
                     QVERIFY(trace.size() >= 20);
                     QTest::mousePress(&w, Qt::LeftButton, Qt::NoModifier, trace.first());
                     for (const QPoint &p : trace)
-                        moveHeld(w, p);
+                        pen::moveHeld(w, p);
                     QTest::mouseRelease(&w, Qt::LeftButton, Qt::NoModifier, trace.last());
                     QCOMPARE(positions(dir), before);
                 }
@@ -853,10 +849,7 @@ private slots:
                     QVERIFY(lay.sampleX(SectionLayout::LeftColumn, 10, before[10], &line));
                     x10 = line - 40;
                     const QPoint a(x10, lay.rowTop(10)), b(x10, lay.rowTop(14));
-                    QTest::mousePress(&w, Qt::LeftButton, Qt::NoModifier, a);
-                    moveHeld(w, a);
-                    moveHeld(w, b);
-                    QTest::mouseRelease(&w, Qt::LeftButton, Qt::NoModifier, b);
+                    pen::stroke(w, a, b);
                     const QVector<int> after = positions(1);
                     if (!manual) {
                         QCOMPARE(after, before);
@@ -905,10 +898,10 @@ private slots:
         const QVector<int> before = positions(1);
         const int x = lay.xL() + 30;
         QTest::mousePress(&w, Qt::LeftButton, Qt::NoModifier, QPoint(x, lay.rowTop(10)));
-        moveHeld(w, QPoint(x, lay.rowTop(10)));
+        pen::moveHeld(w, QPoint(x, lay.rowTop(10)));
         w.clearInteraction();
         QCOMPARE(w.markerPoint(), QPoint(-1, -1));
-        moveHeld(w, QPoint(x, lay.rowTop(20)));
+        pen::moveHeld(w, QPoint(x, lay.rowTop(20)));
         const QVector<int> after = positions(1);
         for (int row = 11; row < 20; ++row)
             QCOMPARE(after[row], before[row]);
@@ -933,10 +926,7 @@ private slots:
         QVERIFY(!model()->isModified());
         // Nor does it leave an undo step that would undo nothing.
         QCOMPARE(model()->historySize(), steps);
-        QTest::mousePress(&w, Qt::LeftButton, Qt::NoModifier, p);
-        moveHeld(w, p);
-        moveHeld(w, p + QPoint(0, 12));
-        QTest::mouseRelease(&w, Qt::LeftButton, Qt::NoModifier, p + QPoint(0, 12));
+        pen::stroke(w, p, p + QPoint(0, 12));
         QVERIFY(model()->isModified());
         model()->undo();
         QVERIFY(!model()->isModified());
