@@ -6,6 +6,7 @@
 #include "app/AnalysisCommands.h"
 #include "app/AppStart.h"
 #include "app/MainWindow.h"
+#include "common/views/PenStroke.h"
 #include "common/DocumentChecks.h"
 #include "core/CurrentFileInfo.h"
 #include "core/DocumentNotifier.h"
@@ -51,13 +52,6 @@ bool sameRecords(const QList<_ana_data_info> &a, const QList<_ana_data_info> &b)
     return true;
 }
 
-void moveHeld(QWidget &w, const QPoint &pos)
-{
-    QMouseEvent e(QEvent::MouseMove, QPointF(pos), QPointF(w.mapToGlobal(pos)), Qt::NoButton, Qt::LeftButton,
-                  Qt::NoModifier);
-    QApplication::sendEvent(&w, &e);
-}
-
 // One command of the menu: its action and the model call it stands for.
 struct Command {
     const char *name; // the window's action
@@ -68,6 +62,33 @@ constexpr int kPoints = 60;
 constexpr int kSamples = 400;
 constexpr int kDirection = 2; // the direction last clicked
 constexpr int kFocus = 7;     // the focused record
+
+// The window shown large on the gray graph: its first section view, null when it is not shown.
+CkGrayDataHelperWidget *showGrayGraph(MainWindow &w)
+{
+    w.show();
+    if (!QTest::qWaitForWindowExposed(&w))
+        return nullptr;
+    w.setWindowState(Qt::WindowNoState);
+    w.resize(1800, 1000);
+    w.action(QStringLiteral("activeViewGrayGraph"))->trigger();
+    QCoreApplication::processEvents();
+    return w.ckPage()->waveWidget()->sectionView()->section(0);
+}
+
+// 120 points of kSamples with their first waves stored, written to path as an analysis file and
+// opened in a window shown on the gray graph (section: its first section view, null on failure).
+std::unique_ptr<MainWindow> openStoredWaves(const QString &path, CkGrayDataHelperWidget **section)
+{
+    synth::HolePlan plan = synth::smallPlan(120, kSamples);
+    plan.storeTrueFirstWave = true;
+    *section = nullptr;
+    if (!synth::writeFyk(path, plan, synth::FileVersion::Ana20))
+        return nullptr;
+    auto w = std::make_unique<MainWindow>(path);
+    *section = showGrayGraph(*w);
+    return w;
+}
 
 } // namespace
 
@@ -433,18 +454,13 @@ private slots:
     void dragWithoutThePenEditsNothing()
     {
         std::unique_ptr<MainWindow> w = openWindow(true);
-        w->show();
-        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
-        w->setWindowState(Qt::WindowNoState);
-        w->resize(1800, 1000);
-        w->action(QStringLiteral("activeViewGrayGraph"))->trigger();
-        QCoreApplication::processEvents();
-        CkGrayDataHelperWidget *xx = w->ckPage()->waveWidget()->sectionView()->section(0);
+        CkGrayDataHelperWidget *xx = showGrayGraph(*w);
+        QVERIFY(xx);
         const SectionLayout lay = xx->layout();
         const int x = lay.xL() + 40;
         QTest::mousePress(xx, Qt::LeftButton, Qt::NoModifier, QPoint(x, lay.rowTop(20)));
         for (int r = 20; r <= 40; r += 4)
-            moveHeld(*xx, QPoint(x, lay.rowTop(r)));
+            pen::moveHeld(*xx, QPoint(x, lay.rowTop(r)));
         QTest::mouseRelease(xx, Qt::LeftButton, Qt::NoModifier, QPoint(x, lay.rowTop(40)));
         QCoreApplication::processEvents();
         QVERIFY(!model()->canUndo());
@@ -457,27 +473,16 @@ private slots:
     {
         QTemporaryDir dir;
         const QString path = dir.filePath("pen.fyk");
-        synth::HolePlan plan = synth::smallPlan(120, kSamples);
-        plan.storeTrueFirstWave = true;
-        QVERIFY(synth::writeFyk(path, plan, synth::FileVersion::Ana20));
-        auto w = std::make_unique<MainWindow>(path);
-        w->show();
-        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
-        w->setWindowState(Qt::WindowNoState);
-        w->resize(1800, 1000);
-        w->action(QStringLiteral("activeViewGrayGraph"))->trigger();
-        QCoreApplication::processEvents();
-        CkGrayDataHelperWidget *xx = w->ckPage()->waveWidget()->sectionView()->section(0);
+        CkGrayDataHelperWidget *xx = nullptr;
+        auto w = openStoredWaves(path, &xx);
+        QVERIFY(w && xx);
 
         w->action(QStringLiteral("manualAdjust"))->trigger();
         QVERIFY(isManualAdjust());
         QCOMPARE(xx->cursor().shape(), Qt::BitmapCursor);
         const SectionLayout lay = xx->layout();
         const int x = lay.xL() + 40;
-        QTest::mousePress(xx, Qt::LeftButton, Qt::NoModifier, QPoint(x, lay.rowTop(50)));
-        moveHeld(*xx, QPoint(x, lay.rowTop(50)));
-        moveHeld(*xx, QPoint(x, lay.rowTop(56)));
-        QTest::mouseRelease(xx, Qt::LeftButton, Qt::NoModifier, QPoint(x, lay.rowTop(56)));
+        pen::stroke(*xx, QPoint(x, lay.rowTop(50)), QPoint(x, lay.rowTop(56)));
         int sample = 0;
         QVERIFY(lay.sampleAt(SectionLayout::LeftColumn, 53, x, &sample));
         const int direction = lay.leftDirection();
@@ -515,27 +520,16 @@ private slots:
         QFETCH(bool, drawsImages);
         QTemporaryDir dir;
         const QString path = dir.filePath("undo.fyk");
-        synth::HolePlan plan = synth::smallPlan(120, kSamples);
-        plan.storeTrueFirstWave = true;
-        QVERIFY(synth::writeFyk(path, plan, synth::FileVersion::Ana20));
-        auto w = std::make_unique<MainWindow>(path);
-        w->show();
-        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
-        w->setWindowState(Qt::WindowNoState);
-        w->resize(1800, 1000);
-        w->action(QStringLiteral("activeViewGrayGraph"))->trigger();
-        QCoreApplication::processEvents();
-        CkGrayDataHelperWidget *xx = w->ckPage()->waveWidget()->sectionView()->section(0);
+        CkGrayDataHelperWidget *xx = nullptr;
+        auto w = openStoredWaves(path, &xx);
+        QVERIFY(w && xx);
         const QList<_ana_data_info> before = currentRecords();
 
         if (edit == QLatin1String("pen")) {
             w->action(QStringLiteral("manualAdjust"))->trigger();
             const SectionLayout lay = xx->layout();
             const int x = lay.xL() + 40;
-            QTest::mousePress(xx, Qt::LeftButton, Qt::NoModifier, QPoint(x, lay.rowTop(50)));
-            moveHeld(*xx, QPoint(x, lay.rowTop(50)));
-            moveHeld(*xx, QPoint(x, lay.rowTop(60)));
-            QTest::mouseRelease(xx, Qt::LeftButton, Qt::NoModifier, QPoint(x, lay.rowTop(60)));
+            pen::stroke(*xx, QPoint(x, lay.rowTop(50)), QPoint(x, lay.rowTop(60)));
             w->action(QStringLiteral("manualAdjust"))->trigger();
         } else if (edit == QLatin1String("typed")) {
             emit w->ckPage()->sigManualAdjustedDistance(40, 1, 300.0f);
