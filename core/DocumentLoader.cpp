@@ -288,24 +288,39 @@ int czThicknessToKeep(int stored, int keptPoints, float step)
 
 namespace {
 
-// The layout of an open sediment file, not usable when its header is not there whole.
-FileOperation::CzLayout czFileLayout(QFile &file)
+// The first bytes of a sediment file, read once when it is opened: its header's bytes (zero
+// after those read), how many were read (-1: the file could not be opened or read) and its size.
+struct CzHead {
+    std::vector<char> bytes = std::vector<char>(FILE_HEAD_SIZE, 0);
+    qint64 got = -1;
+    qint64 size = 0;
+};
+
+CzHead readCzHead(const QString &path)
+{
+    CzHead head;
+    QFile file(path);
+    if (file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+        head.got = file.read(head.bytes.data(), FILE_HEAD_SIZE);
+        head.size = file.size();
+    }
+    return head;
+}
+
+// The layout of a sediment file from its head, not usable when its header is not there whole.
+FileOperation::CzLayout czFileLayout(const CzHead &head)
 {
     FileOperation::CzLayout refused;
     refused.usable = false;
     // The header form by the file layer's own rule; its header must be there whole.
-    std::vector<char> head(FILE_HEAD_SIZE, 0);
-    if (!file.seek(0))
-        return refused;
-    const qint64 got = file.read(head.data(), FILE_HEAD_SIZE);
-    if (got < CZ_OLD_HEAD_SIZE)
+    if (head.got < CZ_OLD_HEAD_SIZE)
         return refused;
     qint32 count = 0;
-    std::memcpy(&count, head.data() + offsetof(_cz_file_header, nCzPointCount), sizeof count);
+    std::memcpy(&count, head.bytes.data() + offsetof(_cz_file_header, nCzPointCount), sizeof count);
     FileOperation::CzLayout layout =
-        FileOperation::czLayout(file.size(), count, FileOperation::czReservedBlank(head.data(), got));
+        FileOperation::czLayout(head.size, count, FileOperation::czReservedBlank(head.bytes.data(), head.got));
     const qint64 headerSize = layout.oldForm ? CZ_OLD_HEAD_SIZE : FILE_HEAD_SIZE;
-    if (got < headerSize)
+    if (head.got < headerSize)
         layout.usable = false;
     return layout;
 }
@@ -314,8 +329,7 @@ FileOperation::CzLayout czFileLayout(QFile &file)
 
 bool checkCzFile(const QString &path)
 {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly | QIODevice::Unbuffered) && czFileLayout(file).usable;
+    return czFileLayout(readCzHead(path)).usable;
 }
 
 // ===================================================================== hole/trench files
@@ -585,9 +599,9 @@ namespace {
 // One cut short is refused too: read as the older sediment form and saved, its full header would
 // make the saved file a hole/trench recording's, which then no longer opens as the sediment file
 // it was saved as.
-bool isHoleTrenchRecording(const QString &path)
+bool isHoleTrenchRecording(const CzHead &head)
 {
-    return getFykFileVersion(path) != FykVersionInvalid;
+    return head.got > 0 && VersionText::versionCode(head.bytes.data()) != FykVersionInvalid;
 }
 
 CzResult loadTczUnguarded(const QString &path, const FileHeaderPtr &header, WaveGroupList *groups, bool *replaced)
@@ -604,15 +618,15 @@ CzResult loadTczUnguarded(const QString &path, const FileHeaderPtr &header, Wave
         res.status = Status::NoAccess;
         return res;
     }
-    if (isHoleTrenchRecording(path)) {
+    // The head is read once: the checks below and the open take it as read here.
+    const CzHead head = readCzHead(path);
+    if (isHoleTrenchRecording(head)) {
         qWarning("onSelectedTczFile: %s is a hole/trench recording, not a sediment file; not opened",
                  local8(path).constData());
         return res;
     }
     {
-        QFile file(path);
-        const FileOperation::CzLayout form =
-            file.open(QIODevice::ReadOnly | QIODevice::Unbuffered) ? czFileLayout(file) : FileOperation::CzLayout{false};
+        const FileOperation::CzLayout form = czFileLayout(head);
         if (!form.usable && form.beyondCount) {
             qWarning("onSelectedTczFile: %s holds %lld points, more than the %d a sediment file holds; not opened",
                      local8(path).constData(), form.expected, CZ_MAX_POINT_COUNT);
@@ -627,6 +641,7 @@ CzResult loadTczUnguarded(const QString &path, const FileHeaderPtr &header, Wave
     }
     FileHeaderPtr fresh = makeFileHeaderInfo();
     FileOperation op;
+    op.setHeadRead(head.bytes, head.got);
     if (!op.open(path, FileOperation::ModeRead, FileOperation::KindCz, fresh.data())) {
         qWarning("onSelectedTczFile: %s cannot be read", local8(path).constData());
         if (op.readFailed())

@@ -3,6 +3,7 @@
 #include <QDebug>
 #include <QDir>
 #include <QFileInfo>
+#include <QScopeGuard>
 
 #include "platform/FileSizeSignal.h"
 #include "platform/Gb18030Field.h"
@@ -122,6 +123,11 @@ bool FileOperation::open(const QString &path, int mode, int kind, _file_header_i
         qWarning("open: %s is still open, close it first", local8(m_file.fileName()).constData());
         return false;
     }
+    // The head given for this open serves it alone.
+    const auto forgetHead = qScopeGuard([this] {
+        m_headGiven = false;
+        m_headRead.clear();
+    });
     m_nMode = mode;
     m_nKind = kind;
     m_strTargetPath = path;
@@ -207,15 +213,32 @@ bool FileOperation::open(const QString &path, int mode, int kind, _file_header_i
     }
 }
 
+void FileOperation::setHeadRead(const std::vector<char> &bytes, qint64 got)
+{
+    m_headRead.assign(bytes.begin(), bytes.begin() + std::min<qint64>(qint64(bytes.size()), FILE_HEAD_SIZE));
+    m_headReadBytes = got;
+    m_headGiven = true;
+}
+
 bool FileOperation::readFileHeader(_file_header_info *record)
 {
     if (!record || (m_nKind != KindFyk && m_nKind != KindCz) || !isOpenLogged())
         return false;
     const qint64 pos = m_file.pos();
     m_nHeaderSize = FILE_HEAD_SIZE;
-    m_file.seek(0);
     m_buffer.assign(FILE_HEAD_SIZE, 0);
-    const qint64 got = m_file.read(m_buffer.data(), FILE_HEAD_SIZE);
+    qint64 got = 0;
+    if (m_headGiven) {
+        // Read already by the caller: taken as it was read.
+        got = std::min<qint64>(m_headReadBytes, qint64(m_headRead.size()));
+        if (got > 0)
+            std::copy(m_headRead.begin(), m_headRead.begin() + got, m_buffer.begin());
+        m_headGiven = false;
+        m_headRead.clear();
+    } else {
+        m_file.seek(0);
+        got = m_file.read(m_buffer.data(), FILE_HEAD_SIZE);
+    }
     if (got < 0 || (got < FILE_HEAD_SIZE && m_file.size() >= FILE_HEAD_SIZE)) {
         m_bReadFailed = true;
         qWarning("Read File Header Error! %s: %s", local8(m_file.fileName()).constData(), qPrintable(m_file.errorString()));

@@ -97,6 +97,9 @@ public:
     // or from record into the file (modes 1, 2). False, with a log line, on any failure; the
     // caller's record is only changed by a successful read-open.
     bool open(const QString &path, int mode, int kind, _file_header_info *record);
+    // Before a read open: the file's first bytes as the caller read them already (got of them;
+    // -1 for a failed read), which the open takes for its header instead of reading them again.
+    void setHeadRead(const std::vector<char> &bytes, qint64 got);
     bool readFileHeader(_file_header_info *record);
     bool writeFileHeader(const _file_header_info *record);
 
@@ -220,4 +223,7 @@ private:
     FykLayout m_layout;
     CzLayout m_czLayout;
     std::vector<char> m_buffer;
+    std::vector<char> m_headRead; // set by setHeadRead for the next open
+    qint64 m_headReadBytes = -1;
+    bool m_headGiven = false;
 };

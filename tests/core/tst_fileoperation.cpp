@@ -247,6 +247,38 @@ private slots:
         QCOMPARE(testenv::readAll(file), expected);
     }
 
+    // A head the caller read already is the one the next open takes (the file's head is not read
+    // again), that open's alone; a failed read given is a failed read of the open.
+    void sedimentHeadGiven()
+    {
+        const QString file = path("given.tcz");
+        const QByteArray bytes = czFile(false, 5, 5);
+        QVERIFY(testenv::writeAll(file, bytes));
+        _cz_file_header cz;
+        std::memcpy(&cz, bytes.constData(), sizeof cz);
+        cz.fCzStep = 25.0f;
+        std::vector<char> given(FILE_HEAD_SIZE, 0);
+        std::memcpy(given.data(), &cz, sizeof cz);
+
+        FileHeaderPtr h = makeFileHeaderInfo();
+        FileOperation op;
+        op.setHeadRead(given, FILE_HEAD_SIZE);
+        QVERIFY(op.open(file, FileOperation::ModeRead, FileOperation::KindCz, h.data()));
+        QCOMPARE(h->cz.fCzStep, 25.0f);
+        _cz_point_info p;
+        QVERIFY(op.readCzData(&p));
+        const _cz_point_info first = czPoint(0);
+        QVERIFY(std::memcmp(&p, &first, sizeof p) == 0);
+        op.close();
+        QVERIFY(op.open(file, FileOperation::ModeRead, FileOperation::KindCz, h.data()));
+        QCOMPARE(h->cz.fCzStep, 12.5f);
+        op.close();
+
+        op.setHeadRead(given, -1);
+        QVERIFY(!op.open(file, FileOperation::ModeRead, FileOperation::KindCz, h.data()));
+        QVERIFY(op.readFailed());
+    }
+
     // The header-form and point-count rule decides where the points start. The older form is
     // taken where the size is exactly its header and its count of points, and where the size fits
     // no count and the bytes after the first 256 are not zero (its points, where a full header
