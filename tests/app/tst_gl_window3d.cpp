@@ -16,6 +16,7 @@
 #include "reports/FYKPrintPreivewWidget.h"
 #include "widgets/ModalSeam.h"
 #include "common/app/WindowTestEnv.h"
+#include "common/views/GlFrame.h"
 #include "common/views/GrabProbe.h"
 #include "common/views/TextFit.h"
 #include "core/CurrentFileInfo.h"
@@ -41,17 +42,7 @@
 
 namespace {
 
-// The frame the window composes the view from, read as it stands (a grab would draw it anew).
-QImage frameAsItStands(COpenGLControl *view)
-{
-    view->makeCurrent();
-    const QSize size = view->size() * view->devicePixelRatio();
-    QImage frame(size, QImage::Format_RGBA8888);
-    QOpenGLContext::currentContext()->functions()->glReadPixels(0, 0, size.width(), size.height(), GL_RGBA,
-                                                                 GL_UNSIGNED_BYTE, frame.bits());
-    view->doneCurrent();
-    return frame.mirrored().convertToFormat(QImage::Format_RGB32);
-}
+using glframe::frameAsItStands;
 
 // The one name "<project>_<number>_histo.jpg" in the cache folder that every recording of a hole
 // would share (its separators made '_', as the program names its pictures there).

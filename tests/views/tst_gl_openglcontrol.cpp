@@ -5,6 +5,7 @@
 // screenshots of a generated round hole, trench and square pile.
 
 #include "common/ModelFixture.h"
+#include "common/views/GlFrame.h"
 #include "common/views/GrabProbe.h"
 
 #include "views/COpenGLControl.h"
@@ -46,17 +47,7 @@ synth::HolePlan holePlan(int points = 200, float encoderSpacing = 50.0f)
     return plan;
 }
 
-// The frame the view holds for the window, read as it stands (a grab would draw it anew).
-QImage frameAsItStands(COpenGLControl *view)
-{
-    view->makeCurrent();
-    const QSize size = view->size() * view->devicePixelRatio();
-    QImage frame(size, QImage::Format_RGBA8888);
-    QOpenGLContext::currentContext()->functions()->glReadPixels(0, 0, size.width(), size.height(), GL_RGBA,
-                                                                 GL_UNSIGNED_BYTE, frame.bits());
-    view->doneCurrent();
-    return frame.mirrored().convertToFormat(QImage::Format_RGB32);
-}
+using glframe::frameAsItStands;
 
 void sendMouse(QWidget &w, QEvent::Type type, QPoint pos, Qt::MouseButton button, Qt::MouseButtons buttons)
 {
