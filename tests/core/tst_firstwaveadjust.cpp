@@ -427,7 +427,7 @@ private slots:
     {
         synth::HolePlan plan;
         plan.points = 900;
-        plan.samples = 1024;
+        plan.samples = 256;   // the records (33 kB each) far larger than the search images
         plan.radiusPeriod = 0.0;
         plan.inclinationX = 0.0;
         const qint64 records = qint64(plan.points) * qint64(sizeof(_ana_data_info));
@@ -440,10 +440,17 @@ private slots:
         QCOMPARE(model()->smartAdjustBytesHeld(), qint64(0));
 
         const int32_t firstBefore = model()->anaData(0)->nFirstWavePos[0];
+        std::vector<const _ana_data_info *> shown;
+        for (const AnaDataConstPtr &r : *model()->anaDataList())
+            shown.push_back(r.data());
         QCOMPARE(model()->smartAdjustFirstWavePos(), 0);
+        // The positions went into the records themselves.
+        for (int i = 0; i < model()->groupCount(); ++i)
+            QVERIFY2(model()->anaData(i).data() == shown[size_t(i)], qPrintable(QStringLiteral("record %1 copied").arg(i)));
         const qint64 held = model()->smartAdjustBytesHeld();
         QVERIFY2(held > 0, qPrintable(QString::number(held)));
-        QVERIFY2(residentBytes() - loaded < held + records / 4,
+        // A copy of every record would come on top of the search's images and temporaries.
+        QVERIFY2(residentBytes() - loaded < held + records,
                  qPrintable(QStringLiteral("%1 bytes in memory after the run, %2 of them the search's")
                                 .arg(residentBytes() - loaded)
                                 .arg(held)));
