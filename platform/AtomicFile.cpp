@@ -286,10 +286,19 @@ bool AtomicFile::holdTarget()
     else
         m_dirFd = held.folderFd;
 
-    struct stat st;
-    if (::fstatat(m_dirFd, m_name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+    // The name is opened first and the file found looked at through what was opened: another
+    // save may rename its file onto the name at any moment, and a look by name before the open
+    // would take that for a change of the target (the file held is the one replaced).
+    m_targetFd = ::openat(m_dirFd, m_name.constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+    if (m_targetFd < 0) {
         if (errno == ENOENT)
             return true;   // a new file
+        const int err = errno;
+        fail(failureOf(err), QStringLiteral("cannot open %1").arg(m_target), err);
+        return false;
+    }
+    struct stat st;
+    if (::fstat(m_targetFd, &st) != 0) {
         const int err = errno;
         fail(failureOf(err), QStringLiteral("cannot look at %1").arg(m_target), err);
         return false;
@@ -302,21 +311,15 @@ bool AtomicFile::holdTarget()
         fail(WriteFailure::TargetExists, QStringLiteral("%1 exists already").arg(m_target), 0);
         return false;
     }
-    m_targetFd = ::openat(m_dirFd, m_name.constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
-    if (m_targetFd < 0 && errno != ENOENT) {
-        const int err = errno;
-        fail(failureOf(err), QStringLiteral("cannot open %1").arg(m_target), err);
-        return false;
-    }
-    struct stat opened;
-    if (m_targetFd < 0 || ::fstat(m_targetFd, &opened) != 0 || !sameFile(opened, st) || S_ISLNK(opened.st_mode)) {
+    // A link put there after the path was resolved.
+    if (S_ISLNK(st.st_mode)) {
         fail(WriteFailure::TargetChanged, QStringLiteral("%1 changed while it was looked at").arg(m_target), 0);
         return false;
     }
     m_targetDev = st.st_dev;
     m_targetIno = st.st_ino;
     // A read-only file, or one whose owner or group this user cannot give the new file, is left as it is.
-    const WriteFailure refused = replacementRefused(m_dirFd, m_name, opened);
+    const WriteFailure refused = replacementRefused(m_dirFd, m_name, st);
     if (refused == WriteFailure::ReadOnlyTarget) {
         fail(refused, QStringLiteral("%1 is read-only").arg(m_target), 0);
         return false;

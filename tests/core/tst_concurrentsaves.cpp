@@ -29,7 +29,10 @@ int probeSaves(const QString &source, const QString &target, int version, int ti
         const DocumentWriter::Status st = version == 0
                                               ? DocumentWriter::write(target, doc)
                                               : DocumentWriter::saveAs(target, DocumentWriter::Version(version), doc);
-        saved += st == DocumentWriter::Status::Saved ? 1 : 0;
+        if (st == DocumentWriter::Status::Saved)
+            ++saved;
+        else
+            std::fprintf(stderr, "save %d of %d: status %d\n", i + 1, times, int(st));
     }
     std::printf("%d\n", saved);
     return 0;
@@ -38,7 +41,11 @@ int probeSaves(const QString &source, const QString &target, int version, int ti
 int probeMain(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
+    // The log of a save that failed goes to the parent's error output, the rest nowhere.
+    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &, const QString &text) {
+        if (type != QtDebugMsg && type != QtInfoMsg)
+            std::fprintf(stderr, "%s\n", qPrintable(text));
+    });
     const QStringList a = app.arguments();
     if (a.size() >= 6)
         return probeSaves(a.at(2), a.at(3), a.at(4).toInt(), a.at(5).toInt());
@@ -49,6 +56,8 @@ int probeMain(int argc, char **argv)
 
 void startSaves(QProcess &p, const QString &source, const QString &target, int version, int times)
 {
+    // What a failed save logged shows with the test's own output.
+    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     p.start(QCoreApplication::applicationFilePath(),
             {QStringLiteral("--probe"), source, target, QString::number(version), QString::number(times)});
 }

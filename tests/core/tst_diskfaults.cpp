@@ -698,6 +698,27 @@ private slots:
             QCOMPARE(testenv::readAll(root + "/" + file), before.value(file));
     }
 
+    // Another save of the same file renames its whole file onto the name right as this save
+    // looks at the file it is to replace (two saves of one file at once): this save still
+    // replaces what it finds, and reports that it did.
+    void anotherSaveReplacesTheTargetAsItIsLookedAt()
+    {
+        QTemporaryDir dir;
+        const QString root = dir.path();
+        QVERIFY(QDir().mkpath(root + "/rec"));
+        const QString hole = root + "/rec/hole.fyk";
+        QVERIFY(synth::writeFyk(hole, plan(), synth::FileVersion::Ana20));
+        QVERIFY(synth::writeFyk(root + "/rec/theirs.fyk", plan(31), synth::FileVersion::Ana20));
+        const QByteArray theirs = testenv::readAll(root + "/rec/theirs.fyk");
+        const QString out = runProbe({"save", hole}, {"FYK_FAULT_LOOKUP_MATCH=rec/hole.fyk",
+                                                      "FYK_FAULT_LOOKUP_DO=mv:" + root + "/rec/theirs.fyk:" + hole});
+        QCOMPARE(out, saved());
+        QVERIFY(!QFileInfo::exists(root + "/rec/theirs.fyk"));
+        const QByteArray written = testenv::readAll(hole);
+        QVERIFY(written.size() > 10240 && written != theirs);
+        QCOMPARE(testenv::entries(root + "/rec"), QStringList{QStringLiteral("hole.fyk")});
+    }
+
     // Two users: a save into a sticky folder everyone may write (/tmp, a shared drop folder)
     // through a link there follows the link only when it is the saver's own or the folder
     // owner's, whatever the machine's own setting. The saver is root or another user (uid

@@ -56,6 +56,10 @@
 //                                            link with text a, "own:a:uid" gives a (not followed)
 //                                            to the user uid; then the sync goes on (something
 //                                            another user does while a save is under way)
+//   FYK_FAULT_LOOKUP_DO="op:a:b;...",        the same steps, once, right before the first descriptor
+//   FYK_FAULT_LOOKUP_MATCH                   that only names a file (O_PATH) is opened at a path
+//                                            containing the text (another save renaming its file
+//                                            onto the name as this one looks at it)
 // Writes through stdio (fwrite) obey the WRITE settings too. Every other call goes to the C
 // library unchanged.
 //
@@ -109,6 +113,7 @@ Override g_overrides[] = {
     {"FYK_FAULT_LINK_MATCH", {false}, {nullptr}},
     {"FYK_FAULT_NO_TMPFILE", {false}, {nullptr}},  {"FYK_FAULT_TMPFILE", {false}, {nullptr}},
     {"FYK_FAULT_UNLINK_HANG_MATCH", {false}, {nullptr}}, {"FYK_FAULT_SYNC_DO", {false}, {nullptr}},
+    {"FYK_FAULT_LOOKUP_DO", {false}, {nullptr}},   {"FYK_FAULT_LOOKUP_MATCH", {false}, {nullptr}},
 };
 
 constexpr int kSlots = 512;
@@ -357,19 +362,9 @@ void hangOnUnlink(const char *path)
         pause();
 }
 
-// FYK_FAULT_SYNC_DO, once, before the first sync of a file open for writing.
-void doBeforeSync(int fd)
+// The steps of FYK_FAULT_SYNC_DO or FYK_FAULT_LOOKUP_DO.
+void doSteps(const char *settingName, const char *plan)
 {
-    static std::atomic<bool> done{false};
-    const char *plan = setting("FYK_FAULT_SYNC_DO");
-    if (!plan || done.load())
-        return;
-    const int flags = fcntl(fd, F_GETFL);
-    struct stat st;
-    if (flags < 0 || (flags & O_ACCMODE) == O_RDONLY || fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
-        return;
-    if (done.exchange(true))
-        return;
     std::string steps(plan);
     size_t at = 0;
     while (at <= steps.size()) {
@@ -391,8 +386,34 @@ void doBeforeSync(int fd)
         else if (op == "own")
             rc = lchown(a.c_str(), uid_t(std::atol(b.c_str())), gid_t(-1));
         if (rc != 0)
-            std::fprintf(stderr, "FYK_FAULT_SYNC_DO: %s failed: %s\n", step.c_str(), std::strerror(errno));
+            std::fprintf(stderr, "%s: %s failed: %s\n", settingName, step.c_str(), std::strerror(errno));
     }
+}
+
+// FYK_FAULT_SYNC_DO, once, before the first sync of a file open for writing.
+void doBeforeSync(int fd)
+{
+    static std::atomic<bool> done{false};
+    const char *plan = setting("FYK_FAULT_SYNC_DO");
+    if (!plan || done.load())
+        return;
+    const int flags = fcntl(fd, F_GETFL);
+    struct stat st;
+    if (flags < 0 || (flags & O_ACCMODE) == O_RDONLY || fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
+        return;
+    if (done.exchange(true))
+        return;
+    doSteps("FYK_FAULT_SYNC_DO", plan);
+}
+
+// FYK_FAULT_LOOKUP_DO, once, before the first O_PATH open of a matching path.
+void doBeforeLookup(const char *path, int flags)
+{
+    static std::atomic<bool> done{false};
+    const char *plan = setting("FYK_FAULT_LOOKUP_DO");
+    if (!plan || !(flags & O_PATH) || done.load() || !contains(path, "FYK_FAULT_LOOKUP_MATCH") || done.exchange(true))
+        return;
+    doSteps("FYK_FAULT_LOOKUP_DO", plan);
 }
 
 } // namespace
@@ -665,6 +686,7 @@ static int openAt(int (*real)(int, const char *, int, ...), int dirFd, const cha
         errno = EOPNOTSUPP;
         return -1;
     }
+    doBeforeLookup(path.c_str(), flags);
     const int fd = real(dirFd, name, flags, mode);
     opened(fd);
     if (flags & O_CREAT)
