@@ -9,6 +9,7 @@
 #include <limits>
 
 #include <opencv2/imgproc.hpp>
+#include <opencv2/imgproc/imgproc_c.h>
 
 namespace firstwave {
 
@@ -449,18 +450,18 @@ int keptMaskFullSize(const cv::Mat &mask, int keptRight, cv::Size full, cv::Mat 
     }
     const double fx = double(full.width) / mask.cols;
     const double fy = double(full.height) / mask.rows;
+    // OpenCV sizes a result of these factors so.
+    const cv::Size part = strip == mask.cols
+        ? full
+        : cv::Size(cv::saturate_cast<int>(strip * fx), cv::saturate_cast<int>(mask.rows * fy));
+    if (part.height == full.height && out.type() == CV_8UC1 && out.isContinuous()
+        && out.total() >= size_t(part.width) * size_t(part.height)) {
+        // Into the memory given, in rows of the part's width: only what is computed is written.
+        out = cv::Mat(part, CV_8UC1, out.data);
+    }
     if (strip == mask.cols) {
         cv::resize(mask, out, full, 0, 0, cv::INTER_LANCZOS4);
         return full.width;
-    }
-    // The strip's result goes into the left part of an `out` kept at least that large (the
-    // search's workspace keeps it at the full size), so its memory is written again instead of
-    // taken anew each run; OpenCV sizes a result of these factors so.
-    const cv::Size part(cv::saturate_cast<int>(strip * fx), cv::saturate_cast<int>(mask.rows * fy));
-    if (out.type() == CV_8UC1 && out.cols >= part.width && out.rows >= part.height && part.height == full.height) {
-        cv::Mat target = out(cv::Rect(cv::Point(0, 0), part));
-        cv::resize(mask.colRange(0, strip), target, cv::Size(), fx, fy, cv::INTER_LANCZOS4);
-        return std::min(part.width, full.width);
     }
     cv::resize(mask.colRange(0, strip), out, cv::Size(), fx, fy, cv::INTER_LANCZOS4);
     if (out.rows != full.height) // never for the sizes the search makes; the whole image then
@@ -468,15 +469,51 @@ int keptMaskFullSize(const cv::Mat &mask, int keptRight, cv::Size full, cv::Mat 
     return std::min(out.cols, full.width);
 }
 
+namespace {
+struct StorageRelease {
+    void operator()(CvMemStorage *storage) const { cvReleaseMemStorage(&storage); }
+};
+} // namespace
+
+void listContours(cv::Mat &framedBinary, std::vector<std::vector<cv::Point>> &contours)
+{
+    contours.clear();
+    if (framedBinary.type() != CV_8UC1 || framedBinary.rows < 3 || framedBinary.cols < 3)
+        return;
+    // What cv::findContours does after copying the image into a frame of zeros: the scan of the
+    // C interface (which zeroes the frame itself), the contours in the order of its list, and
+    // the points moved back by the frame.
+    const std::unique_ptr<CvMemStorage, StorageRelease> storage(cvCreateMemStorage(0));
+    CvMat image = cvMat(framedBinary);
+    CvSeq *first = nullptr;
+    cvFindContours(&image, storage.get(), &first, sizeof(CvContour), CV_RETR_LIST, CV_CHAIN_APPROX_SIMPLE,
+                   cvPoint(-1, -1));
+    if (!first)
+        return;
+    CvSeq *all = cvTreeToNodeSeq(first, sizeof(CvSeq), storage.get());
+    contours.resize(size_t(all->total));
+    for (int i = 0; i < all->total; ++i) {
+        CvSeq *c = *reinterpret_cast<CvSeq **>(cvGetSeqElem(all, i));
+        std::vector<cv::Point> &points = contours[size_t(i)];
+        points.resize(size_t(c->total));
+        if (c->total > 0)
+            cvCvtSeqToArray(c, points.data(), CV_WHOLE_SEQ);
+    }
+}
+
 } // namespace detail
 
 namespace {
-// Where reserve puts the images of a rows x cols section in its block: both full-size images,
-// then the four reduced ones, each starting on a cache line.
+// Where reserve puts the images of a rows x cols section in its block, each starting on a cache
+// line: the bordered section, the reduced image, then the framed binary image; the full-size mask
+// is written over the binary image's memory and on.
 struct BlockLayout {
-    cv::Size full, reduced;
-    size_t fullBytes = 0, reducedBytes = 0;
-    size_t total() const { return 2 * fullBytes + 4 * reducedBytes; }
+    cv::Size full, reduced, binary;
+    size_t fullBytes = 0, reducedBytes = 0, binaryBytes = 0;
+    size_t maskBytes() const { return std::max(binaryBytes, fullBytes); }
+    size_t total() const { return fullBytes + reducedBytes + maskBytes(); }
+    // What every run writes: the section, the reduced and the binary image.
+    size_t alwaysWritten() const { return fullBytes + reducedBytes + binaryBytes; }
     BlockLayout(int rows, int cols)
     {
         const int b = kSearchBorder;
@@ -484,9 +521,13 @@ struct BlockLayout {
             return;
         const auto rounded = [](size_t n) { return (n + 63) / 64 * 64; };
         full = cv::Size(cols + 2 * b, rows + 2 * b);
-        reduced = reducedSize(full);
         fullBytes = rounded(size_t(full.area()));
-        reducedBytes = reduced.width >= 1 && reduced.height >= 1 ? rounded(size_t(reduced.area())) : 0;
+        reduced = reducedSize(full);
+        if (reduced.width >= 1 && reduced.height >= 1) {
+            binary = reduced + cv::Size(2, 2);
+            reducedBytes = rounded(size_t(reduced.area()));
+            binaryBytes = rounded(size_t(binary.area()));
+        }
     }
 };
 } // namespace
@@ -501,36 +542,36 @@ void SearchWorkspace::reserve(int rows, int cols)
     if (rows <= 0 || cols <= 0)
         return;
     const BlockLayout layout(rows, cols);
-    const cv::Size full = layout.full, r = layout.reduced;
-    if (framed.size() == full && framed.type() == CV_8UC1 && m_block)
+    if (framed.size() == layout.full && framed.type() == CV_8UC1 && m_block)
         return;
     // One block for all the images, allocated once for a section size and written by every run.
-    const size_t fullBytes = layout.fullBytes, reducedBytes = layout.reducedBytes;
     const size_t bytes = layout.total();
     uchar *block = static_cast<uchar *>(platform::allocateLargeBlock(bytes));
     if (!block) {
         // Without the block each image takes its own memory, as a search without reserve does.
-        framed.create(full, CV_8UC1);
+        framed.create(layout.full, CV_8UC1);
         return;
     }
     m_block = std::shared_ptr<uchar>(block, [bytes](uchar *p) { platform::releaseLargeBlock(p, bytes); });
     m_nBlockBytes = bytes;
+    m_nAlwaysWritten = layout.alwaysWritten();
     m_bPopulated = false;
-    framed = cv::Mat(full, CV_8UC1, block);
-    maskFull = cv::Mat(full, CV_8UC1, block + fullBytes);
-    if (reducedBytes == 0)
-        return;
-    uchar *next = block + 2 * fullBytes;
-    for (cv::Mat *m : {&reduced, &blurred, &binary, &mask}) {
-        *m = cv::Mat(r, CV_8UC1, next);
-        next += reducedBytes;
+    framed = cv::Mat(layout.full, CV_8UC1, block);
+    uchar *next = block + layout.fullBytes;
+    if (layout.reducedBytes > 0) {
+        reduced = cv::Mat(layout.reduced, CV_8UC1, next);
+        next += layout.reducedBytes;
+        binary = cv::Mat(layout.binary, CV_8UC1, next);
     }
+    maskFull = cv::Mat(layout.full, CV_8UC1, next);
 }
 
 cv::Mat SearchWorkspace::frame(int rows, int cols)
 {
+    // The mask's memory past the binary image is left to fault in as it is written: how much
+    // of it a run writes depends on where the wall lies.
     if (m_block && !m_bPopulated) {
-        platform::populateBlock(m_block.get(), m_nBlockBytes);
+        platform::populateBlock(m_block.get(), m_nAlwaysWritten);
         m_bPopulated = true;
     }
     const int b = kSearchBorder;
@@ -558,12 +599,15 @@ int contourSearchBordered(cv::Mat &a, std::vector<cv::Point> &out, SearchWorkspa
     const int W = p.cols;
     const int H = p.rows;
 
-    // 3-4: binary image and its contours, top to bottom; ties keep findContours' order.
-    cv::Mat &e = work.blurred, &f = work.binary;
+    // 3-4: binary image and its contours, top to bottom; ties keep findContours' order. The
+    // binary image is made inside the frame the contour scan needs.
+    cv::Mat &f = work.binary;
+    f.create(H + 2, W + 2, CV_8UC1);
+    cv::Mat e = f(cv::Rect(1, 1, W, H));
     cv::medianBlur(p, e, 3);
-    cv::threshold(e, f, 0, 255, cv::THRESH_BINARY | cv::THRESH_OTSU);
+    cv::threshold(e, e, 0, 255, cv::THRESH_BINARY | cv::THRESH_OTSU);
     std::vector<std::vector<cv::Point>> contours;
-    cv::findContours(f, contours, cv::RETR_LIST, cv::CHAIN_APPROX_SIMPLE);
+    detail::listContours(f, contours);
     std::vector<int> order(contours.size());
     std::vector<cv::Rect> rects(contours.size());
     for (size_t i = 0; i < contours.size(); ++i) {
@@ -705,15 +749,18 @@ int contourSearchBordered(cv::Mat &a, std::vector<cv::Point> &out, SearchWorkspa
             kept.push_back(contours[fr.contour]);
             keptRight = std::max(keptRight, fr.rect.x + fr.rect.width);
         }
-    cv::Mat &g = work.mask;
-    g.create(p.size(), CV_8U);
+    // The mask takes the reduced image's memory: the fragments' sums were its last use.
+    cv::Mat &g = p;
     g.setTo(1); // as cv::Mat::ones
     if (!kept.empty())
         cv::drawContours(g, kept, -1, cv::Scalar(0), cv::FILLED, cv::LINE_8);
     // Only the columns left of `dark` can stay dark; the rest of every row counts as white.
-    const int dark = detail::keptMaskFullSize(g, keptRight, a.size(), work.maskFull);
+    cv::Mat gFull = work.maskFull;
+    const int dark = detail::keptMaskFullSize(g, keptRight, a.size(), gFull);
+    if (!gFull.empty() && gFull.data != work.maskFull.data)
+        work.maskFull = gFull; // memory of its own (no room was kept, or too little): the next run's room
     if (dark > 0)
-        a.colRange(0, dark).setTo(255, work.maskFull(cv::Rect(0, 0, dark, a.rows)));
+        a.colRange(0, dark).setTo(255, gFull(cv::Rect(0, 0, dark, a.rows)));
 
     // 11: the first dark column of every row, grouped into line fragments of consecutive rows.
     std::vector<std::vector<cv::Point>> lines;

@@ -57,20 +57,19 @@ int contourSearch(const cv::Mat &image, std::vector<cv::Point> &out);
 constexpr int kSearchBorder = 16;
 
 // The work images of one search. A caller that searches sections of the same size again keeps
-// one per worker: cv::Mat::create keeps a buffer of the size asked for, so a run writes into
-// memory that is already mapped instead of faulting in fresh pages (the full-size images are
-// the section's own size, and every run overwrites all their pixels).
+// one per worker: a run then writes into memory that is already mapped instead of faulting in
+// fresh pages (every run overwrites what it reads). The first run's wait is mostly that fresh
+// memory, so images whose lives do not overlap share it.
 struct SearchWorkspace {
     cv::Mat framed;   // the section inside its white border (filled by the caller)
-    cv::Mat reduced;  // the border image reduced for the contour analysis
-    cv::Mat blurred;
-    cv::Mat binary;
-    cv::Mat mask;     // kept fragments, reduced size
-    cv::Mat maskFull; // the same at the border image's size (kept larger after a larger one), as far right as it can be zero
+    cv::Mat reduced;  // the border image reduced for the contour analysis, then the kept-fragment mask
+    cv::Mat binary;   // the reduced image's binary inside a frame of one 0 pixel, for the contour scan
+    cv::Mat maskFull; // room for the kept-fragment mask at the border image's height (over binary's memory:
+                      // the scan is done with it by then), in rows only as wide as they can be zero
 
     // Makes `framed` (rows + 2 * kSearchBorder) x (cols + 2 * kSearchBorder) with its border
     // white and returns the inner section for the caller to fill. The first frame after reserve
-    // faults the block's pages in at once, on the thread that searches.
+    // faults in at once the memory every run writes, on the thread that searches.
     cv::Mat frame(int rows, int cols);
     // Gives the kept images the sizes a search of a rows x cols section uses, all in one block
     // taken once for that size (in 2 MB pages where the system has them: the first run then
@@ -89,7 +88,8 @@ struct SearchWorkspace {
 private:
     std::shared_ptr<uchar> m_block; // the images' memory after reserve
     size_t m_nBlockBytes = 0;
-    bool m_bPopulated = false;      // its pages faulted in (by the first frame)
+    size_t m_nAlwaysWritten = 0;    // the block's first bytes, written by every run whatever the section shows
+    bool m_bPopulated = false;      // those faulted in (by the first frame)
 };
 
 // The same search on an image that already carries the white border on all four sides
@@ -140,7 +140,15 @@ int evalPolynomial(const Polynomial &poly, int y);
 // right as it can be zero: `keptRight` is the first mask column right of every fragment. `out`
 // holds the full image's rows and its first columns; returns how many columns (0..full.width)
 // it holds; every pixel right of them is nonzero in the whole image's resize.
+// Where `out` is continuous 8-bit memory of at least the bytes needed, the columns are written
+// into it in rows just as wide and `out` becomes that image; otherwise it is (re)allocated.
 int keptMaskFullSize(const cv::Mat &mask, int keptRight, cv::Size full, cv::Mat &out);
+
+// The contours cv::findContours(image, contours, RETR_LIST, CHAIN_APPROX_SIMPLE) finds in the
+// inner part of `framedBinary` (8-bit, one pixel larger than that part on every side; the outer
+// pixels are set to 0), in the same order and the inner part's coordinates, without the copy of
+// the image findContours takes for its frame. The image is changed.
+void listContours(cv::Mat &framedBinary, std::vector<std::vector<cv::Point>> &contours);
 
 } // namespace detail
 } // namespace firstwave

@@ -489,15 +489,19 @@ private slots:
         QTest::addColumn<int>("rows");    // full image, border included
         QTest::addColumn<int>("cols");
         QTest::addColumn<int>("layout");  // 0 band in the middle, 1 blobs, 2 at the right edge, 3 none
+        QTest::addColumn<int>("room");    // memory given for the result: 0 none, 1 the full image's, 2 too little
         for (const QSize &sz : {QSize(4128, 2032), QSize(1056, 432), QSize(2080, 331)})
             for (int layout = 0; layout < 4; ++layout)
-                QTest::addRow("%dx%d, layout %d", sz.width(), sz.height(), layout) << sz.height() << sz.width() << layout;
+                for (int room = 0; room < 3; ++room)
+                    QTest::addRow("%dx%d, layout %d, room %d", sz.width(), sz.height(), layout, room)
+                        << sz.height() << sz.width() << layout << room;
     }
     void keptMaskEqualsWholeResize()
     {
         QFETCH(int, rows);
         QFETCH(int, cols);
         QFETCH(int, layout);
+        QFETCH(int, room);
         // The reduced size the search makes from the bordered image.
         const cv::Size reduced(int((cols / 2) / 1.5), int(rows / 1.5));
         cv::Mat mask(reduced, CV_8U, cv::Scalar(1));
@@ -522,11 +526,19 @@ private slots:
 
         cv::Mat whole, part;
         cv::resize(mask, whole, cv::Size(cols, rows), 0, 0, cv::INTER_LANCZOS4);
+        // Memory given is filled with a value the result never has where it is read.
+        cv::Mat given(1, room == 1 ? rows * cols : 16, CV_8UC1, cv::Scalar(77));
+        if (room > 0)
+            part = given;
         const int dark = detail::keptMaskFullSize(mask, keptRight, cv::Size(cols, rows), part);
         QVERIFY(dark >= 0 && dark <= cols);
         if (dark > 0) {
             QCOMPARE(part.rows, rows);
             QVERIFY(part.cols >= dark);
+            // Given enough, the result is written there, in rows no wider than it.
+            QCOMPARE(part.data == given.data, room == 1);
+            if (room == 1)
+                QVERIFY(part.isContinuous());
         }
         for (int y = 0; y < rows; ++y)
             for (int x = 0; x < cols; ++x) {
@@ -534,6 +546,81 @@ private slots:
                 if (white != (whole.at<uchar>(y, x) != 0))
                     QFAIL(qPrintable(QString("pixel (%1,%2), %3 columns computed").arg(x).arg(y).arg(dark)));
             }
+    }
+
+    // The search's contour scan on a binary image it made inside a frame finds what
+    // cv::findContours finds on the image itself: the same contours, points and order (the
+    // search's ties keep that order).
+    void contoursEqualFindContours_data()
+    {
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<int>("cols");
+        QTest::addColumn<int>("kind"); // 0 noise, 1 blobs and holes, 2 shapes on the edges, 3 empty, 4 full
+        QTest::addColumn<int>("frame"); // what the frame holds before the scan
+        const int sizes[][2] = {{1, 1}, {1, 40}, {40, 1}, {3, 5}, {57, 93}, {400, 137}, {1365, 458}};
+        for (const auto &sz : sizes)
+            for (int kind = 0; kind < 5; ++kind)
+                QTest::addRow("%dx%d, kind %d", sz[0], sz[1], kind) << sz[0] << sz[1] << kind << (kind % 2 ? 255 : 0);
+    }
+    void contoursEqualFindContours()
+    {
+        QFETCH(int, rows);
+        QFETCH(int, cols);
+        QFETCH(int, kind);
+        QFETCH(int, frame);
+        cv::Mat image(rows, cols, CV_8UC1, cv::Scalar(kind == 4 ? 255 : 0));
+        std::mt19937 rng(uint32_t(rows * 7919 + cols * 31 + kind));
+        if (kind == 0) {
+            std::bernoulli_distribution on(0.35);
+            for (int y = 0; y < rows; ++y)
+                for (int x = 0; x < cols; ++x)
+                    image.at<uchar>(y, x) = on(rng) ? 255 : 0;
+        } else if (kind == 1) {
+            std::uniform_int_distribution<int> px(0, cols - 1), py(0, rows - 1), rad(1, 9);
+            for (int b = 0; b < 60; ++b)
+                cv::ellipse(image, cv::Point(px(rng), py(rng)), cv::Size(rad(rng), rad(rng)), 0, 0, 360,
+                            cv::Scalar(b % 4 ? 255 : 0), cv::FILLED);
+        } else if (kind == 2) {
+            cv::rectangle(image, cv::Rect(0, 0, cols, rows), cv::Scalar(255), 1);
+            cv::line(image, cv::Point(0, rows - 1), cv::Point(cols - 1, 0), cv::Scalar(255), 2);
+        }
+        std::vector<std::vector<cv::Point>> expected;
+        cv::findContours(image.clone(), expected, cv::RETR_LIST, cv::CHAIN_APPROX_SIMPLE);
+
+        cv::Mat framed(rows + 2, cols + 2, CV_8UC1, cv::Scalar(frame));
+        image.copyTo(framed(cv::Rect(1, 1, cols, rows)));
+        std::vector<std::vector<cv::Point>> found{{cv::Point(5, 5)}};
+        detail::listContours(framed, found);
+        QCOMPARE(found.size(), expected.size());
+        for (size_t i = 0; i < found.size(); ++i)
+            QVERIFY2(found[i] == expected[i], qPrintable(QString("contour %1 of %2").arg(i).arg(found.size())));
+    }
+
+    // A workspace kept from run to run, as each direction's is, whatever sizes it saw before
+    // and whether its memory was taken for the size or not, finds what a search with memory of
+    // its own finds.
+    void keptWorkspaceFindsWhatAFreshSearchFinds()
+    {
+        struct Step {
+            int rows, samples, base;
+            bool reserve;
+        };
+        const Step steps[] = {{600, 1024, 300, true},   {600, 1024, 700, false}, {900, 2048, 1500, false},
+                              {300, 512, 60, false},    {900, 2048, 400, true},  {600, 1024, 900, true},
+                              {900, 2048, 1900, false}};
+        SearchWorkspace kept;
+        for (const Step &st : steps) {
+            const cv::Mat img = sectionImage(wanderingOnsets(st.rows, st.base, 25.0, 333.0), st.samples);
+            std::vector<cv::Point> expected;
+            const int expectedResult = contourSearch(img, expected);
+
+            if (st.reserve)
+                kept.reserve(st.rows, st.samples);
+            img.copyTo(kept.frame(st.rows, st.samples));
+            std::vector<cv::Point> found;
+            QCOMPARE(contourSearchBordered(kept.framed, found, kept), expectedResult);
+            QVERIFY2(found == expected, qPrintable(QString("%1 x %2 at %3").arg(st.rows).arg(st.samples).arg(st.base)));
+        }
     }
 };
 
