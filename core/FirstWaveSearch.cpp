@@ -532,11 +532,6 @@ struct BlockLayout {
 };
 } // namespace
 
-size_t SearchWorkspace::reservedBytes(int rows, int cols)
-{
-    return BlockLayout(rows, cols).total();
-}
-
 void SearchWorkspace::reserve(int rows, int cols)
 {
     if (rows <= 0 || cols <= 0)

@@ -78,12 +78,8 @@ struct SearchWorkspace {
     // memory taken on a short-lived thread comes from that thread's heap, which can be passed
     // to another thread next time and fill up, so that buffers were faulted in anew.
     void reserve(int rows, int cols);
-    // The block reserve took for its images (null before, or where none was to be had), and its
-    // size: what must be ready for a run.
-    const std::shared_ptr<uchar> &block() const { return m_block; }
+    // The size of the block reserve took for its images (0 before, or where none was to be had).
     size_t blockBytes() const { return m_nBlockBytes; }
-    // The size of the block reserve takes for a rows x cols section (0 for an empty one).
-    static size_t reservedBytes(int rows, int cols);
 
 private:
     std::shared_ptr<uchar> m_block; // the images' memory after reserve
